@@ -1,0 +1,67 @@
+#pragma once
+// One configuration: a group of identical cameras and what they record.
+#include <cstdint>
+#include <string>
+
+struct ConfigData {
+  // Calibration of the storage formulas; the same for every record, so never copied or stored.
+  // 11.6 as a float widened to double, not the double nearest to 11.6.
+  static constexpr double VideoGBPerDayPerMbps = static_cast<double>(11.6f);
+  static constexpr double VideoFixedKBPerDay = 15103.125;
+  static constexpr double KbpsPerMbps = 1024.0;
+  static constexpr double HoursInDay = 24.0;
+  static constexpr double AlarmEventBytes = 12.0;
+  static constexpr double ReferenceImagePixels = 101376.0;
+  static constexpr double AlarmImageKB = 16.0;
+  static constexpr double MetaDataBytesPerObject = 10.0;
+  static constexpr double MetaDataBytesPerFrame = 9.0;
+
+  // Fields in the order of the configuration file; copying a record copies all of them.
+  std::string ConfigName;
+  uint32_t NumberOfCamera = 0;
+  std::string VidResolution;
+  uint32_t FrameRate = 0;
+  std::string VidEncoding;
+  bool AutoCalBitRate = false;
+  uint32_t VideoBitRate = 0;
+  std::string RecordingMode;
+  uint32_t HoursPerDay = 0;
+  uint32_t PreAlarmDuration = 0;
+  uint32_t PostAlarmDuration = 0;
+  uint32_t AlarmsPerHours = 0;
+  std::string SaveAlarmImageEnabled;
+  uint32_t SaveImageForPercentAlarms = 0;
+  std::string MetaDataRecordingEnabled;
+  uint32_t MetaDataRecordFrameRate = 0;
+  uint32_t ObjExistancePercent = 0;
+  uint32_t AvgNumOfObjects = 0;
+  std::string MotionRecordEnabled;
+  uint32_t MotionRecordFrameRate = 0;
+  std::string MotionRecordGridSize;
+  bool InUse = false;  // occupies a slot of the configuration set; not stored in the file
+
+  ConfigData() { SetDefaults(); }
+
+  void SetDefaults();
+  ConfigData& CopyTo(ConfigData& destination) const;
+
+  // Width and height from "W x H (label)"; false with 640 x 480 when there is no " x ".
+  bool ParseResolution(int& width, int& height) const;
+  // Cells of "N X M"; 256 when there is no " X ".
+  int32_t ParseGridCellCount() const;
+
+  // False, with out untouched, for a recording mode or switch text outside the vocabulary.
+  bool GetRecordingModeSummary(std::string& out) const;
+  bool GetAlarmSummary(std::string& out) const;
+
+  // Per camera per day.
+  double GetVideoStoragePerDayGB() const;
+  double GetAlarmImageStoragePerDayGB() const;
+  double GetMetaDataStoragePerDayGB() const;
+  double GetMotionHistoryStoragePerDayGB() const;
+  // All cameras of the configuration, per day.
+  double GetStoragePerDayTB() const;
+  bool FormatStoragePerDay(std::string& out) const;
+
+  bool operator==(const ConfigData&) const = default;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Number texts for display and files: always "." as the decimal point, whatever the locale.
+#include <string>
+
+// printf "%.<decimals>f" in the C locale.
+std::string FormatFixed(double value, int decimals);
+
+// A storage amount given in TB as "%.3f MB", "%.3f GB" or "%.3f TB": MB below 1/1024 TB, GB
+// below 1 TB, TB from there on (both thresholds strict).
+std::string FormatStorageTB(double terabytes);

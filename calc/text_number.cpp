@@ -1,0 +1,82 @@
+#include "calc/text_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view SkipSpace(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  return text.substr(i);
+}
+
+// Length of the decimal floating-point number at the start of text (after its sign), 0 if none.
+size_t DecimalLength(std::string_view text, bool& exponentNegative) {
+  size_t i = 0;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  exponentNegative = false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+      exponentNegative = text[j] == '-';
+      ++j;
+    }
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      i = j;
+    } else {
+      exponentNegative = false;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+int32_t ReadLeadingInt32(std::string_view text) {
+  text = SkipSpace(text);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  int64_t value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) break;
+    value = value * 10 + (c - '0');
+    if (value > kLimit) value = kLimit;  // saturate; the clamp below decides
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+double ReadLeadingDouble(std::string_view text) {
+  text = SkipSpace(text);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  bool exponentNegative = false;
+  const size_t length = DecimalLength(text, exponentNegative);
+  if (length == 0) return negative ? -0.0 : 0.0;
+  double value = 0.0;
+  const auto result = std::from_chars(text.data(), text.data() + length, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = exponentNegative ? 0.0 : HUGE_VAL;
+  }
+  return negative ? -value : value;
+}

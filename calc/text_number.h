@@ -1,0 +1,13 @@
+#pragma once
+// Reading numbers from user and file texts the way the C library's atoi/strtol/strtod do, but
+// without undefined behaviour on overflow and independent of the user's locale.
+#include <cstdint>
+#include <string_view>
+
+// Leading decimal integer: white space skipped, optional sign, digits up to the first other
+// character; 0 without digits; values outside the signed 32-bit range clamp to its limits.
+int32_t ReadLeadingInt32(std::string_view text);
+
+// Longest leading decimal floating-point number (white space, sign, digits, one ".",
+// exponent), always with "." as the decimal point; 0.0 when there is none.
+double ReadLeadingDouble(std::string_view text);
