@@ -1,0 +1,84 @@
+#ifndef REPORTWRITER_PAGE_LAYOUT_H
+#define REPORTWRITER_PAGE_LAYOUT_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace report_writer {
+
+class PdfDocument;
+
+// Whole points; 64 bits so that absurd column widths cannot overflow the cursor arithmetic.
+using Points = long long;
+
+namespace layout {
+inline constexpr Points kTableLeft = 40;
+inline constexpr Points kTableMargins = 80;          // table width = page width - this
+inline constexpr Points kFirstPageStartFromTop = 100;
+inline constexpr Points kTitleBoxHeight = 40;
+inline constexpr Points kTitleBaselineFromTop = 90;
+inline constexpr Points kTableGap = 10;
+inline constexpr Points kNextPageStartFromTop = 60;
+inline constexpr Points kBottomLimit = 50;
+inline constexpr Points kDescriptionRowHeight = 20;
+inline constexpr Points kMinimumRowHeight = 10;
+inline constexpr Points kFirstBaseline = 10;
+inline constexpr Points kLineStep = 12;
+inline constexpr Points kTextInset = 5;
+inline constexpr Points kDescriptionTextInset = 10;
+inline constexpr Points kImageInset = 2;
+inline constexpr Points kPageNumberTop = 50;
+inline constexpr Points kFooterTop = 30;
+inline constexpr Points kDecorationBottom = 20;
+inline constexpr Points kHeaderTopFromTop = 5;
+inline constexpr int kLastPageIndex = 8190;
+inline constexpr double kTitleFontSize = 18;
+inline constexpr double kHeaderCellFontSize = 10;
+inline constexpr double kLinkCellFontSize = 10;
+inline constexpr double kTextFontSize = 8;
+inline constexpr double kThinLine = 0.5;
+inline constexpr double kTitleLine = 1;
+inline constexpr std::size_t kMaxStoredText = 259;
+}  // namespace layout
+
+enum class CellKind { Text, Image, Link, Header };
+
+struct Cell {
+    std::string text;  // a JPEG path for image cells
+    CellKind kind = CellKind::Text;
+};
+
+// The table part of the document state; it carries over from one document of an object
+// to the next.
+struct TableState {
+    bool open = false;
+    Points left = 0;
+    Points width = 0;
+    int columnCount = 0;
+    Points cursorX = 0;
+    Points rowHeight = 0;
+    std::vector<int> columnWidths;  // percent of the table width
+    std::vector<Cell> cells;
+
+    Points ColumnWidth(std::size_t column) const;
+};
+
+struct PageDecoration {
+    std::string text;
+    bool inLinkColour = false;
+};
+
+// What the operations put on the page; every function draws at once.
+void DrawTitle(PdfDocument& pdf, const char* title);
+long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* text);
+long DrawTableRow(PdfDocument& pdf, TableState& table);
+void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
+                         const PageDecoration& footer);
+
+// The text a cell keeps: at most 259 bytes.
+std::string StoredText(std::string_view text);
+
+}  // namespace report_writer
+
+#endif

@@ -1,0 +1,82 @@
+#ifndef ZK_PDF_CREATOR_LIBRARY_H
+#define ZK_PDF_CREATOR_LIBRARY_H
+
+// zkToolsReportWriter: turns a short sequence of calls into a paginated PDF report
+// (title, description table, bordered tables of text, header, link and JPEG cells,
+// running header and footer, "Page %d of %d").
+//
+// Text arguments are NUL-terminated Windows-1252 byte strings; they are drawn with
+// Helvetica in WinAnsiEncoding, so every character of that code page prints as itself.
+// Callers holding UTF-8 convert before the call.
+//
+// Every member that returns long gives 1 on success and a negative code otherwise;
+// getErrorDetails turns a code into its text. No exception leaves the library: when
+// memory runs out a member returns -1.
+//
+// Copies of an object (copy construction or assignment) share one document; it is
+// released when the last object that shares it is destroyed. One object and its copies
+// are used by one thread at a time.
+
+#if defined(_WIN32)
+#  if defined(ZKTOOLSREPORTWRITER_EXPORTS)
+#    define ZKTOOLSREPORTWRITER_API __declspec(dllexport)
+#  else
+#    define ZKTOOLSREPORTWRITER_API __declspec(dllimport)
+#  endif
+#else
+#  define ZKTOOLSREPORTWRITER_API __attribute__((visibility("default")))
+#endif
+
+class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
+public:
+    zkPDFCreatorLibrary();
+    zkPDFCreatorLibrary(const zkPDFCreatorLibrary& other);
+    zkPDFCreatorLibrary& operator=(const zkPDFCreatorLibrary& other);
+    ~zkPDFCreatorLibrary();
+
+    // Starts a new document written to path at save time. An existing regular file at
+    // path is refused (-115) unless bOverWriteOld is true.
+    long initPDFFile(const char* path, bool bOverWriteOld);
+    // Draws the title box on the first page; may be called again, each call draws again.
+    long addReportTitle(const char* title);
+
+    long startReportDescriptionTable();
+    long addReportDescription(const char* text);
+    long endReportDescriptionTable();
+
+    // columnWidths holds columnCount percentages of the table width summing to 100;
+    // the library copies them. flag has no effect.
+    long createTable(int columnCount, int* columnWidths, bool flag);
+    // Cell setters: nothing is drawn until moveToNextRow; a cell keeps its content for
+    // the following rows until it is set again. Texts longer than 259 bytes are cut.
+    long addTableHeader(const char* text, int column);
+    long addColumnText(const char* text, int column);
+    long addColumnHyperlink(const char* text, int column);
+    // path must contain ".jpg" and name an existing file; a refused path leaves the
+    // text "Invalid Image" in the cell.
+    long addColumnJPEGImage(const char* path, int column);
+    long moveToNextRow();
+    long endTable();
+
+    // Header and footer of every page, drawn at save time in black or, with asLink,
+    // in the link colour. Texts longer than 259 bytes are cut.
+    long addHeader(const char* text, bool asLink);
+    long addFooter(const char* text, bool asLink);
+
+    // Writes the file and closes the document; -107 when the file cannot be written
+    // (the document is closed all the same).
+    long saveAndClosePDFFile();
+
+    // Copies the text of code into buffer, cut to bufferSize - 1 bytes and always
+    // NUL-terminated; does nothing for a null buffer or a bufferSize of 0 or less.
+    void getErrorDetails(int code, char* buffer, int bufferSize);
+
+private:
+    struct DocumentState;
+    DocumentState* m_state;
+};
+
+ZKTOOLSREPORTWRITER_API int fnzkPDFCreatorLibrary();
+extern ZKTOOLSREPORTWRITER_API int nzkPDFCreatorLibrary;
+
+#endif
