@@ -1,0 +1,28 @@
+#pragma once
+// The modal services that commands need from the desktop. Windows and dialogs ask through this
+// seam only, so that tests can answer the questions and see exactly what was shown.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // A message with one OK button, owned by the window that shows it.
+  virtual void Inform(QWidget* owner, const QString& title, const QString& text) = 0;
+  // A question with Yes and No buttons; true for Yes.
+  virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+  // A path to write to; the default extension is appended to a name typed without one, and
+  // replacing an existing file must be confirmed. Empty when the user cancels.
+  virtual std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
+                                                const QString& proposedName,
+                                                const QString& defaultExtension) = 0;
+  // An existing file to read; filters in Qt's form ("XML Files (*.xml);;All Files (*)").
+  // Empty when the user cancels.
+  virtual std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
+                                                const QString& filters) = 0;
+  // Opens the document with the desktop's default application; false when that failed.
+  virtual bool OpenDocument(const QString& path) = 0;
+};

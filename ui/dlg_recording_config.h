@@ -1,0 +1,100 @@
+#pragma once
+// The "Recording Configuration" dialog: creates or changes one configuration on a private copy
+// of its record, limits every number while it is typed, enables the inputs that matter for the
+// chosen mode and switches, keeps the reference bit-rate current and shows the storage per day.
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "calc/config_data.h"
+#include "calc/editor_rules.h"
+
+class Desktop;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class zkImageButton;
+
+class zkDlgRecordingConfig : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Mode { Add, Edit };
+  // Whether no configuration in use has this name yet (exact, case-sensitive).
+  using NameAvailable = std::function<bool(const std::string&)>;
+
+  // The caller's record, when given, is copied in now and written back only on OK. The name
+  // test runs in add mode only; without one every name is taken as free.
+  zkDlgRecordingConfig(ConfigData* callerRecord, NameAvailable isNameAvailable, Mode mode,
+                       Desktop& desktop, QWidget* parent = nullptr);
+  ~zkDlgRecordingConfig() override;
+
+  const ConfigData& WorkingRecord() const { return working_; }
+
+  // Cancel, Escape and the close box: closes only when the user confirms.
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  static constexpr size_t kNumericCount = kNumericInputLimits.size();
+
+  void BuildUi();
+  QGroupBox* BuildCameraGroup();
+  QGroupBox* BuildRecordingModeGroup();
+  QGroupBox* BuildAlarmsGroup();
+  QGroupBox* BuildMetaDataGroup();
+  QGroupBox* BuildResultsGroup();
+  QLineEdit* MakeNumericEdit(NumericInput input);
+  QComboBox* MakeList(const char* objectName);
+  void Connect();
+  void Initialise();
+
+  void OnNumericTextChanged(NumericInput input);
+  void OnNumericFocusOut(NumericInput input);
+  void OnListChanged(QComboBox* list);
+  void OnAutoBitRateClicked();
+  void OnOk();
+
+  void RunEstimate();
+  void ApplyRecordingModeRule();
+  void ApplyAlarmImageRule();
+  void ApplyMetaDataRule();
+  void ReadNumericValues();
+  void WriteNumericValues();
+  void ShowResult();
+  bool AutoBitRate() const;
+  QLineEdit* EditOf(NumericInput input) const { return numericEdits_[static_cast<size_t>(input)]; }
+  uint32_t& ValueOf(NumericInput input) { return values_[static_cast<size_t>(input)]; }
+
+  Desktop& desktop_;
+  ConfigData* callerRecord_;
+  NameAvailable isNameAvailable_;
+  const Mode mode_;
+  ConfigData working_;
+  // The last accepted number of every numeric edit; a refused text brings it back.
+  std::array<uint32_t, kNumericCount> values_{};
+
+  // Widgets are owned by their Qt parents.
+  QLineEdit* nameEdit_ = nullptr;
+  std::array<QLineEdit*, kNumericCount> numericEdits_{};
+  QComboBox* resolutionList_ = nullptr;
+  QComboBox* encodingList_ = nullptr;
+  QCheckBox* autoBitRateCheck_ = nullptr;
+  QLabel* bitRateLimitLabel_ = nullptr;
+  zkImageButton* notesButton_ = nullptr;
+  QComboBox* recordingModeList_ = nullptr;
+  QComboBox* saveImageList_ = nullptr;
+  QComboBox* metaDataList_ = nullptr;
+  QComboBox* motionList_ = nullptr;
+  QComboBox* gridSizeList_ = nullptr;
+  QLabel* resultLabel_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+};
