@@ -1,0 +1,137 @@
+#include "report/storage_report.h"
+
+#include <array>
+#include <cctype>
+
+#include "calc/vocabularies.h"
+#include "report/storage_report_composer.h"
+#include "reportwriter/zk_pdf_creator_library.h"
+
+namespace report_detail {
+
+namespace {
+
+std::string Decimal(uint32_t value) { return std::to_string(value); }
+
+std::string EnabledOrDisabled(const std::string& switchText) {
+  return switchText == kYes ? "Enabled" : "Disabled";
+}
+
+std::string StoragePerDay(const ConfigData& c) {
+  std::string text;
+  c.FormatStoragePerDay(text);
+  return text;
+}
+
+bool Contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+std::string FooterText(const std::tm& localTime) {
+  std::array<char, 128> buffer{};
+  const size_t length = std::strftime(buffer.data(), buffer.size(),
+                                      "Report Generation Time: %m/%d/%Y::%H:%M", &localTime);
+  return std::string(buffer.data(), length);
+}
+
+std::string HeaderText(const std::string& versionText) {
+  const std::string title = "Ostrel Storage Space Calculation Report";
+  return versionText.empty() ? title : title + " (V" + versionText + ")";
+}
+
+bool IsYes(std::string_view text) {
+  constexpr std::string_view kYesLower = "yes";
+  if (text.size() != kYesLower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != kYesLower[i]) return false;
+  }
+  return true;
+}
+
+const std::vector<SummaryRow>& SummaryRows() {
+  static const std::vector<SummaryRow> rows = {
+      {"Storage Requirement per day", [](const ConfigData& c) { return StoragePerDay(c); }},
+      {"Cameras", [](const ConfigData& c) { return Decimal(c.NumberOfCamera); }},
+      {"Resolution", [](const ConfigData& c) { return c.VidResolution; }},
+      {"Framerate", [](const ConfigData& c) { return Decimal(c.FrameRate); }},
+      {"Encoding", [](const ConfigData& c) { return c.VidEncoding; }},
+      {"Bitrate", [](const ConfigData& c) { return Decimal(c.VideoBitRate); }},
+      {"Recording Mode", [](const ConfigData& c) { return c.RecordingMode; }},
+      {"Alarms per hour", [](const ConfigData& c) { return Decimal(c.AlarmsPerHours); }},
+      {"Video Analytics Metadata",
+       [](const ConfigData& c) { return EnabledOrDisabled(c.MetaDataRecordingEnabled); }},
+      {"Motion History Recording",
+       [](const ConfigData& c) { return EnabledOrDisabled(c.MotionRecordEnabled); }},
+  };
+  return rows;
+}
+
+std::vector<DetailCell> DetailCells(const ConfigData& c) {
+  std::vector<DetailCell> cells = {
+      {true, "Camera Configuration Details: " + c.ConfigName},
+      {false, "Number of Cameras: " + Decimal(c.NumberOfCamera)},
+      {false, "Video Resolution: " + c.VidResolution},
+      {false, "Frame-rate: " + Decimal(c.FrameRate)},
+      {false, "Encoding: " + c.VidEncoding},
+      {false, std::string("Automatically Calculate Reference Bit-rate: ") +
+                  (c.AutoCalBitRate ? "Yes" : "No")},
+      {false, "Bit-rate(kbps): " + Decimal(c.VideoBitRate)},
+      {true, "Recording Mode"},
+      {false, "Recording Mode: " + c.RecordingMode},
+  };
+  if (Contains(c.RecordingMode, "Rule Based - Scheduled")) {
+    cells.push_back({false, "Average Number of Hours Recording Expected Per Day: " + Decimal(c.HoursPerDay)});
+  }
+  if (Contains(c.RecordingMode, "On Alarm")) {
+    cells.push_back({false, "Pre-Alarm Recording Duration(seconds): " + Decimal(c.PreAlarmDuration)});
+    cells.push_back({false, "Post-Alarm Recording Duration(seconds): " + Decimal(c.PostAlarmDuration)});
+  }
+  cells.push_back({true, "Alarms"});
+  cells.push_back({false, "Expected Number of Alarms (Per Hour): " + Decimal(c.AlarmsPerHours)});
+  cells.push_back({false, "Save Image On Alarm Enabled: " + c.SaveAlarmImageEnabled});
+  if (IsYes(c.SaveAlarmImageEnabled)) {
+    cells.push_back({false, "For percent Alarms: " + Decimal(c.SaveImageForPercentAlarms)});
+  }
+  cells.push_back({true, "Video Analytics Meta-Data"});
+  cells.push_back({false, "Video Analytics Meta-Data Recording Enabled: " + c.MetaDataRecordingEnabled});
+  if (IsYes(c.MetaDataRecordingEnabled)) {
+    cells.push_back({true, "Video Analytics Meta-Data - Objects"});
+    cells.push_back({false, "Meta-Data Recording Frame-rate: " + Decimal(c.MetaDataRecordFrameRate)});
+    cells.push_back({false, "Expected Object Existence in the scene (percent): " + Decimal(c.ObjExistancePercent)});
+    cells.push_back({false, "Expected Average Number of Objects in the Scene: " + Decimal(c.AvgNumOfObjects)});
+    cells.push_back({true, "Video Analytics Meta-Data - Motion"});
+    cells.push_back({false, "Motion History Recording Enabled: " + c.MotionRecordEnabled});
+    if (IsYes(c.MotionRecordEnabled)) {
+      cells.push_back({false, "Motion History Recording Frame-rate: " + Decimal(c.MotionRecordFrameRate)});
+      cells.push_back({false, "Motion History Recording Grid-size: " + c.MotionRecordGridSize});
+    }
+  }
+  cells.push_back({true, "Storage Requirement per day: " + StoragePerDay(c)});
+  return cells;
+}
+
+SummaryLayout SummaryLayoutFor(size_t configCount) {
+  if (configCount == 0) return {0, 1};
+  const size_t tables = (configCount + 4) / 5;
+  return {tables, (configCount + tables - 1) / tables};
+}
+
+}  // namespace report_detail
+
+StorageReportResult WriteStorageReport(const StorageReportContent& content, const std::string& path) {
+  zkPDFCreatorLibrary writer;
+  return ComposeStorageReport(writer, content, path);
+}
+
+std::string ProposedReportFileName(const std::tm& localTime) {
+  std::array<char, 64> buffer{};
+  const size_t length =
+      std::strftime(buffer.data(), buffer.size(), "OstrelStorageSpaceCalculationReport_%Y%m%d.pdf", &localTime);
+  return std::string(buffer.data(), length);
+}
+
+std::string WithPdfExtension(const std::string& path) {
+  return path.find(".pdf") == std::string::npos ? path + ".pdf" : path;
+}

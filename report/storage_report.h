@@ -1,0 +1,33 @@
+#pragma once
+// The storage report: the configuration set and the planning results as a PDF document.
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "calc/config_data.h"
+
+struct StorageReportContent {
+  std::vector<const ConfigData*> configs;  // the configurations in use, in slot order
+  double ExpectedRecordDurationDays = 0;
+  uint32_t AvailableStorageSpace = 0;
+  std::string UnitText;
+  std::string StoragePerDayText;
+  std::string StorageRequiredText;
+  std::string MaxRecordingDurationText;
+  std::string VersionText;  // "a.b.c.d"; empty when unknown
+  std::tm LocalTime{};
+};
+
+struct StorageReportResult {
+  bool written = false;
+  std::string errorText;  // UTF-8 text of the report writer's result code when not written
+};
+
+// Writes the report to path (bytes passed to the file system unchanged).
+StorageReportResult WriteStorageReport(const StorageReportContent& content, const std::string& path);
+
+// "OstrelStorageSpaceCalculationReport_YYYYMMDD.pdf" for the given local date.
+std::string ProposedReportFileName(const std::tm& localTime);
+
+// The chosen path with ".pdf" appended unless it contains ".pdf" anywhere (case-sensitive).
+std::string WithPdfExtension(const std::string& path);

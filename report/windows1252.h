@@ -1,0 +1,10 @@
+#pragma once
+// The report writer draws Windows-1252 text; the program holds UTF-8.
+#include <string>
+#include <string_view>
+
+// Characters without a Windows-1252 equivalent, and bytes that are not UTF-8, become "?".
+std::string Utf8ToWindows1252(std::string_view utf8);
+
+// Windows-1252 bytes back to UTF-8, for texts the report writer gives back (error texts).
+std::string Windows1252ToUtf8(std::string_view text);

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "report/storage_report.h"
+#include "report/storage_report_composer.h"
+#include "tests/report/recording_writer.h"
+
+namespace {
+
+std::vector<ConfigData> NamedConfigs(size_t count) {
+  std::vector<ConfigData> configs(count);
+  for (size_t i = 0; i < count; ++i) configs[i].ConfigName = "Cam" + std::to_string(i + 1);
+  return configs;
+}
+
+StorageReportContent ContentFor(const std::vector<ConfigData>& configs) {
+  StorageReportContent content;
+  for (const ConfigData& c : configs) content.configs.push_back(&c);
+  content.ExpectedRecordDurationDays = 30;
+  content.AvailableStorageSpace = 500;
+  content.UnitText = "GB";
+  content.StoragePerDayText = "11.614 GB";
+  content.StorageRequiredText = "0.340 TB";
+  content.MaxRecordingDurationText = "44.083 days";
+  content.VersionText = "1.2.3.4";
+  content.LocalTime.tm_year = 2024 - 1900;
+  content.LocalTime.tm_mon = 2;
+  content.LocalTime.tm_mday = 4;
+  content.LocalTime.tm_hour = 9;
+  content.LocalTime.tm_min = 5;
+  return content;
+}
+
+RecordingWriter Compose(const std::vector<ConfigData>& configs) {
+  RecordingWriter writer;
+  const StorageReportResult result = ComposeStorageReport(writer, ContentFor(configs), "out.pdf");
+  EXPECT_TRUE(result.written);
+  EXPECT_TRUE(writer.saved);
+  return writer;
+}
+
+// The texts of a one-column table, in row order.
+std::vector<std::string> Cells(const RecordedTable& table) {
+  std::vector<std::string> cells;
+  for (const auto& row : table.rows) {
+    for (const std::string& cell : row) cells.push_back(cell);
+  }
+  return cells;
+}
+
+bool HasCell(const RecordedTable& table, const std::string& cell) {
+  const auto cells = Cells(table);
+  return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+TEST(StorageReportComposition, SummaryTablesSplitTheConfigurations) {
+  struct Case {
+    size_t count;
+    std::vector<int> widths;
+    std::vector<std::vector<std::string>> headerRows;  // header cells of each summary table
+  };
+  const Case cases[] = {
+      {1, {20, 80}, {{"1:H:Cam1"}}},
+      {6, {22, 26, 26, 26}, {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3"}, {"1:H:Cam4", "2:H:Cam5", "3:H:Cam6"}}},
+      {7, {20, 20, 20, 20, 20},
+       {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4"}, {"1:H:Cam5", "2:H:Cam6", "3:H:Cam7"}}},
+      {11, {20, 20, 20, 20, 20},
+       {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4"},
+        {"1:H:Cam5", "2:H:Cam6", "3:H:Cam7", "4:H:Cam8"},
+        {"1:H:Cam9", "2:H:Cam10", "3:H:Cam11"}}},
+      {14, {20, 16, 16, 16, 16, 16},
+       {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4", "5:H:Cam5"},
+        {"1:H:Cam6", "2:H:Cam7", "3:H:Cam8", "4:H:Cam9", "5:H:Cam10"},
+        {"1:H:Cam11", "2:H:Cam12", "3:H:Cam13", "4:H:Cam14"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::vector<ConfigData> configs = NamedConfigs(c.count);
+    const RecordingWriter writer = Compose(configs);
+    const size_t summaryTables = c.headerRows.size();
+    // Summary tables, three planning tables, one details table per configuration.
+    ASSERT_EQ(writer.tables.size(), summaryTables + 3 + c.count);
+    for (size_t t = 0; t < summaryTables; ++t) {
+      const RecordedTable& table = writer.tables[t];
+      EXPECT_EQ(table.widths, c.widths);
+      ASSERT_EQ(table.rows.size(), 11u);
+      EXPECT_EQ(table.rows[0], c.headerRows[t]);
+      // Every value row has the label and one value per configuration shown.
+      EXPECT_EQ(table.rows[1].size(), c.headerRows[t].size() + 1);
+    }
+    EXPECT_EQ(writer.tables[summaryTables + 3].rows[0][0], "0:H:Camera Configuration Details: Cam1");
+  }
+}
+
+TEST(StorageReportComposition, SummaryRowsOfOneConfiguration) {
+  std::vector<ConfigData> configs = NamedConfigs(1);
+  configs[0].MotionRecordEnabled = "Yes";  // shown as enabled even without metadata
+  configs[0].SaveAlarmImageEnabled = "YES";
+  const RecordingWriter writer = Compose(configs);
+  const std::vector<std::vector<std::string>> expected = {
+      {"1:H:Cam1"},
+      {"0:T:Storage Requirement per day", "1:T:11.614 GB"},
+      {"0:T:Cameras", "1:T:1"},
+      {"0:T:Resolution", "1:T:720 x 576 (DV PAL)"},
+      {"0:T:Framerate", "1:T:25"},
+      {"0:T:Encoding", "1:T:H.264"},
+      {"0:T:Bitrate", "1:T:1024"},
+      {"0:T:Recording Mode", "1:T:Continuous"},
+      {"0:T:Alarms per hour", "1:T:0"},
+      {"0:T:Video Analytics Metadata", "1:T:Disabled"},
+      {"0:T:Motion History Recording", "1:T:Enabled"},
+  };
+  EXPECT_EQ(writer.tables[0].rows, expected);
+}
+
+TEST(StorageReportComposition, PlanningTablesTitleHeaderAndFooter) {
+  const std::vector<ConfigData> configs = NamedConfigs(1);
+  const RecordingWriter writer = Compose(configs);
+  EXPECT_EQ(writer.path, "out.pdf");
+  EXPECT_EQ(writer.title, "Storage Space Calculation Report");
+  EXPECT_EQ(writer.footer, "Report Generation Time: 03/04/2024::09:05");
+  EXPECT_EQ(writer.header, "Ostrel Storage Space Calculation Report (V1.2.3.4)");
+  EXPECT_EQ(Cells(writer.tables[1]),
+            std::vector<std::string>{"0:H:Storage Space Requirement (per day): 11.614 GB"});
+  EXPECT_EQ(Cells(writer.tables[2]),
+            (std::vector<std::string>{"0:H:Storage Space Requirement Calculation",
+                                      "0:T:Expected Recording Duration: 30.00 (days)",
+                                      "0:T:Storage Space Required: 0.340 TB"}));
+  EXPECT_EQ(Cells(writer.tables[3]),
+            (std::vector<std::string>{"0:H:Maximum Recording Duration Calculation",
+                                      "0:T:Available Storage Space: 500 GB",
+                                      "0:T:Maximum Recording duration 44.083 days"}));
+  for (size_t t = 1; t < writer.tables.size(); ++t) EXPECT_EQ(writer.tables[t].widths, std::vector<int>{100});
+
+  RecordingWriter unversioned;
+  StorageReportContent content = ContentFor(configs);
+  content.VersionText.clear();
+  ComposeStorageReport(unversioned, content, "out.pdf");
+  EXPECT_EQ(unversioned.header, "Ostrel Storage Space Calculation Report");
+}
+
+TEST(StorageReportComposition, DetailRowsFollowTheSettings) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    const char* images;
+    const char* metadata;
+    const char* motion;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"scheduled and on alarm", "Rule Based - Scheduled and On Alarm both", "No", "No", "No",
+       {"0:T:Average Number of Hours Recording Expected Per Day: 24",
+        "0:T:Pre-Alarm Recording Duration(seconds): 30", "0:T:Post-Alarm Recording Duration(seconds): 30"},
+       {}},
+      {"continuous", "Continuous", "No", "No", "No", {},
+       {"0:T:Average Number of Hours Recording Expected Per Day: 24",
+        "0:T:Pre-Alarm Recording Duration(seconds): 30"}},
+      {"no recording", "No Recording", "No", "No", "No", {},
+       {"0:T:Average Number of Hours Recording Expected Per Day: 24",
+        "0:T:Post-Alarm Recording Duration(seconds): 30"}},
+      {"images in capitals", "Continuous", "YES", "No", "No",
+       {"0:T:Save Image On Alarm Enabled: YES", "0:T:For percent Alarms: 50"}, {}},
+      {"images off", "Continuous", "No", "No", "No", {}, {"0:T:For percent Alarms: 50"}},
+      {"motion without metadata", "Continuous", "No", "No", "Yes",
+       {"0:T:Video Analytics Meta-Data Recording Enabled: No"},
+       {"0:H:Video Analytics Meta-Data - Objects", "0:H:Video Analytics Meta-Data - Motion",
+        "0:T:Motion History Recording Enabled: Yes"}},
+      {"metadata and motion", "Continuous", "No", "yes", "Yes",
+       {"0:H:Video Analytics Meta-Data - Objects", "0:T:Meta-Data Recording Frame-rate: 12",
+        "0:T:Expected Object Existence in the scene (percent): 50",
+        "0:T:Expected Average Number of Objects in the Scene: 2",
+        "0:H:Video Analytics Meta-Data - Motion", "0:T:Motion History Recording Enabled: Yes",
+        "0:T:Motion History Recording Frame-rate: 2", "0:T:Motion History Recording Grid-size: 16 X 16"},
+       {}},
+      {"metadata without motion", "Continuous", "No", "Yes", "No",
+       {"0:H:Video Analytics Meta-Data - Motion", "0:T:Motion History Recording Enabled: No"},
+       {"0:T:Motion History Recording Frame-rate: 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ConfigData> configs = NamedConfigs(1);
+    configs[0].RecordingMode = c.mode;
+    configs[0].SaveAlarmImageEnabled = c.images;
+    configs[0].MetaDataRecordingEnabled = c.metadata;
+    configs[0].MotionRecordEnabled = c.motion;
+    const RecordingWriter writer = Compose(configs);
+    const RecordedTable& details = writer.tables.back();
+    for (const std::string& cell : c.present) EXPECT_TRUE(HasCell(details, cell)) << cell;
+    for (const std::string& cell : c.absent) EXPECT_FALSE(HasCell(details, cell)) << cell;
+    const auto cells = Cells(details);
+    EXPECT_EQ(cells.front(), "0:H:Camera Configuration Details: Cam1");
+    EXPECT_EQ(cells.back().rfind("0:H:Storage Requirement per day: ", 0), 0u);
+  }
+}
+
+TEST(StorageReportComposition, TextsAreConvertedToWindows1252) {
+  std::vector<ConfigData> configs = NamedConfigs(1);
+  configs[0].ConfigName = "B\xC3\xBCro \xE2\x82\xAC \xE6\x9D\xB1";  // "Büro € 東"
+  const RecordingWriter writer = Compose(configs);
+  EXPECT_EQ(writer.tables[0].rows[0][0], "1:H:B\xFCro \x80 ?");
+}
+
+TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {
+  const std::vector<ConfigData> configs = NamedConfigs(3);
+  RecordingWriter refused;
+  refused.createTableResult = -100;
+  StorageReportResult result = ComposeStorageReport(refused, ContentFor(configs), "out.pdf");
+  EXPECT_FALSE(result.written);
+  EXPECT_EQ(result.errorText, "error -100 \xC3\xA9");
+  EXPECT_FALSE(refused.saved);
+
+  RecordingWriter unsaved;
+  unsaved.saveResult = -107;
+  result = ComposeStorageReport(unsaved, ContentFor(configs), "out.pdf");
+  EXPECT_FALSE(result.written);
+  EXPECT_EQ(result.errorText, "error -107 \xC3\xA9");
+}
+
+TEST(StorageReportFileNames, ProposalAndExtension) {
+  std::tm date{};
+  date.tm_year = 2024 - 1900;
+  date.tm_mon = 2;
+  date.tm_mday = 14;
+  EXPECT_EQ(ProposedReportFileName(date), "OstrelStorageSpaceCalculationReport_20240314.pdf");
+  struct Case {
+    const char* chosen;
+    const char* used;
+  };
+  const Case cases[] = {
+      {"/tmp/report", "/tmp/report.pdf"},
+      {"/tmp/report.PDF", "/tmp/report.PDF.pdf"},
+      {"/tmp/report.pdf", "/tmp/report.pdf"},
+      {"/tmp/a.pdf.d/report", "/tmp/a.pdf.d/report"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithPdfExtension(c.chosen), c.used);
+}
+
+}  // namespace

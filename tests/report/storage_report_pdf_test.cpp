@@ -1,0 +1,137 @@
+// The report as a reader sees it: the PDF read back, not the calls that made it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report/storage_report.h"
+#include "tests/reportwriter/pdf_inspector.h"
+
+namespace {
+
+using report_writer_test::ExtractText;
+using report_writer_test::PdfContent;
+using report_writer_test::ReadPdf;
+
+class StorageReportPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("storage_report_pdf_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path Write(const std::vector<ConfigData>& configs) {
+    StorageReportContent content;
+    for (const ConfigData& c : configs) content.configs.push_back(&c);
+    content.ExpectedRecordDurationDays = 30;
+    content.AvailableStorageSpace = 500;
+    content.UnitText = "GB";
+    content.StoragePerDayText = "11.614 GB";
+    content.StorageRequiredText = "0.340 TB";
+    content.MaxRecordingDurationText = "44.083 days";
+    content.VersionText = "1.2.3.4";
+    content.LocalTime.tm_year = 2024 - 1900;
+    content.LocalTime.tm_mon = 2;
+    content.LocalTime.tm_mday = 4;
+    content.LocalTime.tm_hour = 17;
+    content.LocalTime.tm_min = 5;
+    const std::filesystem::path path = folder_ / "report.pdf";
+    const StorageReportResult result = WriteStorageReport(content, path.string());
+    EXPECT_TRUE(result.written) << result.errorText;
+    return path;
+  }
+
+  std::filesystem::path folder_;
+};
+
+std::vector<ConfigData> NamedConfigs(size_t count) {
+  std::vector<ConfigData> configs(count);
+  for (size_t i = 0; i < count; ++i) configs[i].ConfigName = "Cam" + std::to_string(i + 1);
+  return configs;
+}
+
+// Rows of bordered cells on all pages: the cell widths of each row, keyed by page and row top.
+std::vector<std::vector<int>> CellRows(const PdfContent& pdf) {
+  std::vector<std::vector<int>> rows;
+  for (const auto& page : pdf.pages) {
+    std::map<std::pair<double, double>, std::vector<int>> byRow;  // (-top, height) keeps order
+    for (const auto& r : page.rectangles) {
+      if (r.lineWidth != 0.5) continue;  // the title box is not a cell
+      byRow[{-(r.y + r.height), r.height}].push_back(static_cast<int>(std::lround(r.width)));
+    }
+    for (auto& [key, widths] : byRow) rows.push_back(widths);
+  }
+  return rows;
+}
+
+TEST_F(StorageReportPdf, SummaryTablesAndTheirColumnWidths) {
+  struct Case {
+    size_t count;
+    size_t tables;
+    std::vector<int> widths;  // points of a 515-point table
+  };
+  const Case cases[] = {
+      {1, 1, {103, 412}},
+      {6, 2, {113, 133, 133, 133}},
+      {7, 2, {103, 103, 103, 103, 103}},
+      {11, 3, {103, 103, 103, 103, 103}},
+      {14, 3, {103, 82, 82, 82, 82, 82}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const PdfContent pdf = ReadPdf(Write(NamedConfigs(c.count)));
+    size_t summaryRows = 0;
+    size_t singleCellRows = 0;
+    for (const auto& widths : CellRows(pdf)) {
+      if (widths == c.widths) ++summaryRows;
+      if (widths == std::vector<int>{515}) ++singleCellRows;
+    }
+    EXPECT_EQ(summaryRows, 11 * c.tables);  // a header row and ten value rows per table
+    // The planning tables have six cells; every details table at least fifteen.
+    EXPECT_GE(singleCellRows, 6 + 15 * c.count);
+  }
+}
+
+TEST_F(StorageReportPdf, LastSummaryTableLeavesTrailingColumnsEmpty) {
+  const PdfContent pdf = ReadPdf(Write(NamedConfigs(7)));
+  const auto& page = pdf.pages.at(0);
+  const auto* cam5 = page.FindText("Cam5");
+  const auto* cam7 = page.FindText("Cam7");
+  ASSERT_NE(cam5, nullptr);
+  ASSERT_NE(cam7, nullptr);
+  EXPECT_DOUBLE_EQ(cam5->x, 40 + 103 + 5);      // first configuration column
+  EXPECT_DOUBLE_EQ(cam7->x, 40 + 3 * 103 + 5);  // third; the fourth stays empty
+  for (const auto& text : page.texts) {
+    if (text.y == cam5->y) {
+      EXPECT_LT(text.x, 40 + 4 * 103) << text.text;
+    }
+  }
+}
+
+TEST_F(StorageReportPdf, TextsComeBackAsWritten) {
+  std::vector<ConfigData> configs = NamedConfigs(2);
+  configs[0].ConfigName = "B\xC3\xBCro";            // Büro
+  configs[1].ConfigName = "Lobby \xE6\x9D\xB1";     // a character outside Windows-1252
+  const std::string text = ExtractText(Write(configs));
+  for (const char* expected : {
+           "Storage Space Calculation Report",
+           "Ostrel Storage Space Calculation Report (V1.2.3.4)",
+           "Report Generation Time: 03/04/2024::17:05",
+           "Available Storage Space: 500 GB",
+           "Expected Recording Duration: 30.00 (days)",
+           "Camera Configuration Details: B\xC3\xBCro",
+           "Camera Configuration Details: Lobby ?",
+           "Page 1 of",
+       }) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+}
+
+}  // namespace
