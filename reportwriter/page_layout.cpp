@@ -153,7 +153,10 @@ std::string StoredText(std::string_view text) {
     return std::string(text.substr(0, layout::kMaxStoredText));
 }
 
-void DrawTitle(PdfDocument& pdf, const char* title) {
+void DrawTitle(PdfDocument& pdf, std::string_view title) {
+    // libharu refuses longer strings and would then refuse the whole document; such a
+    // title runs off the page long before.
+    const std::string shown(title.substr(0, HPDF_LIMIT_MAX_STRING_LEN));
     HPDF_Page page = pdf.FirstPage();
     const double width = pdf.Width();
     const double height = pdf.Height();
@@ -161,10 +164,10 @@ void DrawTitle(PdfDocument& pdf, const char* title) {
                     height - layout::kFirstPageStartFromTop, width - layout::kTableMargins,
                     layout::kTitleBoxHeight);
     HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTitleFontSize));
-    const double textWidth = HPDF_Page_TextWidth(page, title);
+    const double textWidth = HPDF_Page_TextWidth(page, shown.c_str());
     HPDF_Page_BeginText(page);
     HPDF_Page_TextOut(page, Real((width - textWidth) / 2),
-                      Real(height - layout::kTitleBaselineFromTop), title);
+                      Real(height - layout::kTitleBaselineFromTop), shown.c_str());
     HPDF_Page_EndText(page);
 }
 

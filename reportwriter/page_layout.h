@@ -70,7 +70,7 @@ struct PageDecoration {
 };
 
 // What the operations put on the page; every function draws at once.
-void DrawTitle(PdfDocument& pdf, const char* title);
+void DrawTitle(PdfDocument& pdf, std::string_view title);
 long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* text);
 long DrawTableRow(PdfDocument& pdf, TableState& table);
 void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
