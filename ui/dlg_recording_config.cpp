@@ -86,7 +86,7 @@ void AddRow(QGridLayout* grid, const QString& label, QWidget* field, QWidget* ex
   auto* caption = new QLabel(label);
   caption->setBuddy(field);
   grid->addWidget(caption, row, 0);
-  grid->addWidget(field, row, 1);
+  grid->addWidget(field, row, 1, Qt::AlignLeft);
   if (extra != nullptr) grid->addWidget(extra, row, 2);
 }
 

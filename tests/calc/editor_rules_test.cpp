@@ -16,6 +16,8 @@ struct NumericTextCase {
   uint32_t value;
 };
 
+void PrintTo(const NumericTextCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadNumericTextTest : public testing::TestWithParam<NumericTextCase> {};
 
 TEST_P(ReadNumericTextTest, AcceptsUpToTheLargestValue) {
@@ -56,6 +58,8 @@ struct ModeCase {
   std::string_view mode;
   ModeInputsEnabled enabled;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class ModeInputsTest : public testing::TestWithParam<ModeCase> {};
 

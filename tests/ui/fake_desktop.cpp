@@ -1,0 +1,50 @@
+#include "tests/ui/fake_desktop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename Answer>
+Answer Next(std::deque<Answer>& queue, const QString& title, Answer unscripted) {
+  if (queue.empty()) {
+    ADD_FAILURE() << "no answer queued for \"" << title.toStdString() << '"';
+    return unscripted;
+  }
+  Answer answer = std::move(queue.front());
+  queue.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+void FakeDesktop::Record(DesktopCall call) {
+  calls_.push_back(call);
+  if (whileShown_) whileShown_(call);
+}
+
+void FakeDesktop::Inform(QWidget* owner, const QString& title, const QString& text) {
+  Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}});
+}
+
+bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text) {
+  Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}});
+  return Next(answers_, title, false);
+}
+
+std::optional<QString> FakeDesktop::ChooseSavePath(QWidget* owner, const QString& title,
+                                                   const QString& proposedName,
+                                                   const QString& defaultExtension) {
+  Record({DesktopCall::Kind::ChooseSavePath, owner, title, {}, proposedName, defaultExtension});
+  return Next(savePaths_, title, std::optional<QString>());
+}
+
+std::optional<QString> FakeDesktop::ChooseOpenPath(QWidget* owner, const QString& title,
+                                                   const QString& filters) {
+  Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}});
+  return Next(openPaths_, title, std::optional<QString>());
+}
+
+bool FakeDesktop::OpenDocument(const QString& path) {
+  Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}});
+  return openDocumentResult_;
+}

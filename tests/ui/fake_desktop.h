@@ -1,0 +1,60 @@
+#pragma once
+// A scripted desktop for GUI tests: records every message, question and file choice, and
+// answers from queues that the test fills beforehand.
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "ui/desktop.h"
+
+// Readable QString values in GoogleTest messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+struct DesktopCall {
+  enum class Kind { Inform, Ask, ChooseSavePath, ChooseOpenPath, OpenDocument };
+  Kind kind = Kind::Inform;
+  QWidget* owner = nullptr;
+  QString title;
+  QString text;  // the message, the open dialog's filters, or the document's path
+  QString proposedName;
+  QString defaultExtension;
+};
+
+class FakeDesktop final : public Desktop {
+ public:
+  // Answers are used in order. A question, save or open without a queued answer fails the
+  // running test and is answered No or cancelled.
+  void QueueAnswer(bool yes) { answers_.push_back(yes); }
+  void QueueSavePath(std::optional<QString> path) { savePaths_.push_back(std::move(path)); }
+  void QueueOpenPath(std::optional<QString> path) { openPaths_.push_back(std::move(path)); }
+  void SetOpenDocumentResult(bool opened) { openDocumentResult_ = opened; }
+
+  // Runs inside every call, while the modal box would be on screen.
+  void WhileShown(std::function<void(const DesktopCall&)> hook) { whileShown_ = std::move(hook); }
+
+  const std::vector<DesktopCall>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+  bool AllAnswersUsed() const { return answers_.empty() && savePaths_.empty() && openPaths_.empty(); }
+
+  void Inform(QWidget* owner, const QString& title, const QString& text) override;
+  bool Ask(QWidget* owner, const QString& title, const QString& text) override;
+  std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
+                                        const QString& proposedName,
+                                        const QString& defaultExtension) override;
+  std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
+                                        const QString& filters) override;
+  bool OpenDocument(const QString& path) override;
+
+ private:
+  void Record(DesktopCall call);
+
+  std::vector<DesktopCall> calls_;
+  std::deque<bool> answers_;
+  std::deque<std::optional<QString>> savePaths_;
+  std::deque<std::optional<QString>> openPaths_;
+  bool openDocumentResult_ = true;
+  std::function<void(const DesktopCall&)> whileShown_;
+};
