@@ -1,0 +1,161 @@
+#include "calc/camera_configs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "calc/text_format.h"
+#include "calc/text_number.h"
+
+namespace {
+
+constexpr uint32_t kHighestProposedNumber = 1000;
+constexpr std::string_view kProposedPrefix = "Config";
+
+// The number of a name of the proposed form, or none.
+std::optional<uint32_t> ProposedNumberOf(std::string_view name) {
+  if (!name.starts_with(kProposedPrefix)) return std::nullopt;
+  const std::string_view digits = name.substr(kProposedPrefix.size());
+  uint32_t number = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
+  if (number == 0 || number > kHighestProposedNumber || FormatConfigName(number) != name) return std::nullopt;
+  return number;
+}
+
+std::string MaxRecordingDurationText(const StorageCapacity& capacity, bool setIsEmpty) {
+  if (capacity.AvailableStorageSpace == 0) return "0 days";
+  if (setIsEmpty) return std::string(kNoConfigurationsText);
+  if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
+  double availableTB = static_cast<double>(capacity.AvailableStorageSpace);
+  if (capacity.AvailableStorageSpaceUnit == kUnitGB) availableTB *= 1.0 / 1024;
+  return FormatFixed(availableTB / capacity.TotalStoragePerDayTB, 3) + " days";
+}
+
+std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty) {
+  if (!(capacity.ExpectedRecordDurationDays > 0)) return "0 TB";
+  if (setIsEmpty) return std::string(kNoConfigurationsText);
+  if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
+  return FormatFixed(capacity.ExpectedRecordDurationDays * capacity.TotalStoragePerDayTB, 3) + " TB";
+}
+
+}  // namespace
+
+std::string FormatConfigName(uint32_t number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return std::string(kProposedPrefix) + digits;
+}
+
+uint32_t ReadAvailableStorageSpace(std::string_view text) {
+  return static_cast<uint32_t>(ReadLeadingInt32(text));
+}
+
+double ReadExpectedRecordDurationDays(std::string_view text) { return ReadLeadingDouble(text); }
+
+void CameraConfigs::SetCapacity(uint32_t n) {
+  const uint32_t kept = std::min(usedCount_, n);
+  std::vector<ConfigData> fresh(n);
+  std::move(slots_.begin(), slots_.begin() + kept, fresh.begin());
+  slots_ = std::move(fresh);
+  usedCount_ = kept;
+}
+
+std::optional<uint32_t> CameraConfigs::FirstFreeSlot() const {
+  for (uint32_t slot = 0; slot < usedCount_; ++slot) {
+    if (!slots_[slot].InUse) return slot;
+  }
+  if (usedCount_ < Capacity()) return usedCount_;
+  return std::nullopt;
+}
+
+ConfigSetOutcome CameraConfigs::ReserveSlotForNew(uint32_t& slot) {
+  std::optional<uint32_t> chosen = FirstFreeSlot();
+  if (!chosen) {
+    if (uint64_t{Capacity()} + kGrowthStep >= kSlotLimit) return ConfigSetOutcome::LimitReached;
+    SetCapacity(Capacity() + kGrowthStep);
+    chosen = FirstFreeSlot();
+    if (!chosen) return ConfigSetOutcome::NoSlotAfterGrowth;
+  }
+  ConfigData& record = slots_[*chosen];
+  record.SetDefaults();
+  std::string name;
+  if (ProposeConfigName(name)) record.ConfigName = std::move(name);
+  slot = *chosen;
+  return ConfigSetOutcome::Done;
+}
+
+bool CameraConfigs::ProposeConfigName(std::string& name) const {
+  // One pass over the set instead of one per candidate: a loaded set can be large.
+  std::vector<bool> taken(kHighestProposedNumber + 1, false);
+  for (uint32_t slot = 0; slot < usedCount_; ++slot) {
+    if (!slots_[slot].InUse) continue;
+    if (const auto number = ProposedNumberOf(slots_[slot].ConfigName)) taken[*number] = true;
+  }
+  for (uint32_t number = 1; number <= kHighestProposedNumber; ++number) {
+    if (!taken[number]) {
+      name = FormatConfigName(number);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CameraConfigs::IsConfigNameAvailable(std::string_view name) const {
+  for (uint32_t slot = 0; slot < usedCount_; ++slot) {
+    if (slots_[slot].InUse && slots_[slot].ConfigName == name) return false;
+  }
+  return true;
+}
+
+ConfigSetOutcome CameraConfigs::CommitNewConfig(uint32_t slot) {
+  if (slot > usedCount_ || slot >= Capacity()) return ConfigSetOutcome::SlotBeyondUsedRange;
+  slots_[slot].InUse = true;
+  if (slot == usedCount_) ++usedCount_;
+  return ConfigSetOutcome::Done;
+}
+
+std::optional<uint32_t> CameraConfigs::SlotOfRow(uint32_t row) const {
+  uint32_t rowsSeen = 0;
+  for (uint32_t slot = 0; slot < usedCount_; ++slot) {
+    if (!slots_[slot].InUse) continue;
+    if (rowsSeen == row) return slot;
+    ++rowsSeen;
+  }
+  return std::nullopt;
+}
+
+ConfigSetOutcome CameraConfigs::RemoveConfigByName(std::string_view name) {
+  for (uint32_t slot = 0; slot < usedCount_; ++slot) {
+    if (slots_[slot].InUse && slots_[slot].ConfigName == name) {
+      slots_[slot].InUse = false;
+      TrimUsedRange();
+      return ConfigSetOutcome::Done;
+    }
+  }
+  return ConfigSetOutcome::NameNotFound;
+}
+
+void CameraConfigs::AcceptLoadedSlots() {
+  usedCount_ = Capacity();
+  TrimUsedRange();
+}
+
+void CameraConfigs::TrimUsedRange() {
+  while (usedCount_ > 0 && !slots_[usedCount_ - 1].InUse) --usedCount_;
+}
+
+void CameraConfigs::RecalculateTotals(StorageCapacity& capacity) const {
+  double total = 0.0;
+  for (uint32_t slot = 0; slot < usedCount_; ++slot) {
+    if (slots_[slot].InUse) total += slots_[slot].GetStoragePerDayTB();
+  }
+  capacity.TotalStoragePerDayTB = total;
+  capacity.StoragePerDayText = FormatStorageTB(total);
+  RecalculatePlanning(capacity);
+}
+
+void CameraConfigs::RecalculatePlanning(StorageCapacity& capacity) const {
+  capacity.MaxRecordingDurationText = MaxRecordingDurationText(capacity, usedCount_ == 0);
+  capacity.StorageRequiredText = StorageRequiredText(capacity, usedCount_ == 0);
+}
