@@ -18,3 +18,11 @@ std::string FormatStorageTB(double terabytes) {
   if (terabytes < 1) return FormatFixed(terabytes * 1024, 3) + " GB";
   return FormatFixed(terabytes, 3) + " TB";
 }
+
+std::string FormatGeneral(double value, int precision) {
+  std::array<char, 400> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::general, precision);
+  if (result.ec != std::errc()) return std::string();
+  return std::string(buffer.data(), result.ptr);
+}

@@ -8,3 +8,6 @@ std::string FormatFixed(double value, int decimals);
 // A storage amount given in TB as "%.3f MB", "%.3f GB" or "%.3f TB": MB below 1/1024 TB, GB
 // below 1 TB, TB from there on (both thresholds strict).
 std::string FormatStorageTB(double terabytes);
+
+// printf "%.<precision>g" in the C locale (30.0 gives "30", 0.5 gives "0.5").
+std::string FormatGeneral(double value, int precision);

@@ -80,3 +80,32 @@ double ReadLeadingDouble(std::string_view text) {
   }
   return negative ? -value : value;
 }
+
+namespace {
+std::string_view Trimmed(std::string_view text) {
+  text = SkipSpace(text);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+}  // namespace
+
+std::optional<uint32_t> ParseWholeUnsigned(std::string_view text) {
+  text = Trimmed(text);
+  uint32_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> ParseWholeDouble(std::string_view text) {
+  text = Trimmed(text);
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "calc/vocabularies.h"
+#include "calc/config_list.h"
 #include "report/storage_report_composer.h"
 #include "reportwriter/zk_pdf_creator_library.h"
 
@@ -12,10 +12,6 @@ namespace report_detail {
 namespace {
 
 std::string Decimal(uint32_t value) { return std::to_string(value); }
-
-std::string EnabledOrDisabled(const std::string& switchText) {
-  return switchText == kYes ? "Enabled" : "Disabled";
-}
 
 std::string StoragePerDay(const ConfigData& c) {
   std::string text;
@@ -61,9 +57,9 @@ const std::vector<SummaryRow>& SummaryRows() {
       {"Recording Mode", [](const ConfigData& c) { return c.RecordingMode; }},
       {"Alarms per hour", [](const ConfigData& c) { return Decimal(c.AlarmsPerHours); }},
       {"Video Analytics Metadata",
-       [](const ConfigData& c) { return EnabledOrDisabled(c.MetaDataRecordingEnabled); }},
+       [](const ConfigData& c) { return EnabledText(c.MetaDataRecordingEnabled); }},
       {"Motion History Recording",
-       [](const ConfigData& c) { return EnabledOrDisabled(c.MotionRecordEnabled); }},
+       [](const ConfigData& c) { return EnabledText(c.MotionRecordEnabled); }},
   };
   return rows;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// What the configuration list shows: its columns and the cells of one configuration's row.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calc/config_data.h"
+
+struct ConfigListColumn {
+  std::string_view heading;
+  int widthPixels;
+};
+
+inline constexpr std::array<ConfigListColumn, 12> kConfigListColumns = {{
+    {"Sr No", 45},
+    {"Name", 100},
+    {"Storage Requirement Per Day", 160},
+    {"Cameras", 60},
+    {"Resolution", 140},
+    {"Framerate", 65},
+    {"Encoding", 70},
+    {"Bitrate", 70},
+    {"Recording Mode", 150},
+    {"Alarms per hour", 150},
+    {"Video Analytics MetaData", 150},
+    {"Motion History Recording", 150},
+}};
+
+inline constexpr size_t kConfigListNameColumn = 1;
+
+// "Enabled" for exactly "Yes", "Disabled" for anything else.
+std::string EnabledText(std::string_view switchText);
+
+// The cells of the list row at index row (from 0) showing config.
+std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row, const ConfigData& config);
