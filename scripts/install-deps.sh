@@ -8,7 +8,7 @@ packages=(
   libpugixml-dev
   libhpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqpdf-dev poppler-utils
+  libqpdf-dev poppler-utils libjpeg-dev
 )
 
 missing=()
