@@ -22,6 +22,8 @@ struct StorageCapacity {
   std::string StoragePerDayText = "0 TB";
   std::string MaxRecordingDurationText{kNoConfigurationsText};
   std::string StorageRequiredText{kNoConfigurationsText};
+
+  bool operator==(const StorageCapacity&) const = default;
 };
 
 // The available-storage field: a leading integer, clamped to 32 bits and kept as unsigned

@@ -1,0 +1,22 @@
+#pragma once
+// Reading a configuration file: a counting pass, then a reading pass into the caller's slots.
+#include <cstdint>
+#include <string>
+
+#include "calc/config_data.h"
+
+inline constexpr int kReadSucceeded = 1;
+inline constexpr int kReadLeafMissing = -100;    // a present group lacks a required leaf
+inline constexpr int kReadCountMismatch = -101;  // no slots, or not the expected number of
+                                                 // configurations (the file changed), or no memory
+
+// Number of ConfigData elements under the root's CameraConfigs; 0 when the file cannot be
+// parsed or holds none.
+int32_t CountConfigsInFile(const std::string& utf8Path);
+
+// Fills slots[0 .. expectedCount) in place, flagging each in use; fields of an absent group
+// keep what the slot holds. The three planning values are written only when the file has
+// StorageCapacity. Values are stored as they are read, so on failure the slots and values
+// hold a partial read: callers that must not lose anything read into a copy.
+int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
+                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path);

@@ -1,0 +1,92 @@
+#include "config_file/xml_wrappers.h"
+
+#include <new>
+#include <utility>
+
+#include "config_file/utf8_path.h"
+
+namespace {
+
+bool IsElementNamed(pugi::xml_node node, const std::string& name) {
+  return node.type() == pugi::node_element && name == node.name();
+}
+
+pugi::xml_node FirstElementNamed(pugi::xml_node first, const std::string& name) {
+  for (pugi::xml_node node = first; node; node = node.next_sibling()) {
+    if (IsElementNamed(node, name)) return node;
+  }
+  return {};
+}
+
+bool HoldsText(pugi::xml_node node) {
+  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// Depth-first without recursion, so that no nesting depth can exhaust the stack.
+pugi::xml_node NextInDocumentOrder(pugi::xml_node node, pugi::xml_node top) {
+  if (node.first_child()) return node.first_child();
+  while (node != top) {
+    if (node.next_sibling()) return node.next_sibling();
+    node = node.parent();
+  }
+  return {};
+}
+
+}  // namespace
+
+pugi::xml_node NextElementNamed(pugi::xml_node node, const std::string& name) {
+  return node ? FirstElementNamed(node.next_sibling(), name) : pugi::xml_node();
+}
+
+CXmlDocumentWrapper::CXmlDocumentWrapper() : document_(new (std::nothrow) pugi::xml_document) {}
+
+bool CXmlDocumentWrapper::LoadFromFile(const std::string& utf8Path) {
+  if (!document_) return false;
+  // A blank-only text is kept when it is all an element holds: it is a value like any other.
+  constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  const pugi::xml_parse_result result = document_->load_file(PathFromUtf8(utf8Path).c_str(), kOptions);
+  if (!result) document_->reset();
+  return static_cast<bool>(result);
+}
+
+pugi::xml_node CXmlDocumentWrapper::GetRootElement() const {
+  return document_ ? document_->document_element() : pugi::xml_node();
+}
+
+CXmlNodeListWrapper::CXmlNodeListWrapper(pugi::xml_node parent, std::string name)
+    : parent_(parent), name_(std::move(name)) {}
+
+int32_t CXmlNodeListWrapper::GetLength() const {
+  int32_t length = 0;
+  for (pugi::xml_node node = FirstElementNamed(parent_.first_child(), name_); node && length < INT32_MAX;
+       node = NextElementNamed(node, name_)) {
+    ++length;
+  }
+  return length;
+}
+
+pugi::xml_node CXmlNodeListWrapper::NextItem() {
+  if (!started_) {
+    started_ = true;
+    next_ = FirstElementNamed(parent_.first_child(), name_);
+  } else {
+    next_ = NextElementNamed(next_, name_);
+  }
+  return next_;
+}
+
+pugi::xml_node CXmlNodeWrapper::FindChild(const std::string& name) const {
+  return FirstElementNamed(node_.first_child(), name);
+}
+
+CXmlNodeListWrapper CXmlNodeWrapper::FindChildren(const std::string& name) const {
+  return node_ ? CXmlNodeListWrapper(node_, name) : CXmlNodeListWrapper();
+}
+
+std::string CXmlNodeWrapper::ReadText() const {
+  std::string text;
+  for (pugi::xml_node node = node_.first_child(); node; node = NextInDocumentOrder(node, node_)) {
+    if (HoldsText(node)) text += node.value();
+  }
+  return text;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The few XML operations the configuration reader needs, over pugixml. Nodes and lists are
+// handles into a document and stay valid while that document lives.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+class CXmlDocumentWrapper {
+ public:
+  // Without memory for a document the wrapper is null and every load fails.
+  CXmlDocumentWrapper();
+
+  // Parses the file; false when it is missing, unreadable or not well-formed, and then
+  // there is no root element. No DTD is processed and no external entity is fetched.
+  bool LoadFromFile(const std::string& utf8Path);
+  pugi::xml_node GetRootElement() const;
+
+ private:
+  std::unique_ptr<pugi::xml_document> document_;
+};
+
+// Child elements of one parent with one name, in document order, with an iteration position.
+class CXmlNodeListWrapper {
+ public:
+  CXmlNodeListWrapper() = default;  // the null list
+  CXmlNodeListWrapper(pugi::xml_node parent, std::string name);
+
+  int32_t GetLength() const;
+  // The first element on the first call, then each following one; null after the last.
+  pugi::xml_node NextItem();
+
+ private:
+  pugi::xml_node parent_;
+  std::string name_;
+  pugi::xml_node next_;
+  bool started_ = false;
+};
+
+class CXmlNodeWrapper {
+ public:
+  explicit CXmlNodeWrapper(pugi::xml_node node = {}) : node_(node) {}
+  CXmlNodeWrapper& operator=(pugi::xml_node node) {
+    node_ = node;
+    return *this;
+  }
+
+  bool IsNull() const { return !node_; }
+  // The first child element with this name; null when there is none or this node is null.
+  pugi::xml_node FindChild(const std::string& name) const;
+  CXmlNodeListWrapper FindChildren(const std::string& name) const;
+  // The text of the element and all its descendants, in document order; empty when null.
+  std::string ReadText() const;
+
+ private:
+  pugi::xml_node node_;
+};
+
+// The next element sibling of node with this name, or null.
+pugi::xml_node NextElementNamed(pugi::xml_node node, const std::string& name);

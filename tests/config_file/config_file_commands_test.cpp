@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config_file/config_file_commands.h"
+#include "tests/config_file/config_file_fixture.h"
+#include "tests/config_file/scratch_folder.h"
+
+namespace {
+
+// The model a main window holds, with a few configurations and changed planning inputs.
+struct Model {
+  CameraConfigs configs;
+  StorageCapacity capacity;
+
+  Model() {
+    for (const char* name : {"Gate", "Hall", "Yard", "Dock", "Roof"}) {
+      uint32_t slot = 0;
+      EXPECT_EQ(configs.ReserveSlotForNew(slot), ConfigSetOutcome::Done);
+      configs.Slot(slot).ConfigName = name;
+      configs.Slot(slot).NumberOfCamera = 3;
+      configs.CommitNewConfig(slot);
+    }
+    configs.RemoveConfigByName("Hall");
+    capacity.ExpectedRecordDurationDays = 14;
+    capacity.AvailableStorageSpace = 20;
+    capacity.AvailableStorageSpaceUnit = "GB";
+    configs.RecalculateTotals(capacity);
+  }
+
+  LoadOutcome Load(const std::string& text) {
+    const ScratchFolder folder;
+    return LoadConfiguration(folder.Write("ConfigData.xml", text), configs, capacity);
+  }
+};
+
+void ExpectSameSet(const CameraConfigs& actual, const CameraConfigs& expected) {
+  ASSERT_EQ(actual.Capacity(), expected.Capacity());
+  EXPECT_EQ(actual.UsedCount(), expected.UsedCount());
+  for (uint32_t slot = 0; slot < expected.Capacity(); ++slot) EXPECT_EQ(actual.Slot(slot), expected.Slot(slot)) << slot;
+}
+
+std::vector<std::string> Names(const CameraConfigs& configs) {
+  std::vector<std::string> names;
+  for (uint32_t row = 0; const auto slot = configs.SlotOfRow(row); ++row) names.push_back(configs.Slot(*slot).ConfigName);
+  return names;
+}
+
+ConfigData Named(const std::string& name) {
+  ConfigData c;
+  c.ConfigName = name;
+  return c;
+}
+
+TEST(LoadConfiguration, FileReplacesTheSetAndThePlanningInputs) {
+  Model model;
+  ASSERT_EQ(model.Load(FileOf({Named("North"), Named("South")}, 512, "tb", 0.5)), LoadOutcome::Loaded);
+  EXPECT_EQ(model.configs.Capacity(), 2u);
+  EXPECT_EQ(model.configs.UsedCount(), 2u);
+  EXPECT_EQ(Names(model.configs), (std::vector<std::string>{"North", "South"}));
+  EXPECT_EQ(model.capacity.ExpectedRecordDurationDays, 0.5);
+  EXPECT_EQ(model.capacity.AvailableStorageSpace, 512u);
+  EXPECT_EQ(model.capacity.AvailableStorageSpaceUnit, "TB");
+  EXPECT_EQ(model.capacity.StoragePerDayText, "23.229 GB");
+  EXPECT_EQ(model.capacity.MaxRecordingDurationText, "22570.595 days");
+}
+
+TEST(LoadConfiguration, AbsentGroupKeepsWhatTheSlotHeld) {
+  const std::string file = WithoutGroup(FileOf({Named("Loaded")}), "CameraProperties");
+  Model model;
+  ASSERT_EQ(model.Load(file), LoadOutcome::Loaded);
+  EXPECT_EQ(Names(model.configs), (std::vector<std::string>{"Gate"}));
+  EXPECT_EQ(model.configs.Slot(0).NumberOfCamera, 3u);
+
+  Model empty;
+  empty.configs = CameraConfigs();
+  ASSERT_EQ(empty.Load(file), LoadOutcome::Loaded);
+  EXPECT_EQ(Names(empty.configs), (std::vector<std::string>{"Config1"}));
+}
+
+TEST(LoadConfiguration, UnitTextSelectsAUnitByItsBeginning) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* unit;
+  };
+  const std::string file = FileOf({ConfigData()});
+  const Case cases[] = {
+      {"LowerCase", WithLeaf(file, "AvailableStorageSpaceUnit", "tb"), "TB"},
+      {"FirstLetter", WithLeaf(file, "AvailableStorageSpaceUnit", "G"), "GB"},
+      {"NoUnitBeginsSo", WithLeaf(file, "AvailableStorageSpaceUnit", "PB"), "GB"},
+      {"Longer", WithLeaf(file, "AvailableStorageSpaceUnit", "TBytes"), "GB"},
+      {"Empty", WithLeaf(file, "AvailableStorageSpaceUnit", ""), "GB"},
+      {"NoStorageCapacity", WithoutGroup(file, "StorageCapacity"), "GB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model model;
+    ASSERT_EQ(model.Load(c.file), LoadOutcome::Loaded);
+    EXPECT_EQ(model.capacity.AvailableStorageSpaceUnit, c.unit);
+  }
+}
+
+TEST(LoadConfiguration, FailedLoadChangesNothing) {
+  const std::string three = FileOf({Named("A"), Named("B"), Named("C")}, 9, "TB", 2);
+  struct Case {
+    const char* name;
+    std::string text;
+    LoadOutcome outcome;
+  };
+  const Case cases[] = {
+      {"SecondOfThreeWithoutFrameRate", WithoutLeaf(three, "FrameRate", 1), LoadOutcome::LoadingError},
+      {"StorageCapacityWithoutUnit", WithoutLeaf(three, "AvailableStorageSpaceUnit"), LoadOutcome::LoadingError},
+      {"Truncated", three.substr(0, three.size() - 20), LoadOutcome::ReadingError},
+      {"NotXml", "\x89PNG\r\n\x1a\n", LoadOutcome::ReadingError},
+      {"Empty", "", LoadOutcome::ReadingError},
+      {"NoConfigData", "<a><CameraConfigs/>" + three.substr(three.find("<StorageCapacity>")), LoadOutcome::ReadingError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model model;
+    const Model before;
+    EXPECT_EQ(model.Load(c.text), c.outcome);
+    ExpectSameSet(model.configs, before.configs);
+    EXPECT_EQ(model.capacity, before.capacity);
+  }
+  Model model;
+  const ScratchFolder folder;
+  EXPECT_EQ(LoadConfiguration(folder.File("missing.xml"), model.configs, model.capacity), LoadOutcome::ReadingError);
+}
+
+TEST(LoadConfiguration, LargeAndDeepFilesLoad) {
+  Model model;
+  ASSERT_EQ(model.Load(FileOf(std::vector<ConfigData>(1200))), LoadOutcome::Loaded);
+  EXPECT_EQ(model.configs.UsedCount(), 1200u);
+  uint32_t slot = 0;
+  EXPECT_EQ(model.configs.ReserveSlotForNew(slot), ConfigSetOutcome::LimitReached);
+  EXPECT_EQ(model.configs.Capacity(), 1200u);
+
+  std::string million = "<a><CameraConfigs>";
+  for (int i = 0; i < 1000000; ++i) million += "<ConfigData/>";
+  million += "</CameraConfigs></a>";
+  ASSERT_EQ(model.Load(million), LoadOutcome::Loaded);
+  EXPECT_EQ(model.configs.UsedCount(), 1000000u);
+
+  const int depth = 200000;
+  std::string deep;
+  for (int i = 0; i < depth; ++i) deep += "<d>";
+  deep += "Deep";
+  for (int i = 0; i < depth; ++i) deep += "</d>";
+  std::string file = WithLeaf(FileOf({ConfigData()}), "ConfigName", deep);
+  file.insert(file.find("<CameraConfigs>"), deep);
+  ASSERT_EQ(model.Load(file), LoadOutcome::Loaded);
+  EXPECT_EQ(Names(model.configs), (std::vector<std::string>{"Deep"}));
+}
+
+TEST(SaveConfiguration, WritesWhatLoadsBack) {
+  const Model saved;
+  const ScratchFolder folder;
+  const std::string path = folder.File("ConfigData.xml");
+  ASSERT_EQ(SaveConfiguration(saved.configs, saved.capacity, "TB", path), SaveOutcome::Saved);
+
+  Model loaded;
+  loaded.configs = CameraConfigs();
+  ASSERT_EQ(LoadConfiguration(path, loaded.configs, loaded.capacity), LoadOutcome::Loaded);
+  EXPECT_EQ(Names(loaded.configs), (std::vector<std::string>{"Gate", "Yard", "Dock", "Roof"}));
+  EXPECT_EQ(loaded.configs.Capacity(), 4u);
+  EXPECT_EQ(loaded.capacity.AvailableStorageSpaceUnit, "TB");  // the unit the window showed
+  EXPECT_EQ(loaded.capacity.AvailableStorageSpace, 20u);
+}
+
+TEST(SaveConfiguration, EmptySetOrUnwritablePathIsReported) {
+  const ScratchFolder folder;
+  const CameraConfigs empty;
+  EXPECT_EQ(SaveConfiguration(empty, StorageCapacity(), "TB", folder.File("c.xml")), SaveOutcome::NothingToSave);
+  EXPECT_EQ(folder.EntryCount(), 0u);
+  const Model model;
+  EXPECT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", folder.File("missing/c.xml")),
+            SaveOutcome::WriteFailed);
+}
+
+TEST(SaveConfiguration, PathGetsTheExtensionUnlessItHoldsIt) {
+  struct Case {
+    const char* chosen;
+    const char* path;
+  };
+  for (const Case& c : std::vector<Case>{{"sites", "sites.xml"},
+                                         {"sites.xml", "sites.xml"},
+                                         {"sites.txt", "sites.txt.xml"},
+                                         {"plans.xml.d/sites.txt", "plans.xml.d/sites.txt"},
+                                         {"SITES.XML", "SITES.XML.xml"}}) {
+    EXPECT_EQ(ConfigFileSavePath(c.chosen), c.path) << c.chosen;
+  }
+}
+
+}  // namespace
