@@ -1,13 +1,13 @@
 #include "reportwriter/page_layout.h"
 
-#include "reportwriter/pdf_document.h"
-#include "reportwriter/result_code.h"
-#include "reportwriter/text_block.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+
+#include "reportwriter/pdf_document.h"
+#include "reportwriter/result_code.h"
+#include "reportwriter/text_block.h"
 
 namespace report_writer {
 
@@ -20,220 +20,228 @@ constexpr HPDF_REAL kLinkBlue = 0.75F;
 HPDF_REAL Real(double value) { return static_cast<HPDF_REAL>(value); }
 
 void SetFill(HPDF_Page page, bool linkColour) {
-    if (linkColour) {
-        HPDF_Page_SetRGBFill(page, kLinkRed, kLinkGreen, kLinkBlue);
-    } else {
-        HPDF_Page_SetRGBFill(page, 0, 0, 0);
-    }
+  if (linkColour) {
+    HPDF_Page_SetRGBFill(page, kLinkRed, kLinkGreen, kLinkBlue);
+  } else {
+    HPDF_Page_SetRGBFill(page, 0, 0, 0);
+  }
 }
 
 void StrokeRectangle(HPDF_Page page, double lineWidth, double x, double y, double width,
                      double height) {
-    HPDF_Page_SetLineWidth(page, Real(lineWidth));
-    HPDF_Page_Rectangle(page, Real(x), Real(y), Real(width), Real(height));
-    HPDF_Page_Stroke(page);
+  HPDF_Page_SetLineWidth(page, Real(lineWidth));
+  HPDF_Page_Rectangle(page, Real(x), Real(y), Real(width), Real(height));
+  HPDF_Page_Stroke(page);
 }
 
 // A loaded picture with a usable pixel size, or null. A failed load leaves libharu in an
 // error state that would refuse every later page and the save, so it is cleared here.
 HPDF_Image LoadJpeg(const PdfDocument& pdf, const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return nullptr;
-    }
-    HPDF_Image image = HPDF_LoadJpegImageFromFile(pdf.Handle(), path.c_str());
-    if (image == nullptr) {
-        HPDF_ResetError(pdf.Handle());
-        return nullptr;
-    }
-    const HPDF_Point size = HPDF_Image_GetSize(image);
-    if (static_cast<int>(size.x) == 0 || static_cast<int>(size.y) == 0) {
-        return nullptr;
-    }
-    return image;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return nullptr;
+  }
+  HPDF_Image image = HPDF_LoadJpegImageFromFile(pdf.Handle(), path.c_str());
+  if (image == nullptr) {
+    HPDF_ResetError(pdf.Handle());
+    return nullptr;
+  }
+  const HPDF_Point size = HPDF_Image_GetSize(image);
+  if (static_cast<int>(size.x) == 0 || static_cast<int>(size.y) == 0) {
+    return nullptr;
+  }
+  return image;
 }
 
 // Height an image cell asks for, or turns the cell into the "Invalid Image" text cell.
 Points MeasureImageCell(const PdfDocument& pdf, Cell& cell, Points columnWidth) {
-    HPDF_Image image = LoadJpeg(pdf, cell.text);
-    if (image == nullptr) {
-        cell = Cell{StoredText("Invalid Image-" + cell.text), CellKind::Text};
-        return 0;
-    }
-    const HPDF_Point size = HPDF_Image_GetSize(image);
-    const double pixelWidth = static_cast<int>(size.x);
-    const double pixelHeight = static_cast<int>(size.y);
-    const double drawnWidth = std::min(pixelWidth, static_cast<double>(columnWidth));
-    return static_cast<Points>(drawnWidth / (pixelWidth / pixelHeight));
+  HPDF_Image image = LoadJpeg(pdf, cell.text);
+  if (image == nullptr) {
+    cell = Cell{StoredText("Invalid Image-" + cell.text), CellKind::Text};
+    return 0;
+  }
+  const HPDF_Point size = HPDF_Image_GetSize(image);
+  const double pixelWidth = static_cast<int>(size.x);
+  const double pixelHeight = static_cast<int>(size.y);
+  const double drawnWidth = std::min(pixelWidth, static_cast<double>(columnWidth));
+  return static_cast<Points>(drawnWidth / (pixelWidth / pixelHeight));
 }
 
 double FontSizeOf(CellKind kind) {
-    switch (kind) {
-    case CellKind::Header: return layout::kHeaderCellFontSize;
-    case CellKind::Link: return layout::kLinkCellFontSize;
-    default: return layout::kTextFontSize;
-    }
+  switch (kind) {
+    case CellKind::Header:
+      return layout::kHeaderCellFontSize;
+    case CellKind::Link:
+      return layout::kLinkCellFontSize;
+    default:
+      return layout::kTextFontSize;
+  }
 }
 
 Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth) {
-    switch (cell.kind) {
-    case CellKind::Link: return 0;
-    case CellKind::Image: return MeasureImageCell(pdf, cell, columnWidth);
-    default: break;
-    }
-    HPDF_Page page = pdf.CurrentPage();
-    HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
-    return TextHeight(page, static_cast<double>(columnWidth - layout::kTextInset), cell.text);
+  switch (cell.kind) {
+    case CellKind::Link:
+      return 0;
+    case CellKind::Image:
+      return MeasureImageCell(pdf, cell, columnWidth);
+    default:
+      break;
+  }
+  HPDF_Page page = pdf.CurrentPage();
+  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
+  return TextHeight(page, static_cast<double>(columnWidth - layout::kTextInset), cell.text);
 }
 
 void DrawTextCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points columnWidth) {
-    if (!table.open || pdf.AtPageLimit()) {
-        return;
-    }
-    pdf.EnsureRoom(table.rowHeight);
-    HPDF_Page page = pdf.CurrentPage();
-    const double x = static_cast<double>(table.cursorX);
-    const double y = static_cast<double>(pdf.CursorY());
-    const double h = static_cast<double>(table.rowHeight);
-    const double w = static_cast<double>(columnWidth);
-    HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
-    StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-    DrawTextBlock(page, x, y, x + w - static_cast<double>(layout::kTextInset), cell.text);
-    table.cursorX += columnWidth;
+  if (!table.open || pdf.AtPageLimit()) {
+    return;
+  }
+  pdf.EnsureRoom(table.rowHeight);
+  HPDF_Page page = pdf.CurrentPage();
+  const double x = static_cast<double>(table.cursorX);
+  const double y = static_cast<double>(pdf.CursorY());
+  const double h = static_cast<double>(table.rowHeight);
+  const double w = static_cast<double>(columnWidth);
+  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
+  StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
+  DrawTextBlock(page, x, y, x + w - static_cast<double>(layout::kTextInset), cell.text);
+  table.cursorX += columnWidth;
 }
 
 long DrawImageCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points columnWidth) {
-    const long room = pdf.EnsureRoom(table.rowHeight);
-    if (room < 0) {
-        return room;
-    }
-    HPDF_Page page = pdf.CurrentPage();
-    HPDF_Image image = LoadJpeg(pdf, cell.text);
-    const double x = static_cast<double>(table.cursorX);
-    const double y = static_cast<double>(pdf.CursorY());
-    const double h = static_cast<double>(table.rowHeight);
-    const double w = static_cast<double>(columnWidth);
-    const double inset = static_cast<double>(layout::kImageInset);
-    StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-    if (image != nullptr) {
-        HPDF_Page_DrawImage(page, image, Real(x + inset), Real(y - h + inset),
-                            Real(w - 2 * inset), Real(h - 2 * inset));
-    }
-    table.cursorX += columnWidth;
-    return kSuccess;
+  const long room = pdf.EnsureRoom(table.rowHeight);
+  if (room < 0) {
+    return room;
+  }
+  HPDF_Page page = pdf.CurrentPage();
+  HPDF_Image image = LoadJpeg(pdf, cell.text);
+  const double x = static_cast<double>(table.cursorX);
+  const double y = static_cast<double>(pdf.CursorY());
+  const double h = static_cast<double>(table.rowHeight);
+  const double w = static_cast<double>(columnWidth);
+  const double inset = static_cast<double>(layout::kImageInset);
+  StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
+  if (image != nullptr) {
+    HPDF_Page_DrawImage(page, image, Real(x + inset), Real(y - h + inset), Real(w - 2 * inset),
+                        Real(h - 2 * inset));
+  }
+  table.cursorX += columnWidth;
+  return kSuccess;
 }
 
 long DrawCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points columnWidth) {
-    switch (cell.kind) {
-    case CellKind::Image: return DrawImageCell(pdf, table, cell, columnWidth);
+  switch (cell.kind) {
+    case CellKind::Image:
+      return DrawImageCell(pdf, table, cell, columnWidth);
     case CellKind::Link:
-        // The colour goes to the page the cell starts on; a cell that opens a new page is
-        // drawn in black.
-        SetFill(pdf.CurrentPage(), true);
-        DrawTextCell(pdf, table, cell, columnWidth);
-        SetFill(pdf.CurrentPage(), false);
-        return kSuccess;
+      // The colour goes to the page the cell starts on; a cell that opens a new page is
+      // drawn in black.
+      SetFill(pdf.CurrentPage(), true);
+      DrawTextCell(pdf, table, cell, columnWidth);
+      SetFill(pdf.CurrentPage(), false);
+      return kSuccess;
     default:
-        DrawTextCell(pdf, table, cell, columnWidth);
-        return kSuccess;
-    }
+      DrawTextCell(pdf, table, cell, columnWidth);
+      return kSuccess;
+  }
 }
 
 }  // namespace
 
 Points TableState::ColumnWidth(std::size_t column) const {
-    if (column >= columnWidths.size()) {
-        return 0;
-    }
-    const double points = columnWidths[column] / 100.0 * static_cast<double>(width);
-    return static_cast<Points>(std::clamp(points, double{INT_MIN}, double{INT_MAX}));
+  if (column >= columnWidths.size()) {
+    return 0;
+  }
+  const double points = columnWidths[column] / 100.0 * static_cast<double>(width);
+  return static_cast<Points>(std::clamp(points, double{INT_MIN}, double{INT_MAX}));
 }
 
 std::string StoredText(std::string_view text) {
-    return std::string(text.substr(0, layout::kMaxStoredText));
+  return std::string(text.substr(0, layout::kMaxStoredText));
 }
 
 void DrawTitle(PdfDocument& pdf, std::string_view title) {
-    // libharu refuses longer strings and would then refuse the whole document; such a
-    // title runs off the page long before.
-    const std::string shown(title.substr(0, HPDF_LIMIT_MAX_STRING_LEN));
-    HPDF_Page page = pdf.FirstPage();
-    const double width = pdf.Width();
-    const double height = pdf.Height();
-    StrokeRectangle(page, layout::kTitleLine, layout::kTableLeft,
-                    height - layout::kFirstPageStartFromTop, width - layout::kTableMargins,
-                    layout::kTitleBoxHeight);
-    HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTitleFontSize));
-    const double textWidth = HPDF_Page_TextWidth(page, shown.c_str());
-    HPDF_Page_BeginText(page);
-    HPDF_Page_TextOut(page, Real((width - textWidth) / 2),
-                      Real(height - layout::kTitleBaselineFromTop), shown.c_str());
-    HPDF_Page_EndText(page);
+  // libharu refuses longer strings and would then refuse the whole document; such a
+  // title runs off the page long before.
+  const std::string shown(title.substr(0, HPDF_LIMIT_MAX_STRING_LEN));
+  HPDF_Page page = pdf.FirstPage();
+  const double width = pdf.Width();
+  const double height = pdf.Height();
+  StrokeRectangle(page, layout::kTitleLine, layout::kTableLeft,
+                  height - layout::kFirstPageStartFromTop, width - layout::kTableMargins,
+                  layout::kTitleBoxHeight);
+  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTitleFontSize));
+  const double textWidth = HPDF_Page_TextWidth(page, shown.c_str());
+  HPDF_Page_BeginText(page);
+  HPDF_Page_TextOut(page, Real((width - textWidth) / 2),
+                    Real(height - layout::kTitleBaselineFromTop), shown.c_str());
+  HPDF_Page_EndText(page);
 }
 
 long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* text) {
-    const long room = pdf.EnsureRoom(table.rowHeight);
-    if (room < 0) {
-        return room;
-    }
-    HPDF_Page page = pdf.CurrentPage();
-    const double x = static_cast<double>(table.left);
-    const double y = static_cast<double>(pdf.CursorY());
-    const double h = static_cast<double>(table.rowHeight);
-    const double w = static_cast<double>(table.ColumnWidth(0));
-    HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTextFontSize));
-    StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-    DrawTextBlock(page, x + static_cast<double>(layout::kTextInset), y, x + w, text);
-    pdf.MoveDown(table.rowHeight);
-    return kSuccess;
+  const long room = pdf.EnsureRoom(table.rowHeight);
+  if (room < 0) {
+    return room;
+  }
+  HPDF_Page page = pdf.CurrentPage();
+  const double x = static_cast<double>(table.left);
+  const double y = static_cast<double>(pdf.CursorY());
+  const double h = static_cast<double>(table.rowHeight);
+  const double w = static_cast<double>(table.ColumnWidth(0));
+  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTextFontSize));
+  StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
+  DrawTextBlock(page, x + static_cast<double>(layout::kTextInset), y, x + w, text);
+  pdf.MoveDown(table.rowHeight);
+  return kSuccess;
 }
 
 long DrawTableRow(PdfDocument& pdf, TableState& table) {
-    const std::size_t columns =
-        std::min(static_cast<std::size_t>(std::max(table.columnCount, 0)), table.cells.size());
-    Points rowHeight = layout::kMinimumRowHeight;
-    for (std::size_t i = 0; i < columns; ++i) {
-        rowHeight = std::max(rowHeight, MeasureCell(pdf, table.cells[i], table.ColumnWidth(i)));
+  const std::size_t columns =
+      std::min(static_cast<std::size_t>(std::max(table.columnCount, 0)), table.cells.size());
+  Points rowHeight = layout::kMinimumRowHeight;
+  for (std::size_t i = 0; i < columns; ++i) {
+    rowHeight = std::max(rowHeight, MeasureCell(pdf, table.cells[i], table.ColumnWidth(i)));
+  }
+  table.rowHeight = rowHeight;
+  table.cursorX = table.left;
+  for (std::size_t i = 0; i < columns; ++i) {
+    const long drawn = DrawCell(pdf, table, table.cells[i], table.ColumnWidth(i));
+    if (drawn < 0) {
+      return drawn;
     }
-    table.rowHeight = rowHeight;
-    table.cursorX = table.left;
-    for (std::size_t i = 0; i < columns; ++i) {
-        const long drawn = DrawCell(pdf, table, table.cells[i], table.ColumnWidth(i));
-        if (drawn < 0) {
-            return drawn;
-        }
-    }
-    pdf.MoveDown(rowHeight);
-    return kSuccess;
+  }
+  pdf.MoveDown(rowHeight);
+  return kSuccess;
 }
 
 void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
                          const PageDecoration& footer) {
-    const auto& pages = pdf.Pages();
-    const HPDF_REAL right = Real(pdf.Width());
-    const HPDF_REAL headerTop = Real(static_cast<Points>(pdf.Height() - layout::kHeaderTopFromTop));
-    const HPDF_REAL fontSize = Real(layout::kTextFontSize);
-    const HPDF_REAL bottom = Real(layout::kDecorationBottom);
-    char pageNumber[64];
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        HPDF_Page page = pages[i];
-        std::snprintf(pageNumber, sizeof pageNumber, "Page %zu of %zu", i + 1, pages.size());
-        HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, pdf.Font(), fontSize);
-        SetFill(page, false);
-        HPDF_Page_TextRect(page, 0, Real(layout::kPageNumberTop), right, bottom, pageNumber, HPDF_TALIGN_CENTER, nullptr);
-        HPDF_Page_EndText(page);
+  const auto& pages = pdf.Pages();
+  const HPDF_REAL right = Real(pdf.Width());
+  const HPDF_REAL headerTop = Real(static_cast<Points>(pdf.Height() - layout::kHeaderTopFromTop));
+  const HPDF_REAL fontSize = Real(layout::kTextFontSize);
+  const HPDF_REAL bottom = Real(layout::kDecorationBottom);
+  char pageNumber[64];
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    HPDF_Page page = pages[i];
+    std::snprintf(pageNumber, sizeof pageNumber, "Page %zu of %zu", i + 1, pages.size());
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, pdf.Font(), fontSize);
+    SetFill(page, false);
+    HPDF_Page_TextRect(page, 0, Real(layout::kPageNumberTop), right, bottom, pageNumber,
+                       HPDF_TALIGN_CENTER, nullptr);
+    HPDF_Page_EndText(page);
 
-        SetFill(page, footer.inLinkColour);
-        HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, pdf.Font(), fontSize);
-        HPDF_Page_TextRect(page, 0, Real(layout::kFooterTop), right, bottom, footer.text.c_str(), HPDF_TALIGN_CENTER,
-                           nullptr);
-        SetFill(page, header.inLinkColour);
-        HPDF_Page_TextRect(page, 0, headerTop, right, bottom, header.text.c_str(), HPDF_TALIGN_CENTER,
-                           nullptr);
-        HPDF_Page_EndText(page);
-    }
+    SetFill(page, footer.inLinkColour);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, pdf.Font(), fontSize);
+    HPDF_Page_TextRect(page, 0, Real(layout::kFooterTop), right, bottom, footer.text.c_str(),
+                       HPDF_TALIGN_CENTER, nullptr);
+    SetFill(page, header.inLinkColour);
+    HPDF_Page_TextRect(page, 0, headerTop, right, bottom, header.text.c_str(), HPDF_TALIGN_CENTER,
+                       nullptr);
+    HPDF_Page_EndText(page);
+  }
 }
 
 }  // namespace report_writer

@@ -14,7 +14,7 @@ using Points = long long;
 
 namespace layout {
 inline constexpr Points kTableLeft = 40;
-inline constexpr Points kTableMargins = 80;          // table width = page width - this
+inline constexpr Points kTableMargins = 80;  // table width = page width - this
 inline constexpr Points kFirstPageStartFromTop = 100;
 inline constexpr Points kTitleBoxHeight = 40;
 inline constexpr Points kTitleBaselineFromTop = 90;
@@ -45,28 +45,28 @@ inline constexpr std::size_t kMaxStoredText = 259;
 enum class CellKind { Text, Image, Link, Header };
 
 struct Cell {
-    std::string text;  // a JPEG path for image cells
-    CellKind kind = CellKind::Text;
+  std::string text;  // a JPEG path for image cells
+  CellKind kind = CellKind::Text;
 };
 
 // The table part of the document state; it carries over from one document of an object
 // to the next.
 struct TableState {
-    bool open = false;
-    Points left = 0;
-    Points width = 0;
-    int columnCount = 0;
-    Points cursorX = 0;
-    Points rowHeight = 0;
-    std::vector<int> columnWidths;  // percent of the table width
-    std::vector<Cell> cells;
+  bool open = false;
+  Points left = 0;
+  Points width = 0;
+  int columnCount = 0;
+  Points cursorX = 0;
+  Points rowHeight = 0;
+  std::vector<int> columnWidths;  // percent of the table width
+  std::vector<Cell> cells;
 
-    Points ColumnWidth(std::size_t column) const;
+  Points ColumnWidth(std::size_t column) const;
 };
 
 struct PageDecoration {
-    std::string text;
-    bool inLinkColour = false;
+  std::string text;
+  bool inLinkColour = false;
 };
 
 // What the operations put on the page; every function draws at once.

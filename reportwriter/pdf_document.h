@@ -1,8 +1,6 @@
 #ifndef REPORTWRITER_PDF_DOCUMENT_H
 #define REPORTWRITER_PDF_DOCUMENT_H
 
-#include "reportwriter/page_layout.h"
-
 #include <hpdf.h>
 
 #include <memory>
@@ -10,51 +8,53 @@
 #include <type_traits>
 #include <vector>
 
+#include "reportwriter/page_layout.h"
+
 namespace report_writer {
 
 // One open libharu document: its pages in creation order, the current page and the
 // vertical cursor that the rows move down.
 class PdfDocument {
-public:
-    struct DocDeleter {
-        void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
-    };
-    using DocHandle = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter>;
+ public:
+  struct DocDeleter {
+    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+  };
+  using DocHandle = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter>;
 
-    // Null when libharu cannot create the document with its font and first page.
-    static std::unique_ptr<PdfDocument> Create();
+  // Null when libharu cannot create the document with its font and first page.
+  static std::unique_ptr<PdfDocument> Create();
 
-    PdfDocument(DocHandle doc, HPDF_Font font, HPDF_Page firstPage);
+  PdfDocument(DocHandle doc, HPDF_Font font, HPDF_Page firstPage);
 
-    HPDF_Doc Handle() const { return doc_.get(); }
-    HPDF_Font Font() const { return font_; }
-    HPDF_Page FirstPage() const { return pages_.front(); }
-    HPDF_Page CurrentPage() const { return pages_.back(); }
-    const std::vector<HPDF_Page>& Pages() const { return pages_; }
-    int CurrentPageIndex() const { return static_cast<int>(pages_.size()) - 1; }
-    bool AtPageLimit() const { return CurrentPageIndex() >= layout::kLastPageIndex; }
+  HPDF_Doc Handle() const { return doc_.get(); }
+  HPDF_Font Font() const { return font_; }
+  HPDF_Page FirstPage() const { return pages_.front(); }
+  HPDF_Page CurrentPage() const { return pages_.back(); }
+  const std::vector<HPDF_Page>& Pages() const { return pages_; }
+  int CurrentPageIndex() const { return static_cast<int>(pages_.size()) - 1; }
+  bool AtPageLimit() const { return CurrentPageIndex() >= layout::kLastPageIndex; }
 
-    // Right and top edge of the first page's media box.
-    double Width() const { return width_; }
-    double Height() const { return height_; }
+  // Right and top edge of the first page's media box.
+  double Width() const { return width_; }
+  double Height() const { return height_; }
 
-    Points CursorY() const { return cursorY_; }
-    void MoveDown(Points distance) { cursorY_ -= distance; }
+  Points CursorY() const { return cursorY_; }
+  void MoveDown(Points distance) { cursorY_ -= distance; }
 
-    // Starts a new page when a row of rowHeight does not fit above the bottom limit;
-    // kDataTooBig at the page limit.
-    long EnsureRoom(Points rowHeight);
+  // Starts a new page when a row of rowHeight does not fit above the bottom limit;
+  // kDataTooBig at the page limit.
+  long EnsureRoom(Points rowHeight);
 
-    // Writes the file; false when libharu cannot.
-    bool SaveTo(const std::string& path);
+  // Writes the file; false when libharu cannot.
+  bool SaveTo(const std::string& path);
 
-private:
-    DocHandle doc_;
-    HPDF_Font font_;
-    std::vector<HPDF_Page> pages_;
-    double width_ = 0;
-    double height_ = 0;
-    Points cursorY_ = 0;
+ private:
+  DocHandle doc_;
+  HPDF_Font font_;
+  std::vector<HPDF_Page> pages_;
+  double width_ = 0;
+  double height_ = 0;
+  Points cursorY_ = 0;
 };
 
 }  // namespace report_writer

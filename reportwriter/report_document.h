@@ -1,11 +1,11 @@
 #ifndef REPORTWRITER_REPORT_DOCUMENT_H
 #define REPORTWRITER_REPORT_DOCUMENT_H
 
-#include "reportwriter/page_layout.h"
-#include "reportwriter/pdf_document.h"
-
 #include <memory>
 #include <string>
+
+#include "reportwriter/page_layout.h"
+#include "reportwriter/pdf_document.h"
 
 namespace report_writer {
 
@@ -13,31 +13,31 @@ namespace report_writer {
 // the first failing one decides the result and changes nothing. The table state, header and
 // footer outlive a document and carry over to the next one.
 class ReportDocument {
-public:
-    long Init(const char* path, bool overwrite);
-    long AddTitle(const char* title);
-    long StartDescriptionTable();
-    long AddDescription(const char* text);
-    long EndDescriptionTable();
-    long CreateTable(int columnCount, const int* columnWidths);
-    long SetCell(const char* text, int column, CellKind kind);
-    long SetImageCell(const char* path, int column);
-    long MoveToNextRow();
-    long EndTable();
-    long SetHeader(const char* text, bool asLink);
-    long SetFooter(const char* text, bool asLink);
-    long SaveAndClose();
+ public:
+  long Init(const char* path, bool overwrite);
+  long AddTitle(const char* title);
+  long StartDescriptionTable();
+  long AddDescription(const char* text);
+  long EndDescriptionTable();
+  long CreateTable(int columnCount, const int* columnWidths);
+  long SetCell(const char* text, int column, CellKind kind);
+  long SetImageCell(const char* path, int column);
+  long MoveToNextRow();
+  long EndTable();
+  long SetHeader(const char* text, bool asLink);
+  long SetFooter(const char* text, bool asLink);
+  long SaveAndClose();
 
-private:
-    bool IsOpen() const { return pdf_ != nullptr; }
-    bool HasCell(int column) const;
-    void OpenTable();
+ private:
+  bool IsOpen() const { return pdf_ != nullptr; }
+  bool HasCell(int column) const;
+  void OpenTable();
 
-    std::unique_ptr<PdfDocument> pdf_;  // null while closed
-    std::string path_;
-    PageDecoration header_;
-    PageDecoration footer_;
-    TableState table_;
+  std::unique_ptr<PdfDocument> pdf_;  // null while closed
+  std::string path_;
+  PageDecoration header_;
+  PageDecoration footer_;
+  TableState table_;
 };
 
 }  // namespace report_writer

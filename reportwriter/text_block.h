@@ -1,11 +1,11 @@
 #ifndef REPORTWRITER_TEXT_BLOCK_H
 #define REPORTWRITER_TEXT_BLOCK_H
 
-#include "reportwriter/page_layout.h"
-
 #include <hpdf.h>
 
 #include <string_view>
+
+#include "reportwriter/page_layout.h"
 
 namespace report_writer {
 

@@ -1,19 +1,19 @@
 #include "reportwriter/zk_pdf_creator_library.h"
 
-#include "reportwriter/report_document.h"
-#include "reportwriter/result_code.h"
-
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "reportwriter/report_document.h"
+#include "reportwriter/result_code.h"
 
 using report_writer::CellKind;
 using report_writer::ReportDocument;
 
 // Shared by an object and its copies; the last one to go releases it.
 struct zkPDFCreatorLibrary::DocumentState {
-    int shareCount = 1;
-    ReportDocument document;
+  int shareCount = 1;
+  ReportDocument document;
 };
 
 namespace {
@@ -21,14 +21,14 @@ namespace {
 // Runs one member; no exception may cross the library boundary.
 template <typename State, typename Operation>
 long Guarded(State* state, Operation operation) {
-    if (state == nullptr) {
-        return report_writer::kOutOfMemory;
-    }
-    try {
-        return operation(state->document);
-    } catch (...) {
-        return report_writer::kOutOfMemory;
-    }
+  if (state == nullptr) {
+    return report_writer::kOutOfMemory;
+  }
+  try {
+    return operation(state->document);
+  } catch (...) {
+    return report_writer::kOutOfMemory;
+  }
 }
 
 }  // namespace
@@ -41,109 +41,108 @@ int fnzkPDFCreatorLibrary() { return 42; }
 // ownership is counted inside the state. A state that cannot be allocated is left null and
 // every member then reports -1.
 zkPDFCreatorLibrary::zkPDFCreatorLibrary() : m_state(nullptr) {
-    try {
-        m_state = std::make_unique<DocumentState>().release();
-    } catch (...) {
-        m_state = nullptr;
-    }
+  try {
+    m_state = std::make_unique<DocumentState>().release();
+  } catch (...) {
+    m_state = nullptr;
+  }
 }
 
 zkPDFCreatorLibrary::zkPDFCreatorLibrary(const zkPDFCreatorLibrary& other)
     : m_state(other.m_state) {
-    if (m_state != nullptr) {
-        ++m_state->shareCount;
-    }
+  if (m_state != nullptr) {
+    ++m_state->shareCount;
+  }
 }
 
 zkPDFCreatorLibrary& zkPDFCreatorLibrary::operator=(const zkPDFCreatorLibrary& other) {
-    if (other.m_state != nullptr) {
-        ++other.m_state->shareCount;
-    }
-    DocumentState* previous = m_state;
-    m_state = other.m_state;
-    if (previous != nullptr && --previous->shareCount == 0) {
-        std::unique_ptr<DocumentState> release(previous);
-    }
-    return *this;
+  if (other.m_state != nullptr) {
+    ++other.m_state->shareCount;
+  }
+  DocumentState* previous = m_state;
+  m_state = other.m_state;
+  if (previous != nullptr && --previous->shareCount == 0) {
+    std::unique_ptr<DocumentState> release(previous);
+  }
+  return *this;
 }
 
 zkPDFCreatorLibrary::~zkPDFCreatorLibrary() {
-    if (m_state != nullptr && --m_state->shareCount == 0) {
-        std::unique_ptr<DocumentState> release(m_state);
-    }
+  if (m_state != nullptr && --m_state->shareCount == 0) {
+    std::unique_ptr<DocumentState> release(m_state);
+  }
 }
 
 long zkPDFCreatorLibrary::initPDFFile(const char* path, bool bOverWriteOld) {
-    return Guarded(m_state, [&](ReportDocument& d) { return d.Init(path, bOverWriteOld); });
+  return Guarded(m_state, [&](ReportDocument& d) { return d.Init(path, bOverWriteOld); });
 }
 
 long zkPDFCreatorLibrary::addReportTitle(const char* title) {
-    return Guarded(m_state, [&](ReportDocument& d) { return d.AddTitle(title); });
+  return Guarded(m_state, [&](ReportDocument& d) { return d.AddTitle(title); });
 }
 
 long zkPDFCreatorLibrary::startReportDescriptionTable() {
-    return Guarded(m_state, [](ReportDocument& d) { return d.StartDescriptionTable(); });
+  return Guarded(m_state, [](ReportDocument& d) { return d.StartDescriptionTable(); });
 }
 
 long zkPDFCreatorLibrary::addReportDescription(const char* text) {
-    return Guarded(m_state, [&](ReportDocument& d) { return d.AddDescription(text); });
+  return Guarded(m_state, [&](ReportDocument& d) { return d.AddDescription(text); });
 }
 
 long zkPDFCreatorLibrary::endReportDescriptionTable() {
-    return Guarded(m_state, [](ReportDocument& d) { return d.EndDescriptionTable(); });
+  return Guarded(m_state, [](ReportDocument& d) { return d.EndDescriptionTable(); });
 }
 
 long zkPDFCreatorLibrary::createTable(int columnCount, int* columnWidths, bool /*flag*/) {
-    return Guarded(m_state,
-                   [&](ReportDocument& d) { return d.CreateTable(columnCount, columnWidths); });
+  return Guarded(m_state,
+                 [&](ReportDocument& d) { return d.CreateTable(columnCount, columnWidths); });
 }
 
 long zkPDFCreatorLibrary::addTableHeader(const char* text, int column) {
-    return Guarded(m_state,
-                   [&](ReportDocument& d) { return d.SetCell(text, column, CellKind::Header); });
+  return Guarded(m_state,
+                 [&](ReportDocument& d) { return d.SetCell(text, column, CellKind::Header); });
 }
 
 long zkPDFCreatorLibrary::addColumnText(const char* text, int column) {
-    return Guarded(m_state,
-                   [&](ReportDocument& d) { return d.SetCell(text, column, CellKind::Text); });
+  return Guarded(m_state,
+                 [&](ReportDocument& d) { return d.SetCell(text, column, CellKind::Text); });
 }
 
 long zkPDFCreatorLibrary::addColumnHyperlink(const char* text, int column) {
-    return Guarded(m_state,
-                   [&](ReportDocument& d) { return d.SetCell(text, column, CellKind::Link); });
+  return Guarded(m_state,
+                 [&](ReportDocument& d) { return d.SetCell(text, column, CellKind::Link); });
 }
 
 long zkPDFCreatorLibrary::addColumnJPEGImage(const char* path, int column) {
-    return Guarded(m_state, [&](ReportDocument& d) { return d.SetImageCell(path, column); });
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetImageCell(path, column); });
 }
 
 long zkPDFCreatorLibrary::moveToNextRow() {
-    return Guarded(m_state, [](ReportDocument& d) { return d.MoveToNextRow(); });
+  return Guarded(m_state, [](ReportDocument& d) { return d.MoveToNextRow(); });
 }
 
 long zkPDFCreatorLibrary::endTable() {
-    return Guarded(m_state, [](ReportDocument& d) { return d.EndTable(); });
+  return Guarded(m_state, [](ReportDocument& d) { return d.EndTable(); });
 }
 
 long zkPDFCreatorLibrary::addHeader(const char* text, bool asLink) {
-    return Guarded(m_state, [&](ReportDocument& d) { return d.SetHeader(text, asLink); });
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetHeader(text, asLink); });
 }
 
 long zkPDFCreatorLibrary::addFooter(const char* text, bool asLink) {
-    return Guarded(m_state, [&](ReportDocument& d) { return d.SetFooter(text, asLink); });
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetFooter(text, asLink); });
 }
 
 long zkPDFCreatorLibrary::saveAndClosePDFFile() {
-    return Guarded(m_state, [](ReportDocument& d) { return d.SaveAndClose(); });
+  return Guarded(m_state, [](ReportDocument& d) { return d.SaveAndClose(); });
 }
 
 void zkPDFCreatorLibrary::getErrorDetails(int code, char* buffer, int bufferSize) {
-    if (buffer == nullptr || bufferSize <= 0) {
-        return;
-    }
-    const char* text = report_writer::ResultText(code);
-    const std::size_t length =
-        std::min(std::strlen(text), static_cast<std::size_t>(bufferSize) - 1);
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
+  if (buffer == nullptr || bufferSize <= 0) {
+    return;
+  }
+  const char* text = report_writer::ResultText(code);
+  const std::size_t length = std::min(std::strlen(text), static_cast<std::size_t>(bufferSize) - 1);
+  std::memcpy(buffer, text, length);
+  buffer[length] = '\0';
 }

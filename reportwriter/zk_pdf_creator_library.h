@@ -18,62 +18,62 @@
 // are used by one thread at a time.
 
 #if defined(_WIN32)
-#  if defined(ZKTOOLSREPORTWRITER_EXPORTS)
-#    define ZKTOOLSREPORTWRITER_API __declspec(dllexport)
-#  else
-#    define ZKTOOLSREPORTWRITER_API __declspec(dllimport)
-#  endif
+#if defined(ZKTOOLSREPORTWRITER_EXPORTS)
+#define ZKTOOLSREPORTWRITER_API __declspec(dllexport)
 #else
-#  define ZKTOOLSREPORTWRITER_API __attribute__((visibility("default")))
+#define ZKTOOLSREPORTWRITER_API __declspec(dllimport)
+#endif
+#else
+#define ZKTOOLSREPORTWRITER_API __attribute__((visibility("default")))
 #endif
 
 class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
-public:
-    zkPDFCreatorLibrary();
-    zkPDFCreatorLibrary(const zkPDFCreatorLibrary& other);
-    zkPDFCreatorLibrary& operator=(const zkPDFCreatorLibrary& other);
-    ~zkPDFCreatorLibrary();
+ public:
+  zkPDFCreatorLibrary();
+  zkPDFCreatorLibrary(const zkPDFCreatorLibrary& other);
+  zkPDFCreatorLibrary& operator=(const zkPDFCreatorLibrary& other);
+  ~zkPDFCreatorLibrary();
 
-    // Starts a new document written to path at save time. An existing regular file at
-    // path is refused (-115) unless bOverWriteOld is true.
-    long initPDFFile(const char* path, bool bOverWriteOld);
-    // Draws the title box on the first page; may be called again, each call draws again.
-    long addReportTitle(const char* title);
+  // Starts a new document written to path at save time. An existing regular file at
+  // path is refused (-115) unless bOverWriteOld is true.
+  long initPDFFile(const char* path, bool bOverWriteOld);
+  // Draws the title box on the first page; may be called again, each call draws again.
+  long addReportTitle(const char* title);
 
-    long startReportDescriptionTable();
-    long addReportDescription(const char* text);
-    long endReportDescriptionTable();
+  long startReportDescriptionTable();
+  long addReportDescription(const char* text);
+  long endReportDescriptionTable();
 
-    // columnWidths holds columnCount percentages of the table width summing to 100;
-    // the library copies them. flag has no effect.
-    long createTable(int columnCount, int* columnWidths, bool flag);
-    // Cell setters: nothing is drawn until moveToNextRow; a cell keeps its content for
-    // the following rows until it is set again. Texts longer than 259 bytes are cut.
-    long addTableHeader(const char* text, int column);
-    long addColumnText(const char* text, int column);
-    long addColumnHyperlink(const char* text, int column);
-    // path must contain ".jpg" and name an existing file; a refused path leaves the
-    // text "Invalid Image" in the cell.
-    long addColumnJPEGImage(const char* path, int column);
-    long moveToNextRow();
-    long endTable();
+  // columnWidths holds columnCount percentages of the table width summing to 100;
+  // the library copies them. flag has no effect.
+  long createTable(int columnCount, int* columnWidths, bool flag);
+  // Cell setters: nothing is drawn until moveToNextRow; a cell keeps its content for
+  // the following rows until it is set again. Texts longer than 259 bytes are cut.
+  long addTableHeader(const char* text, int column);
+  long addColumnText(const char* text, int column);
+  long addColumnHyperlink(const char* text, int column);
+  // path must contain ".jpg" and name an existing file; a refused path leaves the
+  // text "Invalid Image" in the cell.
+  long addColumnJPEGImage(const char* path, int column);
+  long moveToNextRow();
+  long endTable();
 
-    // Header and footer of every page, drawn at save time in black or, with asLink,
-    // in the link colour. Texts longer than 259 bytes are cut.
-    long addHeader(const char* text, bool asLink);
-    long addFooter(const char* text, bool asLink);
+  // Header and footer of every page, drawn at save time in black or, with asLink,
+  // in the link colour. Texts longer than 259 bytes are cut.
+  long addHeader(const char* text, bool asLink);
+  long addFooter(const char* text, bool asLink);
 
-    // Writes the file and closes the document; -107 when the file cannot be written
-    // (the document is closed all the same).
-    long saveAndClosePDFFile();
+  // Writes the file and closes the document; -107 when the file cannot be written
+  // (the document is closed all the same).
+  long saveAndClosePDFFile();
 
-    // Copies the text of code into buffer, cut to bufferSize - 1 bytes and always
-    // NUL-terminated; does nothing for a null buffer or a bufferSize of 0 or less.
-    void getErrorDetails(int code, char* buffer, int bufferSize);
+  // Copies the text of code into buffer, cut to bufferSize - 1 bytes and always
+  // NUL-terminated; does nothing for a null buffer or a bufferSize of 0 or less.
+  void getErrorDetails(int code, char* buffer, int bufferSize);
 
-private:
-    struct DocumentState;
-    DocumentState* m_state;
+ private:
+  struct DocumentState;
+  DocumentState* m_state;
 };
 
 ZKTOOLSREPORTWRITER_API int fnzkPDFCreatorLibrary();

@@ -1,13 +1,12 @@
 #include "tests/reportwriter/pdf_inspector.h"
 
+#include <array>
+#include <cstdio>
+#include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 namespace report_writer_test {
@@ -17,135 +16,135 @@ namespace {
 // Follows the few operators the report writer uses: text positioning (BT, Td, TL, T*, '),
 // font size, fill colour, line width, rectangles and image placement (q, cm, Do, Q).
 class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
-public:
-    explicit ContentReplay(PageContent& page) : page_(page) {}
+ public:
+  explicit ContentReplay(PageContent& page) : page_(page) {}
 
-    void handleObject(QPDFObjectHandle object) override {
-        if (!object.isOperator()) {
-            operands_.push_back(object);
-            return;
-        }
-        Apply(object.getOperatorValue());
-        operands_.clear();
+  void handleObject(QPDFObjectHandle object) override {
+    if (!object.isOperator()) {
+      operands_.push_back(object);
+      return;
     }
-    void handleEOF() override {}
+    Apply(object.getOperatorValue());
+    operands_.clear();
+  }
+  void handleEOF() override {}
 
-private:
-    struct GraphicsState {
-        Colour fill;
-        double lineWidth = 1;
-        std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
-    };
+ private:
+  struct GraphicsState {
+    Colour fill;
+    double lineWidth = 1;
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+  };
 
-    double Number(std::size_t i) { return operands_.at(i).getNumericValue(); }
+  double Number(std::size_t i) { return operands_.at(i).getNumericValue(); }
 
-    void Show(const std::string& text) {
-        page_.texts.push_back({text, lineX_, lineY_, fontSize_, state_.fill});
+  void Show(const std::string& text) {
+    page_.texts.push_back({text, lineX_, lineY_, fontSize_, state_.fill});
+  }
+
+  void Apply(const std::string& op) {
+    if (op == "q") {
+      saved_.push_back(state_);
+    } else if (op == "Q") {
+      state_ = saved_.back();
+      saved_.pop_back();
+    } else if (op == "rg") {
+      state_.fill = {Number(0), Number(1), Number(2)};
+    } else if (op == "w") {
+      state_.lineWidth = Number(0);
+    } else if (op == "re") {
+      page_.rectangles.push_back({Number(0), Number(1), Number(2), Number(3), state_.lineWidth});
+    } else if (op == "cm") {
+      state_.matrix = {Number(0), Number(1), Number(2), Number(3), Number(4), Number(5)};
+    } else if (op == "Do") {
+      const auto& m = state_.matrix;
+      page_.images.push_back({m[4], m[5], m[0], m[3]});
+    } else if (op == "BT") {
+      lineX_ = lineY_ = 0;
+    } else if (op == "Tf") {
+      fontSize_ = Number(1);
+    } else if (op == "TL") {
+      leading_ = Number(0);
+    } else if (op == "Td") {
+      lineX_ += Number(0);
+      lineY_ += Number(1);
+    } else if (op == "T*") {
+      lineY_ -= leading_;
+    } else if (op == "'") {
+      lineY_ -= leading_;
+      Show(operands_.at(0).getStringValue());
+    } else if (op == "Tj") {
+      Show(operands_.at(0).getStringValue());
     }
+  }
 
-    void Apply(const std::string& op) {
-        if (op == "q") {
-            saved_.push_back(state_);
-        } else if (op == "Q") {
-            state_ = saved_.back();
-            saved_.pop_back();
-        } else if (op == "rg") {
-            state_.fill = {Number(0), Number(1), Number(2)};
-        } else if (op == "w") {
-            state_.lineWidth = Number(0);
-        } else if (op == "re") {
-            page_.rectangles.push_back({Number(0), Number(1), Number(2), Number(3), state_.lineWidth});
-        } else if (op == "cm") {
-            state_.matrix = {Number(0), Number(1), Number(2), Number(3), Number(4), Number(5)};
-        } else if (op == "Do") {
-            const auto& m = state_.matrix;
-            page_.images.push_back({m[4], m[5], m[0], m[3]});
-        } else if (op == "BT") {
-            lineX_ = lineY_ = 0;
-        } else if (op == "Tf") {
-            fontSize_ = Number(1);
-        } else if (op == "TL") {
-            leading_ = Number(0);
-        } else if (op == "Td") {
-            lineX_ += Number(0);
-            lineY_ += Number(1);
-        } else if (op == "T*") {
-            lineY_ -= leading_;
-        } else if (op == "'") {
-            lineY_ -= leading_;
-            Show(operands_.at(0).getStringValue());
-        } else if (op == "Tj") {
-            Show(operands_.at(0).getStringValue());
-        }
-    }
-
-    PageContent& page_;
-    std::vector<QPDFObjectHandle> operands_;
-    GraphicsState state_;
-    std::vector<GraphicsState> saved_;
-    double lineX_ = 0, lineY_ = 0, leading_ = 0, fontSize_ = 0;
+  PageContent& page_;
+  std::vector<QPDFObjectHandle> operands_;
+  GraphicsState state_;
+  std::vector<GraphicsState> saved_;
+  double lineX_ = 0, lineY_ = 0, leading_ = 0, fontSize_ = 0;
 };
 
 }  // namespace
 
 const TextRun* PageContent::FindText(const std::string& text) const {
-    for (const TextRun& run : texts) {
-        if (run.text == text) {
-            return &run;
-        }
+  for (const TextRun& run : texts) {
+    if (run.text == text) {
+      return &run;
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
 PdfContent ReadPdf(const std::filesystem::path& file) {
-    QPDF pdf;
-    pdf.processFile(file.c_str());
-    PdfContent content;
-    for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        PageContent pageContent;
-        QPDFObjectHandle box = page.getMediaBox();
-        pageContent.width = box.getArrayItem(2).getNumericValue();
-        pageContent.height = box.getArrayItem(3).getNumericValue();
-        for (QPDFObjectHandle& stream : page.getPageContents()) {
-            pageContent.compressed |= stream.getDict().hasKey("/Filter");
-        }
-        ContentReplay replay(pageContent);
-        page.parseContents(&replay);
-        content.pages.push_back(std::move(pageContent));
+  QPDF pdf;
+  pdf.processFile(file.c_str());
+  PdfContent content;
+  for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    PageContent pageContent;
+    QPDFObjectHandle box = page.getMediaBox();
+    pageContent.width = box.getArrayItem(2).getNumericValue();
+    pageContent.height = box.getArrayItem(3).getNumericValue();
+    for (QPDFObjectHandle& stream : page.getPageContents()) {
+      pageContent.compressed |= stream.getDict().hasKey("/Filter");
     }
-    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
-    if (info.isDictionary()) {
-        for (const std::string& key : info.getKeys()) {
-            content.info[key.substr(1)] = info.getKey(key).getStringValue();
-        }
+    ContentReplay replay(pageContent);
+    page.parseContents(&replay);
+    content.pages.push_back(std::move(pageContent));
+  }
+  QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+  if (info.isDictionary()) {
+    for (const std::string& key : info.getKeys()) {
+      content.info[key.substr(1)] = info.getKey(key).getStringValue();
     }
-    for (QPDFObjectHandle& object : pdf.getAllObjects()) {
-        if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image")) {
-            ++content.imageObjects;
-        }
+  }
+  for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+    if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image")) {
+      ++content.imageObjects;
     }
-    return content;
+  }
+  return content;
 }
 
 int CountPages(const std::filesystem::path& file) {
-    QPDF pdf;
-    pdf.processFile(file.c_str());
-    return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+  QPDF pdf;
+  pdf.processFile(file.c_str());
+  return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
 }
 
 std::string ExtractText(const std::filesystem::path& file) {
-    const std::string command = "pdftotext -enc UTF-8 '" + file.string() + "' -";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        throw std::runtime_error("cannot run pdftotext");
-    }
-    std::string text;
-    std::array<char, 4096> chunk{};
-    std::size_t read = 0;
-    while ((read = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0) {
-        text.append(chunk.data(), read);
-    }
-    return text;
+  const std::string command = "pdftotext -enc UTF-8 '" + file.string() + "' -";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) {
+    throw std::runtime_error("cannot run pdftotext");
+  }
+  std::string text;
+  std::array<char, 4096> chunk{};
+  std::size_t read = 0;
+  while ((read = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) > 0) {
+    text.append(chunk.data(), read);
+  }
+  return text;
 }
 
 }  // namespace report_writer_test

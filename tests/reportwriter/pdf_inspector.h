@@ -9,41 +9,41 @@
 namespace report_writer_test {
 
 struct Colour {
-    double r = 0, g = 0, b = 0;
-    bool operator==(const Colour&) const = default;
+  double r = 0, g = 0, b = 0;
+  bool operator==(const Colour&) const = default;
 };
 
 // One string shown on a page, at its baseline start in page coordinates.
 struct TextRun {
-    std::string text;  // raw bytes as written into the content stream
-    double x = 0, y = 0;
-    double fontSize = 0;
-    Colour fill;
+  std::string text;  // raw bytes as written into the content stream
+  double x = 0, y = 0;
+  double fontSize = 0;
+  Colour fill;
 };
 
 struct Rectangle {
-    double x = 0, y = 0, width = 0, height = 0;
-    double lineWidth = 0;
+  double x = 0, y = 0, width = 0, height = 0;
+  double lineWidth = 0;
 };
 
 struct ImagePlacement {
-    double x = 0, y = 0, width = 0, height = 0;
+  double x = 0, y = 0, width = 0, height = 0;
 };
 
 struct PageContent {
-    double width = 0, height = 0;  // media box
-    std::vector<TextRun> texts;
-    std::vector<Rectangle> rectangles;
-    std::vector<ImagePlacement> images;
-    bool compressed = false;  // a content stream carries a filter
+  double width = 0, height = 0;  // media box
+  std::vector<TextRun> texts;
+  std::vector<Rectangle> rectangles;
+  std::vector<ImagePlacement> images;
+  bool compressed = false;  // a content stream carries a filter
 
-    const TextRun* FindText(const std::string& text) const;
+  const TextRun* FindText(const std::string& text) const;
 };
 
 struct PdfContent {
-    std::vector<PageContent> pages;
-    std::map<std::string, std::string> info;  // document information, keys without "/"
-    int imageObjects = 0;
+  std::vector<PageContent> pages;
+  std::map<std::string, std::string> info;  // document information, keys without "/"
+  int imageObjects = 0;
 };
 
 // Reads the page tree and replays every content stream through libqpdf.
