@@ -232,10 +232,10 @@ TEST(StorageReportFileNames, ProposalAndExtension) {
     const char* used;
   };
   const Case cases[] = {
-      {"/tmp/report", "/tmp/report.pdf"},
-      {"/tmp/report.PDF", "/tmp/report.PDF.pdf"},
-      {"/tmp/report.pdf", "/tmp/report.pdf"},
-      {"/tmp/a.pdf.d/report", "/tmp/a.pdf.d/report"},
+      {"plans/report", "plans/report.pdf"},
+      {"plans/report.PDF", "plans/report.PDF.pdf"},
+      {"plans/report.pdf", "plans/report.pdf"},
+      {"plans/a.pdf.d/report", "plans/a.pdf.d/report"},
   };
   for (const Case& c : cases) EXPECT_EQ(WithPdfExtension(c.chosen), c.used);
 }
