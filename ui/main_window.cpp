@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -362,7 +363,13 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));
     return;
   }
-  desktop_.OpenDocument(QString::fromStdString(path));
+  const QString written = QString::fromStdString(path);
+  if (!desktop_.OpenDocument(written)) {
+    // The report is written; say where, since nothing opens it.
+    desktop_.Inform(this, ProgramTitle(),
+                    QStringLiteral("The report was saved to %1, but no application to open it was found.")
+                        .arg(QDir::toNativeSeparators(written)));
+  }
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnAbout() {

@@ -304,6 +304,15 @@ TEST_F(MainWindowTest, PrintWritesTheReportAndOpensIt) {
   desktop_.QueueSavePath(std::nullopt);  // cancelled: nothing written, nothing opened
   Click("printButton");
   EXPECT_EQ(desktop_.Calls().size(), 1u);
+
+  // Without a PDF viewer the user learns where the report is.
+  desktop_.ClearCalls();
+  desktop_.SetOpenDocumentResult(false);
+  desktop_.QueueSavePath(chosen);
+  Click("printButton");
+  ASSERT_EQ(desktop_.Calls().size(), 3u);
+  EXPECT_EQ(desktop_.Calls()[2].kind, DesktopCall::Kind::Inform);
+  EXPECT_TRUE(desktop_.Calls()[2].text.contains(QStringLiteral("report.PDF.pdf")));
 }
 
 TEST_F(MainWindowTest, PrintIntoAMissingFolderShowsTheErrorAndOpensNothing) {
