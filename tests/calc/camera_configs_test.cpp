@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/camera_configs.h"
+#include "tests/calc/worked_examples.h"
 
 namespace {
 
@@ -32,22 +33,6 @@ std::vector<std::string> Names(const CameraConfigs& configs) {
     names.push_back(configs.Slot(*slot).ConfigName);
   }
   return names;
-}
-
-ConfigData SecondWorkedExample() {
-  ConfigData c;
-  c.NumberOfCamera = 4;
-  c.VidResolution = "1920 x 1080 (1080P HD)";
-  c.VideoBitRate = 3000;
-  c.RecordingMode = "Rule Based - Scheduled and On Alarm both";
-  c.HoursPerDay = 12;
-  c.PreAlarmDuration = 10;
-  c.PostAlarmDuration = 20;
-  c.AlarmsPerHours = 6;
-  c.SaveAlarmImageEnabled = "Yes";
-  c.MetaDataRecordingEnabled = "Yes";
-  c.MotionRecordEnabled = "Yes";
-  return c;
 }
 
 ConfigData NothingRecorded() {

@@ -5,30 +5,9 @@
 
 #include "calc/config_data.h"
 #include "calc/text_format.h"
+#include "tests/calc/worked_examples.h"
 
 namespace {
-
-ConfigData WorkedExampleTwo() {
-  ConfigData c;
-  c.NumberOfCamera = 4;
-  c.VidResolution = "1920 x 1080 (1080P HD)";
-  c.VideoBitRate = 3000;
-  c.RecordingMode = "Rule Based - Scheduled and On Alarm both";
-  c.HoursPerDay = 12;
-  c.PreAlarmDuration = 10;
-  c.PostAlarmDuration = 20;
-  c.AlarmsPerHours = 6;
-  c.SaveAlarmImageEnabled = "Yes";
-  c.SaveImageForPercentAlarms = 50;
-  c.MetaDataRecordingEnabled = "Yes";
-  c.MetaDataRecordFrameRate = 12;
-  c.ObjExistancePercent = 50;
-  c.AvgNumOfObjects = 2;
-  c.MotionRecordEnabled = "Yes";
-  c.MotionRecordFrameRate = 2;
-  c.MotionRecordGridSize = "16 X 16";
-  return c;
-}
 
 std::string Text(const ConfigData& c) {
   std::string text;
@@ -47,7 +26,7 @@ TEST(StoragePerDay, DefaultsGiveTheFirstWorkedExample) {
 }
 
 TEST(StoragePerDay, EveryTermOfTheSecondWorkedExample) {
-  const ConfigData c = WorkedExampleTwo();
+  const ConfigData c = SecondWorkedExample();
   EXPECT_DOUBLE_EQ(c.GetVideoStoragePerDayGB(), 18.69932876899838);
   EXPECT_DOUBLE_EQ(c.GetAlarmImageStoragePerDayGB(), 0.02247203480113636);
   EXPECT_DOUBLE_EQ(c.GetMetaDataStoragePerDayGB(), 0.018346309661865234);
@@ -129,26 +108,26 @@ TEST(StoragePerDay, VideoByRecordingMode) {
 }
 
 TEST(StoragePerDay, OptionalStreamsAndTheirSwitches) {
-  ConfigData c = WorkedExampleTwo();
+  ConfigData c = SecondWorkedExample();
   c.RecordingMode = "No Recording";
   EXPECT_EQ(c.GetVideoStoragePerDayGB(), 0.0);
   EXPECT_GT(c.GetAlarmImageStoragePerDayGB(), 0.0);
   EXPECT_GT(c.GetMetaDataStoragePerDayGB(), 0.0);
   EXPECT_GT(c.GetMotionHistoryStoragePerDayGB(), 0.0);
 
-  ConfigData images = WorkedExampleTwo();
+  ConfigData images = SecondWorkedExample();
   images.SaveImageForPercentAlarms = 0;
   EXPECT_EQ(images.GetAlarmImageStoragePerDayGB(), 0.0);
-  images = WorkedExampleTwo();
+  images = SecondWorkedExample();
   images.SaveAlarmImageEnabled = "yes";  // only the exact text switches a stream on
   EXPECT_EQ(images.GetAlarmImageStoragePerDayGB(), 0.0);
 
-  ConfigData motionOnly = WorkedExampleTwo();
+  ConfigData motionOnly = SecondWorkedExample();
   motionOnly.MetaDataRecordingEnabled = "No";
   EXPECT_EQ(motionOnly.GetMetaDataStoragePerDayGB(), 0.0);
   EXPECT_EQ(motionOnly.GetMotionHistoryStoragePerDayGB(), 0.0);
 
-  ConfigData noAlarms = WorkedExampleTwo();
+  ConfigData noAlarms = SecondWorkedExample();
   noAlarms.AlarmsPerHours = 0;
   noAlarms.RecordingMode = "No Recording";
   noAlarms.MetaDataRecordingEnabled = "No";
@@ -156,7 +135,7 @@ TEST(StoragePerDay, OptionalStreamsAndTheirSwitches) {
 }
 
 TEST(StoragePerDay, AlarmImageScalesWithTheParsedResolution) {
-  ConfigData c = WorkedExampleTwo();
+  ConfigData c = SecondWorkedExample();
   c.AlarmsPerHours = 1;
   c.SaveImageForPercentAlarms = 100;
   c.VidResolution = "352 x 288 (CIF PAL)";
@@ -181,7 +160,7 @@ TEST(StoragePerDay, MotionBytesPerFrameByGrid) {
                         {"0 X 16", 34}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
-    ConfigData record = WorkedExampleTwo();
+    ConfigData record = SecondWorkedExample();
     record.MotionRecordGridSize = c.grid;
     record.MotionRecordFrameRate = 1;
     EXPECT_DOUBLE_EQ(record.GetMotionHistoryStoragePerDayGB(),
@@ -191,7 +170,7 @@ TEST(StoragePerDay, MotionBytesPerFrameByGrid) {
 
 TEST(StoragePerDay, ExtremeFieldValuesStayDefined) {
   // Values only a file can bring: products wrap as 32-bit values, nothing overflows.
-  ConfigData c = WorkedExampleTwo();
+  ConfigData c = SecondWorkedExample();
   c.VidResolution = "99999 x 99999";
   c.MotionRecordGridSize = "65536 X 65536";
   c.MotionRecordFrameRate = 4294967295u;

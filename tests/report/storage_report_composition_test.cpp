@@ -7,36 +7,13 @@
 #include "report/storage_report.h"
 #include "report/storage_report_composer.h"
 #include "tests/report/recording_writer.h"
+#include "tests/report/sample_content.h"
 
 namespace {
 
-std::vector<ConfigData> NamedConfigs(size_t count) {
-  std::vector<ConfigData> configs(count);
-  for (size_t i = 0; i < count; ++i) configs[i].ConfigName = "Cam" + std::to_string(i + 1);
-  return configs;
-}
-
-StorageReportContent ContentFor(const std::vector<ConfigData>& configs) {
-  StorageReportContent content;
-  for (const ConfigData& c : configs) content.configs.push_back(&c);
-  content.ExpectedRecordDurationDays = 30;
-  content.AvailableStorageSpace = 500;
-  content.UnitText = "GB";
-  content.StoragePerDayText = "11.614 GB";
-  content.StorageRequiredText = "0.340 TB";
-  content.MaxRecordingDurationText = "44.083 days";
-  content.VersionText = "1.2.3.4";
-  content.LocalTime.tm_year = 2024 - 1900;
-  content.LocalTime.tm_mon = 2;
-  content.LocalTime.tm_mday = 4;
-  content.LocalTime.tm_hour = 9;
-  content.LocalTime.tm_min = 5;
-  return content;
-}
-
 RecordingWriter Compose(const std::vector<ConfigData>& configs) {
   RecordingWriter writer;
-  const StorageReportResult result = ComposeStorageReport(writer, ContentFor(configs), "out.pdf");
+  const StorageReportResult result = ComposeStorageReport(writer, SampleContent(configs), "out.pdf");
   EXPECT_TRUE(result.written);
   EXPECT_TRUE(writer.saved);
   return writer;
@@ -136,7 +113,7 @@ TEST(StorageReportComposition, PlanningTablesTitleHeaderAndFooter) {
   for (size_t t = 1; t < writer.tables.size(); ++t) EXPECT_EQ(writer.tables[t].widths, std::vector<int>{100});
 
   RecordingWriter unversioned;
-  StorageReportContent content = ContentFor(configs);
+  StorageReportContent content = SampleContent(configs);
   content.VersionText.clear();
   ComposeStorageReport(unversioned, content, "out.pdf");
   EXPECT_EQ(unversioned.header, "Ostrel Storage Space Calculation Report");
@@ -209,14 +186,14 @@ TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {
   const std::vector<ConfigData> configs = NamedConfigs(3);
   RecordingWriter refused;
   refused.createTableResult = -100;
-  StorageReportResult result = ComposeStorageReport(refused, ContentFor(configs), "out.pdf");
+  StorageReportResult result = ComposeStorageReport(refused, SampleContent(configs), "out.pdf");
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.errorText, "error -100 \xC3\xA9");
   EXPECT_FALSE(refused.saved);
 
   RecordingWriter unsaved;
   unsaved.saveResult = -107;
-  result = ComposeStorageReport(unsaved, ContentFor(configs), "out.pdf");
+  result = ComposeStorageReport(unsaved, SampleContent(configs), "out.pdf");
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.errorText, "error -107 \xC3\xA9");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/storage_report.h"
+#include "tests/report/sample_content.h"
 #include "tests/reportwriter/pdf_inspector.h"
 
 namespace {
@@ -28,20 +29,7 @@ class StorageReportPdf : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::filesystem::path Write(const std::vector<ConfigData>& configs) {
-    StorageReportContent content;
-    for (const ConfigData& c : configs) content.configs.push_back(&c);
-    content.ExpectedRecordDurationDays = 30;
-    content.AvailableStorageSpace = 500;
-    content.UnitText = "GB";
-    content.StoragePerDayText = "11.614 GB";
-    content.StorageRequiredText = "0.340 TB";
-    content.MaxRecordingDurationText = "44.083 days";
-    content.VersionText = "1.2.3.4";
-    content.LocalTime.tm_year = 2024 - 1900;
-    content.LocalTime.tm_mon = 2;
-    content.LocalTime.tm_mday = 4;
-    content.LocalTime.tm_hour = 17;
-    content.LocalTime.tm_min = 5;
+    const StorageReportContent content = SampleContent(configs);
     const std::filesystem::path path = folder_ / "report.pdf";
     const StorageReportResult result = WriteStorageReport(content, path.string());
     EXPECT_TRUE(result.written) << result.errorText;
@@ -50,12 +38,6 @@ class StorageReportPdf : public ::testing::Test {
 
   std::filesystem::path folder_;
 };
-
-std::vector<ConfigData> NamedConfigs(size_t count) {
-  std::vector<ConfigData> configs(count);
-  for (size_t i = 0; i < count; ++i) configs[i].ConfigName = "Cam" + std::to_string(i + 1);
-  return configs;
-}
 
 // Rows of bordered cells on all pages: the cell widths of each row, keyed by page and row top.
 std::vector<std::vector<int>> CellRows(const PdfContent& pdf) {
@@ -123,7 +105,7 @@ TEST_F(StorageReportPdf, TextsComeBackAsWritten) {
   for (const char* expected : {
            "Storage Space Calculation Report",
            "Ostrel Storage Space Calculation Report (V1.2.3.4)",
-           "Report Generation Time: 03/04/2024::17:05",
+           "Report Generation Time: 03/04/2024::09:05",
            "Available Storage Space: 500 GB",
            "Expected Recording Duration: 30.00 (days)",
            "Camera Configuration Details: B\xC3\xBCro",
