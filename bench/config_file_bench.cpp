@@ -1,0 +1,138 @@
+// The configuration file's Load path and writer, each beside the bare work of its
+// dependency on the same file in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+
+#include "bench/sample_set.h"
+#include "config_file/config_file_commands.h"
+#include "config_file/config_file_writer.h"
+
+namespace {
+
+ScratchFolder& Folder() {
+  static ScratchFolder folder("ostrel_file_bench");
+  return folder;
+}
+
+// One sample file per size, written on first use and kept for the whole run.
+std::string SampleFile(size_t count) {
+  static std::map<size_t, std::string> files;
+  auto found = files.find(count);
+  if (found == files.end()) {
+    const auto path = Folder().File("sample_" + std::to_string(count) + ".xml");
+    WriteSampleFile(path, count);
+    found = files.emplace(count, path.string()).first;
+  }
+  return found->second;
+}
+
+void SetFileCounters(benchmark::State& state, const std::string& path, size_t count) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(path)));
+  state.counters["configs"] = static_cast<double>(count);
+}
+
+// Count, staged read and swap into a set, as the window's Load button does.
+void BM_Load_Ours(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  const std::string path = SampleFile(count);
+  for (auto _ : state) {
+    CameraConfigs configs;
+    StorageCapacity capacity;
+    if (LoadConfiguration(path, configs, capacity) != LoadOutcome::Loaded || configs.UsedCount() != count) {
+      state.SkipWithError("load failed");
+      break;
+    }
+    benchmark::DoNotOptimize(configs.Slots());
+  }
+  SetFileCounters(state, path, count);
+}
+
+// One pugixml parse with the reader's options, then every text node read once.
+void BM_Load_BarePugixml(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  const std::string path = SampleFile(count);
+  for (auto _ : state) {
+    pugi::xml_document document;
+    if (!document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single)) {
+      state.SkipWithError("parse failed");
+      break;
+    }
+    size_t textBytes = 0;
+    for (pugi::xml_node node = document.first_child(); node;) {
+      if (node.type() == pugi::node_pcdata) textBytes += std::strlen(node.value());
+      if (node.first_child()) {
+        node = node.first_child();
+        continue;
+      }
+      while (node && !node.next_sibling()) node = node.parent();
+      if (node) node = node.next_sibling();
+    }
+    benchmark::DoNotOptimize(textBytes);
+  }
+  SetFileCounters(state, path, count);
+}
+
+struct WriterInput {
+  StorageCapacity capacity;
+  CameraConfigs set;
+  std::string bytes;  // what the writer writes
+};
+
+const WriterInput& Input(size_t count) {
+  static std::map<size_t, std::unique_ptr<WriterInput>> inputs;
+  auto& input = inputs[count];
+  if (!input) {
+    input = std::make_unique<WriterInput>();
+    input->set = SampleSet(count, input->capacity);
+    input->bytes = ComposeConfigFile(input->set.Slots(), input->set.UsedCount(), input->capacity.AvailableStorageSpace,
+                                     input->capacity.AvailableStorageSpaceUnit,
+                                     input->capacity.ExpectedRecordDurationDays);
+  }
+  return *input;
+}
+
+void BM_Write_Ours(benchmark::State& state) {
+  const WriterInput& input = Input(static_cast<size_t>(state.range(0)));
+  const std::string path = Folder().File("written_ours.xml").string();
+  for (auto _ : state) {
+    if (!WriteConfigFile(input.set.Slots(), input.set.UsedCount(), input.capacity.AvailableStorageSpace,
+                         input.capacity.AvailableStorageSpaceUnit, path, input.capacity.ExpectedRecordDurationDays)) {
+      state.SkipWithError("write failed");
+      break;
+    }
+  }
+  if (std::filesystem::file_size(path) != input.bytes.size()) state.SkipWithError("unexpected file size");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.bytes.size()));
+}
+
+// The same bytes with one buffered write.
+void BM_Write_BareFwrite(benchmark::State& state) {
+  const WriterInput& input = Input(static_cast<size_t>(state.range(0)));
+  const std::string path = Folder().File("written_bare.xml").string();
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(input.bytes.data(), 1, input.bytes.size(), file) ==
+                                                input.bytes.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+      state.SkipWithError("write failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Load_Ours)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_BarePugixml)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_Ours)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_BareFwrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

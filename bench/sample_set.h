@@ -1,0 +1,34 @@
+#pragma once
+// Sample configuration sets and a scratch folder shared by the benchmark programs.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/camera_configs.h"
+#include "calc/config_data.h"
+
+// count varied configurations, every one in use; names "Camera group N" leave the proposed
+// names ("Config001" ...) free.
+std::vector<ConfigData> SampleConfigs(size_t count);
+
+// A set holding SampleConfigs(count) in its slots, with totals calculated into capacity.
+CameraConfigs SampleSet(size_t count, StorageCapacity& capacity);
+
+// Writes a configuration file of SampleConfigs(count); throws when it cannot.
+void WriteSampleFile(const std::filesystem::path& path, size_t count);
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path File(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
