@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +76,7 @@ class Window {
 // Load button: the file's Load path, then the refresh.
 void BM_Window_Load(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
+  SampleFile(count);  // written before the clock starts
   Window window;
   for (auto _ : state) {
     if (!window.Load(count)) {
@@ -88,6 +90,7 @@ void BM_Window_Load(benchmark::State& state) {
 // Delete of the selected first row: one refresh of the list and totals, nothing else of size.
 void BM_Window_Refresh(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
+  SampleFile(count);
   Window window;
   for (auto _ : state) {
     state.PauseTiming();
@@ -159,7 +162,13 @@ BENCHMARK(BM_Window_Refresh)->Arg(1200)->Arg(12000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Window_Refresh_BareQTreeWidget)->Arg(1200)->Arg(12000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_AddTo992)->Unit(benchmark::kMillisecond);
 
+// The offscreen platform's note on every dialog would bury the results.
+void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (!message.contains(QStringLiteral("propagateSizeHints"))) std::fprintf(stderr, "%d: %s\n", type, qPrintable(message));
+}
+
 int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietOffscreenNotes);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
