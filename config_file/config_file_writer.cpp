@@ -1,7 +1,10 @@
 #include "config_file/config_file_writer.h"
 
+#include <array>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <exception>
 #include <random>
 #include <string_view>
@@ -16,23 +19,48 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Collects the text and, with a sink, hands it on in blocks, so that a large set is never
+// held twice in memory nor copied as one string grows.
 class LineWriter {
  public:
+  explicit LineWriter(std::ostream* sink = nullptr) : sink_(sink) {
+    if (sink_) text_.reserve(kBlockBytes + kBlockBytes / 4);
+  }
+
   void Tag(std::string_view tag) { text_.append(tag).append(kLineEnd); }
 
   void Leaf(std::string_view name, std::string_view value) {
     text_.append("<").append(name).append(">").append(value);
     text_.append("</").append(name).append(">").append(kLineEnd);
   }
-  void TextLeaf(std::string_view name, std::string_view value) { Leaf(name, Escaped(value)); }
+  void TextLeaf(std::string_view name, std::string_view value) {
+    if (value.find_first_of("&<>") == std::string_view::npos) {
+      Leaf(name, value);
+    } else {
+      Leaf(name, Escaped(value));
+    }
+  }
   // Unsigned fields are written as printf "%d" writes their bits.
   void IntegerLeaf(std::string_view name, uint32_t value) {
-    Leaf(name, std::to_string(static_cast<int32_t>(value)));
+    std::array<char, 12> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int32_t>(value)).ptr;
+    Leaf(name, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
+  }
+
+  // Passes a full block to the sink; false when the sink failed.
+  bool FlushFullBlock() { return text_.size() < kBlockBytes || Flush(); }
+  bool Flush() {
+    if (sink_ == nullptr) return true;
+    sink_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+    return static_cast<bool>(*sink_);
   }
 
   std::string Take() { return std::move(text_); }
 
  private:
+  static constexpr size_t kBlockBytes = 1 << 16;
+
   static std::string Escaped(std::string_view value) {
     std::string escaped;
     escaped.reserve(value.size());
@@ -47,6 +75,7 @@ class LineWriter {
     return escaped;
   }
 
+  std::ostream* sink_;
   std::string text_;
 };
 
@@ -96,12 +125,18 @@ fs::path TemporaryPathBeside(const fs::path& target) {
   return temporary;
 }
 
-bool WriteWholeFile(const fs::path& path, const std::string& content) {
+using ContentWriter = std::function<bool(std::ostream&)>;
+
+bool WriteWholeFile(const fs::path& path, const ContentWriter& writeContent) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  bool written = false;
+  try {
+    written = writeContent(out);
+  } catch (const std::exception&) {  // no memory half-way: the caller removes the partial file
+  }
   out.close();
-  return !out.fail();
+  return written && !out.fail();
 }
 
 // A symbolic link is followed, so that the file it names is replaced rather than the link.
@@ -112,14 +147,14 @@ fs::path ResolvedTarget(const fs::path& target) {
   return error ? target : resolved;
 }
 
-bool ReplaceFile(const fs::path& requested, const std::string& content) {
+bool ReplaceFile(const fs::path& requested, const ContentWriter& writeContent) {
   const fs::path target = ResolvedTarget(requested);
   fs::path temporary;
   std::error_code error;
   do {
     temporary = TemporaryPathBeside(target);
   } while (fs::exists(temporary, error));
-  if (!WriteWholeFile(temporary, content)) {
+  if (!WriteWholeFile(temporary, writeContent)) {
     fs::remove(temporary, error);
     return false;
   }
@@ -134,16 +169,15 @@ bool ReplaceFile(const fs::path& requested, const std::string& content) {
   return true;
 }
 
-}  // namespace
-
-std::string ComposeConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
-                              const std::string& unit, double expectedRecordDurationDays) {
-  LineWriter out;
+// The whole file into out; false as soon as its sink fails.
+bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
+             const std::string& unit, double expectedRecordDurationDays) {
   out.Tag("<?xml version=\"1.0\"?>");
   out.Tag("<ostrelStorageSpaceCalculatorConfig>");
   out.Tag("<CameraConfigs>");
   for (uint32_t slot = 0; slots != nullptr && slot < count; ++slot) {
     if (slots[slot].InUse) WriteConfiguration(out, slots[slot]);
+    if (!out.FlushFullBlock()) return false;
   }
   out.Tag("</CameraConfigs>");
   out.Tag("<StorageCapacity>");
@@ -152,15 +186,25 @@ std::string ComposeConfigFile(const ConfigData* slots, uint32_t count, uint32_t 
   out.TextLeaf("AvailableStorageSpaceUnit", unit);
   out.Tag("</StorageCapacity>");
   out.Tag("</ostrelStorageSpaceCalculatorConfig>");
+  return out.Flush();
+}
+
+}  // namespace
+
+std::string ComposeConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
+                              const std::string& unit, double expectedRecordDurationDays) {
+  LineWriter out;
+  Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays);
   return out.Take();
 }
 
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
                      const std::string& unit, const std::string& utf8Path, double expectedRecordDurationDays) {
   try {
-    const std::string content =
-        ComposeConfigFile(slots, count, availableStorageSpace, unit, expectedRecordDurationDays);
-    return ReplaceFile(PathFromUtf8(utf8Path), content);
+    return ReplaceFile(PathFromUtf8(utf8Path), [&](std::ostream& file) {
+      LineWriter out(&file);
+      return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays);
+    });
   } catch (const std::exception&) {  // no memory, no random source, file system errors
     return false;
   }
