@@ -1,14 +1,19 @@
 #include "config_file/config_file_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <exception>
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <variant>
+#include <vector>
 
 #include "calc/text_format.h"
 #include "config_file/utf8_path.h"
@@ -19,103 +24,191 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Collects the text and, with a sink, hands it on in blocks, so that a large set is never
-// held twice in memory nor copied as one string grows.
+// One value of a configuration block, in file order: the element and the field it holds.
+struct BlockValue {
+  std::string_view element;
+  std::variant<std::string ConfigData::*, uint32_t ConfigData::*, bool ConfigData::*> field;
+};
+
+// A group element's start or end tag on a line of its own.
+struct BlockTag {
+  std::string_view tag;
+};
+
+using BlockItem = std::variant<BlockTag, BlockValue>;
+
+// The element tree of one configuration, line by line.
+const std::array<BlockItem, 35> kConfigurationBlock = {{
+    BlockTag{"<ConfigData>"},
+    BlockTag{"<CameraProperties>"},
+    BlockValue{"ConfigName", &ConfigData::ConfigName},
+    BlockValue{"NumberOfCamera", &ConfigData::NumberOfCamera},
+    BlockValue{"VidResolution", &ConfigData::VidResolution},
+    BlockValue{"FrameRate", &ConfigData::FrameRate},
+    BlockValue{"VidEncoding", &ConfigData::VidEncoding},
+    BlockValue{"AutoCalBitRate", &ConfigData::AutoCalBitRate},
+    BlockValue{"VideoBitRate", &ConfigData::VideoBitRate},
+    BlockTag{"</CameraProperties>"},
+    BlockTag{"<RecordingMode>"},
+    BlockValue{"RecordingMode", &ConfigData::RecordingMode},
+    BlockValue{"HoursPerDay", &ConfigData::HoursPerDay},
+    BlockValue{"PreAlarmDuration", &ConfigData::PreAlarmDuration},
+    BlockValue{"PostAlarmDuration", &ConfigData::PostAlarmDuration},
+    BlockTag{"</RecordingMode>"},
+    BlockTag{"<Alarms>"},
+    BlockValue{"AlarmsPerHours", &ConfigData::AlarmsPerHours},
+    BlockValue{"SaveAlarmImageEnabled", &ConfigData::SaveAlarmImageEnabled},
+    BlockValue{"SaveImageForPercentAlarms", &ConfigData::SaveImageForPercentAlarms},
+    BlockTag{"</Alarms>"},
+    BlockTag{"<VideoAnalyticsMetaData>"},
+    BlockValue{"MetaDataRecordingEnabled", &ConfigData::MetaDataRecordingEnabled},
+    BlockTag{"<Objects>"},
+    BlockValue{"MetaDataRecordFrameRate", &ConfigData::MetaDataRecordFrameRate},
+    BlockValue{"ObjExistancePercent", &ConfigData::ObjExistancePercent},
+    BlockValue{"AvgNumOfObjects", &ConfigData::AvgNumOfObjects},
+    BlockTag{"</Objects>"},
+    BlockTag{"<Motion>"},
+    BlockValue{"MotionRecordEnabled", &ConfigData::MotionRecordEnabled},
+    BlockValue{"MotionRecordFrameRate", &ConfigData::MotionRecordFrameRate},
+    BlockValue{"MotionRecordGridSize", &ConfigData::MotionRecordGridSize},
+    BlockTag{"</Motion>"},
+    BlockTag{"</VideoAnalyticsMetaData>"},
+    BlockTag{"</ConfigData>"},
+}};
+
+// The block as fixed text around its values: texts[0], value 0, texts[1], ... texts[n].
+// Writing a configuration is then a few copies instead of several per line.
+struct CompiledBlock {
+  std::vector<std::string> texts;
+  std::vector<BlockValue> values;
+  size_t fixedBytes = 0;
+};
+
+const CompiledBlock& ConfigurationBlock() {
+  static const CompiledBlock block = [] {
+    CompiledBlock compiled;
+    std::string text;
+    for (const BlockItem& item : kConfigurationBlock) {
+      if (const auto* tag = std::get_if<BlockTag>(&item)) {
+        text.append(tag->tag).append(kLineEnd);
+        continue;
+      }
+      const auto& value = std::get<BlockValue>(item);
+      text.append("<").append(value.element).append(">");
+      compiled.texts.push_back(text);
+      compiled.values.push_back(value);
+      text = std::string("</").append(value.element).append(">").append(kLineEnd);
+    }
+    compiled.texts.push_back(text);
+    for (const std::string& t : compiled.texts) compiled.fixedBytes += t.size();
+    return compiled;
+  }();
+  return block;
+}
+
+// Collects the text in one buffer and, with a sink, hands it on in blocks, so that a large set
+// is never held twice in memory nor copied as one string grows.
 class LineWriter {
  public:
-  explicit LineWriter(std::ostream* sink = nullptr) : sink_(sink) {
-    if (sink_) text_.reserve(kBlockBytes + kBlockBytes / 4);
+  explicit LineWriter(std::ostream* sink = nullptr) : sink_(sink) {}
+
+  void Tag(std::string_view tag) {
+    Reserve(tag.size() + kLineEnd.size());
+    Put(tag);
+    Put(kLineEnd);
   }
-
-  void Tag(std::string_view tag) { text_.append(tag).append(kLineEnd); }
-
   void Leaf(std::string_view name, std::string_view value) {
-    text_.append("<").append(name).append(">").append(value);
-    text_.append("</").append(name).append(">").append(kLineEnd);
+    Reserve(2 * name.size() + value.size() + 5 + kLineEnd.size());
+    Put("<"), Put(name), Put(">"), Put(value), Put("</"), Put(name), Put(">"), Put(kLineEnd);
   }
   void TextLeaf(std::string_view name, std::string_view value) {
-    if (value.find_first_of("&<>") == std::string_view::npos) {
-      Leaf(name, value);
-    } else {
-      Leaf(name, Escaped(value));
-    }
+    Reserve(2 * name.size() + 5 * value.size() + 5 + kLineEnd.size());
+    Put("<"), Put(name), Put(">"), PutEscaped(value), Put("</"), Put(name), Put(">"), Put(kLineEnd);
   }
-  // Unsigned fields are written as printf "%d" writes their bits.
   void IntegerLeaf(std::string_view name, uint32_t value) {
-    std::array<char, 12> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<int32_t>(value)).ptr;
-    Leaf(name, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
+    Reserve(2 * name.size() + kMaxIntegerBytes + 5 + kLineEnd.size());
+    Put("<"), Put(name), Put(">"), PutInteger(value), Put("</"), Put(name), Put(">"), Put(kLineEnd);
+  }
+
+  void Configuration(const ConfigData& c) {
+    const CompiledBlock& block = ConfigurationBlock();
+    size_t bytes = block.fixedBytes;
+    for (const BlockValue& value : block.values) bytes += MaxValueSize(value, c);
+    Reserve(bytes);
+    for (size_t i = 0; i < block.values.size(); ++i) {
+      Put(block.texts[i]);
+      PutValue(block.values[i], c);
+    }
+    Put(block.texts.back());
   }
 
   // Passes a full block to the sink; false when the sink failed.
-  bool FlushFullBlock() { return text_.size() < kBlockBytes || Flush(); }
+  bool FlushFullBlock() { return size_ < kBlockBytes || Flush(); }
   bool Flush() {
     if (sink_ == nullptr) return true;
-    sink_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
+    sink_->write(buffer_.get(), static_cast<std::streamsize>(size_));
+    size_ = 0;
     return static_cast<bool>(*sink_);
   }
 
-  std::string Take() { return std::move(text_); }
+  std::string Take() const { return std::string(buffer_.get(), size_); }
 
  private:
   static constexpr size_t kBlockBytes = 1 << 16;
+  static constexpr size_t kMaxIntegerBytes = 11;  // "-2147483648"
 
-  static std::string Escaped(std::string_view value) {
-    std::string escaped;
-    escaped.reserve(value.size());
+  // At most "&amp;" for every character of a text.
+  static size_t MaxValueSize(const BlockValue& value, const ConfigData& c) {
+    if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field)) return 5 * (c.**text).size();
+    return kMaxIntegerBytes;
+  }
+
+  // Room for n more bytes; the buffer grows only when a single item does not fit.
+  void Reserve(size_t n) {
+    if (size_ + n <= capacity_) return;
+    const size_t capacity = std::max({2 * capacity_, size_ + n, kBlockBytes + kBlockBytes / 4});
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  void Put(std::string_view text) {
+    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void PutEscaped(std::string_view value) {
+    const auto needsEscaping = [](char c) { return c == '&' || c == '<' || c == '>'; };
+    if (std::none_of(value.begin(), value.end(), needsEscaping)) return Put(value);
     for (char c : value) {
       switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        default: escaped += c;
+        case '&': Put("&amp;"); break;
+        case '<': Put("&lt;"); break;
+        case '>': Put("&gt;"); break;
+        default: buffer_[size_++] = c;
       }
     }
-    return escaped;
+  }
+  // Unsigned fields are written as printf "%d" writes their bits.
+  void PutInteger(uint32_t value) {
+    char* at = buffer_.get() + size_;
+    const char* end = std::to_chars(at, at + kMaxIntegerBytes, static_cast<int32_t>(value)).ptr;
+    size_ += static_cast<size_t>(end - at);
+  }
+  void PutValue(const BlockValue& value, const ConfigData& c) {
+    if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field)) {
+      PutEscaped(c.**text);
+    } else if (const auto* number = std::get_if<uint32_t ConfigData::*>(&value.field)) {
+      PutInteger(c.**number);
+    } else {
+      Put(c.*std::get<bool ConfigData::*>(value.field) ? "1" : "0");
+    }
   }
 
   std::ostream* sink_;
-  std::string text_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
 };
-
-void WriteConfiguration(LineWriter& out, const ConfigData& c) {
-  out.Tag("<ConfigData>");
-  out.Tag("<CameraProperties>");
-  out.TextLeaf("ConfigName", c.ConfigName);
-  out.IntegerLeaf("NumberOfCamera", c.NumberOfCamera);
-  out.TextLeaf("VidResolution", c.VidResolution);
-  out.IntegerLeaf("FrameRate", c.FrameRate);
-  out.TextLeaf("VidEncoding", c.VidEncoding);
-  out.Leaf("AutoCalBitRate", c.AutoCalBitRate ? "1" : "0");
-  out.IntegerLeaf("VideoBitRate", c.VideoBitRate);
-  out.Tag("</CameraProperties>");
-  out.Tag("<RecordingMode>");
-  out.TextLeaf("RecordingMode", c.RecordingMode);
-  out.IntegerLeaf("HoursPerDay", c.HoursPerDay);
-  out.IntegerLeaf("PreAlarmDuration", c.PreAlarmDuration);
-  out.IntegerLeaf("PostAlarmDuration", c.PostAlarmDuration);
-  out.Tag("</RecordingMode>");
-  out.Tag("<Alarms>");
-  out.IntegerLeaf("AlarmsPerHours", c.AlarmsPerHours);
-  out.TextLeaf("SaveAlarmImageEnabled", c.SaveAlarmImageEnabled);
-  out.IntegerLeaf("SaveImageForPercentAlarms", c.SaveImageForPercentAlarms);
-  out.Tag("</Alarms>");
-  out.Tag("<VideoAnalyticsMetaData>");
-  out.TextLeaf("MetaDataRecordingEnabled", c.MetaDataRecordingEnabled);
-  out.Tag("<Objects>");
-  out.IntegerLeaf("MetaDataRecordFrameRate", c.MetaDataRecordFrameRate);
-  out.IntegerLeaf("ObjExistancePercent", c.ObjExistancePercent);
-  out.IntegerLeaf("AvgNumOfObjects", c.AvgNumOfObjects);
-  out.Tag("</Objects>");
-  out.Tag("<Motion>");
-  out.TextLeaf("MotionRecordEnabled", c.MotionRecordEnabled);
-  out.IntegerLeaf("MotionRecordFrameRate", c.MotionRecordFrameRate);
-  out.TextLeaf("MotionRecordGridSize", c.MotionRecordGridSize);
-  out.Tag("</Motion>");
-  out.Tag("</VideoAnalyticsMetaData>");
-  out.Tag("</ConfigData>");
-}
 
 // A name beside the target that no other file is likely to bear.
 fs::path TemporaryPathBeside(const fs::path& target) {
@@ -176,7 +269,7 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, uint32_t 
   out.Tag("<ostrelStorageSpaceCalculatorConfig>");
   out.Tag("<CameraConfigs>");
   for (uint32_t slot = 0; slots != nullptr && slot < count; ++slot) {
-    if (slots[slot].InUse) WriteConfiguration(out, slots[slot]);
+    if (slots[slot].InUse) out.Configuration(slots[slot]);
     if (!out.FlushFullBlock()) return false;
   }
   out.Tag("</CameraConfigs>");

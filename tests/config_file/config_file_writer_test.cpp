@@ -109,6 +109,28 @@ TEST(ConfigFileWriter, RendersValuesAndSkipsFreeSlots) {
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
 }
 
+TEST(ConfigFileWriter, TextsLargerThanTheWriteBlock) {
+  // Names far beyond the writer's block size, mostly characters that grow when escaped.
+  std::vector<ConfigData> slots = InUse(std::vector<ConfigData>(3));
+  std::string name;
+  std::string escaped;
+  for (int i = 0; i < 50000; ++i) name += "a&<>", escaped += "a&amp;&lt;&gt;";
+  for (ConfigData& slot : slots) slot.ConfigName = name;
+  slots[1].RecordingMode = name;
+
+  const ScratchFolder folder;
+  const std::string path = folder.File("large.xml");
+  ASSERT_TRUE(WriteConfigFile(slots.data(), 3, 1, "TB", path, 30.0));
+  const std::string text = ReadBytes(path);
+  EXPECT_EQ(text, ComposeConfigFile(slots.data(), 3, 1, "TB", 30.0));
+  EXPECT_NE(text.find("\r\n<ConfigName>" + escaped + "</ConfigName>\r\n<NumberOfCamera>1</NumberOfCamera>\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\n<RecordingMode>" + escaped + "</RecordingMode>\r\n"), std::string::npos);
+  EXPECT_EQ(text.size(), ComposeConfigFile(InUse(std::vector<ConfigData>(3)).data(), 3, 1, "TB", 30.0).size() +
+                             3 * (escaped.size() - std::string("Config1").size()) + escaped.size() -
+                             std::string("Continuous").size());
+}
+
 TEST(ConfigFileWriter, ReplacesAnExistingFileEntirely) {
   const ScratchFolder folder;
   const std::string path = folder.Write("ConfigData.xml", std::string(100000, 'x'));
