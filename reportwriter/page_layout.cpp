@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "reportwriter/pdf_document.h"
 #include "reportwriter/result_code.h"
@@ -78,7 +79,8 @@ double FontSizeOf(CellKind kind) {
   }
 }
 
-Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth) {
+// Text and header cells keep their line breaks in lines for drawing.
+Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth, std::optional<LineBreaks>& lines) {
   switch (cell.kind) {
     case CellKind::Link:
       return 0;
@@ -89,10 +91,12 @@ Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth) {
   }
   HPDF_Page page = pdf.CurrentPage();
   HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
-  return TextHeight(page, static_cast<double>(columnWidth - layout::kTextInset), cell.text);
+  lines = BreakLines(page, static_cast<double>(columnWidth - layout::kTextInset), cell.text);
+  return TextHeight(*lines);
 }
 
-void DrawTextCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points columnWidth) {
+void DrawTextCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points columnWidth,
+                  const LineBreaks* lines) {
   if (!table.open || pdf.AtPageLimit()) {
     return;
   }
@@ -104,7 +108,7 @@ void DrawTextCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points 
   const double w = static_cast<double>(columnWidth);
   HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, x, y, x + w - static_cast<double>(layout::kTextInset), cell.text);
+  DrawTextBlock(page, x, y, x + w - static_cast<double>(layout::kTextInset), cell.text, lines);
   table.cursorX += columnWidth;
 }
 
@@ -129,7 +133,9 @@ long DrawImageCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points
   return kSuccess;
 }
 
-long DrawCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points columnWidth) {
+long DrawCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points columnWidth,
+              const std::optional<LineBreaks>& measuredLines) {
+  const LineBreaks* lines = measuredLines ? &*measuredLines : nullptr;
   switch (cell.kind) {
     case CellKind::Image:
       return DrawImageCell(pdf, table, cell, columnWidth);
@@ -137,11 +143,11 @@ long DrawCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points colu
       // The colour goes to the page the cell starts on; a cell that opens a new page is
       // drawn in black.
       SetFill(pdf.CurrentPage(), true);
-      DrawTextCell(pdf, table, cell, columnWidth);
+      DrawTextCell(pdf, table, cell, columnWidth, lines);
       SetFill(pdf.CurrentPage(), false);
       return kSuccess;
     default:
-      DrawTextCell(pdf, table, cell, columnWidth);
+      DrawTextCell(pdf, table, cell, columnWidth, lines);
       return kSuccess;
   }
 }
@@ -190,7 +196,7 @@ long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* t
   const double w = static_cast<double>(table.ColumnWidth(0));
   HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTextFontSize));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, x + static_cast<double>(layout::kTextInset), y, x + w, text);
+  DrawTextBlock(page, x + static_cast<double>(layout::kTextInset), y, x + w, std::string(text));
   pdf.MoveDown(table.rowHeight);
   return kSuccess;
 }
@@ -199,13 +205,14 @@ long DrawTableRow(PdfDocument& pdf, TableState& table) {
   const std::size_t columns =
       std::min(static_cast<std::size_t>(std::max(table.columnCount, 0)), table.cells.size());
   Points rowHeight = layout::kMinimumRowHeight;
+  std::vector<std::optional<LineBreaks>> lines(columns);
   for (std::size_t i = 0; i < columns; ++i) {
-    rowHeight = std::max(rowHeight, MeasureCell(pdf, table.cells[i], table.ColumnWidth(i)));
+    rowHeight = std::max(rowHeight, MeasureCell(pdf, table.cells[i], table.ColumnWidth(i), lines[i]));
   }
   table.rowHeight = rowHeight;
   table.cursorX = table.left;
   for (std::size_t i = 0; i < columns; ++i) {
-    const long drawn = DrawCell(pdf, table, table.cells[i], table.ColumnWidth(i));
+    const long drawn = DrawCell(pdf, table, table.cells[i], table.ColumnWidth(i), lines[i]);
     if (drawn < 0) {
       return drawn;
     }

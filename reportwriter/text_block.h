@@ -3,22 +3,31 @@
 
 #include <hpdf.h>
 
-#include <string_view>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "reportwriter/page_layout.h"
 
 namespace report_writer {
 
-// Both use the page's current font and size and break lines the same way: after the last
-// white space that fits; a word wider than the width is cut at the first of its halvings
-// that fits, and at one byte when not even one character fits, so every line advances.
+// The byte length of every line of a text broken to a width.
+using LineBreaks = std::vector<std::size_t>;
 
-// Draws text with its first baseline 10 below top, lines 12 apart, starting 5 right of
-// left; the wrap width is right - left.
-void DrawTextBlock(HPDF_Page page, double left, double top, double right, std::string_view text);
+// With the page's current font and size, lines break after the last white space that fits; a
+// word wider than the width is cut at the first of its halvings that fits, and at one byte
+// when not even one character fits, so every line advances.
+LineBreaks BreakLines(HPDF_Page page, double width, const std::string& text);
 
 // 10 + 12 per line; 10 for an empty text.
-Points TextHeight(HPDF_Page page, double width, std::string_view text);
+Points TextHeight(const LineBreaks& lines);
+
+// Draws text with its first baseline 10 below top, lines 12 apart, starting 5 right of
+// left; the wrap width is right - left. Lines already broken for that width and the page's
+// font and size may be handed in, so that a row measured before it is drawn is not measured
+// twice.
+void DrawTextBlock(HPDF_Page page, double left, double top, double right, const std::string& text,
+                   const LineBreaks* knownLines = nullptr);
 
 }  // namespace report_writer
 
