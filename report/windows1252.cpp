@@ -1,5 +1,6 @@
 #include "report/windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -63,6 +64,10 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::string Utf8ToWindows1252(std::string_view utf8) {
+  // Most texts are plain ASCII, which both encodings write alike.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+    return std::string(utf8);
+  }
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) out += ToWindows1252(NextCodePoint(utf8, i));
