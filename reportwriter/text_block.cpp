@@ -71,12 +71,14 @@ void DrawTextBlock(HPDF_Page page, double left, double top, double right, const 
   std::size_t start = 0;
   Points lineIndex = 0;
   for (const std::size_t length : knownLines != nullptr ? *knownLines : lines) {
-    line.assign(text, start, length);
+    // The last line ends at the text's own NUL; only earlier lines need a copy.
+    const char* shown = text.c_str() + start;
+    if (start + length < text.size()) shown = line.assign(text, start, length).c_str();
     start += length;
     const double baseline =
         top - static_cast<double>(layout::kFirstBaseline + layout::kLineStep * lineIndex);
     HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(left + layout::kTextInset),
-                      static_cast<HPDF_REAL>(baseline), line.c_str());
+                      static_cast<HPDF_REAL>(baseline), shown);
     ++lineIndex;
   }
   HPDF_Page_EndText(page);
