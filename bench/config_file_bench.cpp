@@ -45,7 +45,8 @@ void BM_Load_Ours(benchmark::State& state) {
   for (auto _ : state) {
     CameraConfigs configs;
     StorageCapacity capacity;
-    if (LoadConfiguration(path, configs, capacity) != LoadOutcome::Loaded || configs.UsedCount() != count) {
+    if (LoadConfiguration(path, configs, capacity) != LoadOutcome::Loaded ||
+        configs.UsedCount() != count) {
       state.SkipWithError("load failed");
       break;
     }
@@ -91,9 +92,9 @@ const WriterInput& Input(size_t count) {
   if (!input) {
     input = std::make_unique<WriterInput>();
     input->set = SampleSet(count, input->capacity);
-    input->bytes = ComposeConfigFile(input->set.Slots(), input->set.UsedCount(), input->capacity.AvailableStorageSpace,
-                                     input->capacity.AvailableStorageSpaceUnit,
-                                     input->capacity.ExpectedRecordDurationDays);
+    input->bytes = ComposeConfigFile(
+        input->set.Slots(), input->set.UsedCount(), input->capacity.AvailableStorageSpace,
+        input->capacity.AvailableStorageSpaceUnit, input->capacity.ExpectedRecordDurationDays);
   }
   return *input;
 }
@@ -102,13 +103,16 @@ void BM_Write_Ours(benchmark::State& state) {
   const WriterInput& input = Input(static_cast<size_t>(state.range(0)));
   const std::string path = Folder().File("written_ours.xml").string();
   for (auto _ : state) {
-    if (!WriteConfigFile(input.set.Slots(), input.set.UsedCount(), input.capacity.AvailableStorageSpace,
-                         input.capacity.AvailableStorageSpaceUnit, path, input.capacity.ExpectedRecordDurationDays)) {
+    if (!WriteConfigFile(input.set.Slots(), input.set.UsedCount(),
+                         input.capacity.AvailableStorageSpace,
+                         input.capacity.AvailableStorageSpaceUnit, path,
+                         input.capacity.ExpectedRecordDurationDays)) {
       state.SkipWithError("write failed");
       break;
     }
   }
-  if (std::filesystem::file_size(path) != input.bytes.size()) state.SkipWithError("unexpected file size");
+  if (std::filesystem::file_size(path) != input.bytes.size())
+    state.SkipWithError("unexpected file size");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.bytes.size()));
 }
 
@@ -118,8 +122,8 @@ void BM_Write_BareFwrite(benchmark::State& state) {
   const std::string path = Folder().File("written_bare.xml").string();
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    const bool written = file != nullptr && std::fwrite(input.bytes.data(), 1, input.bytes.size(), file) ==
-                                                input.bytes.size();
+    const bool written = file != nullptr && std::fwrite(input.bytes.data(), 1, input.bytes.size(),
+                                                        file) == input.bytes.size();
     if (file == nullptr || std::fclose(file) != 0 || !written) {
       state.SkipWithError("write failed");
       break;

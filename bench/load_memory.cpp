@@ -40,9 +40,10 @@ bool Measure(const char* what, size_t count, const std::function<bool()>& load) 
   const long before = PeakKiB();
   if (!load()) return false;
   const long after = PeakKiB();
-  const double bytesPerConfig = static_cast<double>(after - before) * 1024.0 / static_cast<double>(count);
-  std::printf("%-28s peak %7ld KiB -> %7ld KiB: %8.0f bytes per configuration\n", what, before, after,
-              bytesPerConfig);
+  const double bytesPerConfig =
+      static_cast<double>(after - before) * 1024.0 / static_cast<double>(count);
+  std::printf("%-28s peak %7ld KiB -> %7ld KiB: %8.0f bytes per configuration\n", what, before,
+              after, bytesPerConfig);
   return true;
 }
 
@@ -57,7 +58,11 @@ int main(int argc, char** argv) {
   const auto n = static_cast<size_t>(count);
   const ScratchFolder folder("ostrel_load_memory");
   const std::string path = folder.File("sample.xml").string();
-  if (!InChild([&] { WriteSampleFile(path, n); return true; })) return 1;
+  if (!InChild([&] {
+        WriteSampleFile(path, n);
+        return true;
+      }))
+    return 1;
   std::printf("%ld configurations, file of %ju bytes\n", count,
               static_cast<uintmax_t>(std::filesystem::file_size(path)));
 
@@ -65,13 +70,15 @@ int main(int argc, char** argv) {
     return Measure("Load (ours)", n, [&] {
       CameraConfigs configs;
       StorageCapacity capacity;
-      return LoadConfiguration(path, configs, capacity) == LoadOutcome::Loaded && configs.UsedCount() == n;
+      return LoadConfiguration(path, configs, capacity) == LoadOutcome::Loaded &&
+             configs.UsedCount() == n;
     });
   });
   const bool bare = InChild([&] {
     return Measure("pugixml parse (bare)", n, [&] {
       pugi::xml_document document;
-      return static_cast<bool>(document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+      return static_cast<bool>(
+          document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
     });
   });
   return ours && bare ? 0 : 1;

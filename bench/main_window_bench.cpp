@@ -28,10 +28,13 @@ class BenchDesktop final : public Desktop {
 
   void Inform(QWidget*, const QString&, const QString&) override { ++messages; }
   bool Ask(QWidget*, const QString&, const QString&) override { return true; }
-  std::optional<QString> ChooseSavePath(QWidget*, const QString&, const QString&, const QString&) override {
+  std::optional<QString> ChooseSavePath(QWidget*, const QString&, const QString&,
+                                        const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> ChooseOpenPath(QWidget*, const QString&, const QString&) override { return openPath; }
+  std::optional<QString> ChooseOpenPath(QWidget*, const QString&, const QString&) override {
+    return openPath;
+  }
   bool OpenDocument(const QString&) override { return true; }
 };
 
@@ -57,7 +60,9 @@ class Window {
 
   COstrelStorageSpaceCalculatorDlg& Get() { return window_; }
   int Messages() const { return desktop_.messages; }
-  int Rows() const { return window_.findChild<QTreeWidget*>(QStringLiteral("configList"))->topLevelItemCount(); }
+  int Rows() const {
+    return window_.findChild<QTreeWidget*>(QStringLiteral("configList"))->topLevelItemCount();
+  }
   void Click(const char* button) {
     window_.findChild<QPushButton*>(QString::fromLatin1(button))->click();
     QApplication::processEvents();  // the repaint belongs to the refresh
@@ -164,7 +169,8 @@ BENCHMARK(BM_Window_AddTo992)->Unit(benchmark::kMillisecond);
 
 // The offscreen platform's note on every dialog would bury the results.
 void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (!message.contains(QStringLiteral("propagateSizeHints"))) std::fprintf(stderr, "%d: %s\n", type, qPrintable(message));
+  if (!message.contains(QStringLiteral("propagateSizeHints")))
+    std::fprintf(stderr, "%d: %s\n", type, qPrintable(message));
 }
 
 int main(int argc, char** argv) {

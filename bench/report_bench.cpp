@@ -101,7 +101,8 @@ class BareReport {
     y_ -= 10;
     const auto tableWidth = static_cast<long long>(width_ - 80);
     std::vector<long long> columnWidths;
-    for (int percent : table.widths) columnWidths.push_back(static_cast<long long>(percent / 100.0 * tableWidth));
+    for (int percent : table.widths)
+      columnWidths.push_back(static_cast<long long>(percent / 100.0 * tableWidth));
     std::vector<const ScriptCell*> cells(table.widths.size(), &empty_);
     for (const auto& row : table.rows) {
       for (const ScriptCell& cell : row) cells[static_cast<size_t>(cell.column)] = &cell;
@@ -118,7 +119,8 @@ class BareReport {
       HPDF_Page_SetFontAndSize(page, font_, 8);
       HPDF_Page_TextRect(page, 0, 50, width_, 20, pageNumber, HPDF_TALIGN_CENTER, nullptr);
       HPDF_Page_TextRect(page, 0, 30, width_, 20, footer.c_str(), HPDF_TALIGN_CENTER, nullptr);
-      HPDF_Page_TextRect(page, 0, height_ - 5, width_, 20, header.c_str(), HPDF_TALIGN_CENTER, nullptr);
+      HPDF_Page_TextRect(page, 0, height_ - 5, width_, 20, header.c_str(), HPDF_TALIGN_CENTER,
+                         nullptr);
       HPDF_Page_EndText(page);
     }
   }
@@ -164,7 +166,8 @@ class BareReport {
           lineText_.assign(text, part.begin, part.length);
           shown = lineText_.c_str();
         }
-        HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x + 5), static_cast<HPDF_REAL>(y_ - 10 - 12 * static_cast<long long>(n)), shown);
+        HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x + 5),
+                          static_cast<HPDF_REAL>(y_ - 10 - 12 * static_cast<long long>(n)), shown);
       }
       HPDF_Page_EndText(page);
       x += widths[i];
@@ -176,9 +179,9 @@ class BareReport {
     const HPDF_REAL size = cell.header ? 10 : 8;
     const std::string& text = cell.text;
     for (size_t begin = 0; begin < text.size();) {
-      HPDF_UINT fit = HPDF_Font_MeasureText(font_, reinterpret_cast<const HPDF_BYTE*>(text.c_str() + begin),
-                                            static_cast<HPDF_UINT>(text.size() - begin), width, size, 0, 0,
-                                            HPDF_TRUE, nullptr);
+      HPDF_UINT fit = HPDF_Font_MeasureText(
+          font_, reinterpret_cast<const HPDF_BYTE*>(text.c_str() + begin),
+          static_cast<HPDF_UINT>(text.size() - begin), width, size, 0, 0, HPDF_TRUE, nullptr);
       if (fit == 0) fit = 1;
       lines_.push_back({&cell, begin, fit});
       begin += fit;
@@ -255,7 +258,8 @@ size_t BarePageCount() {
 
 void SetPageCounters(benchmark::State& state, size_t pages) {
   state.counters["pages"] = static_cast<double>(pages);
-  state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pages_per_second"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Report_Ours(benchmark::State& state) {

@@ -39,7 +39,8 @@ void WriteSampleFile(const std::filesystem::path& path, size_t count) {
   StorageCapacity capacity;
   const CameraConfigs set = SampleSet(count, capacity);
   if (!WriteConfigFile(set.Slots(), set.UsedCount(), capacity.AvailableStorageSpace,
-                       capacity.AvailableStorageSpaceUnit, path.string(), capacity.ExpectedRecordDurationDays)) {
+                       capacity.AvailableStorageSpaceUnit, path.string(),
+                       capacity.ExpectedRecordDurationDays)) {
     throw std::runtime_error("cannot write " + path.string());
   }
 }

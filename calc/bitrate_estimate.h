@@ -14,7 +14,7 @@ struct BitRateEstimate {
 
 namespace detail {
 constexpr std::array<int32_t, 599> BuildStandardBitRates() {
-  std::array<int32_t, 599> rates{64, 96, 128, 192, 256, 384, 512, 550, 600, 650,
+  std::array<int32_t, 599> rates{64,  96,  128, 192, 256, 384, 512, 550,  600, 650,
                                  700, 750, 768, 800, 850, 900, 950, 1000, 1024};
   for (size_t i = 19; i < rates.size(); ++i) rates[i] = static_cast<int32_t>(1050 + 50 * (i - 19));
   return rates;

@@ -19,7 +19,8 @@ std::optional<uint32_t> ProposedNumberOf(std::string_view name) {
   uint32_t number = 0;
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
-  if (number == 0 || number > kHighestProposedNumber || FormatConfigName(number) != name) return std::nullopt;
+  if (number == 0 || number > kHighestProposedNumber || FormatConfigName(number) != name)
+    return std::nullopt;
   return number;
 }
 
@@ -36,7 +37,8 @@ std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty
   if (!(capacity.ExpectedRecordDurationDays > 0)) return "0 TB";
   if (setIsEmpty) return std::string(kNoConfigurationsText);
   if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
-  return FormatFixed(capacity.ExpectedRecordDurationDays * capacity.TotalStoragePerDayTB, 3) + " TB";
+  return FormatFixed(capacity.ExpectedRecordDurationDays * capacity.TotalStoragePerDayTB, 3) +
+         " TB";
 }
 
 }  // namespace

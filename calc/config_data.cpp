@@ -146,7 +146,8 @@ double ConfigData::GetAlarmImageStoragePerDayGB() const {
 double ConfigData::GetMetaDataStoragePerDayGB() const {
   if (MetaDataRecordingEnabled != kYes) return 0;
   const double r = MetaDataRecordFrameRate;
-  const double objectsPerSecond = static_cast<double>(AvgNumOfObjects) * ObjExistancePercent / 100 * r;
+  const double objectsPerSecond =
+      static_cast<double>(AvgNumOfObjects) * ObjExistancePercent / 100 * r;
   return (r * 60 * 60 * 24 * MetaDataBytesPerFrame +
           objectsPerSecond * 60 * 60 * 24 * MetaDataBytesPerObject) *
          kOneOver1024 * kOneOver1024 * kOneOver1024;

@@ -6,7 +6,8 @@ std::string EnabledText(std::string_view switchText) {
   return switchText == kYes ? "Enabled" : "Disabled";
 }
 
-std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row, const ConfigData& c) {
+std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row,
+                                                                 const ConfigData& c) {
   std::string storage;
   c.FormatStoragePerDay(storage);
   std::string recordingMode;

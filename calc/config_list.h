@@ -33,4 +33,5 @@ inline constexpr size_t kConfigListNameColumn = 1;
 std::string EnabledText(std::string_view switchText);
 
 // The cells of the list row at index row (from 0) showing config.
-std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row, const ConfigData& config);
+std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row,
+                                                                 const ConfigData& config);

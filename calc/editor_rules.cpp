@@ -11,14 +11,16 @@ NumericText ReadNumericText(std::string_view text, uint32_t largest) {
 }
 
 std::optional<ModeInputsEnabled> ModeInputsFor(std::string_view recordingMode) {
-  if (recordingMode == kModeContinuous || recordingMode == kModeNoRecording) return ModeInputsEnabled{};
+  if (recordingMode == kModeContinuous || recordingMode == kModeNoRecording)
+    return ModeInputsEnabled{};
   if (recordingMode == kModeScheduled) return ModeInputsEnabled{true, false, false};
   if (recordingMode == kModeOnAlarm) return ModeInputsEnabled{false, true, true};
   if (recordingMode == kModeScheduledAndOnAlarm) return ModeInputsEnabled{true, true, true};
   return std::nullopt;
 }
 
-MetaDataInputsEnabled MetaDataInputsFor(std::string_view metaDataEnabled, std::string_view motionEnabled) {
+MetaDataInputsEnabled MetaDataInputsFor(std::string_view metaDataEnabled,
+                                        std::string_view motionEnabled) {
   if (!IsSwitchOn(metaDataEnabled)) return {};
   return {true, true, IsSwitchOn(motionEnabled)};
 }
@@ -27,9 +29,12 @@ bool IsSwitchOn(std::string_view value) { return value == kYes; }
 
 std::string_view BitRateLimitText(BitRateLimitStatus status) {
   switch (status) {
-    case BitRateLimitStatus::BelowMinimum: return "Minimum bitrate limit";
-    case BitRateLimitStatus::AboveMaximum: return "Maximum bitrate limit";
-    case BitRateLimitStatus::Within: break;
+    case BitRateLimitStatus::BelowMinimum:
+      return "Minimum bitrate limit";
+    case BitRateLimitStatus::AboveMaximum:
+      return "Maximum bitrate limit";
+    case BitRateLimitStatus::Within:
+      break;
   }
   return {};
 }

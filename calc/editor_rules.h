@@ -28,8 +28,8 @@ enum class NumericInput {
 struct NumericInputLimit {
   NumericInput input;
   uint32_t ConfigData::*field;
-  uint32_t largest;   // inclusive; 0 is always accepted
-  bool reestimates;   // a change re-runs the reference bit-rate estimate while it is automatic
+  uint32_t largest;  // inclusive; 0 is always accepted
+  bool reestimates;  // a change re-runs the reference bit-rate estimate while it is automatic
 };
 
 // One row per NumericInput, in the order of the enumeration.
@@ -88,7 +88,8 @@ struct MetaDataInputsEnabled {
   bool operator==(const MetaDataInputsEnabled&) const = default;
 };
 
-MetaDataInputsEnabled MetaDataInputsFor(std::string_view metaDataEnabled, std::string_view motionEnabled);
+MetaDataInputsEnabled MetaDataInputsFor(std::string_view metaDataEnabled,
+                                        std::string_view motionEnabled);
 
 // Only the exact text "Yes" switches an input on.
 bool IsSwitchOn(std::string_view value);

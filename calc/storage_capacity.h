@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::string_view kNoConfigurationsText = "(Unable to calculate. No configurations added.)";
+inline constexpr std::string_view kNoConfigurationsText =
+    "(Unable to calculate. No configurations added.)";
 inline constexpr std::string_view kRecordingNotEnabledText =
     "(Recording is not enabled for any of the configurations)";
 

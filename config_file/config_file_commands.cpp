@@ -35,7 +35,8 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
   return std::nullopt;
 }
 
-LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs, StorageCapacity& capacity) {
+LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
+                              StorageCapacity& capacity) {
   const int32_t count = CountConfigsInFile(utf8Path);
   if (count < 1) return LoadOutcome::ReadingError;
   try {
@@ -43,8 +44,9 @@ LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& config
     CameraConfigs staged = configs;
     staged.SetCapacity(static_cast<uint32_t>(count));
     PlanningInputs inputs{capacity.ExpectedRecordDurationDays, capacity.AvailableStorageSpace, ""};
-    const int result = ReadConfigFile(staged.Slots(), staged.Capacity(), inputs.expectedRecordDurationDays,
-                                      inputs.availableStorageSpace, inputs.unit, utf8Path);
+    const int result =
+        ReadConfigFile(staged.Slots(), staged.Capacity(), inputs.expectedRecordDurationDays,
+                       inputs.availableStorageSpace, inputs.unit, utf8Path);
     if (result != kReadSucceeded) return LoadOutcome::LoadingError;
     staged.AcceptLoadedSlots();
 
@@ -67,7 +69,8 @@ std::string ConfigFileSavePath(std::string chosenPath) {
 SaveOutcome SaveConfiguration(const CameraConfigs& configs, const StorageCapacity& capacity,
                               const std::string& unit, const std::string& utf8Path) {
   if (configs.UsedCount() == 0) return SaveOutcome::NothingToSave;
-  const bool written = WriteConfigFile(configs.Slots(), configs.UsedCount(), capacity.AvailableStorageSpace, unit,
-                                       utf8Path, capacity.ExpectedRecordDurationDays);
+  const bool written =
+      WriteConfigFile(configs.Slots(), configs.UsedCount(), capacity.AvailableStorageSpace, unit,
+                      utf8Path, capacity.ExpectedRecordDurationDays);
   return written ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
 }

@@ -10,7 +10,8 @@
 
 inline constexpr std::string_view kReadingErrorText = "Error in reading configuration file.";
 inline constexpr std::string_view kLoadingErrorText = "Error in loading configuration file";
-inline constexpr std::string_view kNoConfigurationsToSaveText = "No configurations defined in the tool.";
+inline constexpr std::string_view kNoConfigurationsToSaveText =
+    "No configurations defined in the tool.";
 
 enum class LoadOutcome {
   Loaded,
@@ -22,7 +23,8 @@ enum class LoadOutcome {
 // On success the unit becomes the choice that the file's unit text selects (see
 // MatchUnitChoice; no match or no StorageCapacity keeps it) and the totals are recalculated,
 // so the window shows capacity's inputs and rebuilds its list.
-LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs, StorageCapacity& capacity);
+LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
+                              StorageCapacity& capacity);
 
 // "GB" or "TB": the first unit that begins with unitText, ignoring case; none for an empty
 // text or one that begins no unit.

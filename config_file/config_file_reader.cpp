@@ -127,16 +127,19 @@ bool ReadStorageCapacity(const CXmlNodeWrapper& root, double& expectedRecordDura
 }
 
 int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expectedCount,
-                   double& expectedRecordDurationDays, uint32_t& availableStorageSpace, std::string& unit) {
+                   double& expectedRecordDurationDays, uint32_t& availableStorageSpace,
+                   std::string& unit) {
   // A root or CameraConfigs that vanished since the counting pass counts as zero
   // configurations, so it cannot pass for a successful read of the expected number.
-  CXmlNodeListWrapper configs = CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
+  CXmlNodeListWrapper configs =
+      CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
   if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
   for (uint32_t i = 0; i < expectedCount; ++i) {
     const CXmlNodeWrapper configNode(configs.NextItem());
     if (!configNode.IsNull() && !ReadConfiguration(configNode, slots[i])) return kReadLeafMissing;
   }
-  if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit)) return kReadLeafMissing;
+  if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit))
+    return kReadLeafMissing;
   return kReadSucceeded;
 }
 
@@ -155,13 +158,15 @@ int32_t CountConfigsInFile(const std::string& utf8Path) {
 }
 
 int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
-                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path) {
+                   uint32_t& availableStorageSpace, std::string& unit,
+                   const std::string& utf8Path) {
   if (slots == nullptr) return kReadCountMismatch;
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
     const CXmlNodeWrapper root(document.GetRootElement());
-    return ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays, availableStorageSpace, unit);
+    return ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
+                          availableStorageSpace, unit);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

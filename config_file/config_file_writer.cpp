@@ -4,11 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <exception>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -159,7 +159,8 @@ class LineWriter {
 
   // At most "&amp;" for every character of a text.
   static size_t MaxValueSize(const BlockValue& value, const ConfigData& c) {
-    if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field)) return 5 * (c.**text).size();
+    if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field))
+      return 5 * (c.**text).size();
     return kMaxIntegerBytes;
   }
 
@@ -181,10 +182,17 @@ class LineWriter {
     if (std::none_of(value.begin(), value.end(), needsEscaping)) return Put(value);
     for (char c : value) {
       switch (c) {
-        case '&': Put("&amp;"); break;
-        case '<': Put("&lt;"); break;
-        case '>': Put("&gt;"); break;
-        default: buffer_[size_++] = c;
+        case '&':
+          Put("&amp;");
+          break;
+        case '<':
+          Put("&lt;");
+          break;
+        case '>':
+          Put("&gt;");
+          break;
+        default:
+          buffer_[size_++] = c;
       }
     }
   }
@@ -263,8 +271,9 @@ bool ReplaceFile(const fs::path& requested, const ContentWriter& writeContent) {
 }
 
 // The whole file into out; false as soon as its sink fails.
-bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
-             const std::string& unit, double expectedRecordDurationDays) {
+bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
+             uint32_t availableStorageSpace, const std::string& unit,
+             double expectedRecordDurationDays) {
   out.Tag("<?xml version=\"1.0\"?>");
   out.Tag("<ostrelStorageSpaceCalculatorConfig>");
   out.Tag("<CameraConfigs>");
@@ -284,15 +293,17 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, uint32_t 
 
 }  // namespace
 
-std::string ComposeConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
-                              const std::string& unit, double expectedRecordDurationDays) {
+std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
+                              uint32_t availableStorageSpace, const std::string& unit,
+                              double expectedRecordDurationDays) {
   LineWriter out;
   Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays);
   return out.Take();
 }
 
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
-                     const std::string& unit, const std::string& utf8Path, double expectedRecordDurationDays) {
+                     const std::string& unit, const std::string& utf8Path,
+                     double expectedRecordDurationDays) {
   try {
     return ReplaceFile(PathFromUtf8(utf8Path), [&](std::ostream& file) {
       LineWriter out(&file);

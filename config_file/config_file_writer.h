@@ -6,11 +6,13 @@
 #include "calc/config_data.h"
 
 // The whole file: CR LF line ends, one element per line, slots not in use left out.
-std::string ComposeConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
-                              const std::string& unit, double expectedRecordDurationDays);
+std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
+                              uint32_t availableStorageSpace, const std::string& unit,
+                              double expectedRecordDurationDays);
 
 // Writes the file through a temporary file in the same folder that replaces the target only
 // once every byte is written, so a failure leaves any previous file as it was. True when the
 // file was written completely.
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
-                     const std::string& unit, const std::string& utf8Path, double expectedRecordDurationDays);
+                     const std::string& unit, const std::string& utf8Path,
+                     double expectedRecordDurationDays);

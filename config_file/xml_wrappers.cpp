@@ -44,7 +44,8 @@ bool CXmlDocumentWrapper::LoadFromFile(const std::string& utf8Path) {
   if (!document_) return false;
   // A blank-only text is kept when it is all an element holds: it is a value like any other.
   constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-  const pugi::xml_parse_result result = document_->load_file(PathFromUtf8(utf8Path).c_str(), kOptions);
+  const pugi::xml_parse_result result =
+      document_->load_file(PathFromUtf8(utf8Path).c_str(), kOptions);
   if (!result) document_->reset();
   return static_cast<bool>(result);
 }
@@ -58,8 +59,8 @@ CXmlNodeListWrapper::CXmlNodeListWrapper(pugi::xml_node parent, std::string name
 
 int32_t CXmlNodeListWrapper::GetLength() const {
   int32_t length = 0;
-  for (pugi::xml_node node = FirstElementNamed(parent_.first_child(), name_); node && length < INT32_MAX;
-       node = NextElementNamed(node, name_)) {
+  for (pugi::xml_node node = FirstElementNamed(parent_.first_child(), name_);
+       node && length < INT32_MAX; node = NextElementNamed(node, name_)) {
     ++length;
   }
   return length;

@@ -3,9 +3,8 @@
 // handles into a document and stay valid while that document lives.
 #include <cstdint>
 #include <memory>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 class CXmlDocumentWrapper {
  public:

@@ -78,11 +78,14 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
       {false, "Recording Mode: " + c.RecordingMode},
   };
   if (Contains(c.RecordingMode, "Rule Based - Scheduled")) {
-    cells.push_back({false, "Average Number of Hours Recording Expected Per Day: " + Decimal(c.HoursPerDay)});
+    cells.push_back(
+        {false, "Average Number of Hours Recording Expected Per Day: " + Decimal(c.HoursPerDay)});
   }
   if (Contains(c.RecordingMode, "On Alarm")) {
-    cells.push_back({false, "Pre-Alarm Recording Duration(seconds): " + Decimal(c.PreAlarmDuration)});
-    cells.push_back({false, "Post-Alarm Recording Duration(seconds): " + Decimal(c.PostAlarmDuration)});
+    cells.push_back(
+        {false, "Pre-Alarm Recording Duration(seconds): " + Decimal(c.PreAlarmDuration)});
+    cells.push_back(
+        {false, "Post-Alarm Recording Duration(seconds): " + Decimal(c.PostAlarmDuration)});
   }
   cells.push_back({true, "Alarms"});
   cells.push_back({false, "Expected Number of Alarms (Per Hour): " + Decimal(c.AlarmsPerHours)});
@@ -91,16 +94,21 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
     cells.push_back({false, "For percent Alarms: " + Decimal(c.SaveImageForPercentAlarms)});
   }
   cells.push_back({true, "Video Analytics Meta-Data"});
-  cells.push_back({false, "Video Analytics Meta-Data Recording Enabled: " + c.MetaDataRecordingEnabled});
+  cells.push_back(
+      {false, "Video Analytics Meta-Data Recording Enabled: " + c.MetaDataRecordingEnabled});
   if (IsYes(c.MetaDataRecordingEnabled)) {
     cells.push_back({true, "Video Analytics Meta-Data - Objects"});
-    cells.push_back({false, "Meta-Data Recording Frame-rate: " + Decimal(c.MetaDataRecordFrameRate)});
-    cells.push_back({false, "Expected Object Existence in the scene (percent): " + Decimal(c.ObjExistancePercent)});
-    cells.push_back({false, "Expected Average Number of Objects in the Scene: " + Decimal(c.AvgNumOfObjects)});
+    cells.push_back(
+        {false, "Meta-Data Recording Frame-rate: " + Decimal(c.MetaDataRecordFrameRate)});
+    cells.push_back({false, "Expected Object Existence in the scene (percent): " +
+                                Decimal(c.ObjExistancePercent)});
+    cells.push_back(
+        {false, "Expected Average Number of Objects in the Scene: " + Decimal(c.AvgNumOfObjects)});
     cells.push_back({true, "Video Analytics Meta-Data - Motion"});
     cells.push_back({false, "Motion History Recording Enabled: " + c.MotionRecordEnabled});
     if (IsYes(c.MotionRecordEnabled)) {
-      cells.push_back({false, "Motion History Recording Frame-rate: " + Decimal(c.MotionRecordFrameRate)});
+      cells.push_back(
+          {false, "Motion History Recording Frame-rate: " + Decimal(c.MotionRecordFrameRate)});
       cells.push_back({false, "Motion History Recording Grid-size: " + c.MotionRecordGridSize});
     }
   }
@@ -116,15 +124,16 @@ SummaryLayout SummaryLayoutFor(size_t configCount) {
 
 }  // namespace report_detail
 
-StorageReportResult WriteStorageReport(const StorageReportContent& content, const std::string& path) {
+StorageReportResult WriteStorageReport(const StorageReportContent& content,
+                                       const std::string& path) {
   zkPDFCreatorLibrary writer;
   return ComposeStorageReport(writer, content, path);
 }
 
 std::string ProposedReportFileName(const std::tm& localTime) {
   std::array<char, 64> buffer{};
-  const size_t length =
-      std::strftime(buffer.data(), buffer.size(), "OstrelStorageSpaceCalculationReport_%Y%m%d.pdf", &localTime);
+  const size_t length = std::strftime(buffer.data(), buffer.size(),
+                                      "OstrelStorageSpaceCalculationReport_%Y%m%d.pdf", &localTime);
   return std::string(buffer.data(), length);
 }
 

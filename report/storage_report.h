@@ -24,7 +24,8 @@ struct StorageReportResult {
 };
 
 // Writes the report to path (bytes passed to the file system unchanged).
-StorageReportResult WriteStorageReport(const StorageReportContent& content, const std::string& path);
+StorageReportResult WriteStorageReport(const StorageReportContent& content,
+                                       const std::string& path);
 
 // "OstrelStorageSpaceCalculationReport_YYYYMMDD.pdf" for the given local date.
 std::string ProposedReportFileName(const std::tm& localTime);

@@ -64,7 +64,8 @@ long WriteSummaryTable(Writer& writer, const std::vector<const ConfigData*>& con
   if (created < 0) return created;
   const size_t end = std::min(configs.size(), first + columns);
   for (size_t i = first; i < end; ++i) {
-    writer.addTableHeader(Utf8ToWindows1252(configs[i]->ConfigName).c_str(), static_cast<int>(i - first + 1));
+    writer.addTableHeader(Utf8ToWindows1252(configs[i]->ConfigName).c_str(),
+                          static_cast<int>(i - first + 1));
   }
   writer.moveToNextRow();
   for (const SummaryRow& row : SummaryRows()) {
@@ -81,12 +82,13 @@ long WriteSummaryTable(Writer& writer, const std::vector<const ConfigData*>& con
 
 template <class Writer>
 void WritePlanningTables(Writer& writer, const StorageReportContent& c) {
-  WriteOneColumnTable(writer, {{true, "Storage Space Requirement (per day): " + c.StoragePerDayText}});
-  WriteOneColumnTable(
-      writer, {{true, "Storage Space Requirement Calculation"},
-               {false, "Expected Recording Duration: " + FormatFixed(c.ExpectedRecordDurationDays, 2) +
-                           " (days)"},
-               {false, "Storage Space Required: " + c.StorageRequiredText}});
+  WriteOneColumnTable(writer,
+                      {{true, "Storage Space Requirement (per day): " + c.StoragePerDayText}});
+  WriteOneColumnTable(writer,
+                      {{true, "Storage Space Requirement Calculation"},
+                       {false, "Expected Recording Duration: " +
+                                   FormatFixed(c.ExpectedRecordDurationDays, 2) + " (days)"},
+                       {false, "Storage Space Required: " + c.StorageRequiredText}});
   WriteOneColumnTable(
       writer, {{true, "Maximum Recording Duration Calculation"},
                {false, "Available Storage Space: " + std::to_string(c.AvailableStorageSpace) + " " +
@@ -114,11 +116,13 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
 
   const SummaryLayout layout = SummaryLayoutFor(content.configs.size());
   for (size_t table = 0; table < layout.tables; ++table) {
-    const long result = WriteSummaryTable(writer, content.configs, table * layout.columns, layout.columns);
+    const long result =
+        WriteSummaryTable(writer, content.configs, table * layout.columns, layout.columns);
     if (result < 0) return {false, ErrorText(writer, result)};
   }
   WritePlanningTables(writer, content);
-  for (const ConfigData* config : content.configs) WriteOneColumnTable(writer, DetailCells(*config));
+  for (const ConfigData* config : content.configs)
+    WriteOneColumnTable(writer, DetailCells(*config));
 
   const long saved = writer.saveAndClosePDFFile();
   if (saved < 0) return {false, ErrorText(writer, saved)};

@@ -65,7 +65,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 std::string Utf8ToWindows1252(std::string_view utf8) {
   // Most texts are plain ASCII, which both encodings write alike.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
     return std::string(utf8);
   }
   std::string out;
@@ -80,7 +81,8 @@ std::string Windows1252ToUtf8(std::string_view text) {
   for (char byte : text) {
     const auto b = static_cast<uint8_t>(byte);
     char32_t c = b;
-    if (b >= 0x80 && b < 0xA0) c = kHighControlRange[b - 0x80] ? kHighControlRange[b - 0x80] : 0xFFFD;
+    if (b >= 0x80 && b < 0xA0)
+      c = kHighControlRange[b - 0x80] ? kHighControlRange[b - 0x80] : 0xFFFD;
     AppendUtf8(out, c);
   }
   return out;

@@ -80,7 +80,8 @@ double FontSizeOf(CellKind kind) {
 }
 
 // Text and header cells keep their line breaks in lines for drawing.
-Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth, std::optional<LineBreaks>& lines) {
+Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth,
+                   std::optional<LineBreaks>& lines) {
   switch (cell.kind) {
     case CellKind::Link:
       return 0;
@@ -207,7 +208,8 @@ long DrawTableRow(PdfDocument& pdf, TableState& table) {
   Points rowHeight = layout::kMinimumRowHeight;
   std::vector<std::optional<LineBreaks>> lines(columns);
   for (std::size_t i = 0; i < columns; ++i) {
-    rowHeight = std::max(rowHeight, MeasureCell(pdf, table.cells[i], table.ColumnWidth(i), lines[i]));
+    rowHeight =
+        std::max(rowHeight, MeasureCell(pdf, table.cells[i], table.ColumnWidth(i), lines[i]));
   }
   table.rowHeight = rowHeight;
   table.cursorX = table.left;

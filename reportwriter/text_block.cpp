@@ -65,7 +65,8 @@ Points TextHeight(const LineBreaks& lines) {
 
 void DrawTextBlock(HPDF_Page page, double left, double top, double right, const std::string& text,
                    const LineBreaks* knownLines) {
-  const LineBreaks lines = knownLines != nullptr ? LineBreaks() : BreakLines(page, right - left, text);
+  const LineBreaks lines =
+      knownLines != nullptr ? LineBreaks() : BreakLines(page, right - left, text);
   HPDF_Page_BeginText(page);
   std::string line;
   std::size_t start = 0;

@@ -23,7 +23,8 @@ CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(pare
   icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
   auto* texts = new QVBoxLayout;
-  texts->addWidget(MakeLabel(QStringLiteral("Ostrel Storage Space Calculator"), "aboutProductLabel"));
+  texts->addWidget(
+      MakeLabel(QStringLiteral("Ostrel Storage Space Calculator"), "aboutProductLabel"));
   texts->addWidget(MakeLabel(versionText.isEmpty() ? QString() : QStringLiteral("V") + versionText,
                              "aboutVersionLabel"));
   texts->addWidget(MakeLabel(QString::fromUtf8(kLegalNotice), "aboutLegalLabel"));

@@ -47,15 +47,22 @@ constexpr std::array<NumericEditUi, kNumericInputLimits.size()> kNumericEditUi =
     {NumericInput::NumberOfCamera, "cameraCountEdit", "Number of Cameras:"},
     {NumericInput::FrameRate, "frameRateEdit", "Frame-rate:"},
     {NumericInput::VideoBitRate, "bitRateEdit", "Bit-rate (kbps):"},
-    {NumericInput::HoursPerDay, "hoursPerDayEdit", "Average Number of Hours Recording Expected per Day:"},
-    {NumericInput::PreAlarmDuration, "preAlarmDurationEdit", "Pre-Alarm Recording Duration (seconds):"},
-    {NumericInput::PostAlarmDuration, "postAlarmDurationEdit", "Post-Alarm Recording Duration (seconds):"},
+    {NumericInput::HoursPerDay, "hoursPerDayEdit",
+     "Average Number of Hours Recording Expected per Day:"},
+    {NumericInput::PreAlarmDuration, "preAlarmDurationEdit",
+     "Pre-Alarm Recording Duration (seconds):"},
+    {NumericInput::PostAlarmDuration, "postAlarmDurationEdit",
+     "Post-Alarm Recording Duration (seconds):"},
     {NumericInput::AlarmsPerHours, "alarmsPerHourEdit", "Expected Number of Alarms (per hour):"},
     {NumericInput::SaveImageForPercentAlarms, "imagePercentEdit", "For % Alarms:"},
-    {NumericInput::MetaDataRecordFrameRate, "metaDataFrameRateEdit", "Meta-data Recording Frame-rate:"},
-    {NumericInput::ObjExistancePercent, "objectExistenceEdit", "Expected Object Existence in the Scene (%):"},
-    {NumericInput::AvgNumOfObjects, "objectCountEdit", "Expected Average Number of Objects in the Scene:"},
-    {NumericInput::MotionRecordFrameRate, "motionFrameRateEdit", "Motion History Recording Frame-rate:"},
+    {NumericInput::MetaDataRecordFrameRate, "metaDataFrameRateEdit",
+     "Meta-data Recording Frame-rate:"},
+    {NumericInput::ObjExistancePercent, "objectExistenceEdit",
+     "Expected Object Existence in the Scene (%):"},
+    {NumericInput::AvgNumOfObjects, "objectCountEdit",
+     "Expected Average Number of Objects in the Scene:"},
+    {NumericInput::MotionRecordFrameRate, "motionFrameRateEdit",
+     "Motion History Recording Frame-rate:"},
 }};
 
 const NumericEditUi& UiOf(NumericInput input) { return kNumericEditUi[static_cast<size_t>(input)]; }
@@ -160,9 +167,11 @@ QGroupBox* zkDlgRecordingConfig::BuildCameraGroup() {
   nameEdit_ = new QLineEdit;
   nameEdit_->setObjectName(QStringLiteral("configNameEdit"));
   AddRow(grid, QStringLiteral("Configuration Name:"), nameEdit_);
-  AddRow(grid, UiOf(NumericInput::NumberOfCamera).label, MakeNumericEdit(NumericInput::NumberOfCamera));
+  AddRow(grid, UiOf(NumericInput::NumberOfCamera).label,
+         MakeNumericEdit(NumericInput::NumberOfCamera));
   resolutionList_ = MakeList("resolutionList");
-  for (const ResolutionChoice& resolution : kResolutions) resolutionList_->addItem(ToQString(resolution.text));
+  for (const ResolutionChoice& resolution : kResolutions)
+    resolutionList_->addItem(ToQString(resolution.text));
   AddRow(grid, QStringLiteral("Video Resolution:"), resolutionList_);
   AddRow(grid, UiOf(NumericInput::FrameRate).label, MakeNumericEdit(NumericInput::FrameRate));
   encodingList_ = MakeList("encodingList");
@@ -208,7 +217,8 @@ QGroupBox* zkDlgRecordingConfig::BuildAlarmsGroup() {
   auto* group = new QGroupBox(QStringLiteral("Alarms"));
   group->setObjectName(QStringLiteral("alarmsGroup"));
   auto* grid = FormGrid(group);
-  AddRow(grid, UiOf(NumericInput::AlarmsPerHours).label, MakeNumericEdit(NumericInput::AlarmsPerHours));
+  AddRow(grid, UiOf(NumericInput::AlarmsPerHours).label,
+         MakeNumericEdit(NumericInput::AlarmsPerHours));
   saveImageList_ = MakeList("saveAlarmImageList");
   AddItems(saveImageList_, kSwitchValues);
   AddRow(grid, QStringLiteral("Save Image on Alarm Enabled:"), saveImageList_);
@@ -232,8 +242,8 @@ QGroupBox* zkDlgRecordingConfig::BuildMetaDataGroup() {
   auto* objects = new QGroupBox(QStringLiteral("Objects"));
   objects->setObjectName(QStringLiteral("objectsGroup"));
   auto* objectGrid = FormGrid(objects);
-  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate, NumericInput::ObjExistancePercent,
-                             NumericInput::AvgNumOfObjects}) {
+  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate,
+                             NumericInput::ObjExistancePercent, NumericInput::AvgNumOfObjects}) {
     AddRow(objectGrid, UiOf(input).label, MakeNumericEdit(input));
   }
   layout->addWidget(objects);
@@ -270,7 +280,8 @@ QLineEdit* zkDlgRecordingConfig::MakeNumericEdit(NumericInput input) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(UiOf(input).objectName));
   // Digits only, also when pasted; the size limit is enforced by the change rule.
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   edit->installEventFilter(this);
   numericEdits_[static_cast<size_t>(input)] = edit;
@@ -293,7 +304,8 @@ void zkDlgRecordingConfig::Connect() {
                           metaDataList_, motionList_, gridSizeList_}) {
     connect(list, &QComboBox::currentIndexChanged, this, [this, list] { OnListChanged(list); });
   }
-  connect(autoBitRateCheck_, &QCheckBox::clicked, this, &zkDlgRecordingConfig::OnAutoBitRateClicked);
+  connect(autoBitRateCheck_, &QCheckBox::clicked, this,
+          &zkDlgRecordingConfig::OnAutoBitRateClicked);
   connect(notesButton_, &zkImageButton::clicked, this,
           [this] { desktop_.Inform(this, kNotesTitle, kNotesText); });
   connect(okButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::OnOk);
@@ -444,17 +456,19 @@ void zkDlgRecordingConfig::ApplyRecordingModeRule() {
 
 void zkDlgRecordingConfig::ApplyAlarmImageRule() {
   working_.SaveAlarmImageEnabled = ListText(saveImageList_);
-  EditOf(NumericInput::SaveImageForPercentAlarms)->setEnabled(IsSwitchOn(working_.SaveAlarmImageEnabled));
+  EditOf(NumericInput::SaveImageForPercentAlarms)
+      ->setEnabled(IsSwitchOn(working_.SaveAlarmImageEnabled));
 }
 
 void zkDlgRecordingConfig::ApplyMetaDataRule() {
   working_.MetaDataRecordingEnabled = ListText(metaDataList_);
   // With metadata off the motion switch is left as it is; OK takes it.
-  if (IsSwitchOn(working_.MetaDataRecordingEnabled)) working_.MotionRecordEnabled = ListText(motionList_);
+  if (IsSwitchOn(working_.MetaDataRecordingEnabled))
+    working_.MotionRecordEnabled = ListText(motionList_);
   const MetaDataInputsEnabled enabled =
       MetaDataInputsFor(working_.MetaDataRecordingEnabled, working_.MotionRecordEnabled);
-  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate, NumericInput::ObjExistancePercent,
-                             NumericInput::AvgNumOfObjects}) {
+  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate,
+                             NumericInput::ObjExistancePercent, NumericInput::AvgNumOfObjects}) {
     EditOf(input)->setEnabled(enabled.objects);
   }
   motionList_->setEnabled(enabled.motionSwitch);
@@ -465,7 +479,8 @@ void zkDlgRecordingConfig::ApplyMetaDataRule() {
 void zkDlgRecordingConfig::ReadNumericValues() {
   // Only digits can be typed or pasted, so every text reads; an empty edit counts as 0.
   for (const NumericEditUi& ui : kNumericEditUi) {
-    ValueOf(ui.input) = static_cast<uint32_t>(ReadLeadingInt32(EditOf(ui.input)->text().toStdString()));
+    ValueOf(ui.input) =
+        static_cast<uint32_t>(ReadLeadingInt32(EditOf(ui.input)->text().toStdString()));
   }
 }
 

@@ -55,9 +55,7 @@ QImage zkImageButton::DisabledPicture(const QImage& picture) {
   return grey;
 }
 
-QSize zkImageButton::sizeHint() const {
-  return HasPicture() ? picture_.size() : QSize(32, 32);
-}
+QSize zkImageButton::sizeHint() const { return HasPicture() ? picture_.size() : QSize(32, 32); }
 
 void zkImageButton::paintEvent(QPaintEvent*) {
   if (!HasPicture()) return;

@@ -56,7 +56,8 @@ std::tm LocalTimeNow() {
 
 }  // namespace
 
-COstrelStorageSpaceCalculatorDlg::COstrelStorageSpaceCalculatorDlg(Desktop& desktop, QWidget* parent)
+COstrelStorageSpaceCalculatorDlg::COstrelStorageSpaceCalculatorDlg(Desktop& desktop,
+                                                                   QWidget* parent)
     : QDialog(parent), desktop_(desktop) {
   BuildUi();
   Connect();
@@ -104,7 +105,8 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
   deleteButton_ = MakeButton(QStringLiteral("Delete Configuration"), "deleteButton");
   editButton_ = MakeButton(QStringLiteral("Edit Configuration"), "editButton");
   auto* listCommands = new QHBoxLayout;
-  for (QPushButton* button : {addButton_, deleteButton_, editButton_}) listCommands->addWidget(button);
+  for (QPushButton* button : {addButton_, deleteButton_, editButton_})
+    listCommands->addWidget(button);
   listCommands->addStretch(1);
 
   configList_ = new QTreeWidget(group);
@@ -147,15 +149,16 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildRequiredStorageGroup() {
   durationEdit_ = new QLineEdit(group);
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
-  durationEdit_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), durationEdit_));
+  durationEdit_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), durationEdit_));
   storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
 
   auto* layout = new QGridLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Expected Recording Duration:"), group), 0, 0);
   layout->addWidget(durationEdit_, 0, 1);
   layout->addWidget(new QLabel(QStringLiteral("(days)"), group), 0, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Storage Space Required:"), group), 1, 0, Qt::AlignTop);
+  layout->addWidget(new QLabel(QStringLiteral("Storage Space Required:"), group), 1, 0,
+                    Qt::AlignTop);
   layout->addWidget(storageRequiredLabel_, 1, 1, 1, 2);
   layout->setColumnStretch(3, 1);
   return group;
@@ -165,8 +168,8 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildAvailableStorageGroup() {
   auto* group = new QGroupBox(QStringLiteral("Validate Available Storage Space"), this);
   availableStorageEdit_ = new QLineEdit(group);
   availableStorageEdit_->setObjectName(QStringLiteral("availableStorageEdit"));
-  availableStorageEdit_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), availableStorageEdit_));
+  availableStorageEdit_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]*")), availableStorageEdit_));
   unitList_ = new QComboBox(group);
   unitList_->setObjectName(QStringLiteral("unitList"));
   unitList_->addItems({FromUtf8(kUnitGB), FromUtf8(kUnitTB)});
@@ -177,7 +180,8 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildAvailableStorageGroup() {
   layout->addWidget(new QLabel(QStringLiteral("Available Storage Space:"), group), 0, 0);
   layout->addWidget(availableStorageEdit_, 0, 1);
   layout->addWidget(unitList_, 0, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Maximum Recording Duration:"), group), 1, 0, Qt::AlignTop);
+  layout->addWidget(new QLabel(QStringLiteral("Maximum Recording Duration:"), group), 1, 0,
+                    Qt::AlignTop);
   layout->addWidget(maxRecordingDurationLabel_, 1, 1, 1, 2);
   layout->setColumnStretch(3, 1);
   return group;
@@ -192,7 +196,8 @@ QLabel* COstrelStorageSpaceCalculatorDlg::MakeResultLabel(const char* objectName
   return label;
 }
 
-QPushButton* COstrelStorageSpaceCalculatorDlg::MakeButton(const QString& text, const char* objectName) {
+QPushButton* COstrelStorageSpaceCalculatorDlg::MakeButton(const QString& text,
+                                                          const char* objectName) {
   auto* button = new QPushButton(text, this);
   button->setObjectName(QString::fromLatin1(objectName));
   return button;
@@ -212,7 +217,8 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
           &COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged);
   connect(durationEdit_, &QLineEdit::textChanged, this,
           &COstrelStorageSpaceCalculatorDlg::OnDurationTextChanged);
-  connect(unitList_, &QComboBox::currentIndexChanged, this, &COstrelStorageSpaceCalculatorDlg::OnUnitChanged);
+  connect(unitList_, &QComboBox::currentIndexChanged, this,
+          &COstrelStorageSpaceCalculatorDlg::OnUnitChanged);
   availableStorageEdit_->installEventFilter(this);
   durationEdit_->installEventFilter(this);
 }
@@ -239,8 +245,9 @@ void COstrelStorageSpaceCalculatorDlg::OnAdd() {
     case ConfigSetOutcome::Done:
       break;
     case ConfigSetOutcome::LimitReached:
-      desktop_.Inform(this, kValidation,
-                      QStringLiteral("Maximum number of configs already set. Unable to add new config"));
+      desktop_.Inform(
+          this, kValidation,
+          QStringLiteral("Maximum number of configs already set. Unable to add new config"));
       desktop_.Inform(this, kError, QStringLiteral("Unable to add config (1). Please try again"));
       return;
     default:
@@ -248,7 +255,8 @@ void COstrelStorageSpaceCalculatorDlg::OnAdd() {
       return;
   }
   zkDlgRecordingConfig editor(
-      &configs_.Slot(slot), [this](const std::string& name) { return configs_.IsConfigNameAvailable(name); },
+      &configs_.Slot(slot),
+      [this](const std::string& name) { return configs_.IsConfigNameAvailable(name); },
       zkDlgRecordingConfig::Mode::Add, desktop_, this);
   if (editor.exec() != QDialog::Accepted) return;
   if (configs_.CommitNewConfig(slot) != ConfigSetOutcome::Done) {
@@ -259,7 +267,8 @@ void COstrelStorageSpaceCalculatorDlg::OnAdd() {
 }
 
 bool COstrelStorageSpaceCalculatorDlg::EditSlot(uint32_t slot) {
-  zkDlgRecordingConfig editor(&configs_.Slot(slot), nullptr, zkDlgRecordingConfig::Mode::Edit, desktop_, this);
+  zkDlgRecordingConfig editor(&configs_.Slot(slot), nullptr, zkDlgRecordingConfig::Mode::Edit,
+                              desktop_, this);
   if (editor.exec() != QDialog::Accepted) return false;
   configs_.Slot(slot).InUse = true;
   Refresh();
@@ -284,15 +293,19 @@ void COstrelStorageSpaceCalculatorDlg::OnListDoubleClicked(QTreeWidgetItem* item
 void COstrelStorageSpaceCalculatorDlg::OnDelete() {
   const int row = SelectedRow();
   if (row < 0) {
-    desktop_.Inform(this, kValidationError, QStringLiteral("Please select configuration to delete"));
+    desktop_.Inform(this, kValidationError,
+                    QStringLiteral("Please select configuration to delete"));
     return;
   }
-  if (!desktop_.Ask(this, kConfirmation, QStringLiteral("Do you want to remove the selected configuration?"))) {
+  if (!desktop_.Ask(this, kConfirmation,
+                    QStringLiteral("Do you want to remove the selected configuration?"))) {
     return;
   }
-  const QString name = configList_->topLevelItem(row)->text(static_cast<int>(kConfigListNameColumn));
+  const QString name =
+      configList_->topLevelItem(row)->text(static_cast<int>(kConfigListNameColumn));
   if (configs_.RemoveConfigByName(ToUtf8(name)) != ConfigSetOutcome::Done) {
-    desktop_.Inform(this, kError, QStringLiteral("Unable to delete the configuration. Please try again"));
+    desktop_.Inform(this, kError,
+                    QStringLiteral("Unable to delete the configuration. Please try again"));
     return;
   }
   Refresh();
@@ -303,8 +316,9 @@ void COstrelStorageSpaceCalculatorDlg::OnSave() {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(kNoConfigurationsToSaveText));
     return;
   }
-  const auto chosen = desktop_.ChooseSavePath(this, QStringLiteral("Select path to save configurations file"),
-                                              QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
+  const auto chosen =
+      desktop_.ChooseSavePath(this, QStringLiteral("Select path to save configurations file"),
+                              QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
   if (!chosen) return;
   const std::string path = ConfigFileSavePath(ToUtf8(*chosen));
   if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path) != SaveOutcome::Saved) {
@@ -341,9 +355,9 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   }
   StorageReportContent content;
   content.LocalTime = LocalTimeNow();
-  const auto chosen = desktop_.ChooseSavePath(this, QStringLiteral("Select path to save configurations PDF file"),
-                                              FromUtf8(ProposedReportFileName(content.LocalTime)),
-                                              QStringLiteral("pdf"));
+  const auto chosen = desktop_.ChooseSavePath(
+      this, QStringLiteral("Select path to save configurations PDF file"),
+      FromUtf8(ProposedReportFileName(content.LocalTime)), QStringLiteral("pdf"));
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
@@ -366,9 +380,10 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   const QString written = QString::fromStdString(path);
   if (!desktop_.OpenDocument(written)) {
     // The report is written; say where, since nothing opens it.
-    desktop_.Inform(this, ProgramTitle(),
-                    QStringLiteral("The report was saved to %1, but no application to open it was found.")
-                        .arg(QDir::toNativeSeparators(written)));
+    desktop_.Inform(
+        this, ProgramTitle(),
+        QStringLiteral("The report was saved to %1, but no application to open it was found.")
+            .arg(QDir::toNativeSeparators(written)));
   }
 }
 
@@ -380,12 +395,14 @@ void COstrelStorageSpaceCalculatorDlg::OnAbout() {
 // Planning fields
 
 void COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged() {
-  planning_.AvailableStorageSpace = ReadAvailableStorageSpace(ToUtf8(availableStorageEdit_->text()));
+  planning_.AvailableStorageSpace =
+      ReadAvailableStorageSpace(ToUtf8(availableStorageEdit_->text()));
   RecalculateAndShowPlanning();
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnDurationTextChanged() {
-  planning_.ExpectedRecordDurationDays = ReadExpectedRecordDurationDays(ToUtf8(durationEdit_->text()));
+  planning_.ExpectedRecordDurationDays =
+      ReadExpectedRecordDurationDays(ToUtf8(durationEdit_->text()));
   RecalculateAndShowPlanning();
 }
 

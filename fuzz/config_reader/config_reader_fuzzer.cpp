@@ -17,7 +17,8 @@ class InputFile {
  public:
   InputFile() {
     std::random_device random;
-    path_ = (std::filesystem::temp_directory_path() / ("config_reader_fuzz_" + std::to_string(random()) + ".xml"))
+    path_ = (std::filesystem::temp_directory_path() /
+             ("config_reader_fuzz_" + std::to_string(random()) + ".xml"))
                 .string();
   }
   ~InputFile() {
@@ -63,8 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CameraConfigs configs = before;
   StorageCapacity capacity = capacityBefore;
   const LoadOutcome outcome = LoadConfiguration(file.Write(data, size), configs, capacity);
-  if (outcome != LoadOutcome::Loaded && (!SameSet(configs, before) || !(capacity == capacityBefore))) std::abort();
-  if (outcome == LoadOutcome::Loaded && configs.UsedCount() > 0 && !configs.Slot(configs.UsedCount() - 1).InUse) {
+  if (outcome != LoadOutcome::Loaded &&
+      (!SameSet(configs, before) || !(capacity == capacityBefore)))
+    std::abort();
+  if (outcome == LoadOutcome::Loaded && configs.UsedCount() > 0 &&
+      !configs.Slot(configs.UsedCount() - 1).InUse) {
     std::abort();
   }
   return 0;

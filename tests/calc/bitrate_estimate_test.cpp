@@ -14,7 +14,8 @@ namespace {
 // Captures the diagnostic trace for the life of the object.
 class TraceCapture {
  public:
-  TraceCapture() : previous_(SetTraceSink([this](std::string_view t) { lines_.emplace_back(t); })) {}
+  TraceCapture()
+      : previous_(SetTraceSink([this](std::string_view t) { lines_.emplace_back(t); })) {}
   ~TraceCapture() { SetTraceSink(previous_); }
   const std::vector<std::string>& lines() const { return lines_; }
 
@@ -63,8 +64,8 @@ TEST(EstimateReferenceBitRate, ResultsAt25FramesPerSecond) {
     const BitRateEstimate h264 = EstimateReferenceBitRate(c.resolution, 25, "H.264");
     EXPECT_EQ(h264.Target, c.target264);
     EXPECT_EQ(h264.BitRate, c.snapped264);
-    EXPECT_EQ(h264.Status, c.target264 < 64 ? BitRateLimitStatus::BelowMinimum
-                                            : BitRateLimitStatus::Within);
+    EXPECT_EQ(h264.Status,
+              c.target264 < 64 ? BitRateLimitStatus::BelowMinimum : BitRateLimitStatus::Within);
     const BitRateEstimate h265 = EstimateReferenceBitRate(c.resolution, 25, "H.265");
     EXPECT_EQ(h265.Target, c.target265);
     EXPECT_EQ(h265.BitRate, c.snapped265);

@@ -1,9 +1,10 @@
+#include "calc/camera_configs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "calc/camera_configs.h"
 #include "tests/calc/worked_examples.h"
 
 namespace {
@@ -160,7 +161,8 @@ TEST(CameraConfigs, CommitOutsideTheUsedRangeIsRefused) {
 
 TEST(CameraConfigs, ProposedNameIsTheLowestFreeNumber) {
   CameraConfigs configs;
-  for (const char* name : {"Config001", "Lobby", "Config003", "Config01", "Config0002"}) Add(configs, name);
+  for (const char* name : {"Config001", "Lobby", "Config003", "Config01", "Config0002"})
+    Add(configs, name);
   std::string name;
   ASSERT_TRUE(configs.ProposeConfigName(name));
   EXPECT_EQ(name, "Config002");
@@ -168,7 +170,7 @@ TEST(CameraConfigs, ProposedNameIsTheLowestFreeNumber) {
   EXPECT_FALSE(configs.IsConfigNameAvailable("Config001"));
   EXPECT_TRUE(configs.IsConfigNameAvailable("config001"));
   ASSERT_EQ(configs.RemoveConfigByName("Config001"), ConfigSetOutcome::Done);
-  EXPECT_EQ(configs.Slot(0).ConfigName, "Config001");  // a free slot keeps the old name...
+  EXPECT_EQ(configs.Slot(0).ConfigName, "Config001");       // a free slot keeps the old name...
   EXPECT_TRUE(configs.IsConfigNameAvailable("Config001"));  // ...but does not hold it
   ASSERT_TRUE(configs.ProposeConfigName(name));
   EXPECT_EQ(name, "Config001");
@@ -232,7 +234,13 @@ TEST(CapacityPlanning, ResultTexts) {
       {"NegativeDays", {ConfigData()}, 1, "TB", -2, "88.166 days", "0 TB"},
       {"NothingRecorded", {NothingRecorded(), NothingRecorded()}, 1, "TB", 30, kOff, kOff},
       {"ZeroBeatsNothingRecorded", {NothingRecorded()}, 0, "TB", 0, "0 days", "0 TB"},
-      {"Unsigned3000000000TB", {ConfigData()}, 3000000000u, "TB", 30, "264499154781.742 days", "0.340 TB"},
+      {"Unsigned3000000000TB",
+       {ConfigData()},
+       3000000000u,
+       "TB",
+       30,
+       "264499154781.742 days",
+       "0.340 TB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

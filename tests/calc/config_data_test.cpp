@@ -105,8 +105,14 @@ TEST(ConfigData, ParseGridCellCount) {
     int32_t cells;
   };
   const Case cases[] = {
-      {"2 X 2", 4},       {"16 X 16", 256},    {"256 X 256", 65536}, {"16 x 16", 256},
-      {"0 X 16", 0},      {" X 16", 256},      {"", 256},            {"65536 X 65536", 0},
+      {"2 X 2", 4},
+      {"16 X 16", 256},
+      {"256 X 256", 65536},
+      {"16 x 16", 256},
+      {"0 X 16", 0},
+      {" X 16", 256},
+      {"", 256},
+      {"65536 X 65536", 0},
       {"65536 X 32768", static_cast<int32_t>(0x80000000u)},  // wraps like a 32-bit product
   };
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 #include "calc/config_list.h"
-#include "calc/text_number.h"
 
 #include <gtest/gtest.h>
+
+#include "calc/text_number.h"
 
 namespace {
 
@@ -9,10 +10,10 @@ TEST(ConfigList, RowOfTheDefaultConfiguration) {
   ConfigData config;
   config.ConfigName = "Config001";
   const auto row = ConfigListRow(0, config);
-  const decltype(row) expected = {"1",     "Config001", "11.614 GB", "1",
-                                  "720 x 576 (DV PAL)", "25", "H.264", "1024 kbps",
-                                  "Continuous", "0, Alarm image save disabled", "Disabled",
-                                  "Disabled"};
+  const decltype(row) expected = {
+      "1",        "Config001", "11.614 GB", "1",          "720 x 576 (DV PAL)",
+      "25",       "H.264",     "1024 kbps", "Continuous", "0, Alarm image save disabled",
+      "Disabled", "Disabled"};
   EXPECT_EQ(row, expected);
 }
 

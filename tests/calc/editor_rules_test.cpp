@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NumericTextCase{"NoDigits", "abc", 100, Kind::Accepted, 0},
                     NumericTextCase{"NegativeIsHuge", "-1", 65000, Kind::Refused, 0},
                     NumericTextCase{"BeyondInt32", "99999999999", 65000, Kind::Refused, 0}),
-    [](const testing::TestParamInfo<NumericTextCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NumericTextCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(NumericInputLimits, OnlyTheBitRateLeavesTheEstimateAlone) {
   for (const NumericInputLimit& row : kNumericInputLimits) {

@@ -87,8 +87,8 @@ TEST(StoragePerDay, VideoByRecordingMode) {
   const Case cases[] = {
       {"Rule Based - Scheduled", 24, 30, 30, 0, continuous},
       {"Rule Based - Scheduled", 0, 30, 30, 0, 0.0},
-      {"Rule Based - Scheduled", 48, 30, 30, 0, 2 * continuous},  // not capped
-      {"Rule Based - On Alarm", 24, 65000, 65000, 1, continuous},   // capped at 24 hours
+      {"Rule Based - Scheduled", 48, 30, 30, 0, 2 * continuous},   // not capped
+      {"Rule Based - On Alarm", 24, 65000, 65000, 1, continuous},  // capped at 24 hours
       {"Rule Based - On Alarm", 24, 30, 30, 0, 0.0},
       {"Rule Based - Scheduled and On Alarm both", 20, 65000, 65000, 1, continuous},
       {"No Recording", 24, 30, 30, 5, 0.0},
@@ -154,10 +154,9 @@ TEST(StoragePerDay, MotionBytesPerFrameByGrid) {
     const char* grid;
     uint32_t bytesPerFrame;
   };
-  const Case cases[] = {{"2 X 2", 2},       {"4 X 4", 4},         {"8 X 8", 10},
-                        {"16 X 16", 34},    {"32 X 32", 130},     {"64 X 64", 514},
-                        {"128 X 128", 2050}, {"256 X 256", 8194}, {"16 x 16", 34},
-                        {"0 X 16", 34}};
+  const Case cases[] = {
+      {"2 X 2", 2},     {"4 X 4", 4},        {"8 X 8", 10},       {"16 X 16", 34}, {"32 X 32", 130},
+      {"64 X 64", 514}, {"128 X 128", 2050}, {"256 X 256", 8194}, {"16 x 16", 34}, {"0 X 16", 34}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
     ConfigData record = SecondWorkedExample();

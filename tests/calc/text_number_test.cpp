@@ -1,9 +1,10 @@
+#include "calc/text_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "calc/text_format.h"
-#include "calc/text_number.h"
 
 namespace {
 
@@ -13,11 +14,18 @@ TEST(ReadLeadingInt32, LikeAtoiButClamped) {
     int32_t value;
   };
   const Case cases[] = {
-      {"12abc", 12},          {"abc", 0},          {"", 0},
-      {"  \t42", 42},         {"+7", 7},           {"-7", -7},
-      {"- 7", 0},             {"2147483647", 2147483647},
-      {"2147483648", 2147483647},                  {"-2147483648", -2147483647 - 1},
-      {"-99999999999999999999", -2147483647 - 1},  {"3000000000", 2147483647},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"  \t42", 42},
+      {"+7", 7},
+      {"-7", -7},
+      {"- 7", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"-99999999999999999999", -2147483647 - 1},
+      {"3000000000", 2147483647},
       {"007", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadLeadingInt32(c.text), c.value) << c.text;
@@ -29,9 +37,9 @@ TEST(ReadLeadingDouble, LikeStrtodInTheCLocale) {
     double value;
   };
   const Case cases[] = {
-      {"30", 30.0},        {"0.5", 0.5},      {" +1.25e2xyz", 125.0}, {"-3.", -3.0},
-      {".5", 0.5},         {"1e", 1.0},       {"1e+", 1.0},           {"abc", 0.0},
-      {"", 0.0},           {"1,5", 1.0},      {"12.5.6", 12.5},       {"1e-400", 0.0},
+      {"30", 30.0}, {"0.5", 0.5}, {" +1.25e2xyz", 125.0}, {"-3.", -3.0},
+      {".5", 0.5},  {"1e", 1.0},  {"1e+", 1.0},           {"abc", 0.0},
+      {"", 0.0},    {"1,5", 1.0}, {"12.5.6", 12.5},       {"1e-400", 0.0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadLeadingDouble(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(ReadLeadingDouble("1e400")));

@@ -1,9 +1,10 @@
+#include "config_file/config_file_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config_file/config_file_commands.h"
 #include "tests/config_file/config_file_fixture.h"
 #include "tests/config_file/scratch_folder.h"
 
@@ -38,12 +39,14 @@ struct Model {
 void ExpectSameSet(const CameraConfigs& actual, const CameraConfigs& expected) {
   ASSERT_EQ(actual.Capacity(), expected.Capacity());
   EXPECT_EQ(actual.UsedCount(), expected.UsedCount());
-  for (uint32_t slot = 0; slot < expected.Capacity(); ++slot) EXPECT_EQ(actual.Slot(slot), expected.Slot(slot)) << slot;
+  for (uint32_t slot = 0; slot < expected.Capacity(); ++slot)
+    EXPECT_EQ(actual.Slot(slot), expected.Slot(slot)) << slot;
 }
 
 std::vector<std::string> Names(const CameraConfigs& configs) {
   std::vector<std::string> names;
-  for (uint32_t row = 0; const auto slot = configs.SlotOfRow(row); ++row) names.push_back(configs.Slot(*slot).ConfigName);
+  for (uint32_t row = 0; const auto slot = configs.SlotOfRow(row); ++row)
+    names.push_back(configs.Slot(*slot).ConfigName);
   return names;
 }
 
@@ -55,7 +58,8 @@ ConfigData Named(const std::string& name) {
 
 TEST(LoadConfiguration, FileReplacesTheSetAndThePlanningInputs) {
   Model model;
-  ASSERT_EQ(model.Load(FileOf({Named("North"), Named("South")}, 512, "tb", 0.5)), LoadOutcome::Loaded);
+  ASSERT_EQ(model.Load(FileOf({Named("North"), Named("South")}, 512, "tb", 0.5)),
+            LoadOutcome::Loaded);
   EXPECT_EQ(model.configs.Capacity(), 2u);
   EXPECT_EQ(model.configs.UsedCount(), 2u);
   EXPECT_EQ(Names(model.configs), (std::vector<std::string>{"North", "South"}));
@@ -110,12 +114,15 @@ TEST(LoadConfiguration, FailedLoadChangesNothing) {
     LoadOutcome outcome;
   };
   const Case cases[] = {
-      {"SecondOfThreeWithoutFrameRate", WithoutLeaf(three, "FrameRate", 1), LoadOutcome::LoadingError},
-      {"StorageCapacityWithoutUnit", WithoutLeaf(three, "AvailableStorageSpaceUnit"), LoadOutcome::LoadingError},
+      {"SecondOfThreeWithoutFrameRate", WithoutLeaf(three, "FrameRate", 1),
+       LoadOutcome::LoadingError},
+      {"StorageCapacityWithoutUnit", WithoutLeaf(three, "AvailableStorageSpaceUnit"),
+       LoadOutcome::LoadingError},
       {"Truncated", three.substr(0, three.size() - 20), LoadOutcome::ReadingError},
       {"NotXml", "\x89PNG\r\n\x1a\n", LoadOutcome::ReadingError},
       {"Empty", "", LoadOutcome::ReadingError},
-      {"NoConfigData", "<a><CameraConfigs/>" + three.substr(three.find("<StorageCapacity>")), LoadOutcome::ReadingError},
+      {"NoConfigData", "<a><CameraConfigs/>" + three.substr(three.find("<StorageCapacity>")),
+       LoadOutcome::ReadingError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +134,8 @@ TEST(LoadConfiguration, FailedLoadChangesNothing) {
   }
   Model model;
   const ScratchFolder folder;
-  EXPECT_EQ(LoadConfiguration(folder.File("missing.xml"), model.configs, model.capacity), LoadOutcome::ReadingError);
+  EXPECT_EQ(LoadConfiguration(folder.File("missing.xml"), model.configs, model.capacity),
+            LoadOutcome::ReadingError);
 }
 
 TEST(LoadConfiguration, LargeAndDeepFilesLoad) {
@@ -173,7 +181,8 @@ TEST(SaveConfiguration, WritesWhatLoadsBack) {
 TEST(SaveConfiguration, EmptySetOrUnwritablePathIsReported) {
   const ScratchFolder folder;
   const CameraConfigs empty;
-  EXPECT_EQ(SaveConfiguration(empty, StorageCapacity(), "TB", folder.File("c.xml")), SaveOutcome::NothingToSave);
+  EXPECT_EQ(SaveConfiguration(empty, StorageCapacity(), "TB", folder.File("c.xml")),
+            SaveOutcome::NothingToSave);
   EXPECT_EQ(folder.EntryCount(), 0u);
   const Model model;
   EXPECT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", folder.File("missing/c.xml")),

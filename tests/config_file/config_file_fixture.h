@@ -6,10 +6,11 @@
 #include "calc/config_data.h"
 #include "config_file/config_file_writer.h"
 
-inline std::string FileOf(std::vector<ConfigData> records, uint32_t space = 1, const std::string& unit = "TB",
-                          double days = 30.0) {
+inline std::string FileOf(std::vector<ConfigData> records, uint32_t space = 1,
+                          const std::string& unit = "TB", double days = 30.0) {
   for (ConfigData& record : records) record.InUse = true;
-  return ComposeConfigFile(records.data(), static_cast<uint32_t>(records.size()), space, unit, days);
+  return ComposeConfigFile(records.data(), static_cast<uint32_t>(records.size()), space, unit,
+                           days);
 }
 
 // Start of the n-th (0-based) leaf line <name>value</name>; group tags do not count.
@@ -22,7 +23,8 @@ inline size_t LeafAt(const std::string& text, const std::string& name, int n = 0
 }
 
 // The n-th leaf of this name with another value.
-inline std::string WithLeaf(std::string text, const std::string& name, const std::string& value, int n = 0) {
+inline std::string WithLeaf(std::string text, const std::string& name, const std::string& value,
+                            int n = 0) {
   const size_t at = LeafAt(text, name, n) + name.size() + 2;
   const size_t end = text.find("</" + name + ">", at);
   return text.replace(at, end - at, value);

@@ -1,10 +1,11 @@
+#include "config_file/config_file_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "config_file/config_file_reader.h"
 #include "config_file/xml_wrappers.h"
 #include "tests/config_file/config_file_fixture.h"
 #include "tests/config_file/scratch_folder.h"
@@ -23,8 +24,8 @@ struct ReadResult {
 ReadResult Read(const std::string& path, std::vector<ConfigData> slots) {
   ReadResult result;
   result.slots = std::move(slots);
-  result.code = ReadConfigFile(result.slots.data(), static_cast<uint32_t>(result.slots.size()), result.days,
-                               result.space, result.unit, path);
+  result.code = ReadConfigFile(result.slots.data(), static_cast<uint32_t>(result.slots.size()),
+                               result.days, result.space, result.unit, path);
   return result;
 }
 
@@ -97,12 +98,18 @@ TEST(ConfigFileReader, ReadingRules) {
   auto cameras = [](uint32_t expected) {
     return [expected](const ReadResult& r) { EXPECT_EQ(r.slots[0].NumberOfCamera, expected); };
   };
-  auto space = [](uint32_t expected) { return [expected](const ReadResult& r) { EXPECT_EQ(r.space, expected); }; };
-  auto days = [](double expected) { return [expected](const ReadResult& r) { EXPECT_EQ(r.days, expected); }; };
+  auto space = [](uint32_t expected) {
+    return [expected](const ReadResult& r) { EXPECT_EQ(r.space, expected); };
+  };
+  auto days = [](double expected) {
+    return [expected](const ReadResult& r) { EXPECT_EQ(r.days, expected); };
+  };
   auto name = [](const char* expected) {
     return [expected](const ReadResult& r) { EXPECT_EQ(r.slots[0].ConfigName, expected); };
   };
-  auto unit = [](const char* expected) { return [expected](const ReadResult& r) { EXPECT_EQ(r.unit, expected); }; };
+  auto unit = [](const char* expected) {
+    return [expected](const ReadResult& r) { EXPECT_EQ(r.unit, expected); };
+  };
   const Case cases[] = {
       {"FlagOne", "AutoCalBitRate", "1", autoCal(true)},
       {"FlagLeadingZero", "AutoCalBitRate", "01", autoCal(true)},
@@ -184,8 +191,9 @@ TEST(ConfigFileReader, GroupsMayBeAbsentButNotTheirLeaves) {
       {"NoUnit", WithoutLeaf(base, "AvailableStorageSpaceUnit"), -100, nullptr},
       {"NoExpectedDuration", WithoutLeaf(base, "ExpectedRecordDurationDays"), -100, nullptr},
       {"LeafOutsideItsGroup",
-       WithoutLeaf(base, "FrameRate").insert(base.find("<CameraProperties>"), "<FrameRate>5</FrameRate>"), -100,
-       nullptr},
+       WithoutLeaf(base, "FrameRate")
+           .insert(base.find("<CameraProperties>"), "<FrameRate>5</FrameRate>"),
+       -100, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,8 +244,11 @@ TEST(ConfigFileReader, CountsOnlyConfigDataUnderCameraConfigs) {
       {"Truncated", three.substr(0, three.size() / 2), 0},
       {"NoCameraConfigs", "<a><ConfigData/></a>", 0},
       {"EmptyCameraConfigs", "<a><CameraConfigs/><StorageCapacity/></a>", 0},
-      {"ElsewhereNotCounted", "<a><CameraConfigs><ConfigData/><x><ConfigData/></x><!--ConfigData--></CameraConfigs></a>", 1},
-      {"ProcessingInstructionNotCounted", "<a><CameraConfigs><?ConfigData?><ConfigData/></CameraConfigs></a>", 1},
+      {"ElsewhereNotCounted",
+       "<a><CameraConfigs><ConfigData/><x><ConfigData/></x><!--ConfigData--></CameraConfigs></a>",
+       1},
+      {"ProcessingInstructionNotCounted",
+       "<a><CameraConfigs><?ConfigData?><ConfigData/></CameraConfigs></a>", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,8 +261,9 @@ TEST(ConfigFileReader, CountsOnlyConfigDataUnderCameraConfigs) {
 
 TEST(ConfigFileReader, DocumentTypeDeclarationsAreNotProcessed) {
   std::string text = WithLeaf(FileOf({ConfigData()}), "ConfigName", "&outside;&inside;");
-  text.insert(text.find("\r\n") + 2,
-              "<!DOCTYPE r [<!ENTITY outside SYSTEM \"/etc/hostname\"><!ENTITY inside \"expanded\">]>\r\n");
+  text.insert(
+      text.find("\r\n") + 2,
+      "<!DOCTYPE r [<!ENTITY outside SYSTEM \"/etc/hostname\"><!ENTITY inside \"expanded\">]>\r\n");
   const ReadResult read = ReadText(text);
   ASSERT_EQ(read.code, 1);
   EXPECT_EQ(read.slots[0].ConfigName, "&outside;&inside;");
@@ -288,12 +300,14 @@ TEST(XmlWrappers, NullNodesAndListsAreHarmless) {
 TEST(XmlWrappers, ListIteratesChildElementsOnce) {
   const ScratchFolder folder;
   CXmlDocumentWrapper document;
-  ASSERT_TRUE(document.LoadFromFile(folder.Write("c.xml", "<r><n>1</n>x<m/><n>2</n><n><n>3</n></n></r>")));
+  ASSERT_TRUE(
+      document.LoadFromFile(folder.Write("c.xml", "<r><n>1</n>x<m/><n>2</n><n><n>3</n></n></r>")));
   CXmlNodeWrapper root(document.GetRootElement());
   CXmlNodeListWrapper list = root.FindChildren("n");
   EXPECT_EQ(list.GetLength(), 3);
   std::string texts;
-  for (CXmlNodeWrapper node(list.NextItem()); !node.IsNull(); node = list.NextItem()) texts += node.ReadText();
+  for (CXmlNodeWrapper node(list.NextItem()); !node.IsNull(); node = list.NextItem())
+    texts += node.ReadText();
   EXPECT_EQ(texts, "123");
   EXPECT_FALSE(list.NextItem());
 }

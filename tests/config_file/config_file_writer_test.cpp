@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "config_file/config_file_writer.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "config_file/config_file_writer.h"
 #include "tests/config_file/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -93,18 +93,22 @@ TEST(ConfigFileWriter, RendersValuesAndSkipsFreeSlots) {
   slots[2].ConfigName = "";
 
   const std::string text = ComposeConfigFile(slots.data(), 3, 3000000000u, "GB", 0.5);
-  EXPECT_NE(text.find("\r\n<ConfigName>Doors &amp; &lt;Gates&gt;</ConfigName>\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n<ConfigName>Doors &amp; &lt;Gates&gt;</ConfigName>\r\n"),
+            std::string::npos);
   EXPECT_NE(text.find("\r\n<AutoCalBitRate>0</AutoCalBitRate>\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n<VideoBitRate>-1</VideoBitRate>\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n<ConfigName></ConfigName>\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n<ExpectedRecordDurationDays>0.500000</ExpectedRecordDurationDays>\r\n"),
             std::string::npos);
-  EXPECT_NE(text.find("\r\n<AvailableStorageSpace>-1294967296</AvailableStorageSpace>\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\n<AvailableStorageSpaceUnit>GB</AvailableStorageSpaceUnit>\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n<AvailableStorageSpace>-1294967296</AvailableStorageSpace>\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\n<AvailableStorageSpaceUnit>GB</AvailableStorageSpaceUnit>\r\n"),
+            std::string::npos);
   EXPECT_EQ(text.find("Free slot"), std::string::npos);
 
   size_t lines = 0;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++lines;
   EXPECT_EQ(lines, 10u + 35u * 2u);
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
 }
@@ -123,12 +127,14 @@ TEST(ConfigFileWriter, TextsLargerThanTheWriteBlock) {
   ASSERT_TRUE(WriteConfigFile(slots.data(), 3, 1, "TB", path, 30.0));
   const std::string text = ReadBytes(path);
   EXPECT_EQ(text, ComposeConfigFile(slots.data(), 3, 1, "TB", 30.0));
-  EXPECT_NE(text.find("\r\n<ConfigName>" + escaped + "</ConfigName>\r\n<NumberOfCamera>1</NumberOfCamera>\r\n"),
+  EXPECT_NE(text.find("\r\n<ConfigName>" + escaped +
+                      "</ConfigName>\r\n<NumberOfCamera>1</NumberOfCamera>\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("\r\n<RecordingMode>" + escaped + "</RecordingMode>\r\n"), std::string::npos);
-  EXPECT_EQ(text.size(), ComposeConfigFile(InUse(std::vector<ConfigData>(3)).data(), 3, 1, "TB", 30.0).size() +
-                             3 * (escaped.size() - std::string("Config1").size()) + escaped.size() -
-                             std::string("Continuous").size());
+  EXPECT_EQ(text.size(),
+            ComposeConfigFile(InUse(std::vector<ConfigData>(3)).data(), 3, 1, "TB", 30.0).size() +
+                3 * (escaped.size() - std::string("Config1").size()) + escaped.size() -
+                std::string("Continuous").size());
 }
 
 TEST(ConfigFileWriter, ReplacesAnExistingFileEntirely) {
@@ -185,7 +191,8 @@ TEST(ConfigFileWriter, FailedWriteKeepsThePreviousFileAndLeavesNoTrace) {
          f.Write("ConfigData.xml/inside", "previous");
          return f.File("ConfigData.xml");
        }},
-      {"DiskFullHalfWay", [](const ScratchFolder& f) { return f.Write("ConfigData.xml", "previous"); }, 1000},
+      {"DiskFullHalfWay",
+       [](const ScratchFolder& f) { return f.Write("ConfigData.xml", "previous"); }, 1000},
   };
   const std::vector<ConfigData> slots = InUse(std::vector<ConfigData>(20));
   for (const Case& c : cases) {

@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder() {
   std::random_device random;
-  path_ = fs::temp_directory_path() / ("config_file_test_" + std::to_string(random()) + std::to_string(random()));
+  path_ = fs::temp_directory_path() /
+          ("config_file_test_" + std::to_string(random()) + std::to_string(random()));
   fs::create_directories(path_);
 }
 
@@ -29,7 +30,8 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& byt
 }
 
 std::size_t ScratchFolder::EntryCount() const {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
 }
 
 std::string ReadBytes(const std::string& path) {

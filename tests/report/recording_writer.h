@@ -18,10 +18,22 @@ class RecordingWriter {
   std::vector<RecordedTable> tables;
   bool saved = false;
 
-  long initPDFFile(const char* p, bool) { path = p; return 1; }
-  long addReportTitle(const char* t) { title = t; return 1; }
-  long addFooter(const char* t, bool) { footer = t; return 1; }
-  long addHeader(const char* t, bool) { header = t; return 1; }
+  long initPDFFile(const char* p, bool) {
+    path = p;
+    return 1;
+  }
+  long addReportTitle(const char* t) {
+    title = t;
+    return 1;
+  }
+  long addFooter(const char* t, bool) {
+    footer = t;
+    return 1;
+  }
+  long addHeader(const char* t, bool) {
+    header = t;
+    return 1;
+  }
   long createTable(int count, int* widths, bool) {
     if (createTableResult < 0) return createTableResult;
     tables.push_back({std::vector<int>(widths, widths + count), {{}}});
@@ -29,9 +41,18 @@ class RecordingWriter {
   }
   long addTableHeader(const char* t, int column) { return Cell(column, "H", t); }
   long addColumnText(const char* t, int column) { return Cell(column, "T", t); }
-  long moveToNextRow() { tables.back().rows.emplace_back(); return 1; }
-  long endTable() { tables.back().rows.pop_back(); return 1; }  // drop the unused last row
-  long saveAndClosePDFFile() { saved = true; return saveResult; }
+  long moveToNextRow() {
+    tables.back().rows.emplace_back();
+    return 1;
+  }
+  long endTable() {
+    tables.back().rows.pop_back();
+    return 1;
+  }  // drop the unused last row
+  long saveAndClosePDFFile() {
+    saved = true;
+    return saveResult;
+  }
   void getErrorDetails(int code, char* buffer, int size) {
     const std::string text = "error " + std::to_string(code) + " \xE9";  // Windows-1252 é
     text.copy(buffer, static_cast<size_t>(size) - 1);

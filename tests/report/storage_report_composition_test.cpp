@@ -13,7 +13,8 @@ namespace {
 
 RecordingWriter Compose(const std::vector<ConfigData>& configs) {
   RecordingWriter writer;
-  const StorageReportResult result = ComposeStorageReport(writer, SampleContent(configs), "out.pdf");
+  const StorageReportResult result =
+      ComposeStorageReport(writer, SampleContent(configs), "out.pdf");
   EXPECT_TRUE(result.written);
   EXPECT_TRUE(writer.saved);
   return writer;
@@ -41,14 +42,19 @@ TEST(StorageReportComposition, SummaryTablesSplitTheConfigurations) {
   };
   const Case cases[] = {
       {1, {20, 80}, {{"1:H:Cam1"}}},
-      {6, {22, 26, 26, 26}, {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3"}, {"1:H:Cam4", "2:H:Cam5", "3:H:Cam6"}}},
-      {7, {20, 20, 20, 20, 20},
+      {6,
+       {22, 26, 26, 26},
+       {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3"}, {"1:H:Cam4", "2:H:Cam5", "3:H:Cam6"}}},
+      {7,
+       {20, 20, 20, 20, 20},
        {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4"}, {"1:H:Cam5", "2:H:Cam6", "3:H:Cam7"}}},
-      {11, {20, 20, 20, 20, 20},
+      {11,
+       {20, 20, 20, 20, 20},
        {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4"},
         {"1:H:Cam5", "2:H:Cam6", "3:H:Cam7", "4:H:Cam8"},
         {"1:H:Cam9", "2:H:Cam10", "3:H:Cam11"}}},
-      {14, {20, 16, 16, 16, 16, 16},
+      {14,
+       {20, 16, 16, 16, 16, 16},
        {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4", "5:H:Cam5"},
         {"1:H:Cam6", "2:H:Cam7", "3:H:Cam8", "4:H:Cam9", "5:H:Cam10"},
         {"1:H:Cam11", "2:H:Cam12", "3:H:Cam13", "4:H:Cam14"}}},
@@ -68,7 +74,8 @@ TEST(StorageReportComposition, SummaryTablesSplitTheConfigurations) {
       // Every value row has the label and one value per configuration shown.
       EXPECT_EQ(table.rows[1].size(), c.headerRows[t].size() + 1);
     }
-    EXPECT_EQ(writer.tables[summaryTables + 3].rows[0][0], "0:H:Camera Configuration Details: Cam1");
+    EXPECT_EQ(writer.tables[summaryTables + 3].rows[0][0],
+              "0:H:Camera Configuration Details: Cam1");
   }
 }
 
@@ -110,7 +117,8 @@ TEST(StorageReportComposition, PlanningTablesTitleHeaderAndFooter) {
             (std::vector<std::string>{"0:H:Maximum Recording Duration Calculation",
                                       "0:T:Available Storage Space: 500 GB",
                                       "0:T:Maximum Recording duration 44.083 days"}));
-  for (size_t t = 1; t < writer.tables.size(); ++t) EXPECT_EQ(writer.tables[t].widths, std::vector<int>{100});
+  for (size_t t = 1; t < writer.tables.size(); ++t)
+    EXPECT_EQ(writer.tables[t].widths, std::vector<int>{100});
 
   RecordingWriter unversioned;
   StorageReportContent content = SampleContent(configs);
@@ -130,31 +138,64 @@ TEST(StorageReportComposition, DetailRowsFollowTheSettings) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"scheduled and on alarm", "Rule Based - Scheduled and On Alarm both", "No", "No", "No",
+      {"scheduled and on alarm",
+       "Rule Based - Scheduled and On Alarm both",
+       "No",
+       "No",
+       "No",
        {"0:T:Average Number of Hours Recording Expected Per Day: 24",
-        "0:T:Pre-Alarm Recording Duration(seconds): 30", "0:T:Post-Alarm Recording Duration(seconds): 30"},
+        "0:T:Pre-Alarm Recording Duration(seconds): 30",
+        "0:T:Post-Alarm Recording Duration(seconds): 30"},
        {}},
-      {"continuous", "Continuous", "No", "No", "No", {},
+      {"continuous",
+       "Continuous",
+       "No",
+       "No",
+       "No",
+       {},
        {"0:T:Average Number of Hours Recording Expected Per Day: 24",
         "0:T:Pre-Alarm Recording Duration(seconds): 30"}},
-      {"no recording", "No Recording", "No", "No", "No", {},
+      {"no recording",
+       "No Recording",
+       "No",
+       "No",
+       "No",
+       {},
        {"0:T:Average Number of Hours Recording Expected Per Day: 24",
         "0:T:Post-Alarm Recording Duration(seconds): 30"}},
-      {"images in capitals", "Continuous", "YES", "No", "No",
-       {"0:T:Save Image On Alarm Enabled: YES", "0:T:For percent Alarms: 50"}, {}},
+      {"images in capitals",
+       "Continuous",
+       "YES",
+       "No",
+       "No",
+       {"0:T:Save Image On Alarm Enabled: YES", "0:T:For percent Alarms: 50"},
+       {}},
       {"images off", "Continuous", "No", "No", "No", {}, {"0:T:For percent Alarms: 50"}},
-      {"motion without metadata", "Continuous", "No", "No", "Yes",
+      {"motion without metadata",
+       "Continuous",
+       "No",
+       "No",
+       "Yes",
        {"0:T:Video Analytics Meta-Data Recording Enabled: No"},
        {"0:H:Video Analytics Meta-Data - Objects", "0:H:Video Analytics Meta-Data - Motion",
         "0:T:Motion History Recording Enabled: Yes"}},
-      {"metadata and motion", "Continuous", "No", "yes", "Yes",
+      {"metadata and motion",
+       "Continuous",
+       "No",
+       "yes",
+       "Yes",
        {"0:H:Video Analytics Meta-Data - Objects", "0:T:Meta-Data Recording Frame-rate: 12",
         "0:T:Expected Object Existence in the scene (percent): 50",
         "0:T:Expected Average Number of Objects in the Scene: 2",
         "0:H:Video Analytics Meta-Data - Motion", "0:T:Motion History Recording Enabled: Yes",
-        "0:T:Motion History Recording Frame-rate: 2", "0:T:Motion History Recording Grid-size: 16 X 16"},
+        "0:T:Motion History Recording Frame-rate: 2",
+        "0:T:Motion History Recording Grid-size: 16 X 16"},
        {}},
-      {"metadata without motion", "Continuous", "No", "Yes", "No",
+      {"metadata without motion",
+       "Continuous",
+       "No",
+       "Yes",
+       "No",
        {"0:H:Video Analytics Meta-Data - Motion", "0:T:Motion History Recording Enabled: No"},
        {"0:T:Motion History Recording Frame-rate: 2"}},
   };

@@ -99,8 +99,8 @@ TEST_F(StorageReportPdf, LastSummaryTableLeavesTrailingColumnsEmpty) {
 
 TEST_F(StorageReportPdf, TextsComeBackAsWritten) {
   std::vector<ConfigData> configs = NamedConfigs(2);
-  configs[0].ConfigName = "B\xC3\xBCro";            // Büro
-  configs[1].ConfigName = "Lobby \xE6\x9D\xB1";     // a character outside Windows-1252
+  configs[0].ConfigName = "B\xC3\xBCro";         // Büro
+  configs[1].ConfigName = "Lobby \xE6\x9D\xB1";  // a character outside Windows-1252
   const std::string text = ExtractText(Write(configs));
   for (const char* expected : {
            "Storage Space Calculation Report",

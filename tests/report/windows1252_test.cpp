@@ -16,7 +16,10 @@ TEST(Windows1252, FromUtf8) {
       {"euro and dashes", "\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x94", "\x80 \x96 \x97"},
       {"outside the code page", "\xE6\x9D\xB1\xF0\x9F\x98\x80", "??"},
       {"C1 controls have no glyph", "\xC2\x81", "?"},
-      {"broken sequences", "a\xC3" "b\xFF\xE2\x82", "a?b??"},
+      {"broken sequences",
+       "a\xC3"
+       "b\xFF\xE2\x82",
+       "a?b??"},
       {"overlong encoding", "\xC0\xAF", "?"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.narrow) << c.name;

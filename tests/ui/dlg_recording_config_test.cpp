@@ -22,8 +22,8 @@ namespace {
 using Mode = zkDlgRecordingConfig::Mode;
 
 const QString kCancelAddText = QStringLiteral("Do you want to cancel adding new configuration?");
-const QString kCancelEditText =
-    QStringLiteral("All the changes done to the configuration will be lost. Do you want to proceed?");
+const QString kCancelEditText = QStringLiteral(
+    "All the changes done to the configuration will be lost. Do you want to proceed?");
 const QString kDuplicateNameText =
     QStringLiteral("The configuration name already exists. Please type another config name");
 
@@ -33,7 +33,8 @@ class RecordingConfigDialogTest : public testing::Test {
 
   void Open(Mode mode, zkDlgRecordingConfig::NameAvailable isNameAvailable = {}) {
     original_ = record_;
-    dialog_ = std::make_unique<zkDlgRecordingConfig>(&record_, std::move(isNameAvailable), mode, desktop_);
+    dialog_ = std::make_unique<zkDlgRecordingConfig>(&record_, std::move(isNameAvailable), mode,
+                                                     desktop_);
     dialog_->show();
   }
 
@@ -63,8 +64,9 @@ class RecordingConfigDialogTest : public testing::Test {
   }
   void Select(const char* list, std::string_view text) const {
     QComboBox* combo = List(list);
-    const int index = combo->findText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                                      Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index =
+        combo->findText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                        Qt::MatchExactly | Qt::MatchCaseSensitive);
     ASSERT_GE(index, 0) << text;
     combo->setCurrentIndex(index);
   }
@@ -125,17 +127,18 @@ TEST_P(RecordingConfigTypingTest, RefusesATooLargeNumberSilently) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, RecordingConfigTypingTest,
-    testing::Values(
-        TypingCase{"CamerasBeyond65000", "cameraCountEdit", kModeContinuous, "6500", "1", "6500",
-                   &ConfigData::NumberOfCamera, 6500},
-        TypingCase{"CamerasAt65000", "cameraCountEdit", kModeContinuous, "6500", "0", "65000",
-                   &ConfigData::NumberOfCamera, 65000},
-        TypingCase{"HoursBeyond24", "hoursPerDayEdit", kModeScheduled, "2", "5", "2", &ConfigData::HoursPerDay, 2},
-        TypingCase{"HoursAt24", "hoursPerDayEdit", kModeScheduled, "2", "4", "24", &ConfigData::HoursPerDay, 24},
-        TypingCase{"FrameRateBeyond1000", "frameRateEdit", kModeContinuous, "100", "1", "100",
-                   &ConfigData::FrameRate, 100},
-        TypingCase{"LettersAreNotTyped", "alarmsPerHourEdit", kModeContinuous, "1", "x2", "12",
-                   &ConfigData::AlarmsPerHours, 12}),
+    testing::Values(TypingCase{"CamerasBeyond65000", "cameraCountEdit", kModeContinuous, "6500",
+                               "1", "6500", &ConfigData::NumberOfCamera, 6500},
+                    TypingCase{"CamerasAt65000", "cameraCountEdit", kModeContinuous, "6500", "0",
+                               "65000", &ConfigData::NumberOfCamera, 65000},
+                    TypingCase{"HoursBeyond24", "hoursPerDayEdit", kModeScheduled, "2", "5", "2",
+                               &ConfigData::HoursPerDay, 2},
+                    TypingCase{"HoursAt24", "hoursPerDayEdit", kModeScheduled, "2", "4", "24",
+                               &ConfigData::HoursPerDay, 24},
+                    TypingCase{"FrameRateBeyond1000", "frameRateEdit", kModeContinuous, "100", "1",
+                               "100", &ConfigData::FrameRate, 100},
+                    TypingCase{"LettersAreNotTyped", "alarmsPerHourEdit", kModeContinuous, "1",
+                               "x2", "12", &ConfigData::AlarmsPerHours, 12}),
     [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordingConfigDialogTest, EmptyEditCountsAsZeroAndShowsZeroWhenFocusLeaves) {
@@ -240,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeRuleCase{"NoRecording", kModeNoRecording, false, false, false},
                     ModeRuleCase{"Scheduled", kModeScheduled, true, false, false},
                     ModeRuleCase{"OnAlarm", kModeOnAlarm, false, true, true},
-                    ModeRuleCase{"ScheduledAndOnAlarm", kModeScheduledAndOnAlarm, true, true, true}),
+                    ModeRuleCase{"ScheduledAndOnAlarm", kModeScheduledAndOnAlarm, true, true,
+                                 true}),
     [](const testing::TestParamInfo<ModeRuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordingConfigDialogTest, ScheduledHoursChangeTheResultLive) {
@@ -301,9 +305,10 @@ TEST_F(RecordingConfigDialogTest, NotesButtonShowsTheBitRateNotes) {
   EXPECT_EQ(call.owner, dialog_.get());
   EXPECT_EQ(call.title, QStringLiteral("Bit-rate - Notes"));
   EXPECT_EQ(call.text,
-            QStringLiteral("Notes -\n\n1.Please confirm that the target camera supports the selected "
-                           "bit-rate.\n\n2.'Reference bit-rate' is for reference only.\nIt is important to "
-                           "ensure that the selected bit-rate is compliant with project specifications.\n"));
+            QStringLiteral(
+                "Notes -\n\n1.Please confirm that the target camera supports the selected "
+                "bit-rate.\n\n2.'Reference bit-rate' is for reference only.\nIt is important to "
+                "ensure that the selected bit-rate is compliant with project specifications.\n"));
 }
 
 TEST_F(RecordingConfigDialogTest, AddRefusesANameInUseAndAcceptsOneDifferingInCase) {
@@ -390,9 +395,15 @@ class RecordingConfigCancelTest : public RecordingConfigDialogTest,
  protected:
   void Cancel() {
     switch (GetParam().by) {
-      case CancelBy::Button: QTest::mouseClick(Find<QPushButton>("cancelButton"), Qt::LeftButton); break;
-      case CancelBy::Escape: QTest::keyClick(dialog_.get(), Qt::Key_Escape); break;
-      case CancelBy::CloseBox: dialog_->close(); break;
+      case CancelBy::Button:
+        QTest::mouseClick(Find<QPushButton>("cancelButton"), Qt::LeftButton);
+        break;
+      case CancelBy::Escape:
+        QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+        break;
+      case CancelBy::CloseBox:
+        dialog_->close();
+        break;
     }
   }
 };

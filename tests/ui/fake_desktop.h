@@ -11,7 +11,9 @@
 #include "ui/desktop.h"
 
 // Readable QString values in GoogleTest messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 struct DesktopCall {
   enum class Kind { Inform, Ask, ChooseSavePath, ChooseOpenPath, OpenDocument };
@@ -37,7 +39,9 @@ class FakeDesktop final : public Desktop {
 
   const std::vector<DesktopCall>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
-  bool AllAnswersUsed() const { return answers_.empty() && savePaths_.empty() && openPaths_.empty(); }
+  bool AllAnswersUsed() const {
+    return answers_.empty() && savePaths_.empty() && openPaths_.empty();
+  }
 
   void Inform(QWidget* owner, const QString& title, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;

@@ -87,7 +87,8 @@ TEST_P(ImageButtonFailedLoadTest, LeavesNoPictureAndDrawsNothing) {
   const QImage shown = button_.grab().toImage();
   const QRgb background = shown.pixel(0, 0);
   for (int y = 0; y < shown.height(); ++y) {
-    for (int x = 0; x < shown.width(); ++x) ASSERT_EQ(shown.pixel(x, y), background) << x << ", " << y;
+    for (int x = 0; x < shown.width(); ++x)
+      ASSERT_EQ(shown.pixel(x, y), background) << x << ", " << y;
   }
 }
 
@@ -96,8 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedLoadCase{"MissingResource", {}, true, -1},
                     FailedLoadCase{"EmptyResource", {}, false, -1},
                     FailedLoadCase{"NotAPicture", QByteArray("this is no PNG"), false, 0},
-                    FailedLoadCase{"TruncatedPng", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false, 0}),
-    [](const testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });
+                    FailedLoadCase{"TruncatedPng", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                                   false, 0}),
+    [](const testing::TestParamInfo<FailedLoadCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(ImageButtonTest, DisabledPictureIsTheLightGreyOfTheColourMatrix) {
   QImage picture(3, 1, QImage::Format_ARGB32);
@@ -134,7 +138,8 @@ TEST_F(ImageButtonTest, HoverFrameIsNineteenSquareAtTwoTwo) {
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
   QApplication::sendEvent(&button_, &enter);
   QImage shown = button_.grab().toImage();
-  for (const QPoint corner : {QPoint(2, 2), QPoint(21, 2), QPoint(2, 21), QPoint(21, 21), QPoint(15, 2)}) {
+  for (const QPoint corner :
+       {QPoint(2, 2), QPoint(21, 2), QPoint(2, 21), QPoint(21, 21), QPoint(15, 2)}) {
     EXPECT_EQ(shown.pixel(corner), frame) << corner.x() << ", " << corner.y();
   }
   EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 255, 255));

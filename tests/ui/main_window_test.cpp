@@ -33,7 +33,8 @@ class MainWindowTest : public testing::Test {
     window_ = std::make_unique<COstrelStorageSpaceCalculatorDlg>(desktop_);
     window_->show();
     folder_ = std::filesystem::temp_directory_path() /
-              ("main_window_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("main_window_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -57,10 +58,13 @@ class MainWindowTest : public testing::Test {
   QString PerDay() const { return Label("totalStoragePerDayLabel"); }
   QString MaxDuration() const { return Label("maxRecordingDurationLabel"); }
   QString Required() const { return Label("storageRequiredLabel"); }
-  void Click(const char* button) const { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+  void Click(const char* button) const {
+    QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
+  }
 
   // Runs trigger; act gets the modal dialog that it opens (the editor or the About box).
-  static void WithModal(const std::function<void()>& trigger, const std::function<void(QDialog*)>& act) {
+  static void WithModal(const std::function<void()>& trigger,
+                        const std::function<void(QDialog*)>& act) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -85,7 +89,8 @@ class MainWindowTest : public testing::Test {
     QString shown;
     WithModal(trigger, [&](QDialog* editor) {
       shown = editor->findChild<QLineEdit*>(QStringLiteral("configNameEdit"))->text();
-      QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+      QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("okButton")),
+                        Qt::LeftButton);
     });
     return shown;
   }
@@ -118,9 +123,18 @@ TEST_F(MainWindowTest, OpeningState) {
   EXPECT_EQ(MaxDuration(), kNoConfigurations);
   EXPECT_EQ(Required(), kNoConfigurations);
   EXPECT_EQ(List()->topLevelItemCount(), 0);
-  const QStringList headings = {"Sr No", "Name", "Storage Requirement Per Day", "Cameras",
-                                "Resolution", "Framerate", "Encoding", "Bitrate", "Recording Mode",
-                                "Alarms per hour", "Video Analytics MetaData", "Motion History Recording"};
+  const QStringList headings = {"Sr No",
+                                "Name",
+                                "Storage Requirement Per Day",
+                                "Cameras",
+                                "Resolution",
+                                "Framerate",
+                                "Encoding",
+                                "Bitrate",
+                                "Recording Mode",
+                                "Alarms per hour",
+                                "Video Analytics MetaData",
+                                "Motion History Recording"};
   ASSERT_EQ(List()->columnCount(), headings.size());
   for (int c = 0; c < headings.size(); ++c) {
     EXPECT_EQ(List()->headerItem()->text(c), headings[c]);
@@ -131,9 +145,9 @@ TEST_F(MainWindowTest, OpeningState) {
 TEST_F(MainWindowTest, AddingTheDefaultConfiguration) {
   AddConfig();
   ASSERT_EQ(List()->topLevelItemCount(), 1);
-  EXPECT_EQ(Row(0), (QStringList{"1", "Config001", "11.614 GB", "1", "720 x 576 (DV PAL)", "25", "H.264",
-                                 "1024 kbps", "Continuous", "0, Alarm image save disabled", "Disabled",
-                                 "Disabled"}));
+  EXPECT_EQ(Row(0), (QStringList{"1", "Config001", "11.614 GB", "1", "720 x 576 (DV PAL)", "25",
+                                 "H.264", "1024 kbps", "Continuous", "0, Alarm image save disabled",
+                                 "Disabled", "Disabled"}));
   EXPECT_EQ(SelectedRow(), 0);
   EXPECT_EQ(PerDay(), QStringLiteral("11.614 GB"));
   EXPECT_EQ(MaxDuration(), QStringLiteral("88.166 days"));
@@ -231,7 +245,8 @@ TEST_F(MainWindowTest, DeleteAnsweredNoKeepsTheConfiguration) {
   desktop_.QueueAnswer(false);
   Click("deleteButton");
   EXPECT_EQ(desktop_.Calls().back().title, QStringLiteral("Confirmation"));
-  EXPECT_EQ(desktop_.Calls().back().text, QStringLiteral("Do you want to remove the selected configuration?"));
+  EXPECT_EQ(desktop_.Calls().back().text,
+            QStringLiteral("Do you want to remove the selected configuration?"));
   EXPECT_EQ(List()->topLevelItemCount(), 1);
 }
 
@@ -278,7 +293,9 @@ TEST_F(MainWindowTest, AboutBoxFromTheContextMenuAndF1) {
             });
   EXPECT_EQ(version, QStringLiteral("V") + ProgramVersionText());
   EXPECT_EQ(product, QStringLiteral("Ostrel Storage Space Calculator"));
-  EXPECT_EQ(CAboutDlg(QStringLiteral("1.10.0.200")).findChild<QLabel*>(QStringLiteral("aboutVersionLabel"))->text(),
+  EXPECT_EQ(CAboutDlg(QStringLiteral("1.10.0.200"))
+                .findChild<QLabel*>(QStringLiteral("aboutVersionLabel"))
+                ->text(),
             QStringLiteral("V1.10.0.200"));
 }
 
@@ -294,7 +311,8 @@ TEST_F(MainWindowTest, PrintWritesTheReportAndOpensIt) {
   EXPECT_EQ(save.defaultExtension, QStringLiteral("pdf"));
   EXPECT_TRUE(save.proposedName.startsWith(QStringLiteral("OstrelStorageSpaceCalculationReport_")));
   EXPECT_TRUE(save.proposedName.endsWith(QStringLiteral(".pdf")));
-  EXPECT_EQ(save.proposedName.size(), QStringLiteral("OstrelStorageSpaceCalculationReport_20240314.pdf").size());
+  EXPECT_EQ(save.proposedName.size(),
+            QStringLiteral("OstrelStorageSpaceCalculationReport_20240314.pdf").size());
   const DesktopCall& open = desktop_.Calls()[1];
   EXPECT_EQ(open.kind, DesktopCall::Kind::OpenDocument);
   EXPECT_EQ(open.text, chosen + QStringLiteral(".pdf"));
@@ -356,7 +374,8 @@ TEST_F(MainWindowTest, SaveThenLoadRestoresListFieldsAndUnit) {
   Click("loadButton");
   ASSERT_EQ(desktop_.Calls().size(), 1u);
   EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Please Select Configuration File"));
-  EXPECT_TRUE(desktop_.Calls()[0].text.startsWith(QStringLiteral("Configuration XML Files (*.xml)")));
+  EXPECT_TRUE(
+      desktop_.Calls()[0].text.startsWith(QStringLiteral("Configuration XML Files (*.xml)")));
 
   ASSERT_EQ(List()->topLevelItemCount(), 2);
   EXPECT_EQ(Row(0)[1], QStringLiteral("Lobby & Hall"));
@@ -443,7 +462,8 @@ TEST_F(MainWindowTest, AddIsRefusedWhenALoadedSetIsAtTheLimit) {
   Click("addButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
   EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Validation"));
-  EXPECT_EQ(desktop_.Calls()[0].text, QStringLiteral("Maximum number of configs already set. Unable to add new config"));
+  EXPECT_EQ(desktop_.Calls()[0].text,
+            QStringLiteral("Maximum number of configs already set. Unable to add new config"));
   EXPECT_EQ(desktop_.Calls()[1].title, QStringLiteral("Error"));
   EXPECT_EQ(desktop_.Calls()[1].text, QStringLiteral("Unable to add config (1). Please try again"));
   EXPECT_EQ(List()->topLevelItemCount(), 1200);

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   const QString plan = scratch.filePath(QStringLiteral("plan.xml"));
   StorageCapacity capacity;
   capacity.AvailableStorageSpace = 20;
-  if (SaveConfiguration(SamplePlan(), capacity, "TB", plan.toStdString()) != SaveOutcome::Saved) return 1;
+  if (SaveConfiguration(SamplePlan(), capacity, "TB", plan.toStdString()) != SaveOutcome::Saved)
+    return 1;
 
   FakeDesktop desktop;
   COstrelStorageSpaceCalculatorDlg window(desktop);
