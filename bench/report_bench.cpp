@@ -207,18 +207,8 @@ struct ReportInput {
 
   ReportInput() {
     StorageCapacity capacity;
-    CameraConfigs set = SampleSet(kConfigCount, capacity);
-    for (const ConfigData& c : configs) content.configs.push_back(&c);
-    content.ExpectedRecordDurationDays = capacity.ExpectedRecordDurationDays;
-    content.AvailableStorageSpace = capacity.AvailableStorageSpace;
-    content.UnitText = capacity.AvailableStorageSpaceUnit;
-    content.StoragePerDayText = capacity.StoragePerDayText;
-    content.StorageRequiredText = capacity.StorageRequiredText;
-    content.MaxRecordingDurationText = capacity.MaxRecordingDurationText;
-    content.VersionText = "1.0.0.0";
-    content.LocalTime.tm_year = 126;
-    content.LocalTime.tm_mon = 11;
-    content.LocalTime.tm_mday = 15;
+    SampleSet(kConfigCount, capacity);
+    content = SampleReportContent(configs, capacity);
     ScriptRecorder recorder;
     ComposeStorageReport(recorder, content, "");
     script = std::move(recorder.script);

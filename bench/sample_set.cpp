@@ -35,6 +35,24 @@ CameraConfigs SampleSet(size_t count, StorageCapacity& capacity) {
   return set;
 }
 
+StorageReportContent SampleReportContent(const std::vector<ConfigData>& configs,
+                                         const StorageCapacity& capacity) {
+  StorageReportContent content;
+  for (const ConfigData& c : configs) content.configs.push_back(&c);
+  content.ExpectedRecordDurationDays = capacity.ExpectedRecordDurationDays;
+  content.AvailableStorageSpace = capacity.AvailableStorageSpace;
+  content.UnitText = capacity.AvailableStorageSpaceUnit;
+  content.StoragePerDayText = capacity.StoragePerDayText;
+  content.StorageRequiredText = capacity.StorageRequiredText;
+  content.MaxRecordingDurationText = capacity.MaxRecordingDurationText;
+  content.VersionText = "1.0.0.0";
+  content.LocalTime.tm_year = 126;
+  content.LocalTime.tm_mon = 11;
+  content.LocalTime.tm_mday = 15;
+  content.LocalTime.tm_hour = 12;
+  return content;
+}
+
 void WriteSampleFile(const std::filesystem::path& path, size_t count) {
   StorageCapacity capacity;
   const CameraConfigs set = SampleSet(count, capacity);

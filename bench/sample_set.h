@@ -7,6 +7,7 @@
 
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
+#include "report/storage_report.h"
 
 // count varied configurations, every one in use; names "Camera group N" leave the proposed
 // names ("Config001" ...) free.
@@ -14,6 +15,11 @@ std::vector<ConfigData> SampleConfigs(size_t count);
 
 // A set holding SampleConfigs(count) in its slots, with totals calculated into capacity.
 CameraConfigs SampleSet(size_t count, StorageCapacity& capacity);
+
+// The report content of configs with the planning results of capacity, version 1.0.0.0 and
+// a fixed clock.
+StorageReportContent SampleReportContent(const std::vector<ConfigData>& configs,
+                                         const StorageCapacity& capacity);
 
 // Writes a configuration file of SampleConfigs(count); throws when it cannot.
 void WriteSampleFile(const std::filesystem::path& path, size_t count);
