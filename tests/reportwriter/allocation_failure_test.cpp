@@ -20,8 +20,12 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// The blocks come from malloc in operator new above; GCC cannot see the pairing once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
 
 namespace report_writer_test {
 namespace {

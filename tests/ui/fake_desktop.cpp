@@ -10,7 +10,7 @@ Answer Next(std::deque<Answer>& queue, const QString& title, Answer unscripted) 
     ADD_FAILURE() << "no answer queued for \"" << title.toStdString() << '"';
     return unscripted;
   }
-  Answer answer = std::move(queue.front());
+  const Answer answer = queue.front();
   queue.pop_front();
   return answer;
 }
