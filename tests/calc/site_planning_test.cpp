@@ -256,6 +256,7 @@ TEST(SitePlanning, TotalsOfOneCamera) {
   CameraConfigs configs;
   Load(configs, {ConfigData{}});
   const SiteTotals totals = SumSite(configs);
+  EXPECT_EQ(totals.Configurations, 1u);
   EXPECT_EQ(totals.Cameras, 1u);
   EXPECT_EQ(totals.NetworkLoadMbps, 1.024);
   EXPECT_DOUBLE_EQ(totals.StoragePerDayTB, 0.01134219125378877);
@@ -279,6 +280,7 @@ TEST(SitePlanning, TotalsOfAThousandConfigurations) {
   configs.RecalculateTotals(capacity);
 
   const SiteTotals totals = SumSite(configs);
+  EXPECT_EQ(totals.Configurations, 1000u);
   EXPECT_EQ(totals.Cameras, uint64_t{1000} * 4294967295u);
   EXPECT_EQ(totals.StoragePerDayTB, capacity.TotalStoragePerDayTB);
   EXPECT_NEAR(totals.StoragePerDay.TotalGB(), totals.StoragePerDayTB * 1024,
