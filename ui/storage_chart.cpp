@@ -46,7 +46,7 @@ void StorageChart::SetBars(std::vector<StorageChartBar> bars) {
 
 int StorageChart::RowHeight() const { return fontMetrics().height() + 8; }
 int StorageChart::HeaderHeight() const { return fontMetrics().height() + 2 * kMargin; }
-int StorageChart::LabelWidth() const { return fontMetrics().averageCharWidth() * 24; }
+int StorageChart::LabelWidth() const { return fontMetrics().averageCharWidth() * 28; }
 int StorageChart::ValueWidth() const {
   return fontMetrics().horizontalAdvance(QStringLiteral("0000.000 GB"));
 }
@@ -76,9 +76,11 @@ void StorageChart::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().base());
   PaintLegend(painter);
   if (bars_.empty()) return;
+  // The scale is the largest configuration's: the bar of all the others would dwarf them.
   double largestGB = 0;
-  for (const StorageChartBar& bar : bars_)
-    largestGB = std::max(largestGB, bar.StoragePerDay.TotalGB());
+  for (const StorageChartBar& bar : bars_) {
+    if (bar.Configurations == 1) largestGB = std::max(largestGB, bar.StoragePerDay.TotalGB());
+  }
   for (int bar = 0; bar < static_cast<int>(bars_.size()); ++bar) PaintBar(painter, bar, largestGB);
 }
 
@@ -115,12 +117,18 @@ void StorageChart::PaintBar(QPainter& painter, int index, double largestGB) cons
 
   const int barLeft = row.left() + LabelWidth();
   const int barSpace = std::max(0, row.right() - barLeft - ValueWidth());
+  // A bar off the scale fills the width with its parts in proportion, and shows a break.
+  const double scaleGB = std::max(largestGB, bar.StoragePerDay.TotalGB());
   double x = barLeft;
   for (const Part& part : kParts) {
-    const double share = largestGB > 0 ? bar.StoragePerDay.*part.gigabytes / largestGB : 0;
+    const double share = scaleGB > 0 ? bar.StoragePerDay.*part.gigabytes / scaleGB : 0;
     const double w = share * barSpace;
     painter.fillRect(QRectF(x, row.top(), w, row.height()), part.color);
     x += w;
+  }
+  if (scaleGB > largestGB) {
+    painter.fillRect(QRectF(barLeft + barSpace - 3 * kMargin, row.top(), kMargin / 2, row.height()),
+                     palette().base());
   }
   const QRect valueRect(static_cast<int>(x) + kMargin, row.top(), ValueWidth(), row.height());
   painter.setPen(palette().text().color());
