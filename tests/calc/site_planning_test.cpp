@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "calc/vocabularies.h"
+#include "tests/calc/loaded_set.h"
 #include "tests/calc/worked_examples.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void Load(CameraConfigs& configs, const std::vector<ConfigData>& records) {
-  configs.SetCapacity(static_cast<uint32_t>(records.size()));
-  for (uint32_t i = 0; i < records.size(); ++i) {
-    records[i].CopyTo(configs.Slot(i));
-    configs.Slot(i).InUse = true;
-  }
-  configs.AcceptLoadedSlots();
-}
 
 SitePlanning Inputs(double diskTB, RaidLevel level, uint32_t perArray, uint32_t spares = 0,
                     uint32_t reserve = 5) {
