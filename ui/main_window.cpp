@@ -107,7 +107,7 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
-  resize(1100, 800);
+  resize(1200, 820);
 }
 
 QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
@@ -145,7 +145,7 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
   planning->addWidget(BuildRequiredStorageGroup(), 0, Qt::AlignTop);
   planning->addWidget(BuildAvailableStorageGroup(), 0, Qt::AlignTop);
   sitePanel_ = new SitePlanningPanel(configs_, planning_, site_, this);
-  planning->addWidget(sitePanel_);
+  planning->addWidget(sitePanel_, 1);
 
   auto* layout = new QVBoxLayout(group);
   layout->addLayout(listCommands);

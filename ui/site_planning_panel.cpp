@@ -76,21 +76,22 @@ void SitePlanningPanel::BuildUi() {
   diskPlanLabel_->setWordWrap(true);
 
   auto* layout = new QGridLayout(this);
-  const auto addRow = [&](int row, int column, const QString& label, QWidget* value) {
-    layout->addWidget(new QLabel(label, this), row, column);
-    layout->addWidget(value, row, column + 1);
+  int row = 0;
+  const auto addRow = [&](const QString& label, QWidget* value) {
+    layout->addWidget(new QLabel(label, this), row, 0);
+    layout->addWidget(value, row++, 1);
   };
-  addRow(0, 0, QStringLiteral("Total Cameras:"), camerasLabel_);
-  addRow(1, 0, QStringLiteral("Network Load:"), networkLoadLabel_);
-  addRow(2, 0, QStringLiteral("Average Write Rate:"), writeRateLabel_);
-  addRow(0, 2, QStringLiteral("Disk Size:"), diskSizeSpin_);
-  addRow(1, 2, QStringLiteral("RAID Level:"), raidLevelList_);
-  addRow(2, 2, QStringLiteral("Disks per Array:"), disksPerArraySpin_);
-  addRow(3, 2, QStringLiteral("Hot Spares:"), hotSparesSpin_);
-  addRow(4, 2, QStringLiteral("Reserve:"), reserveSpin_);
-  layout->addWidget(new QLabel(QStringLiteral("Disks:"), this), 5, 0, Qt::AlignTop);
-  layout->addWidget(diskPlanLabel_, 5, 1, 1, 3);
-  layout->setColumnStretch(1, 1);
+  addRow(QStringLiteral("Total Cameras:"), camerasLabel_);
+  addRow(QStringLiteral("Network Load:"), networkLoadLabel_);
+  addRow(QStringLiteral("Average Write Rate:"), writeRateLabel_);
+  addRow(QStringLiteral("Disk Size:"), diskSizeSpin_);
+  addRow(QStringLiteral("RAID Level:"), raidLevelList_);
+  addRow(QStringLiteral("Disks per Array:"), disksPerArraySpin_);
+  addRow(QStringLiteral("Hot Spares:"), hotSparesSpin_);
+  addRow(QStringLiteral("Reserve:"), reserveSpin_);
+  layout->addWidget(new QLabel(QStringLiteral("Disks:"), this), row++, 0, 1, 3);
+  layout->addWidget(diskPlanLabel_, row, 0, 1, 3);
+  layout->setColumnStretch(2, 1);  // the inputs keep their natural width
 
   for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
     connect(spin, &QSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
