@@ -3,9 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "reportwriter/bar_chart.h"
 #include "reportwriter/page_layout.h"
 #include "reportwriter/pdf_document.h"
+#include "reportwriter/row_flow.h"
 
 namespace report_writer {
 
@@ -28,16 +31,25 @@ class ReportDocument {
   long SetFooter(const char* text, bool asLink);
   long SaveAndClose();
 
+  long SetPageSize(int pageSize);
+  long SetKeepHeadingsWithNext(bool on);
+  long MarkTableHeadingRow();
+  long AddBarChart(const char* caption, int barCount, const char* const* labels,
+                   const double* values, const char* const* valueTexts);
+
  private:
   bool IsOpen() const { return pdf_ != nullptr; }
   bool HasCell(int column) const;
   void OpenTable();
+  long DrawHeldRows() { return RowFlow::DrawHeldRows(*pdf_, table_); }
 
   std::unique_ptr<PdfDocument> pdf_;  // null while closed
   std::string path_;
   PageDecoration header_;
   PageDecoration footer_;
   TableState table_;
+  PageSize pageSize_ = PageSize::A4;
+  RowFlow rowFlow_;
 };
 
 }  // namespace report_writer
