@@ -1,0 +1,30 @@
+#pragma once
+// A plan read from its file the way the window's Load reads it, and the overrides of one run.
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "calc/camera_configs.h"
+#include "calc/storage_capacity.h"
+
+struct Plan {
+  CameraConfigs configs;
+  StorageCapacity planning;  // totals and planning results already calculated
+};
+
+// The reason a file cannot be used: the system's ("No such file or directory") or ours ("not a
+// configuration file").
+struct PlanError {
+  std::string reason;
+};
+
+std::variant<Plan, PlanError> ReadPlan(const std::string& path);
+
+struct PlanningOverrides {
+  std::optional<double> expectedRecordDurationDays;
+  std::optional<uint32_t> availableStorageSpace;
+  std::optional<std::string> unit;  // "GB" or "TB"
+};
+
+// The overrides in place of the plan's inputs, with the planning results recalculated.
+void ApplyOverrides(const PlanningOverrides& overrides, Plan& plan);

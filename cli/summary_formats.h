@@ -1,0 +1,11 @@
+#pragma once
+// The summary of a plan in the three formats of the summary command.
+#include <ostream>
+
+#include "cli/plan_file.h"
+
+// An aligned table of the configuration list, then the totals and planning results.
+void WriteSummaryText(const Plan& plan, std::ostream& out);
+
+// One JSON document; its keys stay stable from release to release.
+void WriteSummaryJson(const Plan& plan, std::ostream& out);
