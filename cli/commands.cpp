@@ -43,12 +43,17 @@ int RunSummary(const SummaryOptions& options, Console& console) {
     return kExitFileError;
   }
   Plan& plan = std::get<Plan>(read);
-  ApplyOverrides(options.overrides, plan);
+  if (const auto error = ApplyOverrides(options.overrides, plan)) {
+    console.err << "ostrel-storage: " << *error << '\n';
+    return kExitUsage;
+  }
   switch (options.format) {
     case SummaryFormat::Json:
       WriteSummaryJson(plan, console.out);
       break;
     case SummaryFormat::Csv:
+      WriteSummaryCsv(plan, console.out);
+      break;
     case SummaryFormat::Text:
       WriteSummaryText(plan, console.out);
       break;

@@ -31,6 +31,43 @@ CLI::Validator WithinRange(double smallest, double largest) {
       "in " + range);
 }
 
+std::vector<std::string> RaidLevelTexts() {
+  std::vector<std::string> texts;
+  for (RaidLevel level : kRaidLevels) texts.emplace_back(RaidLevelText(level));
+  return texts;
+}
+
+void AddDiskOptions(CLI::App& summary, PlanningOverrides& overrides) {
+  summary
+      .add_option_function<double>(
+          "--disk-size", [&overrides](double size) { overrides.diskSizeTB = size; },
+          "Disk size in decimal TB, one decimal (default 8)")
+      ->check(WithinRange(SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB));
+  summary
+      .add_option_function<std::string>(
+          "--raid",
+          [&overrides](const std::string& level) {
+            overrides.raidLevel = RaidLevelFromText(level);
+          },
+          "RAID level: JBOD, \"RAID 0\", \"RAID 1\", \"RAID 5\" (default), \"RAID 6\" or "
+          "\"RAID 10\"; RAID5 and raid5 name it too")
+      ->transform(CLI::IsMember(RaidLevelTexts(), CLI::ignore_case, CLI::ignore_space));
+  summary.add_option_function<uint32_t>(
+      "--disks-per-array", [&overrides](uint32_t disks) { overrides.disksPerArray = disks; },
+      "Disks per array (RAID 1: 2; RAID 5: 3 to 32, default 8; RAID 6: 4 to 32, default 12; "
+      "RAID 10: even, 4 to 32, default 8; JBOD and RAID 0: 1 to 64, default 16)");
+  summary
+      .add_option_function<uint32_t>(
+          "--hot-spares", [&overrides](uint32_t spares) { overrides.hotSpares = spares; },
+          "Hot spare disks (default 0)")
+      ->check(WithinRange(0, SitePlanning::kMaxHotSpares));
+  summary
+      .add_option_function<uint32_t>(
+          "--reserve", [&overrides](uint32_t percent) { overrides.reservePercent = percent; },
+          "Percent of each disk kept free for the file system and the recorder (default 5)")
+      ->check(WithinRange(0, SitePlanning::kMaxReservePercent));
+}
+
 void AddSummary(CLI::App& app, SummaryOptions& options) {
   CLI::App* summary = app.add_subcommand(
       "summary",
@@ -54,6 +91,7 @@ void AddSummary(CLI::App& app, SummaryOptions& options) {
           "--unit", [&options](const std::string& unit) { options.overrides.unit = unit; },
           "Unit of the available storage space")
       ->transform(CLI::IsMember({"GB", "TB"}, CLI::ignore_case));
+  AddDiskOptions(*summary, options.overrides);
   summary
       ->add_option_function<std::string>(
           "--format",

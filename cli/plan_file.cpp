@@ -39,7 +39,24 @@ std::variant<Plan, PlanError> ReadPlan(const std::string& path) {
       "lack a value"};
 }
 
-void ApplyOverrides(const PlanningOverrides& overrides, Plan& plan) {
+namespace {
+
+std::optional<std::string> DisksPerArrayError(RaidLevel level, uint32_t disks) {
+  const DisksPerArrayRange range = DisksPerArrayRangeOf(level);
+  if (disks >= range.Minimum && disks <= range.Maximum && (disks - range.Minimum) % range.Step == 0)
+    return std::nullopt;
+  const std::string allowed = range.Minimum == range.Maximum
+                                  ? std::to_string(range.Minimum)
+                                  : std::to_string(range.Minimum) + " to " +
+                                        std::to_string(range.Maximum) +
+                                        (range.Step == 2 ? " (even numbers)" : "");
+  return "--disks-per-array: Value " + std::to_string(disks) + " not in range " + allowed +
+         " for " + std::string(RaidLevelText(level));
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyOverrides(const PlanningOverrides& overrides, Plan& plan) {
   StorageCapacity& planning = plan.planning;
   if (overrides.expectedRecordDurationDays)
     planning.ExpectedRecordDurationDays = *overrides.expectedRecordDurationDays;
@@ -47,4 +64,19 @@ void ApplyOverrides(const PlanningOverrides& overrides, Plan& plan) {
     planning.AvailableStorageSpace = *overrides.availableStorageSpace;
   if (overrides.unit) planning.AvailableStorageSpaceUnit = *overrides.unit;
   plan.configs.RecalculatePlanning(planning);
+
+  SitePlanning& disks = plan.disks;
+  if (overrides.diskSizeTB) disks.DiskSizeTB = *overrides.diskSizeTB;
+  if (overrides.raidLevel) {
+    disks.Level = *overrides.raidLevel;
+    disks.DisksPerArray = DisksPerArrayRangeOf(disks.Level).Default;
+  }
+  if (overrides.disksPerArray) {
+    if (auto error = DisksPerArrayError(disks.Level, *overrides.disksPerArray)) return error;
+    disks.DisksPerArray = *overrides.disksPerArray;
+  }
+  if (overrides.hotSpares) disks.HotSpares = *overrides.hotSpares;
+  if (overrides.reservePercent) disks.ReservePercent = *overrides.reservePercent;
+  disks = ClampedSitePlanning(disks);
+  return std::nullopt;
 }
