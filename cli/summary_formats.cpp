@@ -55,26 +55,61 @@ ordered_json BreakdownJson(const StorageBreakdown& parts) {
           {"motionHistory", parts.MotionHistoryGB}};
 }
 
-ordered_json ConfigurationJson(uint32_t row, const ConfigData& c) {
-  const auto cells = ConfigListRow(row, c);
-  return {
-      {"name", c.ConfigName},
-      {"cameras", c.NumberOfCamera},
-      {"resolution", c.VidResolution},
-      {"frameRate", c.FrameRate},
-      {"encoding", c.VidEncoding},
-      {"bitRateKbps", c.VideoBitRate},
-      {"recordingMode", c.RecordingMode},
-      {"recordingModeSummary", cells[8]},
-      {"alarmsSummary", cells[9]},
-      {"videoAnalyticsMetadata", cells[10]},
-      {"motionHistoryRecording", cells[11]},
-      {"storagePerDayGB", c.GetStoragePerDayTB() * 1024},
-      {"storagePerDayText", cells[2]},
-      {"breakdownGB", BreakdownJson(StoragePerDayBreakdown(c))},
-      {"networkMbps", NetworkLoadMbps(c)},
-  };
-}
+// The list's column of this heading: its cells are the summaries the window shows.
+constexpr size_t kRecordingModeColumn = 8;
+constexpr size_t kAlarmsColumn = 9;
+constexpr size_t kMetaDataColumn = 10;
+constexpr size_t kMotionColumn = 11;
+
+// One configuration's JSON object. The keys are made once; every configuration then only
+// replaces the values in place, which keeps a plan of 100,000 configurations from spending
+// most of its time making and freeing the same keys.
+class ConfigurationJson {
+ public:
+  ConfigurationJson() {
+    for (const char* key : {"name", "cameras", "resolution", "frameRate", "encoding", "bitRateKbps",
+                            "recordingMode", "recordingModeSummary", "alarmsSummary",
+                            "videoAnalyticsMetadata", "motionHistoryRecording", "storagePerDayGB",
+                            "storagePerDayText", "breakdownGB", "networkMbps"}) {
+      json_[key] = "";
+    }
+    json_["breakdownGB"] = BreakdownJson({});
+  }
+
+  const ordered_json& Of(uint32_t row, const ConfigData& c) {
+    auto value = json_.begin();
+    Text(*value++, c.ConfigName);
+    *value++ = c.NumberOfCamera;
+    Text(*value++, c.VidResolution);
+    *value++ = c.FrameRate;
+    Text(*value++, c.VidEncoding);
+    *value++ = c.VideoBitRate;
+    Text(*value++, c.RecordingMode);
+    Text(*value++, ConfigListCell(row, c, kRecordingModeColumn));
+    Text(*value++, ConfigListCell(row, c, kAlarmsColumn));
+    Text(*value++, ConfigListCell(row, c, kMetaDataColumn));
+    Text(*value++, ConfigListCell(row, c, kMotionColumn));
+    const double perDayTB = c.GetStoragePerDayTB();
+    *value++ = perDayTB * 1024;
+    Text(*value++, FormatStorageTB(perDayTB));
+    const StorageBreakdown parts = StoragePerDayBreakdown(c);
+    auto part = (value++)->begin();
+    *part++ = parts.VideoGB;
+    *part++ = parts.AlarmGB;
+    *part++ = parts.MetaDataGB;
+    *part++ = parts.MotionHistoryGB;
+    *value++ = NetworkLoadMbps(c);
+    return json_;
+  }
+
+ private:
+  // Into the string the value already holds, reusing its storage.
+  static void Text(ordered_json& value, const std::string& text) {
+    value.get_ref<std::string&>() = text;
+  }
+
+  ordered_json json_;
+};
 
 ordered_json DisksJson(const SitePlanning& inputs, const DiskPlan& plan) {
   return {
@@ -134,34 +169,44 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
 
 void WriteSummaryCsv(const Plan& plan, std::ostream& out) { out << ConfigListCsv(plan.configs); }
 
+std::string Dumped(const ordered_json& json) {
+  // A name that is not UTF-8 (files from elsewhere) gets U+FFFD rather than failing the run.
+  return json.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+// The document is written one configuration at a time, one line each, so that a large plan is
+// never held a second time as a JSON tree: the configurations go between the brackets of the
+// empty array that the rest of the document is dumped with.
 void WriteSummaryJson(const Plan& plan, std::ostream& out) {
-  ordered_json configurations = ordered_json::array();
-  ForEachConfigInUse(plan.configs, [&configurations](uint32_t row, const ConfigData& c) {
-    configurations.push_back(ConfigurationJson(row, c));
-  });
   const StorageCapacity& p = plan.planning;
   const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
-  const ordered_json document = {
-      {"configurations", std::move(configurations)},
-      {"totals",
-       {
-           {"cameras", site.Totals.Cameras},
-           {"storagePerDayTB", p.TotalStoragePerDayTB},
-           {"storagePerDayText", p.StoragePerDayText},
-           {"networkMbps", site.Totals.NetworkLoadMbps},
-           {"averageWriteMBps", site.Totals.AverageWriteRateMBps},
-           {"breakdownGB", BreakdownJson(site.Totals.StoragePerDay)},
-       }},
-      {"planning",
-       {
-           {"expectedRecordDurationDays", p.ExpectedRecordDurationDays},
-           {"storageRequiredText", p.StorageRequiredText},
-           {"availableStorageSpace", p.AvailableStorageSpace},
-           {"unit", p.AvailableStorageSpaceUnit},
-           {"maxRecordingDurationText", p.MaxRecordingDurationText},
-       }},
-      {"disks", DisksJson(plan.disks, site.Disks)},
+  ordered_json document;
+  document["configurations"] = ordered_json::array();
+  document["totals"] = {
+      {"cameras", site.Totals.Cameras},
+      {"storagePerDayTB", p.TotalStoragePerDayTB},
+      {"storagePerDayText", p.StoragePerDayText},
+      {"networkMbps", site.Totals.NetworkLoadMbps},
+      {"averageWriteMBps", site.Totals.AverageWriteRateMBps},
+      {"breakdownGB", BreakdownJson(site.Totals.StoragePerDay)},
   };
-  // A name that is not UTF-8 (files from elsewhere) gets U+FFFD rather than failing the run.
-  out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+  document["planning"] = {
+      {"expectedRecordDurationDays", p.ExpectedRecordDurationDays},
+      {"storageRequiredText", p.StorageRequiredText},
+      {"availableStorageSpace", p.AvailableStorageSpace},
+      {"unit", p.AvailableStorageSpaceUnit},
+      {"maxRecordingDurationText", p.MaxRecordingDurationText},
+  };
+  document["disks"] = DisksJson(plan.disks, site.Disks);
+
+  const std::string frame = Dumped(document);
+  const size_t arrayEnd = frame.find("[]") + 1;  // the configurations come first
+  out << std::string_view(frame).substr(0, arrayEnd) << '\n';
+  ConfigurationJson configuration;
+  std::string_view separator;
+  ForEachConfigInUse(plan.configs, [&](uint32_t row, const ConfigData& c) {
+    out << separator << Dumped(configuration.Of(row, c));
+    separator = ",\n";
+  });
+  out << '\n' << std::string_view(frame).substr(arrayEnd) << '\n';
 }
