@@ -1,67 +1,85 @@
 #include "calc/config_list_export.h"
 
-#include <array>
-#include <charconv>
-
 #include "calc/config_list.h"
 #include "calc/site_planning.h"
+#include "calc/text_format.h"
 
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string ExactNumber(double value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kRecordEnd = "\r\n";
+constexpr int kGigabyteDecimals = 6;
+constexpr int kMbpsDecimals = 3;
+
+std::string Quoted(std::string_view field) {
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+bool NeedsQuotes(std::string_view field, char separator) {
+  return field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
 }
 
 }  // namespace
 
-std::vector<std::string> ConfigExportHeadings() {
+std::vector<std::string> ConfigListExportHeadings() {
   std::vector<std::string> headings;
-  for (const ConfigListColumn& column : kConfigListColumns) headings.emplace_back(column.heading);
-  for (const char* heading : {"Storage per Day (GB)", "Video (GB)", "Alarms (GB)", "Metadata (GB)",
-                              "Motion History (GB)", "Network Load (Mbit/s)"}) {
+  for (const ConfigListColumn& column : kConfigListColumns) {
+    headings.emplace_back(column.heading);
+  }
+  for (const char* heading :
+       {"Storage per day (GB)", "Video per day (GB)", "Alarm images and events per day (GB)",
+        "Metadata per day (GB)", "Motion history per day (GB)", "Network load (Mbit/s)"}) {
     headings.emplace_back(heading);
   }
   return headings;
 }
 
-std::vector<std::string> ConfigExportFields(uint32_t row, const ConfigData& config) {
+std::vector<std::string> ConfigListExportFields(uint32_t row, const ConfigData& config) {
   const auto cells = ConfigListRow(row, config);
   std::vector<std::string> fields(cells.begin(), cells.end());
   const StorageBreakdown parts = StoragePerDayBreakdown(config);
-  for (double number : {config.GetStoragePerDayTB() * 1024, parts.VideoGB, parts.AlarmGB,
-                        parts.MetaDataGB, parts.MotionHistoryGB, NetworkLoadMbps(config)}) {
-    fields.push_back(ExactNumber(number));
+  for (double gigabytes : {config.GetStoragePerDayTB() * 1024, parts.VideoGB, parts.AlarmGB,
+                           parts.MetaDataGB, parts.MotionHistoryGB}) {
+    fields.push_back(FormatFixed(gigabytes, kGigabyteDecimals));
   }
+  fields.push_back(FormatFixed(NetworkLoadMbps(config), kMbpsDecimals));
   return fields;
 }
 
-std::string CsvRecord(const std::vector<std::string>& fields) {
+std::string DelimitedRecord(const std::vector<std::string>& fields, char separator) {
   std::string record;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) record += ',';
-    const std::string& field = fields[i];
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
-      record += field;
-      continue;
-    }
-    record += '"';
-    for (char c : field) {
-      if (c == '"') record += '"';
-      record += c;
-    }
-    record += '"';
+    if (i > 0) record += separator;
+    record += NeedsQuotes(fields[i], separator) ? Quoted(fields[i]) : fields[i];
   }
-  return record + "\r\n";
+  return record;
 }
 
-std::string ConfigListCsv(const CameraConfigs& configs) {
-  std::string csv = CsvRecord(ConfigExportHeadings());
+std::string ComposeConfigListCsv(const CameraConfigs& configs) {
+  std::string text(kByteOrderMark);
+  text.append(DelimitedRecord(ConfigListExportHeadings(), ',')).append(kRecordEnd);
   uint32_t row = 0;
   for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
-    if (configs.Slot(slot).InUse) csv += CsvRecord(ConfigExportFields(row++, configs.Slot(slot)));
+    const ConfigData& config = configs.Slot(slot);
+    if (!config.InUse) continue;
+    text.append(DelimitedRecord(ConfigListExportFields(row++, config), ',')).append(kRecordEnd);
   }
-  return csv;
+  return text;
+}
+
+std::string ComposeConfigListRowsTsv(const CameraConfigs& configs,
+                                     const std::vector<uint32_t>& rows) {
+  std::string text;
+  for (uint32_t row : rows) {
+    const auto slot = configs.SlotOfRow(row);
+    if (!slot) continue;
+    text.append(DelimitedRecord(ConfigListExportFields(row, configs.Slot(*slot)), '\t'))
+        .append("\n");
+  }
+  return text;
 }

@@ -11,7 +11,7 @@
 struct Plan {
   CameraConfigs configs;
   StorageCapacity planning;  // totals and planning results already calculated
-  SitePlanning disks;
+  SitePlanning disks;        // the plan's disk inputs
 };
 
 // The reason a file cannot be used: the system's ("No such file or directory") or ours ("not a

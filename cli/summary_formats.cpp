@@ -167,7 +167,9 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
       out);
 }
 
-void WriteSummaryCsv(const Plan& plan, std::ostream& out) { out << ConfigListCsv(plan.configs); }
+void WriteSummaryCsv(const Plan& plan, std::ostream& out) {
+  out << ComposeConfigListCsv(plan.configs);
+}
 
 std::string Dumped(const ordered_json& json) {
   // A name that is not UTF-8 (files from elsewhere) gets U+FFFD rather than failing the run.

@@ -6,6 +6,7 @@
 
 #include "calc/site_planning.h"
 #include "config_file/config_file_writer.h"
+#include "tests/calc/csv_reader.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace {
@@ -150,44 +151,18 @@ TEST(SummaryText, AlignedListThenTotalsPlanningAndDisks) {
   }
 }
 
-// Splits RFC 4180 text into records of fields.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        records.back().back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        records.back().back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      records.back().emplace_back();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      records.emplace_back(1);
-      ++i;
-    } else {
-      records.back().back() += c;
-    }
-  }
-  records.pop_back();  // after the last CR LF
-  return records;
-}
+// The export writes its numbers with six decimals.
+constexpr double kCsvPrecision = 5e-7;
 
 TEST(SummaryCsv, TheListWithNumbersThatAddUpToTheTotals) {
   const LoadedPlan plan(SitePlan());
   const ProgramResult result = Storage({"summary", SitePlan(), "--format", "csv"});
   ASSERT_EQ(result.status, 0) << result.err;
-  const auto records = ParseCsv(result.out);
+  ASSERT_EQ(result.out.substr(0, 3), "\xEF\xBB\xBF");  // as the window's export
+  const auto records = ReadDelimited(std::string_view(result.out).substr(3), ',');
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0][1], "Name");
-  EXPECT_EQ(records[0][12], "Storage per Day (GB)");
+  EXPECT_EQ(records[0][12], "Storage per day (GB)");
   EXPECT_EQ(records[2][8],
             "Rule Based - Scheduled and On Alarm both, 12 hours per day, 10 seconds pre-alarm, "
             "20 seconds post-alarm");
@@ -196,10 +171,11 @@ TEST(SummaryCsv, TheListWithNumbersThatAddUpToTheTotals) {
   for (size_t row = 1; row < records.size(); ++row) {
     ASSERT_EQ(records[row].size(), records[0].size());
     const double perDay = std::stod(records[row][12]);
-    EXPECT_EQ(perDay, plan.Config(static_cast<uint32_t>(row - 1)).GetStoragePerDayTB() * 1024);
+    EXPECT_NEAR(perDay, plan.Config(static_cast<uint32_t>(row - 1)).GetStoragePerDayTB() * 1024,
+                kCsvPrecision);
     sum += perDay;
   }
-  EXPECT_DOUBLE_EQ(sum, plan.planning.TotalStoragePerDayTB * 1024);
+  EXPECT_NEAR(sum, plan.planning.TotalStoragePerDayTB * 1024, 3 * kCsvPrecision);
 }
 
 TEST(SummaryJson, APlanOfTenThousandConfigurations) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/config_list.h"
+#include "tests/calc/csv_reader.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/reportwriter/pdf_inspector.h"
 #include "tests/ui/fake_desktop.h"
@@ -20,31 +21,6 @@ namespace {
 std::string LabelText(const QWidget& window, const char* name) {
   const auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
   return label != nullptr ? label->text().toStdString() : "(no label " + std::string(name) + ")";
-}
-
-// The fields of a CSV record that has no quoted field with a line break in it.
-std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
-  std::vector<std::vector<std::string>> records;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line, '\n');) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (line[i] == '"') {
-        quoted = !quoted;
-      } else if (line[i] == ',' && !quoted) {
-        fields.emplace_back();
-      } else {
-        fields.back() += line[i];
-      }
-    }
-    records.push_back(fields);
-  }
-  return records;
 }
 
 TEST(SameFigures, WindowCsvJsonAndReportOfOnePlan) {
@@ -64,7 +40,7 @@ TEST(SameFigures, WindowCsvJsonAndReportOfOnePlan) {
   ASSERT_EQ(json.status, 0) << json.err;
   ASSERT_EQ(csv.status, 0) << csv.err;
   const nlohmann::json summary = nlohmann::json::parse(json.out);
-  const auto records = CsvRecords(csv.out);
+  const auto records = ReadDelimited(std::string_view(csv.out).substr(3), ',');  // after the BOM
   const std::string reportText = report_writer_test::ExtractText(report);
 
   const QAbstractItemModel* list =
@@ -81,7 +57,8 @@ TEST(SameFigures, WindowCsvJsonAndReportOfOnePlan) {
     const std::string perDay = records[row + 1][2];
     EXPECT_EQ(config["storagePerDayText"], perDay);
     EXPECT_EQ(config["name"], records[row + 1][1]);
-    EXPECT_EQ(config["storagePerDayGB"].get<double>(), std::stod(records[row + 1][12]));
+    EXPECT_NEAR(config["storagePerDayGB"].get<double>(), std::stod(records[row + 1][12]),
+                5e-7);  // the export's six decimals
     EXPECT_NE(reportText.find("Storage Requirement per day: " + perDay), std::string::npos);
   }
 
