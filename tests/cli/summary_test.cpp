@@ -112,6 +112,36 @@ TEST(SummaryJson, OptionsReplaceThePlansValuesForTheRunOnly) {
   EXPECT_EQ(SummaryJson()["planning"]["expectedRecordDurationDays"], 30.0);
 }
 
+TEST(SummaryJson, ThePlansDiskInputsUnderTheOptions) {
+  ScratchDirectory folder;
+  LoadedPlan plan(SitePlan());
+  SitePlanning disks;
+  disks.DiskSizeTB = 18;
+  disks.Level = RaidLevel::Raid6;
+  disks.DisksPerArray = 10;
+  disks.HotSpares = 2;
+  const std::string path = folder.File("raid6.xml");
+  ASSERT_EQ(SaveConfiguration(plan.configs, plan.planning, "TB", path, disks), SaveOutcome::Saved);
+
+  const ProgramResult saved = Storage({"summary", path, "--format", "json"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const json fromPlan = json::parse(saved.out)["disks"];
+  EXPECT_EQ(fromPlan["diskSizeTB"], 18.0);
+  EXPECT_EQ(fromPlan["raidLevel"], "RAID 6");
+  EXPECT_EQ(fromPlan["disksPerArray"], 10);
+  EXPECT_EQ(fromPlan["hotSpares"], 2);
+  EXPECT_EQ(fromPlan["disks"], ComputeSiteFigures(plan.configs, plan.planning, disks).Disks.Disks);
+
+  // Disks per array are checked against the plan's level when no level is given.
+  const ProgramResult tooFew = Storage({"summary", path, "--disks-per-array", "3"});
+  EXPECT_EQ(tooFew.status, 2);
+  EXPECT_EQ(tooFew.err,
+            "ostrel-storage: --disks-per-array: Value 3 not in range 4 to 32 for RAID 6\n");
+  const ProgramResult overridden =
+      Storage({"summary", path, "--format", "json", "--hot-spares", "0"});
+  EXPECT_EQ(json::parse(overridden.out)["disks"]["hotSpares"], 0);
+}
+
 TEST(SummaryJson, RaidLevelsAsTheWindowNamesThemAndWithoutTheSpace) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"JBOD", "JBOD"},     {"jbod", "JBOD"},      {"RAID 0", "RAID 0"},  {"raid1", "RAID 1"},
