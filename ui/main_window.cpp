@@ -13,8 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calc/config_list.h"
 #include "calc/text_format.h"
@@ -23,10 +26,14 @@
 #include "report/report_content.h"
 #include "report/storage_report.h"
 #include "ui/about_dlg.h"
+#include "ui/config_list_export_command.h"
 #include "ui/config_list_model.h"
+#include "ui/copy_key_filter.h"
 #include "ui/desktop.h"
 #include "ui/dlg_recording_config.h"
 #include "ui/program_identity.h"
+#include "ui/site_planning_panel.h"
+#include "ui/storage_chart.h"
 
 namespace {
 
@@ -80,9 +87,12 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   printButton_ = MakeButton(QStringLiteral("Print Configuration"), "printButton");
   closeButton_ = MakeButton(QStringLiteral("Close"), "closeButton");
   closeButton_->setDefault(true);
+  exportCsvButton_ = MakeButton(QStringLiteral("Export CSV"), "exportCsvButton");
+  exportCsvButton_->setToolTip(QStringLiteral("Write the list as a CSV file for spreadsheets."));
 
   auto* commands = new QHBoxLayout;
   commands->addStretch(1);
+  commands->addWidget(exportCsvButton_);
   for (QPushButton* button : {saveButton_, loadButton_, printButton_, closeButton_}) {
     commands->addWidget(button);
   }
@@ -98,7 +108,7 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
-  resize(1000, 620);
+  resize(1200, 820);
 }
 
 QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
@@ -131,16 +141,41 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
   storagePerDayLabel_ = MakeResultLabel("totalStoragePerDayLabel");
   perDay->addWidget(storagePerDayLabel_, 1);
 
+  // Top-aligned: the taller site group must not stretch the two planning groups.
   auto* planning = new QHBoxLayout;
-  planning->addWidget(BuildRequiredStorageGroup());
-  planning->addWidget(BuildAvailableStorageGroup());
+  planning->addWidget(BuildRequiredStorageGroup(), 0, Qt::AlignTop);
+  planning->addWidget(BuildAvailableStorageGroup(), 0, Qt::AlignTop);
+  sitePanel_ = new SitePlanningPanel(configs_, planning_, site_, this);
+  planning->addWidget(sitePanel_, 1);
 
   auto* layout = new QVBoxLayout(group);
   layout->addLayout(listCommands);
-  layout->addWidget(configList_, 1);
+  layout->addWidget(BuildListAndChart(), 1);
   layout->addLayout(perDay);
   layout->addLayout(planning);
   return group;
+}
+
+// The chart scrolls below the list; the splitter never collapses the list.
+QWidget* COstrelStorageSpaceCalculatorDlg::BuildListAndChart() {
+  storageChart_ = new StorageChart;
+  auto* chartArea = new QScrollArea;
+  chartArea->setObjectName(QStringLiteral("storageChartArea"));
+  chartArea->setWidget(storageChart_);
+  chartArea->setWidgetResizable(true);
+  chartArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  new CopyKeyFilter(configList_, [this] { CopySelectedRows(); });  // owned by the list
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setObjectName(QStringLiteral("listChartSplitter"));
+  splitter->addWidget(configList_);
+  splitter->addWidget(chartArea);
+  splitter->setCollapsible(0, false);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  splitter->setSizes({300, 200});
+  return splitter;
 }
 
 QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildRequiredStorageGroup() {
@@ -210,6 +245,8 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   connect(loadButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnLoad);
   connect(printButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnPrint);
   connect(closeButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::reject);
+  connect(exportCsvButton_, &QPushButton::clicked, this,
+          [this] { ExportConfigListCsv(this, desktop_, configs_); });
   connect(configList_, &QTreeView::doubleClicked, this,
           &COstrelStorageSpaceCalculatorDlg::OnListDoubleClicked);
   connect(availableStorageEdit_, &QLineEdit::textChanged, this,
@@ -319,7 +356,8 @@ void COstrelStorageSpaceCalculatorDlg::OnSave() {
                               QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
   if (!chosen) return;
   const std::string path = ConfigFileSavePath(ToUtf8(*chosen));
-  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path) != SaveOutcome::Saved) {
+  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_) !=
+      SaveOutcome::Saved) {
     desktop_.Inform(this, ProgramTitle(), QStringLiteral("Error in saving configuration file."));
   }
 }
@@ -329,7 +367,7 @@ void COstrelStorageSpaceCalculatorDlg::OnLoad() {
       desktop_.ChooseOpenPath(this, QStringLiteral("Please Select Configuration File"),
                               QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
   if (!chosen) return;
-  switch (LoadConfiguration(ToUtf8(*chosen), configs_, planning_)) {
+  switch (LoadConfiguration(ToUtf8(*chosen), configs_, planning_, &site_)) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
@@ -342,6 +380,7 @@ void COstrelStorageSpaceCalculatorDlg::OnLoad() {
   const StorageCapacity loaded = planning_;
   unitList_->setCurrentIndex(unitList_->findText(FromUtf8(loaded.AvailableStorageSpaceUnit)));
   planning_ = loaded;
+  sitePanel_->ShowInputs();
   ShowAllFields();
   Refresh();
 }
@@ -406,6 +445,7 @@ void COstrelStorageSpaceCalculatorDlg::RecalculateAndShowPlanning() {
   planning_.AvailableStorageSpaceUnit = ToUtf8(UnitText());
   configs_.RecalculatePlanning(planning_);
   ShowPlanningResults();
+  sitePanel_->ShowPlanningChanged();
 }
 
 void COstrelStorageSpaceCalculatorDlg::ShowPlanningResults() {
@@ -450,11 +490,22 @@ void COstrelStorageSpaceCalculatorDlg::Refresh() {
   configs_.RecalculateTotals(planning_);
   ShowPlanningResults();
   ShowAllFields();
+  sitePanel_->ShowSetChanged();
+  storageChart_->SetBars(StorageChartBars(configs_, StorageChart::kMaxBars));
 }
 
 void COstrelStorageSpaceCalculatorDlg::FillList() {
   listModel_->Reload();
   if (listModel_->rowCount() > 0) configList_->setCurrentIndex(listModel_->index(0, 0));
+}
+
+void COstrelStorageSpaceCalculatorDlg::CopySelectedRows() {
+  std::vector<uint32_t> rows;
+  for (const QModelIndex& index : configList_->selectionModel()->selectedRows()) {
+    rows.push_back(static_cast<uint32_t>(index.row()));
+  }
+  std::sort(rows.begin(), rows.end());
+  CopyConfigListRows(configs_, rows);
 }
 
 int COstrelStorageSpaceCalculatorDlg::SelectedRow() const {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "calc/camera_configs.h"
+#include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
 class ConfigListModel;
@@ -14,6 +15,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SitePlanningPanel;
+class StorageChart;
 class QModelIndex;
 class QTreeView;
 
@@ -26,6 +29,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
 
   const CameraConfigs& Configs() const { return configs_; }
   const StorageCapacity& Planning() const { return planning_; }
+  const SitePlanning& Site() const { return site_; }
 
   // Close, Escape, Enter on Close and the close box: ends only when the user confirms.
   void reject() override;
@@ -64,10 +68,13 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   void RecalculateAndShowPlanning();
   void ShowPlanningResults();
   void FillList();
+  QWidget* BuildListAndChart();
+  void CopySelectedRows();
 
   Desktop& desktop_;
   CameraConfigs configs_;
   StorageCapacity planning_;
+  SitePlanning site_;
   // Reads configs_; declared after it so that it goes first.
   std::unique_ptr<ConfigListModel> listModel_;
 
@@ -86,4 +93,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   QPushButton* loadButton_ = nullptr;
   QPushButton* printButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
+  QPushButton* exportCsvButton_ = nullptr;
+  SitePlanningPanel* sitePanel_ = nullptr;
+  StorageChart* storageChart_ = nullptr;
 };

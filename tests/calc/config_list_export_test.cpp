@@ -8,18 +8,10 @@
 #include "calc/config_list.h"
 #include "calc/site_planning.h"
 #include "tests/calc/csv_reader.h"
+#include "tests/calc/loaded_set.h"
 #include "tests/calc/worked_examples.h"
 
 namespace {
-
-void Load(CameraConfigs& configs, const std::vector<ConfigData>& records) {
-  configs.SetCapacity(static_cast<uint32_t>(records.size()));
-  for (uint32_t i = 0; i < records.size(); ++i) {
-    records[i].CopyTo(configs.Slot(i));
-    configs.Slot(i).InUse = true;
-  }
-  configs.AcceptLoadedSlots();
-}
 
 ConfigData Named(const std::string& name, ConfigData c = {}) {
   c.ConfigName = name;
