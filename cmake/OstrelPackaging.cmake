@@ -6,20 +6,26 @@ set(OSTREL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${OSTREL_PACKAGE_NAME})
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip)
 if(HELP2MAN AND GZIP AND NOT OSTREL_SANITIZE AND NOT OSTREL_LIBFUZZER)
+  # A command's own --help becomes a section of the page for each of COMMANDS.
   function(ostrel_man_page target description)
+    cmake_parse_arguments(ARG "" "" "COMMANDS" ${ARGN})
     set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+    set(include ${PROJECT_BINARY_DIR}/man/${target}.h2m)
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/man-page-commands.sh $<TARGET_FILE:${target}>
+              ${include} ${ARG_COMMANDS}
       COMMAND ${HELP2MAN} --no-info --no-discard-stderr --name=${description}
-              --output=${page} $<TARGET_FILE:${target}>
+              --include=${include} --output=${page} $<TARGET_FILE:${target}>
       COMMAND ${GZIP} -9nf ${page}
-      DEPENDS ${target}
+      DEPENDS ${target} ${PROJECT_SOURCE_DIR}/scripts/man-page-commands.sh
       VERBATIM)
     add_custom_target(${target}_man ALL DEPENDS ${page}.gz)
     install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endfunction()
   ostrel_man_page(OstrelStorageSpaceCalculator "plan the storage of video-surveillance recordings")
-  ostrel_man_page(ostrel-storage "storage planning for video surveillance without a display")
+  ostrel_man_page(ostrel-storage "storage planning for video surveillance without a display"
+                  COMMANDS summary report estimate check)
 else()
   message(STATUS "help2man or gzip not found (or a sanitizer build): no manual pages")
 endif()
