@@ -11,12 +11,18 @@ if(HELP2MAN AND GZIP AND NOT OSTREL_SANITIZE AND NOT OSTREL_LIBFUZZER)
     cmake_parse_arguments(ARG "" "" "COMMANDS" ${ARGN})
     set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
     set(include ${PROJECT_BINARY_DIR}/man/${target}.h2m)
+    set(commands_section "")
+    if(ARG_COMMANDS)
+      set(commands_section
+          COMMAND ${PROJECT_SOURCE_DIR}/scripts/man-page-commands.sh $<TARGET_FILE:${target}>
+                  ${include} ${ARG_COMMANDS})
+      set(include_option --include=${include})
+    endif()
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-      COMMAND ${PROJECT_SOURCE_DIR}/scripts/man-page-commands.sh $<TARGET_FILE:${target}>
-              ${include} ${ARG_COMMANDS}
-      COMMAND ${HELP2MAN} --no-info --no-discard-stderr --name=${description}
-              --include=${include} --output=${page} $<TARGET_FILE:${target}>
+      ${commands_section}
+      COMMAND ${HELP2MAN} --no-info --no-discard-stderr --name=${description} ${include_option}
+              --output=${page} $<TARGET_FILE:${target}>
       COMMAND ${GZIP} -9nf ${page}
       DEPENDS ${target} ${PROJECT_SOURCE_DIR}/scripts/man-page-commands.sh
       VERBATIM)
