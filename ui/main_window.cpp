@@ -23,6 +23,7 @@
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/config_file_commands.h"
+#include "report/report_content.h"
 #include "report/storage_report.h"
 #include "ui/about_dlg.h"
 #include "ui/config_list_export_command.h"
@@ -389,25 +390,15 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(kNoConfigurationsToSaveText));
     return;
   }
-  StorageReportContent content;
-  content.LocalTime = LocalTimeNow();
-  const auto chosen = desktop_.ChooseSavePath(
-      this, QStringLiteral("Select path to save configurations PDF file"),
-      FromUtf8(ProposedReportFileName(content.LocalTime)), QStringLiteral("pdf"));
+  const std::tm now = LocalTimeNow();
+  const auto chosen =
+      desktop_.ChooseSavePath(this, QStringLiteral("Select path to save configurations PDF file"),
+                              FromUtf8(ProposedReportFileName(now)), QStringLiteral("pdf"));
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  for (uint32_t slot = 0; slot < configs_.UsedCount(); ++slot) {
-    if (configs_.Slot(slot).InUse) content.configs.push_back(&configs_.Slot(slot));
-  }
-  content.ExpectedRecordDurationDays = planning_.ExpectedRecordDurationDays;
-  content.AvailableStorageSpace = planning_.AvailableStorageSpace;
-  content.UnitText = ToUtf8(UnitText());
-  content.StoragePerDayText = planning_.StoragePerDayText;
-  content.StorageRequiredText = planning_.StorageRequiredText;
-  content.MaxRecordingDurationText = planning_.MaxRecordingDurationText;
-  content.VersionText = ToUtf8(ProgramVersionText());
-
+  const StorageReportContent content =
+      ReportContentOf(configs_, planning_, ToUtf8(UnitText()), ToUtf8(ProgramVersionText()), now);
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));
