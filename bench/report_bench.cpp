@@ -28,16 +28,39 @@ struct ScriptCell {
 struct ScriptTable {
   std::vector<int> widths;
   std::vector<std::vector<ScriptCell>> rows;  // the cells set before each moveToNextRow
+  bool headingRowMarked = false;
+};
+struct ScriptBar {
+  std::string label;
+  double value;
+  std::string valueText;
 };
 struct ReportScript {
   std::string title, header, footer;
   std::vector<ScriptTable> tables;
+  std::string chartCaption;
+  std::vector<ScriptBar> chart;
 };
 
 class ScriptRecorder {
  public:
   ReportScript script;
 
+  long setPageSize(int) { return 1; }
+  long setKeepHeadingsWithNext(bool) { return 1; }
+  long markTableHeadingRow() {
+    script.tables.back().headingRowMarked = true;
+    return 1;
+  }
+  long startReportDescriptionTable() { return 1; }
+  long addReportDescription(const char*) { return 1; }
+  long endReportDescriptionTable() { return 1; }
+  long addHorizontalBarChart(const char* caption, int count, const char* const* labels,
+                             const double* values, const char* const* valueTexts) {
+    script.chartCaption = caption;
+    for (int i = 0; i < count; ++i) script.chart.push_back({labels[i], values[i], valueTexts[i]});
+    return 1;
+  }
   long initPDFFile(const char*, bool) { return 1; }
   long addReportTitle(const char* text) { return Keep(script.title, text); }
   long addFooter(const char* text, bool) { return Keep(script.footer, text); }
@@ -201,14 +224,13 @@ class BareReport {
 };
 
 struct ReportInput {
-  std::vector<ConfigData> configs = SampleConfigs(kConfigCount);
+  StorageCapacity capacity;
+  CameraConfigs set = SampleSet(kConfigCount, capacity);
   StorageReportContent content;
   ReportScript script;
 
   ReportInput() {
-    StorageCapacity capacity;
-    SampleSet(kConfigCount, capacity);
-    content = SampleReportContent(configs, capacity);
+    content = SampleReportContent(set, capacity);
     ScriptRecorder recorder;
     ComposeStorageReport(recorder, content, "");
     script = std::move(recorder.script);

@@ -69,8 +69,8 @@ int RunReport(const ReportOptions& options, Console& console) {
   }
   const Plan& plan = std::get<Plan>(read);
   const StorageReportContent content =
-      ReportContentOf(plan.configs, plan.planning, plan.planning.AvailableStorageSpaceUnit,
-                      kOstrelVersionText, LocalTimeNow());
+      ReportContentOf(plan.configs, plan.planning, plan.disks,
+                      plan.planning.AvailableStorageSpaceUnit, kOstrelVersionText, LocalTimeNow());
   const ReportFileResult result = WriteReportFile(content, options.output, options.force);
   switch (result.outcome) {
     case ReportFileOutcome::Written:

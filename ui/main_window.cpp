@@ -397,8 +397,8 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  const StorageReportContent content =
-      ReportContentOf(configs_, planning_, ToUtf8(UnitText()), ToUtf8(ProgramVersionText()), now);
+  const StorageReportContent content = ReportContentOf(
+      configs_, planning_, site_, ToUtf8(UnitText()), ToUtf8(ProgramVersionText()), now);
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));

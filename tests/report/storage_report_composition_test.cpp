@@ -64,8 +64,9 @@ TEST(StorageReportComposition, SummaryTablesSplitTheConfigurations) {
     const std::vector<ConfigData> configs = NamedConfigs(c.count);
     const RecordingWriter writer = Compose(configs);
     const size_t summaryTables = c.headerRows.size();
-    // Summary tables, three planning tables, one details table per configuration.
-    ASSERT_EQ(writer.tables.size(), summaryTables + 3 + c.count);
+    // Summary tables, three planning tables, one details table per configuration and the two
+    // tables of the site summary.
+    ASSERT_EQ(writer.tables.size(), summaryTables + 3 + c.count + 2);
     for (size_t t = 0; t < summaryTables; ++t) {
       const RecordedTable& table = writer.tables[t];
       EXPECT_EQ(table.widths, c.widths);
@@ -117,7 +118,7 @@ TEST(StorageReportComposition, PlanningTablesTitleHeaderAndFooter) {
             (std::vector<std::string>{"0:H:Maximum Recording Duration Calculation",
                                       "0:T:Available Storage Space: 500 GB",
                                       "0:T:Maximum Recording duration 44.083 days"}));
-  for (size_t t = 1; t < writer.tables.size(); ++t)
+  for (size_t t = 1; t + 1 < writer.tables.size(); ++t)  // the storage breakdown comes last
     EXPECT_EQ(writer.tables[t].widths, std::vector<int>{100});
 
   RecordingWriter unversioned;
@@ -207,7 +208,7 @@ TEST(StorageReportComposition, DetailRowsFollowTheSettings) {
     configs[0].MetaDataRecordingEnabled = c.metadata;
     configs[0].MotionRecordEnabled = c.motion;
     const RecordingWriter writer = Compose(configs);
-    const RecordedTable& details = writer.tables.back();
+    const RecordedTable& details = writer.tables[writer.tables.size() - 3];  // before the site
     for (const std::string& cell : c.present) EXPECT_TRUE(HasCell(details, cell)) << cell;
     for (const std::string& cell : c.absent) EXPECT_FALSE(HasCell(details, cell)) << cell;
     const auto cells = Cells(details);
