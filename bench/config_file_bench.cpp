@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "bench/bare_safe_write.h"
 #include "bench/sample_set.h"
 #include "config_file/config_file_commands.h"
 #include "config_file/config_file_writer.h"
@@ -116,15 +117,17 @@ void BM_Write_Ours(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.bytes.size()));
 }
 
-// The same bytes with one buffered write.
-void BM_Write_BareFwrite(benchmark::State& state) {
+// The same bytes safely: one buffered write to a temporary file, flushed and renamed.
+void BM_Write_BareSafeWrite(benchmark::State& state) {
   const WriterInput& input = Input(static_cast<size_t>(state.range(0)));
   const std::string path = Folder().File("written_bare.xml").string();
+  const std::string temporary = path + ".tmp";
   for (auto _ : state) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     const bool written = file != nullptr && std::fwrite(input.bytes.data(), 1, input.bytes.size(),
                                                         file) == input.bytes.size();
-    if (file == nullptr || std::fclose(file) != 0 || !written) {
+    if (file == nullptr || std::fclose(file) != 0 || !written ||
+        !BareSyncAndRename(temporary, path)) {
       state.SkipWithError("write failed");
       break;
     }
@@ -137,6 +140,6 @@ void BM_Write_BareFwrite(benchmark::State& state) {
 BENCHMARK(BM_Load_Ours)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_BarePugixml)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_Ours)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Write_BareFwrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_BareSafeWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -145,13 +145,26 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
 
 }  // namespace
 
+int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document) {
+  const CXmlNodeWrapper root(document.GetRootElement());
+  if (root.IsNull()) return 0;
+  return CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData").GetLength();
+}
+
+int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
+                       uint32_t expectedCount, double& expectedRecordDurationDays,
+                       uint32_t& availableStorageSpace, std::string& unit) {
+  if (slots == nullptr) return kReadCountMismatch;
+  const CXmlNodeWrapper root(document.GetRootElement());
+  return ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
+                        availableStorageSpace, unit);
+}
+
 int32_t CountConfigsInFile(const std::string& utf8Path) {
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
-    const CXmlNodeWrapper root(document.GetRootElement());
-    if (root.IsNull()) return 0;
-    return CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData").GetLength();
+    return CountConfigsInDocument(document);
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -164,9 +177,8 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
-    const CXmlNodeWrapper root(document.GetRootElement());
-    return ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
-                          availableStorageSpace, unit);
+    return ReadConfigDocument(document, slots, expectedCount, expectedRecordDurationDays,
+                              availableStorageSpace, unit);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

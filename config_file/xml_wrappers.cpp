@@ -1,8 +1,15 @@
 #include "config_file/xml_wrappers.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <new>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
+#include "config_file/strict_xml.h"
 #include "config_file/utf8_path.h"
 
 namespace {
@@ -32,6 +39,18 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node node, pugi::xml_node top) {
   return {};
 }
 
+// The file's bytes; false when it cannot be opened or read whole.
+bool ReadWholeFile(const std::filesystem::path& path, std::unique_ptr<char[]>& text, size_t& size) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code error;
+  const auto fileSize = std::filesystem::file_size(path, error);
+  if (!in || error || fileSize >= std::numeric_limits<size_t>::max()) return false;
+  size = static_cast<size_t>(fileSize);
+  text = std::make_unique_for_overwrite<char[]>(size + 1);
+  in.read(text.get(), static_cast<std::streamsize>(size));
+  return in.gcount() == static_cast<std::streamsize>(size) && in.peek() == EOF;
+}
+
 }  // namespace
 
 pugi::xml_node NextElementNamed(pugi::xml_node node, const std::string& name) {
@@ -40,14 +59,27 @@ pugi::xml_node NextElementNamed(pugi::xml_node node, const std::string& name) {
 
 CXmlDocumentWrapper::CXmlDocumentWrapper() : document_(new (std::nothrow) pugi::xml_document) {}
 
+CXmlDocumentWrapper::~CXmlDocumentWrapper() = default;
+
 bool CXmlDocumentWrapper::LoadFromFile(const std::string& utf8Path) {
   if (!document_) return false;
+  document_->reset();
+  text_.reset();
+  std::unique_ptr<char[]> text;
+  size_t size = 0;
+  if (!ReadWholeFile(PathFromUtf8(utf8Path), text, size)) return false;
+  if (!PassesStrictXmlChecks(std::string_view(text.get(), size))) return false;
   // A blank-only text is kept when it is all an element holds: it is a value like any other.
   constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  // Parsed in place: the nodes point into the text, which lives as long as the document.
   const pugi::xml_parse_result result =
-      document_->load_file(PathFromUtf8(utf8Path).c_str(), kOptions);
-  if (!result) document_->reset();
-  return static_cast<bool>(result);
+      document_->load_buffer_inplace(text.get(), size, kOptions, pugi::encoding_utf8);
+  if (!result) {
+    document_->reset();
+    return false;
+  }
+  text_ = std::move(text);
+  return true;
 }
 
 pugi::xml_node CXmlDocumentWrapper::GetRootElement() const {

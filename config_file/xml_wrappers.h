@@ -10,13 +10,18 @@ class CXmlDocumentWrapper {
  public:
   // Without memory for a document the wrapper is null and every load fails.
   CXmlDocumentWrapper();
+  ~CXmlDocumentWrapper();
+  CXmlDocumentWrapper(const CXmlDocumentWrapper&) = delete;
+  CXmlDocumentWrapper& operator=(const CXmlDocumentWrapper&) = delete;
 
-  // Parses the file; false when it is missing, unreadable or not well-formed, and then
-  // there is no root element. No DTD is processed and no external entity is fetched.
+  // Parses the file; false when it is missing, unreadable or not well-formed XML in UTF-8
+  // (see strict_xml.h), and then there is no root element. A document type declaration is
+  // refused, so no entity is ever expanded and no other file is read.
   bool LoadFromFile(const std::string& utf8Path);
   pugi::xml_node GetRootElement() const;
 
  private:
+  std::unique_ptr<char[]> text_;  // the parsed bytes, which the nodes point into
   std::unique_ptr<pugi::xml_document> document_;
 };
 

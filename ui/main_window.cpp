@@ -361,9 +361,7 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  for (uint32_t slot = 0; slot < configs_.UsedCount(); ++slot) {
-    if (configs_.Slot(slot).InUse) content.configs.push_back(&configs_.Slot(slot));
-  }
+  content.configs = ConfigsInUse(configs_);
   content.ExpectedRecordDurationDays = planning_.ExpectedRecordDurationDays;
   content.AvailableStorageSpace = planning_.AvailableStorageSpace;
   content.UnitText = ToUtf8(UnitText());
