@@ -9,6 +9,8 @@ packages=(
   libhpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev poppler-utils libjpeg-dev
+  clang libclang-rt-dev
+  libexpat1-dev
 )
 
 missing=()
