@@ -163,11 +163,11 @@ class StrictXmlScanner {
     return Tag();
   }
 
-  bool Comment() {
-    at_ += 4;
-    for (SkipPlain(kCommentPlain); !AtEnd(); SkipPlain(kCommentPlain)) {
-      if (StartsWith("--")) return Expect("-->");
-      if (text_[at_] == '-') {
+  // Characters up to and past terminator, whose first byte is the one that plain lacks.
+  bool SkipPast(std::string_view terminator, const ByteSet& plain) {
+    for (SkipPlain(plain); !AtEnd(); SkipPlain(plain)) {
+      if (Expect(terminator)) return true;
+      if (text_[at_] == terminator[0]) {
         ++at_;
       } else if (!Char()) {
         return false;
@@ -176,37 +176,28 @@ class StrictXmlScanner {
     return false;
   }
 
+  // "--" may only end a comment.
+  bool Comment() {
+    at_ += 4;
+    return SkipPast("--", kCommentPlain) && Expect(">");
+  }
+
   bool CData() {
     at_ += 9;
-    for (SkipPlain(kCDataPlain); !AtEnd(); SkipPlain(kCDataPlain)) {
-      if (Expect("]]>")) return true;
-      if (text_[at_] == ']') {
-        ++at_;
-      } else if (!Char()) {
-        return false;
-      }
-    }
-    return false;
+    return SkipPast("]]>", kCDataPlain);
   }
 
   bool ProcessingInstruction() {
     at_ += 2;
     const size_t start = at_;
-    while (!AtEnd() && !IsSpace(text_[at_]) && text_[at_] != '?') ++at_;
+    while (!AtEnd() && !IsSpace(text_[at_]) && text_[at_] != '?') {
+      if (!Char()) return false;
+    }
     const std::string_view target = text_.substr(start, at_ - start);
     // "xml" in any case is reserved: the declaration stands first or nowhere.
     if (target.empty() || EqualsIgnoringCase(target, "xml")) return false;
     if (Expect("?>")) return true;
-    if (SkipSpaces() == 0) return false;
-    for (SkipPlain(kPiPlain); !AtEnd(); SkipPlain(kPiPlain)) {
-      if (Expect("?>")) return true;
-      if (text_[at_] == '?') {
-        ++at_;
-      } else if (!Char()) {
-        return false;
-      }
-    }
-    return false;
+    return SkipSpaces() > 0 && SkipPast("?>", kPiPlain);
   }
 
   bool AttributeValue() {

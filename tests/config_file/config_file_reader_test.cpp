@@ -321,6 +321,9 @@ TEST(StrictXml, Utf8AtItsBoundaries) {
     EXPECT_EQ(PassesStrictXmlChecks("<a t=\"" + c.text + "\"/>"), c.passes);
     if (c.text[0] != '&') {
       EXPECT_EQ(PassesStrictXmlChecks("<a><!--" + c.text + "--></a>"), c.passes);
+      EXPECT_EQ(PassesStrictXmlChecks("<a><?pi " + c.text + "?><![CDATA[" + c.text + "]]></a>"),
+                c.passes);
+      EXPECT_EQ(PassesStrictXmlChecks("<a><?p" + c.text + "i?></a>"), c.passes);
     }
   }
 }
