@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -24,23 +25,43 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // Bytes that need no attention in one place of a document: white space and printable ASCII
-// other than the bytes that end or change that place.
-using ByteSet = std::array<bool, 256>;
+// other than the bytes that end or change that place (at most four).
+struct PlainBytes {
+  std::array<bool, 256> table{};
+  std::array<uint64_t, 4> specials{};  // each special byte in all eight lanes
+};
 
-constexpr ByteSet PlainExcept(std::string_view special) {
-  ByteSet plain{};
-  for (int b = 0x20; b < 0x80; ++b) plain[static_cast<size_t>(b)] = true;
-  plain['\t'] = plain['\n'] = plain['\r'] = true;
-  for (char c : special) plain[static_cast<unsigned char>(c)] = false;
+constexpr uint64_t kLanes = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+constexpr PlainBytes PlainExcept(std::string_view special) {
+  PlainBytes plain;
+  for (int b = 0x20; b < 0x80; ++b) plain.table[static_cast<size_t>(b)] = true;
+  plain.table['\t'] = plain.table['\n'] = plain.table['\r'] = true;
+  for (size_t i = 0; i < plain.specials.size(); ++i) {
+    const char c = special[i < special.size() ? i : 0];
+    plain.table[static_cast<unsigned char>(c)] = false;
+    plain.specials[i] = kLanes * static_cast<unsigned char>(c);
+  }
   return plain;
 }
 
-constexpr ByteSet kTextPlain = PlainExcept("<&]");
-constexpr ByteSet kTagPlain = PlainExcept("<>\"'");
-constexpr ByteSet kValuePlain = PlainExcept("<&\"'");
-constexpr ByteSet kCommentPlain = PlainExcept("-");
-constexpr ByteSet kCDataPlain = PlainExcept("]");
-constexpr ByteSet kPiPlain = PlainExcept("?");
+constexpr uint64_t ZeroLanes(uint64_t v) { return (v - kLanes) & ~v & kHighBits; }
+
+// Nonzero unless all eight bytes are printable ASCII other than the special bytes (white space
+// is left to the byte loop).
+constexpr uint64_t NeedsAttention(uint64_t word, const PlainBytes& plain) {
+  uint64_t flags = (word | ((word - kLanes * 0x20) & ~word)) & kHighBits;
+  for (uint64_t special : plain.specials) flags |= ZeroLanes(word ^ special);
+  return flags;
+}
+
+constexpr PlainBytes kTextPlain = PlainExcept("<&]");
+constexpr PlainBytes kTagPlain = PlainExcept("<>\"'");
+constexpr PlainBytes kValuePlain = PlainExcept("<&\"'");
+constexpr PlainBytes kCommentPlain = PlainExcept("-");
+constexpr PlainBytes kCDataPlain = PlainExcept("]");
+constexpr PlainBytes kPiPlain = PlainExcept("?");
 
 // One pass over the bytes, markup by markup. Every function that takes a piece of markup
 // returns false when it is not well-formed or the document ends inside it.
@@ -64,9 +85,23 @@ class StrictXmlScanner {
  private:
   unsigned char Byte() const { return static_cast<unsigned char>(text_[at_]); }
   bool AtEnd() const { return at_ >= text_.size(); }
-  bool StartsWith(std::string_view s) const { return text_.substr(at_).starts_with(s); }
-  void SkipPlain(const ByteSet& plain) {
-    while (at_ < text_.size() && plain[Byte()]) ++at_;
+  bool StartsWith(std::string_view s) const {
+    return text_.size() - at_ >= s.size() &&
+           std::memcmp(text_.data() + at_, s.data(), s.size()) == 0;
+  }
+  // The hot loop of the scan: most of a document is plain ASCII, taken eight bytes at a time.
+  void SkipPlain(const PlainBytes& plain) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text_.data());
+    const auto* const end = begin + text_.size();
+    const auto* p = begin + at_;
+    for (;;) {
+      uint64_t word = 0;
+      while (end - p >= 8 && (std::memcpy(&word, p, 8), NeedsAttention(word, plain) == 0)) p += 8;
+      const auto* const stop = end - p >= 8 ? p + 8 : end;
+      while (p != stop && plain.table[*p]) ++p;
+      if (p != stop || p == end) break;
+    }
+    at_ = static_cast<size_t>(p - begin);
   }
   size_t SkipSpaces() {
     const size_t start = at_;
@@ -156,15 +191,16 @@ class StrictXmlScanner {
   }
 
   bool Markup() {
+    const char next = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+    if (next == '?') return ProcessingInstruction();
+    if (next != '!') return Tag();
     if (StartsWith("<!--")) return Comment();
     if (StartsWith("<![CDATA[")) return depth_ > 0 && CData();
-    if (StartsWith("<?")) return ProcessingInstruction();
-    if (StartsWith("<!")) return false;  // a document type declaration, or nothing valid
-    return Tag();
+    return false;  // a document type declaration, or nothing valid
   }
 
   // Characters up to and past terminator, whose first byte is the one that plain lacks.
-  bool SkipPast(std::string_view terminator, const ByteSet& plain) {
+  bool SkipPast(std::string_view terminator, const PlainBytes& plain) {
     for (SkipPlain(plain); !AtEnd(); SkipPlain(plain)) {
       if (Expect(terminator)) return true;
       if (text_[at_] == terminator[0]) {

@@ -1,5 +1,6 @@
 #include "config_file/xml_wrappers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,18 @@
 
 namespace {
 
-bool IsElementNamed(pugi::xml_node node, const std::string& name) {
-  return node.type() == pugi::node_element && name == node.name();
+// Inline rather than strcmp: names are short and most differ in their first bytes, so the
+// call costs more than the comparison on a large file.
+bool SameName(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
 }
 
-pugi::xml_node FirstElementNamed(pugi::xml_node first, const std::string& name) {
+bool IsElementNamed(pugi::xml_node node, const char* name) {
+  return node.type() == pugi::node_element && SameName(node.name(), name);
+}
+
+pugi::xml_node FirstElementNamed(pugi::xml_node first, const char* name) {
   for (pugi::xml_node node = first; node; node = node.next_sibling()) {
     if (IsElementNamed(node, name)) return node;
   }
@@ -54,7 +62,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::unique_ptr<char[]>& t
 }  // namespace
 
 pugi::xml_node NextElementNamed(pugi::xml_node node, const std::string& name) {
-  return node ? FirstElementNamed(node.next_sibling(), name) : pugi::xml_node();
+  return node ? FirstElementNamed(node.next_sibling(), name.c_str()) : pugi::xml_node();
 }
 
 CXmlDocumentWrapper::CXmlDocumentWrapper() : document_(new (std::nothrow) pugi::xml_document) {}
@@ -91,7 +99,7 @@ CXmlNodeListWrapper::CXmlNodeListWrapper(pugi::xml_node parent, std::string name
 
 int32_t CXmlNodeListWrapper::GetLength() const {
   int32_t length = 0;
-  for (pugi::xml_node node = FirstElementNamed(parent_.first_child(), name_);
+  for (pugi::xml_node node = FirstElementNamed(parent_.first_child(), name_.c_str());
        node && length < INT32_MAX; node = NextElementNamed(node, name_)) {
     ++length;
   }
@@ -101,7 +109,7 @@ int32_t CXmlNodeListWrapper::GetLength() const {
 pugi::xml_node CXmlNodeListWrapper::NextItem() {
   if (!started_) {
     started_ = true;
-    next_ = FirstElementNamed(parent_.first_child(), name_);
+    next_ = FirstElementNamed(parent_.first_child(), name_.c_str());
   } else {
     next_ = NextElementNamed(next_, name_);
   }
@@ -109,14 +117,41 @@ pugi::xml_node CXmlNodeListWrapper::NextItem() {
 }
 
 pugi::xml_node CXmlNodeWrapper::FindChild(const std::string& name) const {
+  return FindChild(name.c_str());
+}
+
+pugi::xml_node CXmlNodeWrapper::FindChild(const char* name) const {
   return FirstElementNamed(node_.first_child(), name);
+}
+
+void CXmlNodeWrapper::FindFirstChildren(std::span<const char* const> names,
+                                        std::span<pugi::xml_node> found) const {
+  std::fill(found.begin(), found.end(), pugi::xml_node());
+  size_t missing = names.size();
+  for (pugi::xml_node node = node_.first_child(); node && missing > 0; node = node.next_sibling()) {
+    if (node.type() != pugi::node_element) continue;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (!found[i] && SameName(node.name(), names[i])) {
+        found[i] = node;
+        --missing;
+        break;
+      }
+    }
+  }
 }
 
 CXmlNodeListWrapper CXmlNodeWrapper::FindChildren(const std::string& name) const {
   return node_ ? CXmlNodeListWrapper(node_, name) : CXmlNodeListWrapper();
 }
 
+std::optional<std::string_view> CXmlNodeWrapper::SingleText() const {
+  const pugi::xml_node first = node_.first_child();
+  if (!HoldsText(first) || first.next_sibling()) return std::nullopt;
+  return std::string_view(first.value());
+}
+
 std::string CXmlNodeWrapper::ReadText() const {
+  if (const auto single = SingleText()) return std::string(*single);
   std::string text;
   for (pugi::xml_node node = node_.first_child(); node; node = NextInDocumentOrder(node, node_)) {
     if (HoldsText(node)) text += node.value();

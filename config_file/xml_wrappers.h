@@ -3,8 +3,11 @@
 // handles into a document and stay valid while that document lives.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 
 class CXmlDocumentWrapper {
  public:
@@ -53,9 +56,15 @@ class CXmlNodeWrapper {
   bool IsNull() const { return !node_; }
   // The first child element with this name; null when there is none or this node is null.
   pugi::xml_node FindChild(const std::string& name) const;
+  pugi::xml_node FindChild(const char* name) const;
   CXmlNodeListWrapper FindChildren(const std::string& name) const;
+  // found[i] becomes FindChild(names[i]), for every name in one pass over the children: for a
+  // parent whose children are looked up one after the other. The names must differ.
+  void FindFirstChildren(std::span<const char* const> names, std::span<pugi::xml_node> found) const;
   // The text of the element and all its descendants, in document order; empty when null.
   std::string ReadText() const;
+  // ReadText without a copy when the element holds exactly one text and nothing else.
+  std::optional<std::string_view> SingleText() const;
 
  private:
   pugi::xml_node node_;

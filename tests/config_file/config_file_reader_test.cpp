@@ -274,6 +274,27 @@ TEST(ConfigFileReader, DocumentTypeDeclarationsAreRefused) {
   EXPECT_EQ(read.slots[0].ConfigName, "Config1");
 }
 
+// Plain text is checked several bytes at a time: a byte that matters is found at any offset.
+TEST(StrictXml, EveryOffsetOfALongTextIsChecked) {
+  const std::string plain(40, 'a');
+  for (size_t at = 0; at < 20; ++at) {
+    SCOPED_TRACE(at);
+    const auto in = [&](const std::string& inner) {
+      return plain.substr(0, at) + inner + plain.substr(at);
+    };
+    EXPECT_TRUE(PassesStrictXmlChecks("<a t=\"" + in("&amp;") + "\">" + in("&lt;]") + "</a>"));
+    EXPECT_TRUE(PassesStrictXmlChecks("<a>" + in("\r\n\t\xC3\xA9") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("&nbsp;") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("\x01") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("]]>") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("\xC0\xAF") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a t=\"" + in("<") + "\"/>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<" + in("\x7F\x01") + "/>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a><!--" + in("--") + "--></a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a/>" + in("") + "<b/>"));
+  }
+}
+
 TEST(StrictXml, Utf8AtItsBoundaries) {
   struct Case {
     const char* name;
