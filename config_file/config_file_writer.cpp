@@ -148,7 +148,7 @@ class LineWriter {
   std::string Take() const { return std::string(buffer_.get(), size_); }
 
  private:
-  static constexpr size_t kBlockBytes = 1 << 16;
+  static constexpr size_t kBlockBytes = 1 << 20;
   static constexpr size_t kMaxIntegerBytes = 11;  // "-2147483648"
 
   // At most "&amp;" for every character of a text.
