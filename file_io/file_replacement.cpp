@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <random>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -25,11 +26,12 @@ fs::path ResolvedTarget(const fs::path& target) {
   return error ? target : resolved;
 }
 
-// A name beside the target that no other file is likely to bear.
+// A name beside the target that no other file is likely to bear; the open with O_EXCL makes
+// sure. No random source: one that is short of entropy under load would fail the save.
 fs::path TemporaryPathBeside(const fs::path& target) {
-  std::random_device random;
+  static std::atomic<unsigned> counter{0};
   fs::path temporary = target;
-  temporary += ".tmp" + std::to_string(random()) + std::to_string(random());
+  temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return temporary;
 }
 
@@ -60,8 +62,8 @@ FileReplacement::FileReplacement(const fs::path& target) : target_(ResolvedTarge
       fd_ = OpenNewFile(temporary_);
       if (fd_ < 0 && errno != EEXIST) break;
     }
-  } catch (const std::exception&) {  // no random source, no memory
-    errno = EIO;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
   }
   if (fd_ < 0) {
     error_ = errno;

@@ -1,5 +1,6 @@
 // The report as a reader sees it: the PDF read back, not the calls that made it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -26,9 +27,11 @@ using report_writer_test::ReadPdf;
 class StorageReportPdf : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two runs of the suite at the same time apart.
     folder_ = std::filesystem::temp_directory_path() /
               ("storage_report_pdf_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
