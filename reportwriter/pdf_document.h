@@ -54,8 +54,11 @@ class PdfDocument {
   // Starts a new page with the cursor at its top; kDataTooBig at the page limit.
   long NewPage();
 
-  // Writes the file; false when libharu cannot.
-  bool SaveTo(const std::string& path);
+  // Replaces the file at path with the document once it is complete; any previous file stays
+  // as it was on failure. 0 on success, otherwise the system's error number or
+  // kNotWrittenByLibharu.
+  int SaveTo(const std::string& path);
+  static constexpr int kNotWrittenByLibharu = -1;
 
  private:
   Points NextPageStart() const {

@@ -30,6 +30,8 @@ class ReportDocument {
   long SetHeader(const char* text, bool asLink);
   long SetFooter(const char* text, bool asLink);
   long SaveAndClose();
+  // The system's error number of the last save that failed writing; 0 after a good save.
+  int LastSystemError() const { return lastSystemError_; }
 
   long SetPageSize(int pageSize);
   long SetKeepHeadingsWithNext(bool on);
@@ -50,6 +52,7 @@ class ReportDocument {
   TableState table_;
   PageSize pageSize_ = PageSize::A4;
   RowFlow rowFlow_;
+  int lastSystemError_ = 0;
 };
 
 }  // namespace report_writer
