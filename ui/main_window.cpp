@@ -31,7 +31,9 @@
 #include "ui/copy_key_filter.h"
 #include "ui/desktop.h"
 #include "ui/dlg_recording_config.h"
+#include "ui/paper_size_list.h"
 #include "ui/program_identity.h"
+#include "ui/project_details_dlg.h"
 #include "ui/site_planning_panel.h"
 #include "ui/storage_chart.h"
 
@@ -89,13 +91,20 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   closeButton_->setDefault(true);
   exportCsvButton_ = MakeButton(QStringLiteral("Export CSV"), "exportCsvButton");
   exportCsvButton_->setToolTip(QStringLiteral("Write the list as a CSV file for spreadsheets."));
+  // A button rather than a context-menu command: the details are part of the plan and its
+  // report, so they belong with the commands that save and print them.
+  projectButton_ = MakeButton(QStringLiteral("Project Details..."), "projectButton");
+  projectButton_->setToolTip(QStringLiteral(
+      "Project, customer and author of the plan, printed under the report's title."));
+  paperList_ = new PaperSizeList(this);
 
   auto* commands = new QHBoxLayout;
   commands->addStretch(1);
   commands->addWidget(exportCsvButton_);
-  for (QPushButton* button : {saveButton_, loadButton_, printButton_, closeButton_}) {
-    commands->addWidget(button);
-  }
+  commands->addWidget(projectButton_);
+  for (QPushButton* button : {saveButton_, loadButton_}) commands->addWidget(button);
+  commands->addWidget(paperList_);
+  for (QPushButton* button : {printButton_, closeButton_}) commands->addWidget(button);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildConfigurationsGroup(), 1);
@@ -244,6 +253,8 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   connect(saveButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnSave);
   connect(loadButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnLoad);
   connect(printButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnPrint);
+  connect(projectButton_, &QPushButton::clicked, this,
+          &COstrelStorageSpaceCalculatorDlg::OnProjectDetails);
   connect(closeButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::reject);
   connect(exportCsvButton_, &QPushButton::clicked, this,
           [this] { ExportConfigListCsv(this, desktop_, configs_); });
@@ -356,7 +367,7 @@ void COstrelStorageSpaceCalculatorDlg::OnSave() {
                               QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
   if (!chosen) return;
   const std::string path = ConfigFileSavePath(ToUtf8(*chosen));
-  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_) !=
+  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_, project_) !=
       SaveOutcome::Saved) {
     desktop_.Inform(this, ProgramTitle(), QStringLiteral("Error in saving configuration file."));
   }
@@ -367,7 +378,7 @@ void COstrelStorageSpaceCalculatorDlg::OnLoad() {
       desktop_.ChooseOpenPath(this, QStringLiteral("Please Select Configuration File"),
                               QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
   if (!chosen) return;
-  switch (LoadConfiguration(ToUtf8(*chosen), configs_, planning_, &site_)) {
+  switch (LoadConfiguration(ToUtf8(*chosen), configs_, planning_, &site_, &project_)) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
@@ -397,8 +408,10 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  const StorageReportContent content = ReportContentOf(
-      configs_, planning_, site_, ToUtf8(UnitText()), ToUtf8(ProgramVersionText()), now);
+  StorageReportContent content = ReportContentOf(configs_, planning_, site_, ToUtf8(UnitText()),
+                                                 ToUtf8(ProgramVersionText()), now);
+  content.Project = project_;
+  content.Paper = paperList_->Chosen();
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));
@@ -412,6 +425,11 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
         QStringLiteral("The report was saved to %1, but no application to open it was found.")
             .arg(QDir::toNativeSeparators(written)));
   }
+}
+
+void COstrelStorageSpaceCalculatorDlg::OnProjectDetails() {
+  CProjectDetailsDlg dialog(project_, this);
+  if (dialog.exec() == QDialog::Accepted) project_ = dialog.Details();
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnAbout() {

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "calc/camera_configs.h"
+#include "calc/project_details.h"
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
 class ConfigListModel;
+class PaperSizeList;
 class Desktop;
 class QComboBox;
 class QGroupBox;
@@ -30,6 +32,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   const CameraConfigs& Configs() const { return configs_; }
   const StorageCapacity& Planning() const { return planning_; }
   const SitePlanning& Site() const { return site_; }
+  const ProjectDetails& Project() const { return project_; }
 
   // Close, Escape, Enter on Close and the close box: ends only when the user confirms.
   void reject() override;
@@ -54,6 +57,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   void OnLoad();
   void OnPrint();
   void OnAbout();
+  void OnProjectDetails();
   void OnAvailableTextChanged();
   void OnDurationTextChanged();
   void OnPlanningFieldFocusOut(QLineEdit* field);
@@ -75,6 +79,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   CameraConfigs configs_;
   StorageCapacity planning_;
   SitePlanning site_;
+  ProjectDetails project_;
   // Reads configs_; declared after it so that it goes first.
   std::unique_ptr<ConfigListModel> listModel_;
 
@@ -94,6 +99,8 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   QPushButton* printButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
   QPushButton* exportCsvButton_ = nullptr;
+  QPushButton* projectButton_ = nullptr;
+  PaperSizeList* paperList_ = nullptr;
   SitePlanningPanel* sitePanel_ = nullptr;
   StorageChart* storageChart_ = nullptr;
 };

@@ -1,0 +1,31 @@
+#include "ui/paper_size_list.h"
+
+#include <QLocale>
+#include <QSettings>
+
+namespace {
+
+const QString kSettingKey = QStringLiteral("report/paperSize");
+const QString kA4 = QStringLiteral("A4");
+const QString kLetter = QStringLiteral("US Letter");
+
+const QString kOrganization = QStringLiteral("Ostrel");
+const QString kApplication = QStringLiteral("Ostrel Storage Space Calculator");
+
+}  // namespace
+
+PaperSizeList::PaperSizeList(QWidget* parent) : QComboBox(parent) {
+  setObjectName(QStringLiteral("paperSizeList"));
+  setToolTip(QStringLiteral("Paper size of the printed report."));
+  addItems({kA4, kLetter});
+  const bool usUnits = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+  const QString saved =
+      QSettings(kOrganization, kApplication).value(kSettingKey, usUnits ? kLetter : kA4).toString();
+  setCurrentIndex(saved == kLetter ? 1 : 0);
+  connect(this, &QComboBox::currentIndexChanged, this,
+          [this] { QSettings(kOrganization, kApplication).setValue(kSettingKey, currentText()); });
+}
+
+PaperSize PaperSizeList::Chosen() const {
+  return currentIndex() == 1 ? PaperSize::USLetter : PaperSize::A4;
+}
