@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cstdio>
 #include <map>
@@ -61,7 +62,7 @@ class Window {
   COstrelStorageSpaceCalculatorDlg& Get() { return window_; }
   int Messages() const { return desktop_.messages; }
   int Rows() const {
-    return window_.findChild<QTreeWidget*>(QStringLiteral("configList"))->topLevelItemCount();
+    return window_.findChild<QTreeView*>(QStringLiteral("configList"))->model()->rowCount();
   }
   void Click(const char* button) {
     window_.findChild<QPushButton*>(QString::fromLatin1(button))->click();

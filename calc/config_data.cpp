@@ -163,11 +163,14 @@ double ConfigData::GetMotionHistoryStoragePerDayGB() const {
          kOneOver1024;
 }
 
+double ConfigData::GetAlarmEventStoragePerDayGB() const {
+  return static_cast<double>(AlarmsPerHours) * 24 * AlarmEventBytes * kOneOver1024 * kOneOver1024 *
+         kOneOver1024;
+}
+
 double ConfigData::GetStoragePerDayTB() const {
-  const double alarmEvents = static_cast<double>(AlarmsPerHours) * 24 * AlarmEventBytes *
-                             kOneOver1024 * kOneOver1024 * kOneOver1024;
   const double perCamera = GetVideoStoragePerDayGB() + 0 + GetAlarmImageStoragePerDayGB() +
-                           alarmEvents + GetMetaDataStoragePerDayGB() +
+                           GetAlarmEventStoragePerDayGB() + GetMetaDataStoragePerDayGB() +
                            GetMotionHistoryStoragePerDayGB();
   return perCamera * NumberOfCamera * kOneOver1024;
 }

@@ -59,6 +59,8 @@ struct ConfigData {
   double GetAlarmImageStoragePerDayGB() const;
   double GetMetaDataStoragePerDayGB() const;
   double GetMotionHistoryStoragePerDayGB() const;
+  // The alarm event records, counted in every mode and whether or not images are saved.
+  double GetAlarmEventStoragePerDayGB() const;
   // All cameras of the configuration, per day.
   double GetStoragePerDayTB() const;
   bool FormatStoragePerDay(std::string& out) const;

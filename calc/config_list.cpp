@@ -6,24 +6,46 @@ std::string EnabledText(std::string_view switchText) {
   return switchText == kYes ? "Enabled" : "Disabled";
 }
 
+std::string ConfigListCell(uint32_t row, const ConfigData& c, size_t column) {
+  std::string text;
+  switch (column) {
+    case 0:
+      return std::to_string(uint64_t{row} + 1);
+    case 1:
+      return c.ConfigName;
+    case 2:
+      c.FormatStoragePerDay(text);
+      return text;
+    case 3:
+      return std::to_string(c.NumberOfCamera);
+    case 4:
+      return c.VidResolution;
+    case 5:
+      return std::to_string(c.FrameRate);
+    case 6:
+      return c.VidEncoding;
+    case 7:
+      return std::to_string(c.VideoBitRate) + " kbps";
+    case 8:
+      c.GetRecordingModeSummary(text);
+      return text;
+    case 9:
+      c.GetAlarmSummary(text);
+      return text;
+    case 10:
+      return EnabledText(c.MetaDataRecordingEnabled);
+    case 11:
+      return EnabledText(c.MotionRecordEnabled);
+    default:
+      return text;
+  }
+}
+
 std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row,
                                                                  const ConfigData& c) {
-  std::string storage;
-  c.FormatStoragePerDay(storage);
-  std::string recordingMode;
-  c.GetRecordingModeSummary(recordingMode);
-  std::string alarms;
-  c.GetAlarmSummary(alarms);
-  return {std::to_string(uint64_t{row} + 1),
-          c.ConfigName,
-          storage,
-          std::to_string(c.NumberOfCamera),
-          c.VidResolution,
-          std::to_string(c.FrameRate),
-          c.VidEncoding,
-          std::to_string(c.VideoBitRate) + " kbps",
-          recordingMode,
-          alarms,
-          EnabledText(c.MetaDataRecordingEnabled),
-          EnabledText(c.MotionRecordEnabled)};
+  std::array<std::string, kConfigListColumns.size()> cells;
+  for (size_t column = 0; column < cells.size(); ++column) {
+    cells[column] = ConfigListCell(row, c, column);
+  }
+  return cells;
 }

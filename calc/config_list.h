@@ -32,6 +32,10 @@ inline constexpr size_t kConfigListNameColumn = 1;
 // "Enabled" for exactly "Yes", "Disabled" for anything else.
 std::string EnabledText(std::string_view switchText);
 
+// The text of one cell (column < kConfigListColumns.size()) of the list row at index row
+// (from 0) showing config; an unknown column gives an empty text.
+std::string ConfigListCell(uint32_t row, const ConfigData& config, size_t column);
+
 // The cells of the list row at index row (from 0) showing config.
 std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row,
                                                                  const ConfigData& config);

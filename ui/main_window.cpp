@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "calc/config_list.h"
@@ -22,6 +22,7 @@
 #include "config_file/config_file_commands.h"
 #include "report/storage_report.h"
 #include "ui/about_dlg.h"
+#include "ui/config_list_model.h"
 #include "ui/desktop.h"
 #include "ui/dlg_recording_config.h"
 #include "ui/program_identity.h"
@@ -58,7 +59,7 @@ std::tm LocalTimeNow() {
 
 COstrelStorageSpaceCalculatorDlg::COstrelStorageSpaceCalculatorDlg(Desktop& desktop,
                                                                    QWidget* parent)
-    : QDialog(parent), desktop_(desktop) {
+    : QDialog(parent), desktop_(desktop), listModel_(std::make_unique<ConfigListModel>(configs_)) {
   BuildUi();
   Connect();
   ShowAllFields();
@@ -109,18 +110,15 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
     listCommands->addWidget(button);
   listCommands->addStretch(1);
 
-  configList_ = new QTreeWidget(group);
+  configList_ = new QTreeView(group);
   configList_->setObjectName(QStringLiteral("configList"));
+  configList_->setModel(listModel_.get());
   configList_->setRootIsDecorated(false);
   configList_->setItemsExpandable(false);
   configList_->setUniformRowHeights(true);
   configList_->setSelectionMode(QAbstractItemView::SingleSelection);
   configList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   configList_->setSortingEnabled(false);
-  configList_->setColumnCount(static_cast<int>(kConfigListColumns.size()));
-  QStringList headings;
-  for (const ConfigListColumn& column : kConfigListColumns) headings << FromUtf8(column.heading);
-  configList_->setHeaderLabels(headings);
   configList_->header()->setSectionsClickable(false);
   configList_->header()->setStretchLastSection(false);
   for (size_t i = 0; i < kConfigListColumns.size(); ++i) {
@@ -211,7 +209,7 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   connect(loadButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnLoad);
   connect(printButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnPrint);
   connect(closeButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::reject);
-  connect(configList_, &QTreeWidget::itemDoubleClicked, this,
+  connect(configList_, &QTreeView::doubleClicked, this,
           &COstrelStorageSpaceCalculatorDlg::OnListDoubleClicked);
   connect(availableStorageEdit_, &QLineEdit::textChanged, this,
           &COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged);
@@ -284,10 +282,9 @@ void COstrelStorageSpaceCalculatorDlg::OnEdit() {
   if (const auto slot = configs_.SlotOfRow(static_cast<uint32_t>(row))) EditSlot(*slot);
 }
 
-void COstrelStorageSpaceCalculatorDlg::OnListDoubleClicked(QTreeWidgetItem* item) {
-  const int row = configList_->indexOfTopLevelItem(item);
-  if (row < 0) return;
-  if (const auto slot = configs_.SlotOfRow(static_cast<uint32_t>(row))) EditSlot(*slot);
+void COstrelStorageSpaceCalculatorDlg::OnListDoubleClicked(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  if (const auto slot = configs_.SlotOfRow(static_cast<uint32_t>(index.row()))) EditSlot(*slot);
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnDelete() {
@@ -302,7 +299,7 @@ void COstrelStorageSpaceCalculatorDlg::OnDelete() {
     return;
   }
   const QString name =
-      configList_->topLevelItem(row)->text(static_cast<int>(kConfigListNameColumn));
+      listModel_->index(row, static_cast<int>(kConfigListNameColumn)).data().toString();
   if (configs_.RemoveConfigByName(ToUtf8(name)) != ConfigSetOutcome::Done) {
     desktop_.Inform(this, kError,
                     QStringLiteral("Unable to delete the configuration. Please try again"));
@@ -465,25 +462,13 @@ void COstrelStorageSpaceCalculatorDlg::Refresh() {
 }
 
 void COstrelStorageSpaceCalculatorDlg::FillList() {
-  configList_->clear();
-  QList<QTreeWidgetItem*> items;
-  uint32_t row = 0;
-  for (uint32_t slot = 0; slot < configs_.UsedCount(); ++slot) {
-    const ConfigData& config = configs_.Slot(slot);
-    if (!config.InUse) continue;
-    QStringList cells;
-    for (const std::string& cell : ConfigListRow(row++, config)) cells << FromUtf8(cell);
-    items.append(new QTreeWidgetItem(cells));
-  }
-  configList_->addTopLevelItems(items);  // the list takes ownership
-  if (!items.isEmpty()) configList_->setCurrentItem(items.first());
+  listModel_->Reload();
+  if (listModel_->rowCount() > 0) configList_->setCurrentIndex(listModel_->index(0, 0));
 }
 
 int COstrelStorageSpaceCalculatorDlg::SelectedRow() const {
-  for (int row = 0; row < configList_->topLevelItemCount(); ++row) {
-    if (configList_->topLevelItem(row)->isSelected()) return row;
-  }
-  return -1;
+  const QModelIndexList selected = configList_->selectionModel()->selectedRows();
+  return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 QString COstrelStorageSpaceCalculatorDlg::UnitText() const {

@@ -2,18 +2,20 @@
 // The main window: the configuration list with its commands, and the capacity planning.
 #include <QDialog>
 #include <cstdint>
+#include <memory>
 
 #include "calc/camera_configs.h"
 #include "calc/storage_capacity.h"
 
+class ConfigListModel;
 class Desktop;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 class COstrelStorageSpaceCalculatorDlg : public QDialog {
   Q_OBJECT
@@ -42,7 +44,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
 
   void OnAdd();
   void OnEdit();
-  void OnListDoubleClicked(QTreeWidgetItem* item);
+  void OnListDoubleClicked(const QModelIndex& index);
   void OnDelete();
   void OnSave();
   void OnLoad();
@@ -66,9 +68,11 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   Desktop& desktop_;
   CameraConfigs configs_;
   StorageCapacity planning_;
+  // Reads configs_; declared after it so that it goes first.
+  std::unique_ptr<ConfigListModel> listModel_;
 
   // Widgets are owned by their Qt parents.
-  QTreeWidget* configList_ = nullptr;
+  QTreeView* configList_ = nullptr;
   QLineEdit* availableStorageEdit_ = nullptr;
   QComboBox* unitList_ = nullptr;
   QLineEdit* durationEdit_ = nullptr;

@@ -15,6 +15,7 @@ TEST(ConfigList, RowOfTheDefaultConfiguration) {
       "25",       "H.264",     "1024 kbps", "Continuous", "0, Alarm image save disabled",
       "Disabled", "Disabled"};
   EXPECT_EQ(row, expected);
+  EXPECT_EQ(ConfigListCell(0, config, kConfigListColumns.size()), "");
 }
 
 TEST(ConfigList, TextsOutsideTheVocabularies) {

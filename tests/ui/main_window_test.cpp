@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -50,7 +52,10 @@ class MainWindowTest : public testing::Test {
     if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
     return widget;
   }
-  QTreeWidget* List() const { return Find<QTreeWidget>("configList"); }
+  QTreeView* List() const { return Find<QTreeView>("configList"); }
+  int RowCount() const { return List()->model()->rowCount(); }
+  QModelIndex Cell(int row, int column = 0) const { return List()->model()->index(row, column); }
+  void SelectRow(int row) const { List()->setCurrentIndex(Cell(row)); }
   QLineEdit* Available() const { return Find<QLineEdit>("availableStorageEdit"); }
   QLineEdit* Duration() const { return Find<QLineEdit>("durationEdit"); }
   QComboBox* Unit() const { return Find<QComboBox>("unitList"); }
@@ -96,7 +101,8 @@ class MainWindowTest : public testing::Test {
   }
   QStringList Row(int row) const {
     QStringList cells;
-    for (int c = 0; c < List()->columnCount(); ++c) cells << List()->topLevelItem(row)->text(c);
+    for (int c = 0; c < List()->model()->columnCount(); ++c)
+      cells << Cell(row, c).data().toString();
     return cells;
   }
   static void LeaveFocus(QWidget* widget) {
@@ -104,8 +110,8 @@ class MainWindowTest : public testing::Test {
     QApplication::sendEvent(widget, &focusOut);
   }
   int SelectedRow() const {
-    const auto selected = List()->selectedItems();
-    return selected.isEmpty() ? -1 : List()->indexOfTopLevelItem(selected.first());
+    const auto selected = List()->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
   }
 
   FakeDesktop desktop_;
@@ -122,7 +128,7 @@ TEST_F(MainWindowTest, OpeningState) {
   EXPECT_EQ(PerDay(), QStringLiteral("0 TB"));
   EXPECT_EQ(MaxDuration(), kNoConfigurations);
   EXPECT_EQ(Required(), kNoConfigurations);
-  EXPECT_EQ(List()->topLevelItemCount(), 0);
+  EXPECT_EQ(RowCount(), 0);
   const QStringList headings = {"Sr No",
                                 "Name",
                                 "Storage Requirement Per Day",
@@ -135,16 +141,16 @@ TEST_F(MainWindowTest, OpeningState) {
                                 "Alarms per hour",
                                 "Video Analytics MetaData",
                                 "Motion History Recording"};
-  ASSERT_EQ(List()->columnCount(), headings.size());
+  ASSERT_EQ(List()->model()->columnCount(), headings.size());
   for (int c = 0; c < headings.size(); ++c) {
-    EXPECT_EQ(List()->headerItem()->text(c), headings[c]);
+    EXPECT_EQ(List()->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
   }
   EXPECT_EQ(List()->columnWidth(2), 160);
 }
 
 TEST_F(MainWindowTest, AddingTheDefaultConfiguration) {
   AddConfig();
-  ASSERT_EQ(List()->topLevelItemCount(), 1);
+  ASSERT_EQ(RowCount(), 1);
   EXPECT_EQ(Row(0), (QStringList{"1", "Config001", "11.614 GB", "1", "720 x 576 (DV PAL)", "25",
                                  "H.264", "1024 kbps", "Continuous", "0, Alarm image save disabled",
                                  "Disabled", "Disabled"}));
@@ -184,19 +190,16 @@ TEST_F(MainWindowTest, EditAndDoubleClickOpenTheConfigurationOfTheRow) {
   AddConfig(QStringLiteral("First"));
   AddConfig(QStringLiteral("Second"));
   AddConfig(QStringLiteral("Third"));
-  List()->setCurrentItem(List()->topLevelItem(0));
+  SelectRow(0);
   desktop_.QueueAnswer(true);
   Click("deleteButton");
-  ASSERT_EQ(List()->topLevelItemCount(), 2);
+  ASSERT_EQ(RowCount(), 2);
   EXPECT_EQ(Row(1)[0], QStringLiteral("2"));
   EXPECT_EQ(Row(1)[1], QStringLiteral("Third"));
 
-  List()->setCurrentItem(List()->topLevelItem(1));
+  SelectRow(1);
   EXPECT_EQ(EditorNameOnEdit([&] { Click("editButton"); }), QStringLiteral("Third"));
-  EXPECT_EQ(EditorNameOnEdit([&] {
-              QTreeWidgetItem* item = List()->topLevelItem(1);
-              emit List()->itemDoubleClicked(item, 0);
-            }),
+  EXPECT_EQ(EditorNameOnEdit([&] { emit List()->doubleClicked(Cell(1)); }),
             QStringLiteral("Third"));
 
   // The next new configuration fills the gap and takes the lowest free number.
@@ -206,7 +209,7 @@ TEST_F(MainWindowTest, EditAndDoubleClickOpenTheConfigurationOfTheRow) {
 
 TEST_F(MainWindowTest, SelectionReturnsToTheFirstRowAfterAnEdit) {
   for (int i = 0; i < 5; ++i) AddConfig();
-  List()->setCurrentItem(List()->topLevelItem(4));
+  SelectRow(4);
   WithModal([&] { Click("editButton"); },
             [&](QDialog* editor) {
               auto* cameras = editor->findChild<QLineEdit*>(QStringLiteral("cameraCountEdit"));
@@ -247,7 +250,7 @@ TEST_F(MainWindowTest, DeleteAnsweredNoKeepsTheConfiguration) {
   EXPECT_EQ(desktop_.Calls().back().title, QStringLiteral("Confirmation"));
   EXPECT_EQ(desktop_.Calls().back().text,
             QStringLiteral("Do you want to remove the selected configuration?"));
-  EXPECT_EQ(List()->topLevelItemCount(), 1);
+  EXPECT_EQ(RowCount(), 1);
 }
 
 TEST_F(MainWindowTest, EveryWayToCloseAsksFirst) {
@@ -266,7 +269,7 @@ TEST_F(MainWindowTest, EveryWayToCloseAsksFirst) {
     EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Confirmation"));
     EXPECT_EQ(desktop_.Calls()[0].text, kCloseQuestion);
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_EQ(List()->topLevelItemCount(), 1);
+    EXPECT_EQ(RowCount(), 1);
   }
   desktop_.QueueAnswer(true);
   Click("closeButton");
@@ -377,7 +380,7 @@ TEST_F(MainWindowTest, SaveThenLoadRestoresListFieldsAndUnit) {
   EXPECT_TRUE(
       desktop_.Calls()[0].text.startsWith(QStringLiteral("Configuration XML Files (*.xml)")));
 
-  ASSERT_EQ(List()->topLevelItemCount(), 2);
+  ASSERT_EQ(RowCount(), 2);
   EXPECT_EQ(Row(0)[1], QStringLiteral("Lobby & Hall"));
   EXPECT_EQ(Row(1), savedRow);
   EXPECT_EQ(SelectedRow(), 0);
@@ -417,7 +420,7 @@ TEST_F(MainWindowTest, FailedLoadsAndSavesChangeNothing) {
     ASSERT_EQ(desktop_.Calls().size(), 2u);
     EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
     EXPECT_EQ(desktop_.Calls()[1].text, c.message);
-    ASSERT_EQ(List()->topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Row(0), before);
     EXPECT_EQ(window_->Configs().UsedCount(), 1u);
     EXPECT_EQ(Available()->text(), QStringLiteral("1"));
@@ -457,7 +460,7 @@ TEST_F(MainWindowTest, AddIsRefusedWhenALoadedSetIsAtTheLimit) {
 
   desktop_.QueueOpenPath(QString::fromStdString(manyPath.string()));
   Click("loadButton");
-  ASSERT_EQ(List()->topLevelItemCount(), 1200);
+  ASSERT_EQ(RowCount(), 1200);
   desktop_.ClearCalls();
   Click("addButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
@@ -466,7 +469,7 @@ TEST_F(MainWindowTest, AddIsRefusedWhenALoadedSetIsAtTheLimit) {
             QStringLiteral("Maximum number of configs already set. Unable to add new config"));
   EXPECT_EQ(desktop_.Calls()[1].title, QStringLiteral("Error"));
   EXPECT_EQ(desktop_.Calls()[1].text, QStringLiteral("Unable to add config (1). Please try again"));
-  EXPECT_EQ(List()->topLevelItemCount(), 1200);
+  EXPECT_EQ(RowCount(), 1200);
 }
 
 }  // namespace

@@ -1,0 +1,237 @@
+#include "calc/site_planning.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/text_format.h"
+#include "calc/vocabularies.h"
+
+namespace {
+
+constexpr double kBytesPerDecimalTB = 1e12;
+constexpr double kBytesPerBinaryTB = 1099511627776.0;  // 2^40
+constexpr double kSecondsPerDay = 86400;
+constexpr double kKbpsPerMbps = 1000;
+
+bool StreamsToRecorder(std::string_view mode) {
+  return mode == kModeContinuous || mode == kModeScheduled || mode == kModeOnAlarm ||
+         mode == kModeScheduledAndOnAlarm;
+}
+
+uint32_t DataDisksPerArray(RaidLevel level, uint32_t disksPerArray) {
+  switch (level) {
+    case RaidLevel::Raid1:
+      return 1;
+    case RaidLevel::Raid5:
+      return disksPerArray - 1;
+    case RaidLevel::Raid6:
+      return disksPerArray - 2;
+    case RaidLevel::Raid10:
+      return disksPerArray / 2;
+    case RaidLevel::Jbod:
+    case RaidLevel::Raid0:
+      break;
+  }
+  return disksPerArray;
+}
+
+uint64_t RedundancyDisks(RaidLevel level, uint64_t dataDisks, uint64_t arrays) {
+  switch (level) {
+    case RaidLevel::Raid5:
+      return arrays;
+    case RaidLevel::Raid6:
+      return 2 * arrays;
+    case RaidLevel::Raid1:
+    case RaidLevel::Raid10:
+      return dataDisks;
+    case RaidLevel::Jbod:
+    case RaidLevel::Raid0:
+      break;
+  }
+  return 0;
+}
+
+// Parity and mirrored arrays need two data disks each to be worth their redundancy.
+bool NeedsTwoDataDisksPerArray(RaidLevel level) {
+  return level == RaidLevel::Raid5 || level == RaidLevel::Raid6 || level == RaidLevel::Raid10;
+}
+
+std::string Counted(uint64_t count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
+}  // namespace
+
+StorageBreakdown& StorageBreakdown::operator+=(const StorageBreakdown& other) {
+  VideoGB += other.VideoGB;
+  AlarmGB += other.AlarmGB;
+  MetaDataGB += other.MetaDataGB;
+  MotionHistoryGB += other.MotionHistoryGB;
+  return *this;
+}
+
+StorageBreakdown StoragePerDayBreakdown(const ConfigData& c) {
+  const double cameras = c.NumberOfCamera;
+  return {c.GetVideoStoragePerDayGB() * cameras,
+          (c.GetAlarmImageStoragePerDayGB() + c.GetAlarmEventStoragePerDayGB()) * cameras,
+          c.GetMetaDataStoragePerDayGB() * cameras, c.GetMotionHistoryStoragePerDayGB() * cameras};
+}
+
+double NetworkLoadMbps(const ConfigData& c) {
+  if (!StreamsToRecorder(c.RecordingMode)) return 0;
+  return static_cast<double>(c.VideoBitRate) * c.NumberOfCamera / kKbpsPerMbps;
+}
+
+SiteTotals SumSite(const CameraConfigs& configs) {
+  SiteTotals totals;
+  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
+    const ConfigData& config = configs.Slot(slot);
+    if (!config.InUse) continue;
+    totals.Cameras += config.NumberOfCamera;
+    totals.NetworkLoadMbps += NetworkLoadMbps(config);
+    totals.StoragePerDayTB += config.GetStoragePerDayTB();
+    totals.StoragePerDay += StoragePerDayBreakdown(config);
+  }
+  totals.AverageWriteRateMBps = totals.StoragePerDayTB * 1024 * 1024 / kSecondsPerDay;
+  return totals;
+}
+
+std::string_view RaidLevelText(RaidLevel level) {
+  switch (level) {
+    case RaidLevel::Jbod:
+      return "JBOD";
+    case RaidLevel::Raid0:
+      return "RAID 0";
+    case RaidLevel::Raid1:
+      return "RAID 1";
+    case RaidLevel::Raid5:
+      return "RAID 5";
+    case RaidLevel::Raid6:
+      return "RAID 6";
+    case RaidLevel::Raid10:
+      return "RAID 10";
+  }
+  return {};
+}
+
+std::optional<RaidLevel> RaidLevelFromText(std::string_view text) {
+  for (RaidLevel level : kRaidLevels) {
+    if (RaidLevelText(level) == text) return level;
+  }
+  return std::nullopt;
+}
+
+DisksPerArrayRange DisksPerArrayRangeOf(RaidLevel level) {
+  switch (level) {
+    case RaidLevel::Raid1:
+      return {2, 2, 2, 1};
+    case RaidLevel::Raid5:
+      return {3, 32, 8, 1};
+    case RaidLevel::Raid6:
+      return {4, 32, 12, 1};
+    case RaidLevel::Raid10:
+      return {4, 32, 8, 2};
+    case RaidLevel::Jbod:
+    case RaidLevel::Raid0:
+      break;
+  }
+  return {1, 64, 16, 1};
+}
+
+SitePlanning ClampedSitePlanning(SitePlanning inputs) {
+  if (std::isnan(inputs.DiskSizeTB)) inputs.DiskSizeTB = SitePlanning{}.DiskSizeTB;
+  inputs.DiskSizeTB =
+      std::clamp(inputs.DiskSizeTB, SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB);
+  inputs.DiskSizeTB = std::round(inputs.DiskSizeTB * 10) / 10;
+  if (!RaidLevelFromText(RaidLevelText(inputs.Level))) inputs.Level = SitePlanning{}.Level;
+  const DisksPerArrayRange range = DisksPerArrayRangeOf(inputs.Level);
+  inputs.DisksPerArray = std::clamp(inputs.DisksPerArray, range.Minimum, range.Maximum);
+  inputs.DisksPerArray -= (inputs.DisksPerArray - range.Minimum) % range.Step;
+  inputs.HotSpares = std::min(inputs.HotSpares, SitePlanning::kMaxHotSpares);
+  inputs.ReservePercent = std::min(inputs.ReservePercent, SitePlanning::kMaxReservePercent);
+  return inputs;
+}
+
+DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double storagePerDayTB) {
+  const SitePlanning inputs = ClampedSitePlanning(unclamped);
+  DiskPlan plan;
+  plan.Level = inputs.Level;
+  plan.DiskSizeTB = inputs.DiskSizeTB;
+  plan.RequiredTB = requiredTB;
+  plan.UsablePerDiskTB = inputs.DiskSizeTB * kBytesPerDecimalTB / kBytesPerBinaryTB *
+                         (1 - inputs.ReservePercent / 100.0);
+  if (!(storagePerDayTB > 0)) {
+    plan.Status = DiskPlanStatus::NothingRecorded;
+    return plan;
+  }
+  if (!(requiredTB > 0)) {
+    plan.Status = DiskPlanStatus::NothingRequired;
+    return plan;
+  }
+  const double exactDataDisks = requiredTB / plan.UsablePerDiskTB;
+  if (!(exactDataDisks <= static_cast<double>(DiskPlan::kMaxDataDisks))) {
+    plan.Status = DiskPlanStatus::TooManyDisks;
+    return plan;
+  }
+  plan.Status = DiskPlanStatus::Planned;
+  plan.DataDisks = std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(exactDataDisks)));
+  const uint64_t dataPerArray = DataDisksPerArray(inputs.Level, inputs.DisksPerArray);
+  plan.Arrays = (plan.DataDisks + dataPerArray - 1) / dataPerArray;
+  if (NeedsTwoDataDisksPerArray(inputs.Level)) {
+    plan.DataDisks = std::max(plan.DataDisks, 2 * plan.Arrays);
+  }
+  plan.RedundancyDisks = RedundancyDisks(inputs.Level, plan.DataDisks, plan.Arrays);
+  plan.HotSpares = inputs.HotSpares;
+  plan.Disks = plan.ArrayDisks() + plan.HotSpares;
+  plan.UsableTB = static_cast<double>(plan.DataDisks) * plan.UsablePerDiskTB;
+  plan.RawTB = static_cast<double>(plan.Disks) * inputs.DiskSizeTB;
+  plan.DaysHeld = plan.UsableTB / storagePerDayTB;
+  return plan;
+}
+
+SiteFigures ComputeSiteFigures(const CameraConfigs& configs, const StorageCapacity& capacity,
+                               const SitePlanning& inputs) {
+  SiteFigures figures;
+  figures.Totals = SumSite(configs);
+  const double perDayTB = figures.Totals.StoragePerDayTB;
+  if (configs.UsedCount() == 0) {
+    figures.Disks = PlanDisks(inputs, 0, 0);
+    figures.Disks.Status = DiskPlanStatus::NoConfigurations;
+  } else {
+    figures.Disks = PlanDisks(inputs, capacity.ExpectedRecordDurationDays * perDayTB, perDayTB);
+  }
+  return figures;
+}
+
+std::string CameraCountText(uint64_t cameras) { return std::to_string(cameras); }
+
+std::string NetworkLoadText(double mbps) { return FormatFixed(mbps, 3) + " Mbit/s"; }
+
+std::string WriteRateText(double megabytesPerSecond) {
+  return FormatFixed(megabytesPerSecond, 3) + " MB/s";
+}
+
+std::string DiskSizeText(double diskSizeTB) { return FormatGeneral(diskSizeTB, 4) + " TB"; }
+
+std::string DiskPlanText(const DiskPlan& plan) {
+  switch (plan.Status) {
+    case DiskPlanStatus::NoConfigurations:
+      return std::string(kNoConfigurationsText);
+    case DiskPlanStatus::NothingRecorded:
+      return std::string(kRecordingNotEnabledText);
+    case DiskPlanStatus::NothingRequired:
+      return "(No disks needed: the expected recording duration needs no storage.)";
+    case DiskPlanStatus::TooManyDisks:
+      return "(More than " + std::to_string(DiskPlan::kMaxDataDisks) + " disks needed.)";
+    case DiskPlanStatus::Planned:
+      break;
+  }
+  std::string text = std::to_string(plan.ArrayDisks()) + " \u00d7 " +
+                     DiskSizeText(plan.DiskSizeTB) +
+                     (plan.ArrayDisks() == 1 ? " disk in " : " disks in ") +
+                     Counted(plan.Arrays, std::string(RaidLevelText(plan.Level)) + " array",
+                             std::string(RaidLevelText(plan.Level)) + " arrays");
+  if (plan.HotSpares > 0) text += " + " + Counted(plan.HotSpares, "hot spare", "hot spares");
+  return text + ": " + FormatFixed(plan.UsableTB, 3) + " TB usable, holds " +
+         FormatFixed(plan.DaysHeld, 1) + " days";
+}
