@@ -120,7 +120,9 @@ class MainWindowTest : public testing::Test {
 };
 
 TEST_F(MainWindowTest, OpeningState) {
-  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Ostrel Storage Space Calculator"));
+  EXPECT_EQ(window_->windowTitle(),
+            QStringLiteral("Untitled[*] - Ostrel Storage Space Calculator"));
+  EXPECT_FALSE(window_->isWindowModified());
   EXPECT_EQ(Available()->text(), QStringLiteral("1"));
   EXPECT_EQ(Duration()->text(), QStringLiteral("30"));
   EXPECT_EQ(Unit()->currentText(), QStringLiteral("TB"));
@@ -207,7 +209,7 @@ TEST_F(MainWindowTest, EditAndDoubleClickOpenTheConfigurationOfTheRow) {
   EXPECT_EQ(Row(0)[1], QStringLiteral("Config001"));
 }
 
-TEST_F(MainWindowTest, SelectionReturnsToTheFirstRowAfterAnEdit) {
+TEST_F(MainWindowTest, SelectionStaysOnTheEditedRow) {
   for (int i = 0; i < 5; ++i) AddConfig();
   SelectRow(4);
   WithModal([&] { Click("editButton"); },
@@ -218,7 +220,7 @@ TEST_F(MainWindowTest, SelectionReturnsToTheFirstRowAfterAnEdit) {
               ConfirmEditor(editor);
             });
   EXPECT_EQ(Row(4)[3], QStringLiteral("2"));
-  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(SelectedRow(), 4);
 }
 
 TEST_F(MainWindowTest, CommandsWithoutASelectionOrConfiguration) {
@@ -255,9 +257,11 @@ TEST_F(MainWindowTest, DeleteAnsweredNoKeepsTheConfiguration) {
 
 TEST_F(MainWindowTest, EveryWayToCloseAsksFirst) {
   AddConfig();
+  desktop_.QueueSavePath(QString::fromStdString((folder_ / "plan.xml").string()));
+  Click("saveButton");  // nothing unsaved: the plain close question
   const std::function<void()> ways[] = {
       [&] { QTest::keyClick(List(), Qt::Key_Escape); },
-      [&] { QTest::keyClick(List(), Qt::Key_Return); },
+      [&] { QTest::keyClick(window_.get(), Qt::Key_Return); },
       [&] { Click("closeButton"); },
       [&] { window_->close(); },
   };
@@ -373,12 +377,13 @@ TEST_F(MainWindowTest, SaveThenLoadRestoresListFieldsAndUnit) {
   Available()->selectAll();
   QTest::keyClicks(Available(), QStringLiteral("9"));
   desktop_.ClearCalls();
+  desktop_.QueueSaveChoice(Desktop::SaveChoice::Discard);
   desktop_.QueueOpenPath(chosen + QStringLiteral(".xml"));
   Click("loadButton");
-  ASSERT_EQ(desktop_.Calls().size(), 1u);
-  EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Please Select Configuration File"));
+  ASSERT_EQ(desktop_.Calls().size(), 2u);
+  EXPECT_EQ(desktop_.Calls()[1].title, QStringLiteral("Please Select Configuration File"));
   EXPECT_TRUE(
-      desktop_.Calls()[0].text.startsWith(QStringLiteral("Configuration XML Files (*.xml)")));
+      desktop_.Calls()[1].text.startsWith(QStringLiteral("Configuration XML Files (*.xml)")));
 
   ASSERT_EQ(RowCount(), 2);
   EXPECT_EQ(Row(0)[1], QStringLiteral("Lobby & Hall"));
@@ -415,11 +420,12 @@ TEST_F(MainWindowTest, FailedLoadsAndSavesChangeNothing) {
   const QStringList before = Row(0);
   for (const Case& c : cases) {
     desktop_.ClearCalls();
+    desktop_.QueueSaveChoice(Desktop::SaveChoice::Discard);
     desktop_.QueueOpenPath(c.path);
     Click("loadButton");
-    ASSERT_EQ(desktop_.Calls().size(), 2u);
-    EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
-    EXPECT_EQ(desktop_.Calls()[1].text, c.message);
+    ASSERT_EQ(desktop_.Calls().size(), 3u);
+    EXPECT_EQ(desktop_.Calls()[2].title, ProgramTitle());
+    EXPECT_EQ(desktop_.Calls()[2].text, c.message);
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Row(0), before);
     EXPECT_EQ(window_->Configs().UsedCount(), 1u);
