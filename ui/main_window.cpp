@@ -130,7 +130,7 @@ QAction* COstrelStorageSpaceCalculatorDlg::MakeAction(const QString& text, const
 void COstrelStorageSpaceCalculatorDlg::BuildActions() {
   QAction* undo = undoStack_.createUndoAction(this, QStringLiteral("&Undo"));
   undo->setObjectName(QStringLiteral("undoAction"));
-  undo->setShortcuts(QKeySequence::Undo);
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   QAction* redo = undoStack_.createRedoAction(this, QStringLiteral("&Redo"));
   redo->setObjectName(QStringLiteral("redoAction"));
   redo->setShortcuts(
