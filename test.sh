@@ -16,5 +16,9 @@ for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = release ]; then
+    echo "=== Debian package ==="
+    ./scripts/package-test.sh build/release
+  fi
 done
 echo "All tests passed in both builds."

@@ -1,6 +1,6 @@
-// The main window offscreen: its refresh of the list and totals at 1,200 and 12,000
-// configurations beside a bare QTreeWidget filled with the same cells, and one Add into a
-// set grown to the most configurations Add allows.
+// The main window offscreen: its refresh of the list, the totals, the site figures and the
+// storage chart at 1,200 and 12,000 configurations beside a bare QTreeWidget filled with the
+// same cells, and one Add into a set grown to the most configurations Add allows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -100,7 +100,8 @@ void BM_Window_Load(benchmark::State& state) {
   state.counters["configs"] = static_cast<double>(count);
 }
 
-// Delete of the selected first row: one refresh of the list and totals, nothing else of size.
+// Delete of the selected first row: one refresh of the list, totals, site figures and chart,
+// nothing else of size.
 void BM_Window_Refresh(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
   SampleFile(count);

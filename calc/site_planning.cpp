@@ -87,6 +87,7 @@ SiteTotals SumSite(const CameraConfigs& configs) {
   for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
     const ConfigData& config = configs.Slot(slot);
     if (!config.InUse) continue;
+    ++totals.Configurations;
     totals.Cameras += config.NumberOfCamera;
     totals.NetworkLoadMbps += NetworkLoadMbps(config);
     totals.StoragePerDayTB += config.GetStoragePerDayTB();
@@ -189,17 +190,22 @@ DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double stor
   return plan;
 }
 
+DiskPlan PlanSiteDisks(const SiteTotals& totals, double expectedRecordDurationDays,
+                       const SitePlanning& inputs) {
+  if (totals.Configurations == 0) {
+    DiskPlan plan = PlanDisks(inputs, 0, 0);
+    plan.Status = DiskPlanStatus::NoConfigurations;
+    return plan;
+  }
+  const double perDayTB = totals.StoragePerDayTB;
+  return PlanDisks(inputs, expectedRecordDurationDays * perDayTB, perDayTB);
+}
+
 SiteFigures ComputeSiteFigures(const CameraConfigs& configs, const StorageCapacity& capacity,
                                const SitePlanning& inputs) {
   SiteFigures figures;
   figures.Totals = SumSite(configs);
-  const double perDayTB = figures.Totals.StoragePerDayTB;
-  if (configs.UsedCount() == 0) {
-    figures.Disks = PlanDisks(inputs, 0, 0);
-    figures.Disks.Status = DiskPlanStatus::NoConfigurations;
-  } else {
-    figures.Disks = PlanDisks(inputs, capacity.ExpectedRecordDurationDays * perDayTB, perDayTB);
-  }
+  figures.Disks = PlanSiteDisks(figures.Totals, capacity.ExpectedRecordDurationDays, inputs);
   return figures;
 }
 

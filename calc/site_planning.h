@@ -38,6 +38,7 @@ double NetworkLoadMbps(const ConfigData& config);
 
 // The configurations in use, summed.
 struct SiteTotals {
+  uint32_t Configurations = 0;
   uint64_t Cameras = 0;
   double NetworkLoadMbps = 0;
   double StoragePerDayTB = 0;  // the same sum, in the same order, as the set's total per day
@@ -120,9 +121,12 @@ struct DiskPlan {
 // are the usable capacity over storagePerDayTB. Statuses other than Planned hold no disks.
 DiskPlan PlanDisks(const SitePlanning& inputs, double requiredTB, double storagePerDayTB);
 
-// Everything the site planning shows for the set, its planning inputs and the disk inputs. The
-// required capacity is the figure of "Storage Space Required": the expected duration times
-// the total per day.
+// The disks for the summed set. The required capacity is the figure of "Storage Space
+// Required": the expected duration times the total per day.
+DiskPlan PlanSiteDisks(const SiteTotals& totals, double expectedRecordDurationDays,
+                       const SitePlanning& inputs);
+
+// Everything the site planning shows for the set, its planning inputs and the disk inputs.
 struct SiteFigures {
   SiteTotals Totals;
   DiskPlan Disks;

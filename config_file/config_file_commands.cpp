@@ -36,7 +36,7 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
 }
 
 LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
-                              StorageCapacity& capacity) {
+                              StorageCapacity& capacity, SitePlanning* site) {
   const int32_t count = CountConfigsInFile(utf8Path);
   if (count < 1) return LoadOutcome::ReadingError;
   try {
@@ -44,9 +44,10 @@ LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& config
     CameraConfigs staged = configs;
     staged.SetCapacity(static_cast<uint32_t>(count));
     PlanningInputs inputs{capacity.ExpectedRecordDurationDays, capacity.AvailableStorageSpace, ""};
+    SitePlanning stagedSite;
     const int result =
         ReadConfigFile(staged.Slots(), staged.Capacity(), inputs.expectedRecordDurationDays,
-                       inputs.availableStorageSpace, inputs.unit, utf8Path);
+                       inputs.availableStorageSpace, inputs.unit, utf8Path, &stagedSite);
     if (result != kReadSucceeded) return LoadOutcome::LoadingError;
     staged.AcceptLoadedSlots();
 
@@ -54,6 +55,7 @@ LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& config
     capacity.ExpectedRecordDurationDays = inputs.expectedRecordDurationDays;
     capacity.AvailableStorageSpace = inputs.availableStorageSpace;
     if (const auto unit = MatchUnitChoice(inputs.unit)) capacity.AvailableStorageSpaceUnit = *unit;
+    if (site != nullptr) *site = stagedSite;
     configs.RecalculateTotals(capacity);
     return LoadOutcome::Loaded;
   } catch (const std::bad_alloc&) {
@@ -67,10 +69,11 @@ std::string ConfigFileSavePath(std::string chosenPath) {
 }
 
 SaveOutcome SaveConfiguration(const CameraConfigs& configs, const StorageCapacity& capacity,
-                              const std::string& unit, const std::string& utf8Path) {
+                              const std::string& unit, const std::string& utf8Path,
+                              const SitePlanning& site) {
   if (configs.UsedCount() == 0) return SaveOutcome::NothingToSave;
   const bool written =
       WriteConfigFile(configs.Slots(), configs.UsedCount(), capacity.AvailableStorageSpace, unit,
-                      utf8Path, capacity.ExpectedRecordDurationDays);
+                      utf8Path, capacity.ExpectedRecordDurationDays, site);
   return written ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/camera_configs.h"
+#include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
 inline constexpr std::string_view kReadingErrorText = "Error in reading configuration file.";
@@ -22,9 +23,10 @@ enum class LoadOutcome {
 // Replaces the set and the planning inputs with the file's, or on any error changes nothing.
 // On success the unit becomes the choice that the file's unit text selects (see
 // MatchUnitChoice; no match or no StorageCapacity keeps it) and the totals are recalculated,
-// so the window shows capacity's inputs and rebuilds its list.
+// so the window shows capacity's inputs and rebuilds its list. With site, the disk inputs
+// become the file's (the defaults for a file without them).
 LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
-                              StorageCapacity& capacity);
+                              StorageCapacity& capacity, SitePlanning* site = nullptr);
 
 // "GB" or "TB": the first unit that begins with unitText, ignoring case; none for an empty
 // text or one that begins no unit.
@@ -43,4 +45,5 @@ std::string ConfigFileSavePath(std::string chosenPath);
 // Call ConfigFileSavePath first; check for NothingToSave before asking for a path with
 // configs.UsedCount() == 0.
 SaveOutcome SaveConfiguration(const CameraConfigs& configs, const StorageCapacity& capacity,
-                              const std::string& unit, const std::string& utf8Path);
+                              const std::string& unit, const std::string& utf8Path,
+                              const SitePlanning& site = {});

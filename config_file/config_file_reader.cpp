@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "calc/text_number.h"
+#include "config_file/site_planning_element.h"
 #include "config_file/xml_wrappers.h"
 
 namespace {
@@ -158,15 +159,17 @@ int32_t CountConfigsInFile(const std::string& utf8Path) {
 }
 
 int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
-                   uint32_t& availableStorageSpace, std::string& unit,
-                   const std::string& utf8Path) {
+                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path,
+                   SitePlanning* site) {
   if (slots == nullptr) return kReadCountMismatch;
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
     const CXmlNodeWrapper root(document.GetRootElement());
-    return ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
-                          availableStorageSpace, unit);
+    const int result = ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
+                                      availableStorageSpace, unit);
+    if (result == kReadSucceeded && site != nullptr) *site = ReadSitePlanning(root);
+    return result;
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/config_data.h"
+#include "calc/site_planning.h"
 
 inline constexpr int kReadSucceeded = 1;
 inline constexpr int kReadLeafMissing = -100;    // a present group lacks a required leaf
@@ -17,6 +18,8 @@ int32_t CountConfigsInFile(const std::string& utf8Path);
 // Fills slots[0 .. expectedCount) in place, flagging each in use; fields of an absent group
 // keep what the slot holds. The three planning values are written only when the file has
 // StorageCapacity. Values are stored as they are read, so on failure the slots and values
-// hold a partial read: callers that must not lose anything read into a copy.
+// hold a partial read: callers that must not lose anything read into a copy. With site, the
+// disk inputs are read too (the defaults when the file has no SitePlanning).
 int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
-                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path);
+                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path,
+                   SitePlanning* site = nullptr);

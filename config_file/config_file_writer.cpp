@@ -270,10 +270,22 @@ bool ReplaceFile(const fs::path& requested, const ContentWriter& writeContent) {
   return true;
 }
 
+// The optional element after StorageCapacity, only for inputs that are not the defaults.
+void ComposeSitePlanning(LineWriter& out, const SitePlanning& site) {
+  if (site == SitePlanning{}) return;
+  out.Tag("<SitePlanning>");
+  out.Leaf("DiskSizeTB", FormatFixed(site.DiskSizeTB, 1));
+  out.TextLeaf("RaidLevel", RaidLevelText(site.Level));
+  out.IntegerLeaf("DisksPerArray", site.DisksPerArray);
+  out.IntegerLeaf("HotSpares", site.HotSpares);
+  out.IntegerLeaf("ReservePercent", site.ReservePercent);
+  out.Tag("</SitePlanning>");
+}
+
 // The whole file into out; false as soon as its sink fails.
 bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
              uint32_t availableStorageSpace, const std::string& unit,
-             double expectedRecordDurationDays) {
+             double expectedRecordDurationDays, const SitePlanning& site) {
   out.Tag("<?xml version=\"1.0\"?>");
   out.Tag("<ostrelStorageSpaceCalculatorConfig>");
   out.Tag("<CameraConfigs>");
@@ -287,6 +299,7 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
   out.IntegerLeaf("AvailableStorageSpace", availableStorageSpace);
   out.TextLeaf("AvailableStorageSpaceUnit", unit);
   out.Tag("</StorageCapacity>");
+  ComposeSitePlanning(out, site);
   out.Tag("</ostrelStorageSpaceCalculatorConfig>");
   return out.Flush();
 }
@@ -295,19 +308,20 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
 
 std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
                               uint32_t availableStorageSpace, const std::string& unit,
-                              double expectedRecordDurationDays) {
+                              double expectedRecordDurationDays, const SitePlanning& site) {
   LineWriter out;
-  Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays);
+  Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays, site);
   return out.Take();
 }
 
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
                      const std::string& unit, const std::string& utf8Path,
-                     double expectedRecordDurationDays) {
+                     double expectedRecordDurationDays, const SitePlanning& site) {
   try {
     return ReplaceFile(PathFromUtf8(utf8Path), [&](std::ostream& file) {
       LineWriter out(&file);
-      return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays);
+      return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays,
+                     site);
     });
   } catch (const std::exception&) {  // no memory, no random source, file system errors
     return false;

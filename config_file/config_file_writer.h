@@ -4,15 +4,18 @@
 #include <string>
 
 #include "calc/config_data.h"
+#include "calc/site_planning.h"
 
-// The whole file: CR LF line ends, one element per line, slots not in use left out.
+// The whole file: CR LF line ends, one element per line, slots not in use left out. The disk
+// inputs follow StorageCapacity as SitePlanning only when they differ from the defaults, so a
+// plan that never touched them is written as files always were.
 std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
                               uint32_t availableStorageSpace, const std::string& unit,
-                              double expectedRecordDurationDays);
+                              double expectedRecordDurationDays, const SitePlanning& site = {});
 
 // Writes the file through a temporary file in the same folder that replaces the target only
 // once every byte is written, so a failure leaves any previous file as it was. True when the
 // file was written completely.
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
                      const std::string& unit, const std::string& utf8Path,
-                     double expectedRecordDurationDays);
+                     double expectedRecordDurationDays, const SitePlanning& site = {});

@@ -9,6 +9,8 @@ packages=(
   libhpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev poppler-utils libjpeg-dev
+  libcli11-dev nlohmann-json3-dev
+  dpkg-dev help2man appstream lintian
 )
 
 missing=()

@@ -19,6 +19,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,13 +34,18 @@
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/config_file_commands.h"
+#include "report/report_content.h"
 #include "report/storage_report.h"
 #include "ui/about_dlg.h"
+#include "ui/config_list_export_command.h"
 #include "ui/config_list_model.h"
+#include "ui/copy_key_filter.h"
 #include "ui/desktop.h"
 #include "ui/dlg_recording_config.h"
 #include "ui/number_edit_guard.h"
 #include "ui/program_identity.h"
+#include "ui/site_planning_panel.h"
+#include "ui/storage_chart.h"
 
 namespace {
 
@@ -103,9 +111,12 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   printButton_ = MakeButton(QStringLiteral("Print Configuration"), "printButton");
   closeButton_ = MakeButton(QStringLiteral("Close"), "closeButton");
   closeButton_->setDefault(true);
+  exportCsvButton_ = MakeButton(QStringLiteral("Export CSV"), "exportCsvButton");
+  exportCsvButton_->setToolTip(QStringLiteral("Write the list as a CSV file for spreadsheets."));
 
   auto* commands = new QHBoxLayout;
   commands->addStretch(1);
+  commands->addWidget(exportCsvButton_);
   for (QPushButton* button : {saveButton_, loadButton_, printButton_, closeButton_}) {
     commands->addWidget(button);
   }
@@ -114,7 +125,7 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   layout->addWidget(BuildConfigurationsGroup(), 1);
   layout->addLayout(commands);
 
-  resize(1000, 620);
+  resize(1200, 820);
 }
 
 QAction* COstrelStorageSpaceCalculatorDlg::MakeAction(const QString& text, const char* objectName,
@@ -220,16 +231,41 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
   storagePerDayLabel_ = MakeResultLabel("totalStoragePerDayLabel");
   perDay->addWidget(storagePerDayLabel_, 1);
 
+  // Top-aligned: the taller site group must not stretch the two planning groups.
   auto* planning = new QHBoxLayout;
-  planning->addWidget(BuildRequiredStorageGroup());
-  planning->addWidget(BuildAvailableStorageGroup());
+  planning->addWidget(BuildRequiredStorageGroup(), 0, Qt::AlignTop);
+  planning->addWidget(BuildAvailableStorageGroup(), 0, Qt::AlignTop);
+  sitePanel_ = new SitePlanningPanel(configs_, planning_, site_, this);
+  planning->addWidget(sitePanel_, 1);
 
   auto* layout = new QVBoxLayout(group);
   layout->addLayout(listCommands);
-  layout->addWidget(configList_, 1);
+  layout->addWidget(BuildListAndChart(), 1);
   layout->addLayout(perDay);
   layout->addLayout(planning);
   return group;
+}
+
+// The chart scrolls below the list; the splitter never collapses the list.
+QWidget* COstrelStorageSpaceCalculatorDlg::BuildListAndChart() {
+  storageChart_ = new StorageChart;
+  auto* chartArea = new QScrollArea;
+  chartArea->setObjectName(QStringLiteral("storageChartArea"));
+  chartArea->setWidget(storageChart_);
+  chartArea->setWidgetResizable(true);
+  chartArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  new CopyKeyFilter(configList_, [this] { CopySelectedRows(); });  // owned by the list
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setObjectName(QStringLiteral("listChartSplitter"));
+  splitter->addWidget(configList_);
+  splitter->addWidget(chartArea);
+  splitter->setCollapsible(0, false);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  splitter->setSizes({300, 200});
+  return splitter;
 }
 
 QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildRequiredStorageGroup() {
@@ -314,6 +350,8 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   connect(configList_, &QTreeView::customContextMenuRequested, this, &Self::OnListContextMenu);
   configList_->installEventFilter(this);
   configList_->viewport()->installEventFilter(this);
+  connect(exportCsvButton_, &QPushButton::clicked, this,
+          [this] { ExportConfigListCsv(this, desktop_, configs_); });
   connect(availableStorageEdit_, &QLineEdit::textChanged, this,
           &COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged);
   connect(durationEdit_, &QLineEdit::textChanged, this,
@@ -528,7 +566,8 @@ bool COstrelStorageSpaceCalculatorDlg::OnSave() {
                               QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
   if (!chosen) return false;
   const std::string path = ConfigFileSavePath(ToUtf8(*chosen));
-  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path) != SaveOutcome::Saved) {
+  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_) !=
+      SaveOutcome::Saved) {
     desktop_.Inform(this, ProgramTitle(), QStringLiteral("Error in saving configuration file."));
     return false;
   }
@@ -553,10 +592,11 @@ bool COstrelStorageSpaceCalculatorDlg::OpenFile(const QString& path) {
 
 bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
   // Read beside the shown plan, so that a file that cannot be loaded changes nothing.
-  CameraConfigs loaded;
+  PlanFromFile loaded;
+  loaded.filePath = path;
   StorageCapacity capacity = planning_;
   capacity.AvailableStorageSpaceUnit = ToUtf8(UnitText());
-  switch (LoadConfiguration(ToUtf8(path), loaded, capacity)) {
+  switch (LoadConfiguration(ToUtf8(path), loaded.configs, capacity, &loaded.site)) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
@@ -566,9 +606,9 @@ bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
       desktop_.Inform(this, ProgramTitle(), FromUtf8(kLoadingErrorText));
       return false;
   }
-  const PlanningInputs inputs{capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays,
-                              capacity.AvailableStorageSpaceUnit};
-  undoStack_.push(new LoadPlanCommand(*this, std::move(loaded), inputs, path));
+  loaded.inputs = {capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays,
+                   capacity.AvailableStorageSpaceUnit};
+  undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
   undoStack_.setClean();
   recentFiles_.Add(path);
   return true;
@@ -613,13 +653,14 @@ void COstrelStorageSpaceCalculatorDlg::SetPlanningInputs(const PlanningInputs& i
   showingInputs_ = false;
 }
 
-void COstrelStorageSpaceCalculatorDlg::SwapPlan(CameraConfigs& configs, PlanningInputs& inputs,
-                                                QString& filePath) {
-  std::swap(configs_, configs);
+void COstrelStorageSpaceCalculatorDlg::SwapPlan(PlanFromFile& plan) {
+  std::swap(configs_, plan.configs);
+  std::swap(site_, plan.site);
+  std::swap(filePath_, plan.filePath);
   const PlanningInputs replaced = CurrentInputs();
-  SetPlanningInputs(inputs);
-  inputs = replaced;
-  std::swap(filePath_, filePath);
+  SetPlanningInputs(plan.inputs);
+  plan.inputs = replaced;
+  sitePanel_->ShowInputs();
   UpdateTitle();
   Refresh();
 }
@@ -629,25 +670,15 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(kNoConfigurationsToSaveText));
     return;
   }
-  StorageReportContent content;
-  content.LocalTime = LocalTimeNow();
-  const auto chosen = desktop_.ChooseSavePath(
-      this, QStringLiteral("Select path to save configurations PDF file"),
-      FromUtf8(ProposedReportFileName(content.LocalTime)), QStringLiteral("pdf"));
+  const std::tm now = LocalTimeNow();
+  const auto chosen =
+      desktop_.ChooseSavePath(this, QStringLiteral("Select path to save configurations PDF file"),
+                              FromUtf8(ProposedReportFileName(now)), QStringLiteral("pdf"));
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  for (uint32_t slot = 0; slot < configs_.UsedCount(); ++slot) {
-    if (configs_.Slot(slot).InUse) content.configs.push_back(&configs_.Slot(slot));
-  }
-  content.ExpectedRecordDurationDays = planning_.ExpectedRecordDurationDays;
-  content.AvailableStorageSpace = planning_.AvailableStorageSpace;
-  content.UnitText = ToUtf8(UnitText());
-  content.StoragePerDayText = planning_.StoragePerDayText;
-  content.StorageRequiredText = planning_.StorageRequiredText;
-  content.MaxRecordingDurationText = planning_.MaxRecordingDurationText;
-  content.VersionText = ToUtf8(ProgramVersionText());
-
+  const StorageReportContent content =
+      ReportContentOf(configs_, planning_, ToUtf8(UnitText()), ToUtf8(ProgramVersionText()), now);
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));
@@ -715,6 +746,7 @@ void COstrelStorageSpaceCalculatorDlg::RecalculateAndShowPlanning() {
   planning_.AvailableStorageSpaceUnit = ToUtf8(UnitText());
   configs_.RecalculatePlanning(planning_);
   ShowPlanningResults();
+  sitePanel_->ShowPlanningChanged();
 }
 
 void COstrelStorageSpaceCalculatorDlg::ShowPlanningResults() {
@@ -762,6 +794,8 @@ void COstrelStorageSpaceCalculatorDlg::Refresh(std::optional<uint32_t> selectSlo
   configs_.RecalculateTotals(planning_);
   ShowPlanningResults();
   ShowAllFields();
+  sitePanel_->ShowSetChanged();
+  storageChart_->SetBars(StorageChartBars(configs_, StorageChart::kMaxBars));
 }
 
 // The row of selectSlot, else the row at fallbackRow or the last one.
@@ -775,6 +809,15 @@ void COstrelStorageSpaceCalculatorDlg::FillList(std::optional<uint32_t> selectSl
       std::min<uint32_t>(slotRow.value_or(fallbackRow), static_cast<uint32_t>(rows - 1)));
   configList_->setCurrentIndex(listModel_->index(row, 0));
   configList_->scrollTo(listModel_->index(row, 0));
+}
+
+void COstrelStorageSpaceCalculatorDlg::CopySelectedRows() {
+  std::vector<uint32_t> rows;
+  for (const QModelIndex& index : configList_->selectionModel()->selectedRows()) {
+    rows.push_back(static_cast<uint32_t>(index.row()));
+  }
+  std::sort(rows.begin(), rows.end());
+  CopyConfigListRows(configs_, rows);
 }
 
 int COstrelStorageSpaceCalculatorDlg::SelectedRow() const {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/camera_configs.h"
+#include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 #include "ui/plan_commands.h"
 #include "ui/recent_files.h"
@@ -25,6 +26,8 @@ class QLineEdit;
 class QMenu;
 class QMimeData;
 class QPushButton;
+class SitePlanningPanel;
+class StorageChart;
 class QModelIndex;
 class QTreeView;
 
@@ -37,6 +40,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
 
   const CameraConfigs& Configs() const { return configs_; }
   const StorageCapacity& Planning() const { return planning_; }
+  const SitePlanning& Site() const { return site_; }
 
   // Close, Escape, Enter on Close and the close box: ends only when the user confirms, and
   // offers to save unsaved work first.
@@ -103,16 +107,19 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
   void RecalculateAndShowPlanning();
   void ShowPlanningResults();
   void FillList(std::optional<uint32_t> selectSlot, uint32_t fallbackRow);
+  QWidget* BuildListAndChart();
+  void CopySelectedRows();
 
   // PlanDocument: how undo and redo change and show the plan.
   CameraConfigs& PlanConfigs() override { return configs_; }
   void ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow) override;
   void SetPlanningInputs(const PlanningInputs& inputs) override;
-  void SwapPlan(CameraConfigs& configs, PlanningInputs& inputs, QString& filePath) override;
+  void SwapPlan(PlanFromFile& plan) override;
 
   Desktop& desktop_;
   CameraConfigs configs_;
   StorageCapacity planning_;
+  SitePlanning site_;
   // Reads configs_; declared after it so that it goes first.
   std::unique_ptr<ConfigListModel> listModel_;
   // Its commands refer to the set; declared after it so that they go first.
@@ -146,4 +153,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
   QAction* loadAction_ = nullptr;
   QAction* printAction_ = nullptr;
   QMenu* recentFilesMenu_ = nullptr;
+  QPushButton* exportCsvButton_ = nullptr;
+  SitePlanningPanel* sitePanel_ = nullptr;
+  StorageChart* storageChart_ = nullptr;
 };

@@ -60,16 +60,13 @@ DeleteConfigCommand::DeleteConfigCommand(PlanDocument& document, uint32_t slot)
 void DeleteConfigCommand::redo() { Remove(document_, slot_); }
 void DeleteConfigCommand::undo() { Place(document_, slot_, record_); }
 
-LoadPlanCommand::LoadPlanCommand(PlanDocument& document, CameraConfigs configs,
-                                 const PlanningInputs& inputs, const QString& filePath)
-    : QUndoCommand(QStringLiteral("Load %1").arg(QFileInfo(filePath).fileName())),
+LoadPlanCommand::LoadPlanCommand(PlanDocument& document, PlanFromFile loaded)
+    : QUndoCommand(QStringLiteral("Load %1").arg(QFileInfo(loaded.filePath).fileName())),
       document_(document),
-      configs_(std::move(configs)),
-      inputs_(inputs),
-      filePath_(filePath) {}
+      plan_(std::move(loaded)) {}
 
-void LoadPlanCommand::redo() { document_.SwapPlan(configs_, inputs_, filePath_); }
-void LoadPlanCommand::undo() { document_.SwapPlan(configs_, inputs_, filePath_); }
+void LoadPlanCommand::redo() { document_.SwapPlan(plan_); }
+void LoadPlanCommand::undo() { document_.SwapPlan(plan_); }
 
 PlanningInputsCommand::PlanningInputsCommand(PlanDocument& document, Input input,
                                              const PlanningInputs& before,

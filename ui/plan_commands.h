@@ -10,6 +10,7 @@
 
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
+#include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
 struct PlanningInputs {
@@ -17,6 +18,14 @@ struct PlanningInputs {
   double ExpectedRecordDurationDays = 30.0;
   std::string AvailableStorageSpaceUnit{kUnitTB};
   bool operator==(const PlanningInputs&) const = default;
+};
+
+// Everything a file brings.
+struct PlanFromFile {
+  CameraConfigs configs;
+  PlanningInputs inputs;
+  SitePlanning site;
+  QString filePath;
 };
 
 // The document the commands change, and how it shows each change.
@@ -31,7 +40,7 @@ class PlanDocument {
   // Model, fields and results.
   virtual void SetPlanningInputs(const PlanningInputs& inputs) = 0;
   // Exchanges the whole plan with the one given, with the file it belongs to.
-  virtual void SwapPlan(CameraConfigs& configs, PlanningInputs& inputs, QString& filePath) = 0;
+  virtual void SwapPlan(PlanFromFile& plan) = 0;
 };
 
 class AddConfigCommand final : public QUndoCommand {
@@ -74,18 +83,14 @@ class DeleteConfigCommand final : public QUndoCommand {
 
 class LoadPlanCommand final : public QUndoCommand {
  public:
-  // configs and inputs as read from filePath.
-  LoadPlanCommand(PlanDocument& document, CameraConfigs configs, const PlanningInputs& inputs,
-                  const QString& filePath);
+  LoadPlanCommand(PlanDocument& document, PlanFromFile loaded);
   void redo() override;
   void undo() override;
 
  private:
   PlanDocument& document_;
   // The plan that is not shown: the loaded one before redo, the replaced one after it.
-  CameraConfigs configs_;
-  PlanningInputs inputs_;
-  QString filePath_;
+  PlanFromFile plan_;
 };
 
 // One input changed as the user typed or chose it. The change is already shown when the

@@ -60,13 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static InputFile file;
   static const CameraConfigs before = StartingSet();
   const StorageCapacity capacityBefore;
+  const SitePlanning siteBefore{12.0, RaidLevel::Raid6, 12, 1, 5};
 
   CameraConfigs configs = before;
   StorageCapacity capacity = capacityBefore;
-  const LoadOutcome outcome = LoadConfiguration(file.Write(data, size), configs, capacity);
+  SitePlanning site = siteBefore;
+  const LoadOutcome outcome = LoadConfiguration(file.Write(data, size), configs, capacity, &site);
   if (outcome != LoadOutcome::Loaded &&
-      (!SameSet(configs, before) || !(capacity == capacityBefore)))
+      (!SameSet(configs, before) || !(capacity == capacityBefore) || !(site == siteBefore)))
     std::abort();
+  if (outcome == LoadOutcome::Loaded && !(ClampedSitePlanning(site) == site)) std::abort();
   if (outcome == LoadOutcome::Loaded && configs.UsedCount() > 0 &&
       !configs.Slot(configs.UsedCount() - 1).InUse) {
     std::abort();

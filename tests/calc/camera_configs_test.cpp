@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/calc/loaded_set.h"
 #include "tests/calc/worked_examples.h"
 
 namespace {
@@ -16,16 +17,6 @@ uint32_t Add(CameraConfigs& configs, const std::string& name = "") {
   if (!name.empty()) configs.Slot(slot).ConfigName = name;
   EXPECT_EQ(configs.CommitNewConfig(slot), ConfigSetOutcome::Done);
   return slot;
-}
-
-// What a successful load leaves: exactly these records, all in use.
-void Load(CameraConfigs& configs, const std::vector<ConfigData>& records) {
-  configs.SetCapacity(static_cast<uint32_t>(records.size()));
-  for (uint32_t i = 0; i < records.size(); ++i) {
-    records[i].CopyTo(configs.Slot(i));
-    configs.Slot(i).InUse = true;
-  }
-  configs.AcceptLoadedSlots();
 }
 
 std::vector<std::string> Names(const CameraConfigs& configs) {

@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "calc/vocabularies.h"
+#include "tests/calc/loaded_set.h"
 #include "tests/calc/worked_examples.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void Load(CameraConfigs& configs, const std::vector<ConfigData>& records) {
-  configs.SetCapacity(static_cast<uint32_t>(records.size()));
-  for (uint32_t i = 0; i < records.size(); ++i) {
-    records[i].CopyTo(configs.Slot(i));
-    configs.Slot(i).InUse = true;
-  }
-  configs.AcceptLoadedSlots();
-}
 
 SitePlanning Inputs(double diskTB, RaidLevel level, uint32_t perArray, uint32_t spares = 0,
                     uint32_t reserve = 5) {
@@ -256,6 +248,7 @@ TEST(SitePlanning, TotalsOfOneCamera) {
   CameraConfigs configs;
   Load(configs, {ConfigData{}});
   const SiteTotals totals = SumSite(configs);
+  EXPECT_EQ(totals.Configurations, 1u);
   EXPECT_EQ(totals.Cameras, 1u);
   EXPECT_EQ(totals.NetworkLoadMbps, 1.024);
   EXPECT_DOUBLE_EQ(totals.StoragePerDayTB, 0.01134219125378877);
@@ -279,6 +272,7 @@ TEST(SitePlanning, TotalsOfAThousandConfigurations) {
   configs.RecalculateTotals(capacity);
 
   const SiteTotals totals = SumSite(configs);
+  EXPECT_EQ(totals.Configurations, 1000u);
   EXPECT_EQ(totals.Cameras, uint64_t{1000} * 4294967295u);
   EXPECT_EQ(totals.StoragePerDayTB, capacity.TotalStoragePerDayTB);
   EXPECT_NEAR(totals.StoragePerDay.TotalGB(), totals.StoragePerDayTB * 1024,

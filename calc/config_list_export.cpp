@@ -1,0 +1,85 @@
+#include "calc/config_list_export.h"
+
+#include "calc/config_list.h"
+#include "calc/site_planning.h"
+#include "calc/text_format.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kRecordEnd = "\r\n";
+constexpr int kGigabyteDecimals = 6;
+constexpr int kMbpsDecimals = 3;
+
+std::string Quoted(std::string_view field) {
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+bool NeedsQuotes(std::string_view field, char separator) {
+  return field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> ConfigListExportHeadings() {
+  std::vector<std::string> headings;
+  for (const ConfigListColumn& column : kConfigListColumns) {
+    headings.emplace_back(column.heading);
+  }
+  for (const char* heading :
+       {"Storage per day (GB)", "Video per day (GB)", "Alarm images and events per day (GB)",
+        "Metadata per day (GB)", "Motion history per day (GB)", "Network load (Mbit/s)"}) {
+    headings.emplace_back(heading);
+  }
+  return headings;
+}
+
+std::vector<std::string> ConfigListExportFields(uint32_t row, const ConfigData& config) {
+  const auto cells = ConfigListRow(row, config);
+  std::vector<std::string> fields(cells.begin(), cells.end());
+  const StorageBreakdown parts = StoragePerDayBreakdown(config);
+  for (double gigabytes : {config.GetStoragePerDayTB() * 1024, parts.VideoGB, parts.AlarmGB,
+                           parts.MetaDataGB, parts.MotionHistoryGB}) {
+    fields.push_back(FormatFixed(gigabytes, kGigabyteDecimals));
+  }
+  fields.push_back(FormatFixed(NetworkLoadMbps(config), kMbpsDecimals));
+  return fields;
+}
+
+std::string DelimitedRecord(const std::vector<std::string>& fields, char separator) {
+  std::string record;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += separator;
+    record += NeedsQuotes(fields[i], separator) ? Quoted(fields[i]) : fields[i];
+  }
+  return record;
+}
+
+std::string ComposeConfigListCsv(const CameraConfigs& configs) {
+  std::string text(kByteOrderMark);
+  text.append(DelimitedRecord(ConfigListExportHeadings(), ',')).append(kRecordEnd);
+  uint32_t row = 0;
+  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
+    const ConfigData& config = configs.Slot(slot);
+    if (!config.InUse) continue;
+    text.append(DelimitedRecord(ConfigListExportFields(row++, config), ',')).append(kRecordEnd);
+  }
+  return text;
+}
+
+std::string ComposeConfigListRowsTsv(const CameraConfigs& configs,
+                                     const std::vector<uint32_t>& rows) {
+  std::string text;
+  for (uint32_t row : rows) {
+    const auto slot = configs.SlotOfRow(row);
+    if (!slot) continue;
+    text.append(DelimitedRecord(ConfigListExportFields(row, configs.Slot(*slot)), '\t'))
+        .append("\n");
+  }
+  return text;
+}

@@ -1,0 +1,142 @@
+#include "cli/commands.h"
+
+#include <ctime>
+
+#include "calc/bitrate_estimate.h"
+#include "calc/editor_rules.h"
+#include "calc/text_number.h"
+#include "calc/vocabularies.h"
+#include "cli/summary_formats.h"
+#include "ostrel_version.h"
+#include "report/report_content.h"
+#include "report/report_file.h"
+
+namespace {
+
+void FileError(Console& console, const std::string& path, const std::string& reason) {
+  console.err << path << ": " << reason << '\n';
+}
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::string ConfigurationCount(uint32_t count) {
+  return std::to_string(count) + (count == 1 ? " configuration" : " configurations");
+}
+
+uint32_t CountInUse(const CameraConfigs& configs) {
+  uint32_t count = 0;
+  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) count += configs.Slot(slot).InUse;
+  return count;
+}
+
+}  // namespace
+
+int RunSummary(const SummaryOptions& options, Console& console) {
+  auto read = ReadPlan(options.plan);
+  if (auto* error = std::get_if<PlanError>(&read)) {
+    FileError(console, options.plan, error->reason);
+    return kExitFileError;
+  }
+  Plan& plan = std::get<Plan>(read);
+  if (const auto error = ApplyOverrides(options.overrides, plan)) {
+    console.err << "ostrel-storage: " << *error << '\n';
+    return kExitUsage;
+  }
+  switch (options.format) {
+    case SummaryFormat::Json:
+      WriteSummaryJson(plan, console.out);
+      break;
+    case SummaryFormat::Csv:
+      WriteSummaryCsv(plan, console.out);
+      break;
+    case SummaryFormat::Text:
+      WriteSummaryText(plan, console.out);
+      break;
+  }
+  return kExitSuccess;
+}
+
+int RunReport(const ReportOptions& options, Console& console) {
+  auto read = ReadPlan(options.plan);
+  if (auto* error = std::get_if<PlanError>(&read)) {
+    FileError(console, options.plan, error->reason);
+    return kExitFileError;
+  }
+  const Plan& plan = std::get<Plan>(read);
+  const StorageReportContent content =
+      ReportContentOf(plan.configs, plan.planning, plan.planning.AvailableStorageSpaceUnit,
+                      kOstrelVersionText, LocalTimeNow());
+  const ReportFileResult result = WriteReportFile(content, options.output, options.force);
+  switch (result.outcome) {
+    case ReportFileOutcome::Written:
+      if (!console.quiet) {
+        console.out << options.output << ": report of "
+                    << ConfigurationCount(static_cast<uint32_t>(content.configs.size()))
+                    << " written\n";
+      }
+      return kExitSuccess;
+    case ReportFileOutcome::AlreadyExists:
+      FileError(console, options.output, "already exists; use --force to replace it");
+      return kExitFileError;
+    case ReportFileOutcome::Failed:
+      break;
+  }
+  FileError(console, options.output, result.reason);
+  return kExitFileError;
+}
+
+std::optional<std::string_view> ResolutionNamedBy(std::string_view argument) {
+  for (const ResolutionChoice& choice : kResolutions) {
+    if (choice.text == argument) return choice.text;
+  }
+  const size_t x = argument.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = ParseWholeUnsigned(argument.substr(0, x));
+  const auto height = ParseWholeUnsigned(argument.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  for (const ResolutionChoice& choice : kResolutions) {
+    if (choice.width == *width && choice.height == *height) return choice.text;
+  }
+  return std::nullopt;
+}
+
+void ListResolutions(std::ostream& out) {
+  for (const ResolutionChoice& choice : kResolutions) out << choice.text << '\n';
+}
+
+int RunEstimate(const EstimateOptions& options, Console& console) {
+  const BitRateEstimate estimate =
+      EstimateReferenceBitRate(options.resolution, options.frameRate, options.encoding);
+  const std::string_view limit = BitRateLimitText(estimate.Status);
+  console.out << "Resolution: " << options.resolution << '\n'
+              << "Frame-rate: " << options.frameRate << '\n'
+              << "Encoding: " << options.encoding << '\n'
+              << "Reference bit-rate: " << estimate.BitRate << " kbps\n"
+              << "Target before snapping: " << estimate.Target << " kbps\n"
+              << "Limit: "
+              << (limit.empty() ? "within " + std::to_string(StandardBitRates.front()) + " to " +
+                                      std::to_string(StandardBitRates.back()) + " kbps"
+                                : std::string(limit))
+              << '\n';
+  return kExitSuccess;
+}
+
+int RunCheck(const std::vector<std::string>& plans, Console& console) {
+  int status = kExitSuccess;
+  for (const std::string& path : plans) {
+    const auto read = ReadPlan(path);
+    if (const auto* error = std::get_if<PlanError>(&read)) {
+      FileError(console, path, error->reason);
+      status = kExitFileError;
+    } else if (!console.quiet) {
+      console.out << path << ": ok, "
+                  << ConfigurationCount(CountInUse(std::get<Plan>(read).configs)) << '\n';
+    }
+  }
+  return status;
+}

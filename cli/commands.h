@@ -1,0 +1,50 @@
+#pragma once
+// The commands of ostrel-storage once their arguments are parsed; each returns the exit status.
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/plan_file.h"
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFileError = 1;  // a file could not be read or written
+inline constexpr int kExitUsage = 2;      // the command line is wrong
+
+struct Console {
+  std::ostream& out;
+  std::ostream& err;
+  bool quiet = false;  // leaves out confirmations; results and errors are always written
+};
+
+enum class SummaryFormat { Text, Csv, Json };
+
+struct SummaryOptions {
+  std::string plan;
+  PlanningOverrides overrides;
+  SummaryFormat format = SummaryFormat::Text;
+};
+int RunSummary(const SummaryOptions& options, Console& console);
+
+struct ReportOptions {
+  std::string plan;
+  std::string output;
+  bool force = false;
+};
+int RunReport(const ReportOptions& options, Console& console);
+
+struct EstimateOptions {
+  std::string resolution;  // one of the listed texts
+  uint32_t frameRate = 25;
+  std::string encoding;
+};
+int RunEstimate(const EstimateOptions& options, Console& console);
+void ListResolutions(std::ostream& out);
+
+// The listed resolution text an argument names: the text itself, or "WIDTHxHEIGHT" for the
+// first listed resolution of that size.
+std::optional<std::string_view> ResolutionNamedBy(std::string_view argument);
+
+int RunCheck(const std::vector<std::string>& plans, Console& console);

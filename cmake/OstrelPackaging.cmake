@@ -1,0 +1,77 @@
+# Installation in Debian's folders and the Debian package (cpack -G DEB in the build folder).
+# Included after the layers; OSTREL_PACKAGE_NAME and OSTREL_APP_ID are set before them.
+set(OSTREL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${OSTREL_PACKAGE_NAME})
+
+# Manual pages from the programs' own --help and --version (both answer without a display).
+find_program(HELP2MAN help2man)
+find_program(GZIP gzip)
+if(HELP2MAN AND GZIP AND NOT OSTREL_SANITIZE AND NOT OSTREL_LIBFUZZER)
+  # A command's own --help becomes a section of the page for each of COMMANDS.
+  function(ostrel_man_page target description)
+    cmake_parse_arguments(ARG "" "" "COMMANDS" ${ARGN})
+    set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+    set(include ${PROJECT_BINARY_DIR}/man/${target}.h2m)
+    set(commands_section "")
+    if(ARG_COMMANDS)
+      set(commands_section
+          COMMAND ${PROJECT_SOURCE_DIR}/scripts/man-page-commands.sh $<TARGET_FILE:${target}>
+                  ${include} ${ARG_COMMANDS})
+      set(include_option --include=${include})
+    endif()
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+      ${commands_section}
+      COMMAND ${HELP2MAN} --no-info --no-discard-stderr --name=${description} ${include_option}
+              --output=${page} $<TARGET_FILE:${target}>
+      COMMAND ${GZIP} -9nf ${page}
+      DEPENDS ${target} ${PROJECT_SOURCE_DIR}/scripts/man-page-commands.sh
+      VERBATIM)
+    add_custom_target(${target}_man ALL DEPENDS ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endfunction()
+  ostrel_man_page(OstrelStorageSpaceCalculator "plan the storage of video-surveillance recordings")
+  ostrel_man_page(ostrel-storage "storage planning for video surveillance without a display"
+                  COMMANDS summary report estimate check)
+else()
+  message(STATUS "help2man or gzip not found (or a sanitizer build): no manual pages")
+endif()
+
+configure_file(${PROJECT_SOURCE_DIR}/app/${OSTREL_APP_ID}.metainfo.xml
+               ${PROJECT_BINARY_DIR}/packaging/${OSTREL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/${OSTREL_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Debian wants the change log compressed, reproducibly (no name or time stamp inside).
+set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  VERBATIM)
+add_custom_target(packaging_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+        DESTINATION ${OSTREL_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${OSTREL_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Ostrel")
+set(CPACK_PACKAGE_CONTACT "Ostrel Developer <dev@ostrel.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "storage planning for video-surveillance recordings")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "A calculator of the storage that camera groups need per day, for a
+retention period, and of the days that a given storage holds. It proposes
+reference bit-rates, saves plans as XML and prints PDF reports. The package
+holds the desktop program, the command-line program ostrel-storage (the
+same figures, reports and checks without a display) and the report writer
+library.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.ostrel.example/")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The report writer library is private to the package: dpkg-shlibdeps finds it in the build.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/reportwriter)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+include(CPack)

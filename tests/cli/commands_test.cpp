@@ -1,0 +1,273 @@
+// ostrel-storage report, estimate and check, the exit statuses and messages, and the window
+// program's answers without a display.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "calc/vocabularies.h"
+#include "ostrel_version.h"
+#include "report/report_content.h"
+#include "tests/cli/cli_fixture.h"
+#include "tests/reportwriter/pdf_inspector.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The footer's time stamp is the one part of two reports of one plan that may differ.
+std::string WithoutTimeStamps(const std::string& pdf) {
+  // "/" is written as the escape \057 inside a PDF string.
+  static const std::regex stamp(R"(Report Generation Time: \d\d\\057\d\d\\057\d{4}::\d\d:\d\d)");
+  return std::regex_replace(pdf, stamp, "Report Generation Time: (stamp)");
+}
+
+TEST(Report, TheSamePdfAsTheWindowsPrintApartFromTheTimeStamp) {
+  ScratchDirectory folder;
+  const std::string path = folder.File("site.pdf");
+  const ProgramResult result = Storage({"report", SitePlan(), "-o", path});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, path + ": report of 3 configurations written\n");
+
+  // What Print writes for the same plan: the content built by the same function.
+  const LoadedPlan plan(SitePlan());
+  const std::string printed = folder.File("printed.pdf");
+  const StorageReportContent content = ReportContentOf(
+      plan.configs, plan.planning, plan.planning.AvailableStorageSpaceUnit, kOstrelVersionText, {});
+  ASSERT_TRUE(WriteStorageReport(content, printed).written);
+  const std::string bytes = ReadFile(path);
+  EXPECT_TRUE(WithoutTimeStamps(bytes) != bytes) << "no time stamp found";
+  EXPECT_TRUE(WithoutTimeStamps(bytes) == WithoutTimeStamps(ReadFile(printed)));
+  EXPECT_NE(report_writer_test::ExtractText(path).find("Lobby & Caf\u00e9"), std::string::npos);
+}
+
+TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {
+  ScratchDirectory folder;
+  const std::string path = folder.File("site.pdf");
+  WriteFile(path, "previous report");
+
+  const ProgramResult refused = Storage({"report", SitePlan(), "-o", path});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, path + ": already exists; use --force to replace it\n");
+  EXPECT_EQ(ReadFile(path), "previous report");
+
+  const ProgramResult forced = Storage({"--quiet", "report", SitePlan(), "-o", path, "--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out, "");
+  EXPECT_EQ(ReadFile(path).substr(0, 5), "%PDF-");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"site.pdf"});
+}
+
+TEST(Report, AFailedWriteLeavesThePreviousReportAndNoPartialFile) {
+  ScratchDirectory folder;
+  const std::string path = folder.File("site.pdf");
+  WriteFile(path, "previous report");
+  // The disk "fills" after 4 KB, well inside the report.
+  ProgramRun run{kStorageProgram, {"report", SitePlan(), "-o", path, "--force"}, {}, 4096, {}};
+  const ProgramResult result = RunProgram(run);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, path + ": File too large\n");
+  EXPECT_EQ(ReadFile(path), "previous report");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"site.pdf"});
+}
+
+TEST(Report, AFolderThatDoesNotExist) {
+  ScratchDirectory folder;
+  const std::string path = folder.File("missing/site.pdf");
+  const ProgramResult result = Storage({"report", SitePlan(), "-o", path});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, path + ": No such file or directory\n");
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(Estimate, ReferenceBitRateTargetAndLimit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"listed text",
+       {"--resolution", "1920 x 1080 (1080P HD)", "--fps", "25"},
+       "Resolution: 1920 x 1080 (1080P HD)\nFrame-rate: 25\nEncoding: H.264\n"
+       "Reference bit-rate: 3000 kbps\nTarget before snapping: 3000 kbps\n"
+       "Limit: within 64 to 30000 kbps\n"},
+      {"size, H.265 in lower case",
+       {"--resolution", "720x576", "--fps", "30", "--encoding", "h.265"},
+       "Resolution: 720 x 576 (DV PAL)\nFrame-rate: 30\nEncoding: H.265\n"
+       "Reference bit-rate: 900 kbps\nTarget before snapping: 921 kbps\n"
+       "Limit: within 64 to 30000 kbps\n"},
+      {"below the minimum",
+       {"--resolution", "128x80"},
+       "Resolution: 128 x 80 (SQCIF NTSC)\nFrame-rate: 25\nEncoding: H.264\n"
+       "Reference bit-rate: 64 kbps\nTarget before snapping: 25 kbps\n"
+       "Limit: Minimum bitrate limit\n"},
+      {"above the maximum",
+       {"--resolution", "4872x3248", "--fps", "1000"},
+       "Resolution: 4872 x 3248 (15.8 MP)\nFrame-rate: 1000\nEncoding: H.264\n"
+       "Reference bit-rate: 30000 kbps\nTarget before snapping: 763129 kbps\n"
+       "Limit: Maximum bitrate limit\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{"estimate"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = Storage(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.output);
+  }
+}
+
+TEST(Estimate, ListsTheFiftySevenResolutionsInListOrder) {
+  const ProgramResult result = Storage({"estimate", "--list-resolutions"});
+  EXPECT_EQ(result.status, 0);
+  std::string expected;
+  for (const ResolutionChoice& choice : kResolutions) expected += std::string(choice.text) + "\n";
+  EXPECT_EQ(result.out, expected);
+}
+
+TEST(Check, EachFileOkOrWhyNotAndStatusOneIfAnyFails) {
+  ScratchDirectory folder;
+  const std::string notPlan = folder.File("notes.xml");
+  WriteFile(notPlan, "<notes/>");
+  const std::string incomplete = folder.File("incomplete.xml");
+  std::string text = ReadFile(SitePlan());
+  text.erase(text.find("<FrameRate>"), std::string("<FrameRate>25</FrameRate>\r\n").size());
+  WriteFile(incomplete, text);
+  const std::string missing = folder.File("missing.xml");
+
+  const ProgramResult result = Storage({"check", SitePlan(), notPlan, incomplete, missing});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, SitePlan() + ": ok, 3 configurations\n");
+  EXPECT_EQ(result.err, notPlan + ": not a configuration file\n" + incomplete +
+                            ": incomplete configuration file: a configuration or the planning "
+                            "inputs lack a value\n" +
+                            missing + ": No such file or directory\n");
+
+  const ProgramResult good = Storage({"check", SitePlan(), "--quiet"});
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.out, "");
+}
+
+TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;  // the start of standard error
+  };
+  const std::string plan = SitePlan();
+  const std::vector<Case> cases = {
+      {"no command", {}, 2, "ostrel-storage: A subcommand is required\n"},
+      {"unknown option",
+       {"summary", plan, "--bogus"},
+       2,
+       "ostrel-storage: The following argument was not expected: --bogus\n"},
+      {"missing value", {"summary", plan, "--days"}, 2, "ostrel-storage: --days: 1 required"},
+      {"days out of range",
+       {"summary", plan, "--days", "100001"},
+       2,
+       "ostrel-storage: --days: Value 100001 not in range 0 to 100000\n"},
+      {"negative storage",
+       {"summary", plan, "--available", "-1"},
+       2,
+       "ostrel-storage: --available: Value -1 not in range 0 to 4294967295\n"},
+      {"unknown unit",
+       {"summary", plan, "--unit", "PB"},
+       2,
+       "ostrel-storage: --unit: PB not in {GB,TB}\n"},
+      {"unknown format",
+       {"summary", plan, "--format", "xml"},
+       2,
+       "ostrel-storage: --format: xml not in {text,csv,json}\n"},
+      {"disk too small",
+       {"summary", plan, "--disk-size", "0.4"},
+       2,
+       "ostrel-storage: --disk-size: Value 0.4 not in range 0.5 to 100\n"},
+      {"unknown level",
+       {"summary", plan, "--raid", "RAID 7"},
+       2,
+       "ostrel-storage: --raid: RAID 7 not in {JBOD,RAID 0,RAID 1,RAID 5,RAID 6,RAID 10}\n"},
+      {"odd RAID 10 array",
+       {"summary", plan, "--raid", "RAID10", "--disks-per-array", "5"},
+       2,
+       "ostrel-storage: --disks-per-array: Value 5 not in range 4 to 32 (even numbers) for "
+       "RAID 10\n"},
+      {"RAID 5 array too large",
+       {"summary", plan, "--disks-per-array", "33"},
+       2,
+       "ostrel-storage: --disks-per-array: Value 33 not in range 3 to 32 for RAID 5\n"},
+      {"too many spares",
+       {"summary", plan, "--hot-spares", "17"},
+       2,
+       "ostrel-storage: --hot-spares: Value 17 not in range 0 to 16\n"},
+      {"reserve too large",
+       {"summary", plan, "--reserve", "51"},
+       2,
+       "ostrel-storage: --reserve: Value 51 not in range 0 to 50\n"},
+      {"unlisted size",
+       {"estimate", "--resolution", "1000x1000"},
+       2,
+       "ostrel-storage: --resolution: '1000x1000' is none of the 57 resolutions (see "
+       "--list-resolutions)\n"},
+      {"frame rate too high",
+       {"estimate", "--resolution", "640x480", "--fps", "1001"},
+       2,
+       "ostrel-storage: --fps: Value 1001 not in range 0 to 1000\n"},
+      {"no resolution", {"estimate"}, 2, "ostrel-storage: estimate: --resolution is required\n"},
+      {"report without output", {"report", plan}, 2, "ostrel-storage: --output is required\n"},
+      {"check without a file", {"check"}, 2, "ostrel-storage: PLAN is required\n"},
+      {"missing plan", {"summary", "nowhere.xml"}, 1, "nowhere.xml: No such file or directory\n"},
+      {"folder as plan", {"summary", "/"}, 1, "/: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    const ProgramResult result = Storage(arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err.substr(0, c.message.size()), c.message) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(Help, TheProgramAndEveryCommandExplainThemselves) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"summary", "--help"},
+                                             {"report", "--help"},
+                                             {"estimate", "--help"},
+                                             {"check", "--help"}}) {
+    SCOPED_TRACE(arguments.front());
+    const ProgramResult result = Storage(arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("Usage: ostrel-storage"), std::string::npos) << result.out;
+  }
+  EXPECT_NE(Storage({"summary", "--help"}).out.find("--disks-per-array"), std::string::npos);
+  const ProgramResult version = Storage({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("ostrel-storage ") + kOstrelVersionText + "\n");
+}
+
+TEST(Help, TheWindowProgramAnswersWithoutADisplay) {
+  // No display and a platform that needs one: Qt would abort if it were started.
+  const std::map<std::string, std::optional<std::string>> noDisplay = {
+      {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", "xcb"}};
+  const ProgramResult version = RunProgram({kWindowProgram, {"--version"}, noDisplay, {}, {}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("OstrelStorageSpaceCalculator ") + kOstrelVersionText + "\n");
+  const ProgramResult help = RunProgram({kWindowProgram, {"--help"}, noDisplay, {}, {}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: OstrelStorageSpaceCalculator"), std::string::npos) << help.out;
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "ui/site_planning_panel.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "calc/text_format.h"
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kBinaryTB = QStringLiteral("1 TB = 1024 GB = 2^40 bytes");
+
+}  // namespace
+
+SitePlanningPanel::SitePlanningPanel(const CameraConfigs& configs, const StorageCapacity& capacity,
+                                     SitePlanning& inputs, QWidget* parent)
+    : QGroupBox(QStringLiteral("Network and Disks"), parent),
+      configs_(configs),
+      capacity_(capacity),
+      inputs_(inputs) {
+  setObjectName(QStringLiteral("sitePlanningGroup"));
+  BuildUi();
+  ShowInputs();
+  ShowSetChanged();
+}
+
+void SitePlanningPanel::BuildUi() {
+  camerasLabel_ =
+      MakeValueLabel("siteCamerasLabel", QStringLiteral("Cameras of all configurations together."));
+  networkLoadLabel_ = MakeValueLabel(
+      "siteNetworkLoadLabel",
+      QStringLiteral("Video streams to the recorder in decimal Mbit/s (1 Mbit/s = 1000 kbit/s): "
+                     "every camera's bit-rate, except for \"No Recording\"."));
+  writeRateLabel_ = MakeValueLabel(
+      "siteWriteRateLabel",
+      QStringLiteral("The storage per day written evenly over the day, in MB/s (1 MB = 2^20 "
+                     "bytes)."));
+
+  diskSizeSpin_ = new QDoubleSpinBox(this);
+  diskSizeSpin_->setObjectName(QStringLiteral("diskSizeSpin"));
+  diskSizeSpin_->setRange(SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB);
+  diskSizeSpin_->setDecimals(1);
+  diskSizeSpin_->setSingleStep(0.5);
+  diskSizeSpin_->setSuffix(QStringLiteral(" TB"));
+  diskSizeSpin_->setToolTip(
+      QStringLiteral("Disk size as sold, in decimal TB (1 TB = 10^12 bytes). The calculator's "
+                     "own TB are binary (%1), so an 8 TB disk holds 7.276 of them.")
+          .arg(kBinaryTB));
+  raidLevelList_ = new QComboBox(this);
+  raidLevelList_->setObjectName(QStringLiteral("raidLevelList"));
+  for (RaidLevel level : kRaidLevels) raidLevelList_->addItem(FromUtf8(RaidLevelText(level)));
+  raidLevelList_->setToolTip(
+      QStringLiteral("RAID 5 gives one disk per array to parity, RAID 6 two; RAID 1 and RAID "
+                     "10 mirror every data disk; JBOD and RAID 0 have no redundancy."));
+  disksPerArraySpin_ = new QSpinBox(this);
+  disksPerArraySpin_->setObjectName(QStringLiteral("disksPerArraySpin"));
+  disksPerArraySpin_->setToolTip(QStringLiteral("Disks in one array, parity or mirrors included."));
+  hotSparesSpin_ = new QSpinBox(this);
+  hotSparesSpin_->setObjectName(QStringLiteral("hotSparesSpin"));
+  hotSparesSpin_->setRange(0, static_cast<int>(SitePlanning::kMaxHotSpares));
+  hotSparesSpin_->setToolTip(QStringLiteral("Idle disks that replace a failed one."));
+  reserveSpin_ = new QSpinBox(this);
+  reserveSpin_->setObjectName(QStringLiteral("reservePercentSpin"));
+  reserveSpin_->setRange(0, static_cast<int>(SitePlanning::kMaxReservePercent));
+  reserveSpin_->setSuffix(QStringLiteral(" %"));
+  reserveSpin_->setToolTip(
+      QStringLiteral("Part of every disk kept free for the file system and the recorder."));
+  diskPlanLabel_ = MakeValueLabel("diskPlanLabel", {});
+  diskPlanLabel_->setWordWrap(true);
+
+  auto* layout = new QGridLayout(this);
+  int row = 0;
+  const auto addRow = [&](const QString& label, QWidget* value) {
+    layout->addWidget(new QLabel(label, this), row, 0);
+    layout->addWidget(value, row++, 1);
+  };
+  addRow(QStringLiteral("Total Cameras:"), camerasLabel_);
+  addRow(QStringLiteral("Network Load:"), networkLoadLabel_);
+  addRow(QStringLiteral("Average Write Rate:"), writeRateLabel_);
+  addRow(QStringLiteral("Disk Size:"), diskSizeSpin_);
+  addRow(QStringLiteral("RAID Level:"), raidLevelList_);
+  addRow(QStringLiteral("Disks per Array:"), disksPerArraySpin_);
+  addRow(QStringLiteral("Hot Spares:"), hotSparesSpin_);
+  addRow(QStringLiteral("Reserve:"), reserveSpin_);
+  layout->addWidget(new QLabel(QStringLiteral("Disks:"), this), row++, 0, 1, 3);
+  layout->addWidget(diskPlanLabel_, row, 0, 1, 3);
+  layout->setColumnStretch(2, 1);  // the inputs keep their natural width
+
+  for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
+    connect(spin, &QSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
+    // A count refused by the level (an odd RAID 10 array) shows as the one used.
+    connect(spin, &QSpinBox::editingFinished, this, &SitePlanningPanel::ShowInputs);
+  }
+  connect(diskSizeSpin_, &QDoubleSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
+  connect(raidLevelList_, &QComboBox::currentIndexChanged, this, &SitePlanningPanel::OnLevelChosen);
+}
+
+QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName, const QString& toolTip) {
+  auto* label = new QLabel(this);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setToolTip(toolTip);
+  return label;
+}
+
+void SitePlanningPanel::OnInputEdited() {
+  SitePlanning edited = inputs_;
+  edited.DiskSizeTB = diskSizeSpin_->value();
+  edited.DisksPerArray = static_cast<uint32_t>(disksPerArraySpin_->value());
+  edited.HotSpares = static_cast<uint32_t>(hotSparesSpin_->value());
+  edited.ReservePercent = static_cast<uint32_t>(reserveSpin_->value());
+  inputs_ = ClampedSitePlanning(edited);
+  ShowPlanningChanged();
+}
+
+void SitePlanningPanel::OnLevelChosen() {
+  const int index = raidLevelList_->currentIndex();
+  if (index < 0 || static_cast<size_t>(index) >= kRaidLevels.size()) return;
+  inputs_.Level = kRaidLevels[static_cast<size_t>(index)];
+  inputs_.DisksPerArray = DisksPerArrayRangeOf(inputs_.Level).Default;
+  ShowInputs();
+}
+
+void SitePlanningPanel::ShowInputs() {
+  inputs_ = ClampedSitePlanning(inputs_);
+  const DisksPerArrayRange range = DisksPerArrayRangeOf(inputs_.Level);
+  const QSignalBlocker blockSize(diskSizeSpin_);
+  const QSignalBlocker blockLevel(raidLevelList_);
+  const QSignalBlocker blockPerArray(disksPerArraySpin_);
+  const QSignalBlocker blockSpares(hotSparesSpin_);
+  const QSignalBlocker blockReserve(reserveSpin_);
+  diskSizeSpin_->setValue(inputs_.DiskSizeTB);
+  raidLevelList_->setCurrentText(FromUtf8(RaidLevelText(inputs_.Level)));
+  disksPerArraySpin_->setRange(static_cast<int>(range.Minimum), static_cast<int>(range.Maximum));
+  disksPerArraySpin_->setSingleStep(static_cast<int>(range.Step));
+  disksPerArraySpin_->setEnabled(range.Minimum != range.Maximum);
+  disksPerArraySpin_->setValue(static_cast<int>(inputs_.DisksPerArray));
+  hotSparesSpin_->setValue(static_cast<int>(inputs_.HotSpares));
+  reserveSpin_->setValue(static_cast<int>(inputs_.ReservePercent));
+  ShowPlanningChanged();
+}
+
+void SitePlanningPanel::ShowSetChanged() {
+  totals_ = SumSite(configs_);
+  camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras)));
+  networkLoadLabel_->setText(FromUtf8(NetworkLoadText(totals_.NetworkLoadMbps)));
+  writeRateLabel_->setText(FromUtf8(WriteRateText(totals_.AverageWriteRateMBps)));
+  ShowPlanningChanged();
+}
+
+void SitePlanningPanel::ShowPlanningChanged() {
+  const DiskPlan plan = PlanSiteDisks(totals_, capacity_.ExpectedRecordDurationDays, inputs_);
+  diskPlanLabel_->setText(FromUtf8(DiskPlanText(plan)));
+  QString toolTip = QStringLiteral(
+                        "Usable capacity in binary TB (%1), after the reserve; days "
+                        "held at the storage per day of all configurations.")
+                        .arg(kBinaryTB);
+  if (plan.Status == DiskPlanStatus::Planned) {
+    toolTip += QStringLiteral("\n%1 disks in all, raw capacity %2 TB (decimal, as sold).")
+                   .arg(plan.Disks)
+                   .arg(FromUtf8(FormatFixed(plan.RawTB, 1)));
+  }
+  diskPlanLabel_->setToolTip(toolTip);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The "Network and Disks" group: totals of the cameras, their network load and write rate,
+// and the disks and RAID arrays that hold the expected recording duration. It shows the
+// window's model and edits only the disk inputs.
+#include <QGroupBox>
+
+#include "calc/camera_configs.h"
+#include "calc/site_planning.h"
+#include "calc/storage_capacity.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QSpinBox;
+
+class SitePlanningPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  // The three models belong to the window and must outlive the panel.
+  SitePlanningPanel(const CameraConfigs& configs, const StorageCapacity& capacity,
+                    SitePlanning& inputs, QWidget* parent = nullptr);
+
+  // The set changed: new totals, then the disks.
+  void ShowSetChanged();
+  // The planning inputs changed: the disks from the totals already shown.
+  void ShowPlanningChanged();
+  // The disk inputs were replaced (a load): show them and the disks they give.
+  void ShowInputs();
+
+ private:
+  void BuildUi();
+  QLabel* MakeValueLabel(const char* objectName, const QString& toolTip);
+  void OnInputEdited();
+  void OnLevelChosen();
+
+  const CameraConfigs& configs_;
+  const StorageCapacity& capacity_;
+  SitePlanning& inputs_;
+  SiteTotals totals_;
+
+  // Owned by their Qt parents.
+  QLabel* camerasLabel_ = nullptr;
+  QLabel* networkLoadLabel_ = nullptr;
+  QLabel* writeRateLabel_ = nullptr;
+  QDoubleSpinBox* diskSizeSpin_ = nullptr;
+  QComboBox* raidLevelList_ = nullptr;
+  QSpinBox* disksPerArraySpin_ = nullptr;
+  QSpinBox* hotSparesSpin_ = nullptr;
+  QSpinBox* reserveSpin_ = nullptr;
+  QLabel* diskPlanLabel_ = nullptr;
+};
