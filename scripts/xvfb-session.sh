@@ -11,7 +11,7 @@ program="$build/app/OstrelStorageSpaceCalculator"
 [ -x "$program" ] || { echo "Build the program first: $program" >&2; exit 1; }
 
 display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp &
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp &
 xvfb=$!
 app=""
 settings=$(mktemp -d)
