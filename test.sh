@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set-up, then builds and runs every test: once in a normal build, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer; then builds the fuzz targets with clang.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -21,4 +21,9 @@ for preset in release asan; do
     ./scripts/package-test.sh build/release
   fi
 done
-echo "All tests passed in both builds."
+# The libFuzzer targets are only built here, so that the fuzz preset cannot rot; fuzzing them
+# is open-ended (see the README).
+echo "=== fuzz build (clang, libFuzzer) ==="
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+echo "All tests passed in both builds; the fuzz targets build."

@@ -1,17 +1,22 @@
 // The configuration file's Load path and writer, each beside the bare work of its
 // dependency on the same file in the same run.
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 
+#include "bench/bare_safe_write.h"
 #include "bench/sample_set.h"
 #include "config_file/config_file_commands.h"
 #include "config_file/config_file_writer.h"
+#include "config_file/strict_xml.h"
 
 namespace {
 
@@ -80,6 +85,43 @@ void BM_Load_BarePugixml(benchmark::State& state) {
   SetFileCounters(state, path, count);
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The strict checks that Load adds to the pugixml parse, alone: read the file, check it.
+void BM_Check_Strict(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  const std::string path = SampleFile(count);
+  for (auto _ : state) {
+    if (!PassesStrictXmlChecks(FileBytes(path))) {
+      state.SkipWithError("check failed");
+      break;
+    }
+  }
+  SetFileCounters(state, path, count);
+}
+
+// The alternative to those checks: a conforming parser (expat, no handlers, so it builds
+// nothing) run over the file before the pugixml parse.
+void BM_Check_BareExpat(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  const std::string path = SampleFile(count);
+  for (auto _ : state) {
+    const std::string bytes = FileBytes(path);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    const XML_Status status =
+        XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+    XML_ParserFree(parser);
+    if (status != XML_STATUS_OK) {
+      state.SkipWithError("parse failed");
+      break;
+    }
+  }
+  SetFileCounters(state, path, count);
+}
+
 struct WriterInput {
   StorageCapacity capacity;
   CameraConfigs set;
@@ -116,15 +158,17 @@ void BM_Write_Ours(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.bytes.size()));
 }
 
-// The same bytes with one buffered write.
-void BM_Write_BareFwrite(benchmark::State& state) {
+// The same bytes safely: one buffered write to a temporary file, flushed and renamed.
+void BM_Write_BareSafeWrite(benchmark::State& state) {
   const WriterInput& input = Input(static_cast<size_t>(state.range(0)));
   const std::string path = Folder().File("written_bare.xml").string();
+  const std::string temporary = path + ".tmp";
   for (auto _ : state) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     const bool written = file != nullptr && std::fwrite(input.bytes.data(), 1, input.bytes.size(),
                                                         file) == input.bytes.size();
-    if (file == nullptr || std::fclose(file) != 0 || !written) {
+    if (file == nullptr || std::fclose(file) != 0 || !written ||
+        !BareSyncAndRename(temporary, path)) {
       state.SkipWithError("write failed");
       break;
     }
@@ -136,7 +180,9 @@ void BM_Write_BareFwrite(benchmark::State& state) {
 
 BENCHMARK(BM_Load_Ours)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_BarePugixml)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check_Strict)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check_BareExpat)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_Ours)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Write_BareFwrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_BareSafeWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

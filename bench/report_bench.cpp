@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_safe_write.h"
 #include "bench/sample_set.h"
 #include "report/storage_report.h"
 #include "report/storage_report_composer.h"
@@ -58,6 +59,7 @@ class ScriptRecorder {
   }
   long saveAndClosePDFFile() { return 1; }
   void getErrorDetails(int, char* buffer, int) { buffer[0] = '\0'; }
+  int getLastSystemError() const { return 0; }
 
  private:
   static long Keep(std::string& into, const char* text) {
@@ -125,7 +127,12 @@ class BareReport {
     }
   }
 
-  bool Save(const std::string& path) { return HPDF_SaveToFile(doc_, path.c_str()) == HPDF_OK; }
+  // Replaced as safely as ours: written beside the target, flushed, then renamed over it.
+  bool Save(const std::string& path) {
+    const std::string temporary = path + ".tmp";
+    return HPDF_SaveToFile(doc_, temporary.c_str()) == HPDF_OK &&
+           BareSyncAndRename(temporary, path);
+  }
   size_t PageCount() const { return pages_.size(); }
 
  private:

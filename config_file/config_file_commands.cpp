@@ -37,7 +37,14 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
 
 LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
                               StorageCapacity& capacity, SitePlanning* site) {
-  const int32_t count = CountConfigsInFile(utf8Path);
+  // One parse serves the count and the read.
+  CXmlDocumentWrapper document;
+  try {
+    document.LoadFromFile(utf8Path);
+  } catch (const std::bad_alloc&) {  // a file too large to hold reads like an unusable one
+    return LoadOutcome::ReadingError;
+  }
+  const int32_t count = CountConfigsInDocument(document);
   if (count < 1) return LoadOutcome::ReadingError;
   try {
     // Staged on copies: a read that fails half-way must not touch the user's work.
@@ -45,9 +52,9 @@ LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& config
     staged.SetCapacity(static_cast<uint32_t>(count));
     PlanningInputs inputs{capacity.ExpectedRecordDurationDays, capacity.AvailableStorageSpace, ""};
     SitePlanning stagedSite;
-    const int result =
-        ReadConfigFile(staged.Slots(), staged.Capacity(), inputs.expectedRecordDurationDays,
-                       inputs.availableStorageSpace, inputs.unit, utf8Path, &stagedSite);
+    const int result = ReadConfigDocument(document, staged.Slots(), staged.Capacity(),
+                                          inputs.expectedRecordDurationDays,
+                                          inputs.availableStorageSpace, inputs.unit, &stagedSite);
     if (result != kReadSucceeded) return LoadOutcome::LoadingError;
     staged.AcceptLoadedSlots();
 

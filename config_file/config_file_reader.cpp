@@ -1,7 +1,10 @@
 #include "config_file/config_file_reader.h"
 
+#include <array>
+#include <iterator>
 #include <new>
 #include <span>
+#include <string_view>
 #include <variant>
 
 #include "calc/text_number.h"
@@ -70,7 +73,7 @@ constexpr Group kVideoAnalyticsGroups[] = {
     {"Motion", kMotion},
 };
 
-void Store(ConfigData& record, const Field& field, const std::string& text) {
+void Store(ConfigData& record, const Field& field, std::string_view text) {
   if (const auto* member = std::get_if<std::string ConfigData::*>(&field)) {
     record.*(*member) = text;
   } else if (const auto* member = std::get_if<uint32_t ConfigData::*>(&field)) {
@@ -80,14 +83,37 @@ void Store(ConfigData& record, const Field& field, const std::string& text) {
   }
 }
 
+constexpr size_t kMostNames = 7;
+static_assert(std::size(kCameraProperties) <= kMostNames && std::size(kTopGroups) <= kMostNames);
+
+// The first child element of each name, in one pass over the children rather than one pass per
+// name.
+template <class Items, class NameOf>
+std::array<pugi::xml_node, kMostNames> FindFirstChildren(const CXmlNodeWrapper& parent,
+                                                         const Items& items, NameOf nameOf) {
+  std::array<const char*, kMostNames> names{};
+  std::array<pugi::xml_node, kMostNames> found{};
+  const size_t count = std::size(items);
+  for (size_t i = 0; i < count; ++i) names[i] = nameOf(items[i]);
+  parent.FindFirstChildren(std::span(names.data(), count), std::span(found.data(), count));
+  return found;
+}
+
 // Reads the group when it is present; false when it lacks a required leaf.
-bool ReadGroup(const CXmlNodeWrapper& parent, const Group& group, ConfigData& record) {
-  const CXmlNodeWrapper groupNode(parent.FindChild(group.name));
+bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData& record) {
   if (groupNode.IsNull()) return true;
-  for (const Leaf& leaf : group.leaves) {
-    const CXmlNodeWrapper leafNode(groupNode.FindChild(leaf.name));
+  const auto found =
+      FindFirstChildren(groupNode, group.leaves, [](const Leaf& leaf) { return leaf.name; });
+  for (size_t i = 0; i < group.leaves.size(); ++i) {
+    const Leaf& leaf = group.leaves[i];
+    const CXmlNodeWrapper leafNode(found[i]);
     if (!leafNode.IsNull()) {
-      Store(record, leaf.field, leafNode.ReadText());
+      // Most leaves hold a single text, which needs no copy before it is stored.
+      if (const auto single = leafNode.SingleText()) {
+        Store(record, leaf.field, *single);
+      } else {
+        Store(record, leaf.field, leafNode.ReadText());
+      }
     } else if (leaf.valueWhenAbsent) {
       Store(record, leaf.field, leaf.valueWhenAbsent);
     } else {
@@ -97,16 +123,22 @@ bool ReadGroup(const CXmlNodeWrapper& parent, const Group& group, ConfigData& re
   return true;
 }
 
+// Reads the groups in table order, each when it is present.
+template <size_t N>
+bool ReadGroups(const CXmlNodeWrapper& parent, const Group (&groups)[N], ConfigData& record) {
+  const auto found =
+      FindFirstChildren(parent, groups, [](const Group& group) { return group.name; });
+  for (size_t i = 0; i < N; ++i) {
+    if (!ReadGroup(CXmlNodeWrapper(found[i]), groups[i], record)) return false;
+  }
+  return true;
+}
+
 bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record) {
-  for (const Group& group : kTopGroups) {
-    if (!ReadGroup(configNode, group, record)) return false;
-  }
+  if (!ReadGroups(configNode, kTopGroups, record)) return false;
   const CXmlNodeWrapper videoAnalytics(configNode.FindChild(kVideoAnalyticsName));
-  if (!videoAnalytics.IsNull()) {
-    for (const Group& group : kVideoAnalyticsGroups) {
-      if (!ReadGroup(videoAnalytics, group, record)) return false;
-    }
-  }
+  if (!videoAnalytics.IsNull() && !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record))
+    return false;
   record.InUse = true;
   return true;
 }
@@ -146,13 +178,28 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
 
 }  // namespace
 
+int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document) {
+  const CXmlNodeWrapper root(document.GetRootElement());
+  if (root.IsNull()) return 0;
+  return CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData").GetLength();
+}
+
+int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
+                       uint32_t expectedCount, double& expectedRecordDurationDays,
+                       uint32_t& availableStorageSpace, std::string& unit, SitePlanning* site) {
+  if (slots == nullptr) return kReadCountMismatch;
+  const CXmlNodeWrapper root(document.GetRootElement());
+  const int result = ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
+                                    availableStorageSpace, unit);
+  if (result == kReadSucceeded && site != nullptr) *site = ReadSitePlanning(root);
+  return result;
+}
+
 int32_t CountConfigsInFile(const std::string& utf8Path) {
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
-    const CXmlNodeWrapper root(document.GetRootElement());
-    if (root.IsNull()) return 0;
-    return CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData").GetLength();
+    return CountConfigsInDocument(document);
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -165,11 +212,8 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
-    const CXmlNodeWrapper root(document.GetRootElement());
-    const int result = ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
-                                      availableStorageSpace, unit);
-    if (result == kReadSucceeded && site != nullptr) *site = ReadSitePlanning(root);
-    return result;
+    return ReadConfigDocument(document, slots, expectedCount, expectedRecordDurationDays,
+                              availableStorageSpace, unit, site);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

@@ -5,6 +5,7 @@
 
 #include "calc/config_data.h"
 #include "calc/site_planning.h"
+#include "config_file/xml_wrappers.h"
 
 inline constexpr int kReadSucceeded = 1;
 inline constexpr int kReadLeafMissing = -100;    // a present group lacks a required leaf
@@ -23,3 +24,11 @@ int32_t CountConfigsInFile(const std::string& utf8Path);
 int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
                    uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path,
                    SitePlanning* site = nullptr);
+
+// The two passes over a document parsed once, for a caller that counts and then reads the same
+// file: CountConfigsInFile and ReadConfigFile without their parse.
+int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document);
+int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
+                       uint32_t expectedCount, double& expectedRecordDurationDays,
+                       uint32_t& availableStorageSpace, std::string& unit,
+                       SitePlanning* site = nullptr);

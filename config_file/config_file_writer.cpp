@@ -5,20 +5,14 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <random>
 #include <string_view>
-#include <system_error>
 #include <variant>
 #include <vector>
 
 #include "calc/text_format.h"
 #include "config_file/utf8_path.h"
-
-namespace fs = std::filesystem;
+#include "file_io/file_replacement.h"
 
 namespace {
 
@@ -110,7 +104,7 @@ const CompiledBlock& ConfigurationBlock() {
 // is never held twice in memory nor copied as one string grows.
 class LineWriter {
  public:
-  explicit LineWriter(std::ostream* sink = nullptr) : sink_(sink) {}
+  explicit LineWriter(file_io::FileReplacement* sink = nullptr) : sink_(sink) {}
 
   void Tag(std::string_view tag) {
     Reserve(tag.size() + kLineEnd.size());
@@ -146,15 +140,15 @@ class LineWriter {
   bool FlushFullBlock() { return size_ < kBlockBytes || Flush(); }
   bool Flush() {
     if (sink_ == nullptr) return true;
-    sink_->write(buffer_.get(), static_cast<std::streamsize>(size_));
+    const bool written = sink_->Write(std::string_view(buffer_.get(), size_));
     size_ = 0;
-    return static_cast<bool>(*sink_);
+    return written;
   }
 
   std::string Take() const { return std::string(buffer_.get(), size_); }
 
  private:
-  static constexpr size_t kBlockBytes = 1 << 16;
+  static constexpr size_t kBlockBytes = 1 << 20;
   static constexpr size_t kMaxIntegerBytes = 11;  // "-2147483648"
 
   // At most "&amp;" for every character of a text.
@@ -212,63 +206,11 @@ class LineWriter {
     }
   }
 
-  std::ostream* sink_;
+  file_io::FileReplacement* sink_;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0;
   size_t size_ = 0;
 };
-
-// A name beside the target that no other file is likely to bear.
-fs::path TemporaryPathBeside(const fs::path& target) {
-  std::random_device random;
-  fs::path temporary = target;
-  temporary += ".tmp" + std::to_string(random()) + std::to_string(random());
-  return temporary;
-}
-
-using ContentWriter = std::function<bool(std::ostream&)>;
-
-bool WriteWholeFile(const fs::path& path, const ContentWriter& writeContent) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  bool written = false;
-  try {
-    written = writeContent(out);
-  } catch (const std::exception&) {  // no memory half-way: the caller removes the partial file
-  }
-  out.close();
-  return written && !out.fail();
-}
-
-// A symbolic link is followed, so that the file it names is replaced rather than the link.
-fs::path ResolvedTarget(const fs::path& target) {
-  std::error_code error;
-  if (!fs::is_symlink(target, error)) return target;
-  const fs::path resolved = fs::weakly_canonical(target, error);
-  return error ? target : resolved;
-}
-
-bool ReplaceFile(const fs::path& requested, const ContentWriter& writeContent) {
-  const fs::path target = ResolvedTarget(requested);
-  fs::path temporary;
-  std::error_code error;
-  do {
-    temporary = TemporaryPathBeside(target);
-  } while (fs::exists(temporary, error));
-  if (!WriteWholeFile(temporary, writeContent)) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  // The replaced file keeps its permissions; failing to copy them is no reason to fail.
-  const fs::file_status previous = fs::status(target, error);
-  if (!error && fs::exists(previous)) fs::permissions(temporary, previous.permissions(), error);
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  return true;
-}
 
 // The optional element after StorageCapacity, only for inputs that are not the defaults.
 void ComposeSitePlanning(LineWriter& out, const SitePlanning& site) {
@@ -318,11 +260,11 @@ bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t available
                      const std::string& unit, const std::string& utf8Path,
                      double expectedRecordDurationDays, const SitePlanning& site) {
   try {
-    return ReplaceFile(PathFromUtf8(utf8Path), [&](std::ostream& file) {
-      LineWriter out(&file);
-      return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays,
-                     site);
-    });
+    file_io::FileReplacement file(PathFromUtf8(utf8Path));
+    LineWriter out(&file);
+    return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays,
+                   site) &&
+           file.Commit();
   } catch (const std::exception&) {  // no memory, no random source, file system errors
     return false;
   }

@@ -13,9 +13,9 @@ std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
                               uint32_t availableStorageSpace, const std::string& unit,
                               double expectedRecordDurationDays, const SitePlanning& site = {});
 
-// Writes the file through a temporary file in the same folder that replaces the target only
-// once every byte is written, so a failure leaves any previous file as it was. True when the
-// file was written completely.
+// Writes the file through a temporary file in the same folder that is flushed to the disk and
+// replaces the target only once every byte is written, so neither a failure nor a power cut
+// leaves a partial file. True when the file was written completely.
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
                      const std::string& unit, const std::string& utf8Path,
                      double expectedRecordDurationDays, const SitePlanning& site = {});

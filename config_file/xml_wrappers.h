@@ -3,20 +3,28 @@
 // handles into a document and stay valid while that document lives.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 
 class CXmlDocumentWrapper {
  public:
   // Without memory for a document the wrapper is null and every load fails.
   CXmlDocumentWrapper();
+  ~CXmlDocumentWrapper();
+  CXmlDocumentWrapper(const CXmlDocumentWrapper&) = delete;
+  CXmlDocumentWrapper& operator=(const CXmlDocumentWrapper&) = delete;
 
-  // Parses the file; false when it is missing, unreadable or not well-formed, and then
-  // there is no root element. No DTD is processed and no external entity is fetched.
+  // Parses the file; false when it is missing, unreadable or not well-formed XML in UTF-8
+  // (see strict_xml.h), and then there is no root element. A document type declaration is
+  // refused, so no entity is ever expanded and no other file is read.
   bool LoadFromFile(const std::string& utf8Path);
   pugi::xml_node GetRootElement() const;
 
  private:
+  std::unique_ptr<char[]> text_;  // the parsed bytes, which the nodes point into
   std::unique_ptr<pugi::xml_document> document_;
 };
 
@@ -48,9 +56,15 @@ class CXmlNodeWrapper {
   bool IsNull() const { return !node_; }
   // The first child element with this name; null when there is none or this node is null.
   pugi::xml_node FindChild(const std::string& name) const;
+  pugi::xml_node FindChild(const char* name) const;
   CXmlNodeListWrapper FindChildren(const std::string& name) const;
+  // found[i] becomes FindChild(names[i]), for every name in one pass over the children: for a
+  // parent whose children are looked up one after the other. The names must differ.
+  void FindFirstChildren(std::span<const char* const> names, std::span<pugi::xml_node> found) const;
   // The text of the element and all its descendants, in document order; empty when null.
   std::string ReadText() const;
+  // ReadText without a copy when the element holds exactly one text and nothing else.
+  std::optional<std::string_view> SingleText() const;
 
  private:
   pugi::xml_node node_;

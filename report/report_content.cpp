@@ -4,9 +4,7 @@ StorageReportContent ReportContentOf(const CameraConfigs& configs, const Storage
                                      const std::string& unitText, const std::string& versionText,
                                      const std::tm& localTime) {
   StorageReportContent content;
-  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
-    if (configs.Slot(slot).InUse) content.configs.push_back(&configs.Slot(slot));
-  }
+  content.configs = ConfigsInUse(configs);
   content.ExpectedRecordDurationDays = planning.ExpectedRecordDurationDays;
   content.AvailableStorageSpace = planning.AvailableStorageSpace;
   content.UnitText = unitText;

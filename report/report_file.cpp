@@ -1,37 +1,14 @@
 #include "report/report_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <optional>
-#include <random>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string SystemReason(int error) { return std::strerror(error); }
-
-// Creates an empty file of a fresh name beside target, so that no other file is overwritten.
-std::optional<fs::path> ReserveTemporaryBeside(const fs::path& target, std::string& reason) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path temporary = target;
-    temporary += ".tmp" + std::to_string(random());
-    errno = 0;
-    if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) {
-      std::fclose(file);
-      return temporary;
-    }
-    if (errno != EEXIST) {
-      reason = SystemReason(errno);
-      return std::nullopt;
-    }
-  }
-  reason = SystemReason(EEXIST);
-  return std::nullopt;
-}
+std::string SystemReason(int error) { return std::system_category().message(error); }
 
 }  // namespace
 
@@ -44,23 +21,9 @@ ReportFileResult WriteReportFile(const StorageReportContent& content, const std:
   }
   if (fs::is_directory(target, error)) return {ReportFileOutcome::Failed, SystemReason(EISDIR)};
 
-  std::string reason;
-  const std::optional<fs::path> temporary = ReserveTemporaryBeside(target, reason);
-  if (!temporary) return {ReportFileOutcome::Failed, reason};
-
-  errno = 0;  // the report writer keeps no system reason; a failed write leaves it here
-  const StorageReportResult written = WriteStorageReport(content, temporary->string());
-  const int writeError = errno;
-  if (!written.written) {
-    fs::remove(*temporary, error);
-    return {ReportFileOutcome::Failed,
-            writeError != 0 ? SystemReason(writeError) : written.errorText};
-  }
-  fs::rename(*temporary, target, error);
-  if (error) {
-    const std::string renameReason = error.message();
-    fs::remove(*temporary, error);
-    return {ReportFileOutcome::Failed, renameReason};
-  }
-  return {ReportFileOutcome::Written, {}};
+  // The report writer replaces the target only with a complete file.
+  const StorageReportResult written = WriteStorageReport(content, utf8Path);
+  if (written.written) return {ReportFileOutcome::Written, {}};
+  return {ReportFileOutcome::Failed, written.systemError != 0 ? SystemReason(written.systemError)
+                                                              : written.errorText};
 }

@@ -15,7 +15,7 @@ struct ReportFileResult {
   std::string reason;  // UTF-8, for Failed: the system's reason, else the report writer's text
 };
 
-// Writes the report under a temporary name beside utf8Path and renames it over the target only
-// once complete, so a failure never leaves a partial report or destroys the previous one.
+// Writes the report unless the target exists and may not be replaced. The target is replaced
+// only by a complete report, so a failure never leaves a partial one or destroys the previous.
 ReportFileResult WriteReportFile(const StorageReportContent& content, const std::string& utf8Path,
                                  bool replaceExisting);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <system_error>
 
 #include "calc/config_list.h"
 #include "report/storage_report_composer.h"
@@ -116,6 +117,13 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
   return cells;
 }
 
+std::string WriteFailureText(const std::string& libraryText, int systemError,
+                             const std::string& path) {
+  std::string text = libraryText + "\n";
+  if (systemError != 0) text += std::system_category().message(systemError) + "\n";
+  return text + path;
+}
+
 SummaryLayout SummaryLayoutFor(size_t configCount) {
   if (configCount == 0) return {0, 1};
   const size_t tables = (configCount + 4) / 5;
@@ -123,6 +131,14 @@ SummaryLayout SummaryLayoutFor(size_t configCount) {
 }
 
 }  // namespace report_detail
+
+std::vector<const ConfigData*> ConfigsInUse(const CameraConfigs& configs) {
+  std::vector<const ConfigData*> inUse;
+  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
+    if (configs.Slot(slot).InUse) inUse.push_back(&configs.Slot(slot));
+  }
+  return inUse;
+}
 
 StorageReportResult WriteStorageReport(const StorageReportContent& content,
                                        const std::string& path) {

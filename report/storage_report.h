@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/camera_configs.h"
 #include "calc/config_data.h"
 
 struct StorageReportContent {
@@ -20,8 +21,14 @@ struct StorageReportContent {
 
 struct StorageReportResult {
   bool written = false;
-  std::string errorText;  // UTF-8 text of the report writer's result code when not written
+  // UTF-8 message when not written: the report writer's text of its result code and, when the
+  // file could not be written, the system's reason and the path on lines of their own.
+  std::string errorText;
+  int systemError = 0;  // the system's error number of a failed write, 0 for none
 };
+
+// The configurations of the set that are in use, in slot order: what the report shows.
+std::vector<const ConfigData*> ConfigsInUse(const CameraConfigs& configs);
 
 // Writes the report to path (bytes passed to the file system unchanged).
 StorageReportResult WriteStorageReport(const StorageReportContent& content,

@@ -103,6 +103,11 @@ std::string ErrorText(Writer& writer, long code) {
   return Windows1252ToUtf8(buffer.data());
 }
 
+// The library's text, then the system's reason when there is one, then the path, each on a
+// line of its own: the library's text alone does not tell the user what to do.
+std::string WriteFailureText(const std::string& libraryText, int systemError,
+                             const std::string& path);
+
 }  // namespace report_detail
 
 template <class Writer>
@@ -125,6 +130,9 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
     WriteOneColumnTable(writer, DetailCells(*config));
 
   const long saved = writer.saveAndClosePDFFile();
-  if (saved < 0) return {false, ErrorText(writer, saved)};
+  if (saved < 0) {
+    const int systemError = writer.getLastSystemError();
+    return {false, WriteFailureText(ErrorText(writer, saved), systemError, path), systemError};
+  }
   return {true, {}};
 }

@@ -1,5 +1,10 @@
 #include "reportwriter/pdf_document.h"
 
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include "file_io/file_replacement.h"
 #include "reportwriter/result_code.h"
 
 namespace report_writer {
@@ -7,6 +12,7 @@ namespace report_writer {
 namespace {
 constexpr const char* kProducer = "Quarnel PDF Creator Library V1";
 constexpr std::size_t kPageListStep = 50;
+constexpr std::size_t kCopyBlockBytes = 1 << 16;
 }  // namespace
 
 std::unique_ptr<PdfDocument> PdfDocument::Create() {
@@ -55,8 +61,26 @@ long PdfDocument::EnsureRoom(Points rowHeight) {
   return kSuccess;
 }
 
-bool PdfDocument::SaveTo(const std::string& path) {
-  return HPDF_SaveToFile(doc_.get(), path.c_str()) == HPDF_OK;
+int PdfDocument::SaveTo(const std::string& path) {
+  // Composed in memory first, so that only complete documents reach the file.
+  if (HPDF_SaveToStream(doc_.get()) != HPDF_OK || HPDF_ResetStream(doc_.get()) != HPDF_OK) {
+    HPDF_ResetError(doc_.get());
+    return kNotWrittenByLibharu;
+  }
+  file_io::FileReplacement file{std::filesystem::path(path)};
+  std::array<HPDF_BYTE, kCopyBlockBytes> block{};
+  for (;;) {
+    auto size = static_cast<HPDF_UINT32>(block.size());
+    const HPDF_STATUS status = HPDF_ReadFromStream(doc_.get(), block.data(), &size);
+    if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
+      HPDF_ResetError(doc_.get());
+      return kNotWrittenByLibharu;
+    }
+    if (!file.Write(std::string_view(reinterpret_cast<const char*>(block.data()), size))) break;
+    if (status == HPDF_STREAM_EOF) break;
+  }
+  if (file.Error() == 0 && file.Commit()) return 0;
+  return file.Error();
 }
 
 }  // namespace report_writer

@@ -45,8 +45,11 @@ class PdfDocument {
   // kDataTooBig at the page limit.
   long EnsureRoom(Points rowHeight);
 
-  // Writes the file; false when libharu cannot.
-  bool SaveTo(const std::string& path);
+  // Replaces the file at path with the document once it is complete; any previous file stays
+  // as it was on failure. 0 on success, otherwise the system's error number or
+  // kNotWrittenByLibharu.
+  int SaveTo(const std::string& path);
+  static constexpr int kNotWrittenByLibharu = -1;
 
  private:
   DocHandle doc_;

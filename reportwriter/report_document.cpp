@@ -214,7 +214,9 @@ long ReportDocument::SaveAndClose() {
   }
   const std::unique_ptr<PdfDocument> pdf = std::move(pdf_);
   DrawPageDecorations(*pdf, header_, footer_);
-  return pdf->SaveTo(path_) ? kSuccess : kInternalError;
+  const int failure = pdf->SaveTo(path_);
+  lastSystemError_ = failure > 0 ? failure : 0;
+  return failure == 0 ? kSuccess : kInternalError;
 }
 
 }  // namespace report_writer

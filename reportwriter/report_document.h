@@ -27,6 +27,8 @@ class ReportDocument {
   long SetHeader(const char* text, bool asLink);
   long SetFooter(const char* text, bool asLink);
   long SaveAndClose();
+  // The system's error number of the last save that failed writing; 0 after a good save.
+  int LastSystemError() const { return lastSystemError_; }
 
  private:
   bool IsOpen() const { return pdf_ != nullptr; }
@@ -38,6 +40,7 @@ class ReportDocument {
   PageDecoration header_;
   PageDecoration footer_;
   TableState table_;
+  int lastSystemError_ = 0;
 };
 
 }  // namespace report_writer

@@ -146,3 +146,7 @@ void zkPDFCreatorLibrary::getErrorDetails(int code, char* buffer, int bufferSize
   std::memcpy(buffer, text, length);
   buffer[length] = '\0';
 }
+
+int zkPDFCreatorLibrary::getLastSystemError() {
+  return m_state != nullptr ? m_state->document.LastSystemError() : 0;
+}

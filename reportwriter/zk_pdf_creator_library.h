@@ -70,6 +70,11 @@ class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
   // Copies the text of code into buffer, cut to bufferSize - 1 bytes and always
   // NUL-terminated; does nothing for a null buffer or a bufferSize of 0 or less.
   void getErrorDetails(int code, char* buffer, int bufferSize);
+  // The system's error number (errno) of the file write that made the last
+  // saveAndClosePDFFile fail, so a caller can say why; 0 when that save did not fail
+  // writing. The file is written to a temporary file beside the path and renamed over it
+  // once complete, so a failed save leaves any previous file as it was.
+  int getLastSystemError();
 
  private:
   struct DocumentState;

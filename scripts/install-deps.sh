@@ -11,6 +11,8 @@ packages=(
   libqpdf-dev poppler-utils libjpeg-dev
   libcli11-dev nlohmann-json3-dev
   dpkg-dev help2man appstream lintian
+  clang libclang-rt-dev
+  libexpat1-dev
 )
 
 missing=()

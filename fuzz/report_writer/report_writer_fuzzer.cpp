@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io/file_system_calls.h"
 #include "reportwriter/zk_pdf_creator_library.h"
 
 namespace {
@@ -239,9 +240,18 @@ void Step(zkPDFCreatorLibrary& writer, zkPDFCreatorLibrary& other, Input& in) {
   }
 }
 
+// Saved reports are not flushed to the disk: a flush proves nothing here and would cost
+// milliseconds per input.
+class UnflushedFiles : public file_io::FileSystemCalls {
+ public:
+  int Sync(int) override { return 0; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static UnflushedFiles calls;
+  static const file_io::ScopedFileSystemCalls installed(calls);
   Input in(data, size);
   zkPDFCreatorLibrary first;
   zkPDFCreatorLibrary second;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "file_io/file_system_calls.h"
 #include "tests/config_file/config_file_fixture.h"
 #include "tests/config_file/scratch_folder.h"
+#include "tests/file_io/fake_file_system_calls.h"
 
 namespace {
 
@@ -138,6 +142,101 @@ TEST(LoadConfiguration, FailedLoadChangesNothing) {
             LoadOutcome::ReadingError);
 }
 
+// The file of one configuration "North", with its parts to build variants from.
+struct NorthFile {
+  std::string text = FileOf({Named("North")});
+  std::string declaration = R"(<?xml version="1.0"?>)";
+  std::string body = text.substr(declaration.size());  // from the CR LF after the declaration
+  std::string WithName(const std::string& name) const { return WithLeaf(text, "ConfigName", name); }
+  std::string AfterDeclaration(const std::string& inserted) const {
+    return declaration + "\r\n" + inserted + body.substr(2);
+  }
+};
+
+TEST(LoadConfiguration, MalformedDocumentsAreRefusedAndChangeNothing) {
+  const NorthFile f;
+  std::string secondRoot = f.text + "<ostrelStorageSpaceCalculatorConfig/>\r\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"InvalidUtf8", f.WithName("Nor\xC3\x28th")},
+      {"OverlongUtf8", f.WithName("Nor\xC0\xAFth")},
+      {"Utf8CutAtTheEnd", f.text + "\xE2\x82"},
+      {"UndefinedEntity", f.WithName("a&nbsp;b")},
+      {"ReferenceWithoutSemicolon", f.WithName("a&amp b")},
+      {"ControlCharacter", f.WithName("North\x01")},
+      {"NulCharacter", f.WithName(std::string("North\0", 6))},
+      {"ControlCharacterReference", f.WithName("North&#1;")},
+      {"SurrogateReference", f.WithName("North&#xD800;")},
+      {"SecondRootElement", secondRoot},
+      {"TextAfterRoot", f.text + "North"},
+      {"ElementAfterRootInside", f.text + "<CameraConfigs><ConfigData/></CameraConfigs>"},
+      {"TextBeforeRoot", f.AfterDeclaration("North")},
+      {"CDataOutsideRoot", f.AfterDeclaration("<![CDATA[x]]>")},
+      {"CommentBeforeDeclaration", "<!-- plan -->" + f.text},
+      {"BlankBeforeDeclaration", " " + f.text},
+      {"DeclarationInsideRoot", f.WithName("<?xml version=\"1.0\"?>North")},
+      {"DeclarationWithoutVersion", "<?xml encoding=\"UTF-8\"?>" + f.body},
+      {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + f.body},
+      {"DocumentTypeDeclaration",
+       f.AfterDeclaration("<!DOCTYPE r [<!ENTITY inside \"expanded\">]>\r\n")},
+      {"DocumentTypeOfOtherFile", f.AfterDeclaration("<!DOCTYPE r SYSTEM \"/etc/hostname\">\r\n")},
+      {"EntityExpansion",
+       f.AfterDeclaration("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>")},
+      {"DoubleHyphenInComment", f.WithName("North<!-- a -- b -->")},
+      {"CDataEndInText", f.WithName("North]]>")},
+      {"LessThanInAttribute", f.WithName("<b title=\"<\">North</b>")},
+      {"UnclosedComment", f.WithName("North<!-- ")},
+      {"Utf16", std::string("\xFF\xFE<\0a\0/\0>\0", 10)},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    Model model;
+    const Model before;
+    EXPECT_EQ(model.Load(text), LoadOutcome::ReadingError);
+    ExpectSameSet(model.configs, before.configs);
+    EXPECT_EQ(model.capacity, before.capacity);
+  }
+}
+
+TEST(LoadConfiguration, WellFormedVariantsLoad) {
+  const NorthFile f;
+  std::string lineFeeds;
+  std::string indented;
+  for (char c : f.text) {
+    if (c != '\r') lineFeeds += c;
+    indented += c;
+    if (c == '\n') indented += "  \t";
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* configName = "North";
+  };
+  const Case cases[] = {
+      {"AsWritten", f.text},
+      {"ByteOrderMark", "\xEF\xBB\xBF" + f.text},
+      {"EncodingNamed", R"(<?xml version="1.0" encoding="UTF-8"?>)" + f.body},
+      {"EncodingLowerCaseStandalone",
+       "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>" + f.body},
+      {"NoDeclaration", f.body.substr(2)},
+      {"CharacterReferences", f.WithName("&#78;&#x6F;&#x72;th")},
+      {"CData", f.WithName("<![CDATA[North]]>")},
+      {"CDataWithMarkup", f.WithName("<![CDATA[<N> & ]]]>"), "<N> & ]"},
+      {"CommentsInsideRoot", f.WithName("Nor<!-- - -->th")},
+      {"CommentsAndInstructionsAroundRoot",
+       f.AfterDeclaration("<!-- plan -->\r\n<?editor x?>") + "<!-- end --><?done?>\r\n"},
+      {"LineFeeds", lineFeeds},
+      {"Indented", indented},
+      {"LargestCodePoint", f.WithName("\xF4\x8F\xBF\xBF"), "\xF4\x8F\xBF\xBF"},
+      {"GreaterThanInText", f.WithName("a > b ]] c"), "a > b ]] c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model model;
+    ASSERT_EQ(model.Load(c.text), LoadOutcome::Loaded);
+    EXPECT_EQ(Names(model.configs), (std::vector<std::string>{c.configName}));
+  }
+}
+
 TEST(LoadConfiguration, LargeAndDeepFilesLoad) {
   Model model;
   ASSERT_EQ(model.Load(FileOf(std::vector<ConfigData>(1200))), LoadOutcome::Loaded);
@@ -187,6 +286,39 @@ TEST(SaveConfiguration, EmptySetOrUnwritablePathIsReported) {
   const Model model;
   EXPECT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", folder.File("missing/c.xml")),
             SaveOutcome::WriteFailed);
+}
+
+TEST(SaveConfiguration, DiskFullHalfWayKeepsThePreviousFile) {
+  const Model model;
+  const ScratchFolder folder;
+  const std::string path = folder.Write("ConfigData.xml", "previous");
+  FakeFileSystemCalls disk;
+  disk.bytesUntilFull = 2000;  // of about 6,000
+  {
+    const file_io::ScopedFileSystemCalls installed(disk);
+    EXPECT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", path),
+              SaveOutcome::WriteFailed);
+  }
+  EXPECT_EQ(ReadBytes(path), "previous");
+  EXPECT_EQ(folder.EntryCount(), 1u);
+  EXPECT_EQ(std::count(disk.calls.begin(), disk.calls.end(), "rename"), 0);
+}
+
+TEST(SaveConfiguration, FileIsFlushedBeforeItReplacesThePreviousOne) {
+  const Model model;
+  const ScratchFolder folder;
+  const std::string path = folder.Write("ConfigData.xml", "previous");
+  FakeFileSystemCalls disk;
+  {
+    const file_io::ScopedFileSystemCalls installed(disk);
+    ASSERT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", path), SaveOutcome::Saved);
+  }
+  ASSERT_GE(disk.calls.size(), 4u);
+  EXPECT_EQ(disk.calls.front(), "write");
+  EXPECT_EQ(std::vector<std::string>(disk.calls.end() - 3, disk.calls.end()),
+            (std::vector<std::string>{"sync file", "rename", "sync folder"}));
+  EXPECT_EQ(std::count(disk.calls.begin(), disk.calls.end(), "sync file"), 1);
+  EXPECT_NE(ReadBytes(path), "previous");
 }
 
 TEST(SaveConfiguration, PathGetsTheExtensionUnlessItHoldsIt) {

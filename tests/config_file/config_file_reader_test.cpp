@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config_file/strict_xml.h"
 #include "config_file/xml_wrappers.h"
 #include "tests/config_file/config_file_fixture.h"
 #include "tests/config_file/scratch_folder.h"
@@ -189,6 +190,8 @@ TEST(ConfigFileReader, GroupsMayBeAbsentButNotTheirLeaves) {
       {"NoAvgNumOfObjects", WithoutLeaf(base, "AvgNumOfObjects"), -100, nullptr},
       {"NoMotionRecordGridSize", WithoutLeaf(base, "MotionRecordGridSize"), -100, nullptr},
       {"NoUnit", WithoutLeaf(base, "AvailableStorageSpaceUnit"), -100, nullptr},
+      {"NoAvailableStorageSpace", WithoutLeaf(base, "AvailableStorageSpace"), -100,
+       [](const ReadResult& r) { EXPECT_EQ(r.space, 77u); }},
       {"NoExpectedDuration", WithoutLeaf(base, "ExpectedRecordDurationDays"), -100, nullptr},
       {"LeafOutsideItsGroup",
        WithoutLeaf(base, "FrameRate")
@@ -259,14 +262,91 @@ TEST(ConfigFileReader, CountsOnlyConfigDataUnderCameraConfigs) {
   EXPECT_EQ(CountConfigsInFile(folder.File("missing.xml")), 0);
 }
 
-TEST(ConfigFileReader, DocumentTypeDeclarationsAreNotProcessed) {
+TEST(ConfigFileReader, DocumentTypeDeclarationsAreRefused) {
   std::string text = WithLeaf(FileOf({ConfigData()}), "ConfigName", "&outside;&inside;");
   text.insert(
       text.find("\r\n") + 2,
       "<!DOCTYPE r [<!ENTITY outside SYSTEM \"/etc/hostname\"><!ENTITY inside \"expanded\">]>\r\n");
+  const ScratchFolder folder;
+  EXPECT_EQ(CountConfigsInFile(folder.Write("c.xml", text)), 0);
   const ReadResult read = ReadText(text);
-  ASSERT_EQ(read.code, 1);
-  EXPECT_EQ(read.slots[0].ConfigName, "&outside;&inside;");
+  EXPECT_EQ(read.code, -101);
+  EXPECT_EQ(read.slots[0].ConfigName, "Config1");
+}
+
+// Plain text is checked several bytes at a time: a byte that matters is found at any offset.
+TEST(StrictXml, EveryOffsetOfALongTextIsChecked) {
+  const std::string plain(40, 'a');
+  for (size_t at = 0; at < 20; ++at) {
+    SCOPED_TRACE(at);
+    const auto in = [&](const std::string& inner) {
+      return plain.substr(0, at) + inner + plain.substr(at);
+    };
+    EXPECT_TRUE(PassesStrictXmlChecks("<a t=\"" + in("&amp;") + "\">" + in("&lt;]") + "</a>"));
+    EXPECT_TRUE(PassesStrictXmlChecks("<a>" + in("\r\n\t\xC3\xA9") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("&nbsp;") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("\x01") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("]]>") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a>" + in("\xC0\xAF") + "</a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a t=\"" + in("<") + "\"/>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<" + in("\x7F\x01") + "/>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a><!--" + in("--") + "--></a>"));
+    EXPECT_FALSE(PassesStrictXmlChecks("<a/>" + in("") + "<b/>"));
+  }
+}
+
+TEST(StrictXml, Utf8AtItsBoundaries) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"Tab", "\t", true},
+      {"Delete", "\x7F", true},
+      {"U0080", "\xC2\x80", true},
+      {"U07FF", "\xDF\xBF", true},
+      {"U0800", "\xE0\xA0\x80", true},
+      {"UD7FF", "\xED\x9F\xBF", true},
+      {"UE000", "\xEE\x80\x80", true},
+      {"UFFFD", "\xEF\xBF\xBD", true},
+      {"U10000", "\xF0\x90\x80\x80", true},
+      {"U10FFFF", "\xF4\x8F\xBF\xBF", true},
+      {"U0001", "\x01", false},
+      {"U001F", "\x1F", false},
+      {"Nul", std::string(1, '\0'), false},
+      {"Overlong2Nul", "\xC0\x80", false},
+      {"Overlong2", "\xC1\xBF", false},
+      {"Overlong3", "\xE0\x9F\xBF", false},
+      {"Overlong4", "\xF0\x8F\xBF\xBF", false},
+      {"SurrogateFirst", "\xED\xA0\x80", false},
+      {"SurrogateLast", "\xED\xBF\xBF", false},
+      {"UFFFE", "\xEF\xBF\xBE", false},
+      {"UFFFF", "\xEF\xBF\xBF", false},
+      {"U110000", "\xF4\x90\x80\x80", false},
+      {"LeadF5", "\xF5\x80\x80\x80", false},
+      {"LoneContinuation", "\x80", false},
+      {"CutShort", "\xE2\x82", false},
+      {"ReferenceU10FFFF", "&#x10FFFF;", true},
+      {"ReferenceTab", "&#9;", true},
+      {"ReferenceU110000", "&#x110000;", false},
+      {"ReferenceSurrogate", "&#55296;", false},
+      {"ReferenceUFFFE", "&#xFFFE;", false},
+      {"ReferenceZero", "&#0;", false},
+      {"ReferenceHuge", "&#99999999999999999999999;", false},
+      {"ReferenceNoDigits", "&#x;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PassesStrictXmlChecks("<a>" + c.text + "</a>"), c.passes);
+    EXPECT_EQ(PassesStrictXmlChecks("<a t=\"" + c.text + "\"/>"), c.passes);
+    if (c.text[0] != '&') {
+      EXPECT_EQ(PassesStrictXmlChecks("<a><!--" + c.text + "--></a>"), c.passes);
+      EXPECT_EQ(PassesStrictXmlChecks("<a><?pi " + c.text + "?><![CDATA[" + c.text + "]]></a>"),
+                c.passes);
+      EXPECT_EQ(PassesStrictXmlChecks("<a><?p" + c.text + "i?></a>"), c.passes);
+    }
+  }
 }
 
 TEST(ConfigFileReader, CountThatNoLongerMatchesIsRefused) {

@@ -13,6 +13,7 @@ class RecordingWriter {
  public:
   long createTableResult = 1;
   long saveResult = 1;
+  int lastSystemError = 0;
   std::string path;
   std::string title, footer, header;
   std::vector<RecordedTable> tables;
@@ -53,6 +54,7 @@ class RecordingWriter {
     saved = true;
     return saveResult;
   }
+  int getLastSystemError() const { return lastSystemError; }
   void getErrorDetails(int code, char* buffer, int size) {
     const std::string text = "error " + std::to_string(code) + " \xE9";  // Windows-1252 é
     text.copy(buffer, static_cast<size_t>(size) - 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,17 @@ TEST(StorageReportComposition, SummaryTablesSplitTheConfigurations) {
   };
   const Case cases[] = {
       {1, {20, 80}, {{"1:H:Cam1"}}},
+      {5, {20, 16, 16, 16, 16, 16}, {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4", "5:H:Cam5"}}},
       {6,
        {22, 26, 26, 26},
        {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3"}, {"1:H:Cam4", "2:H:Cam5", "3:H:Cam6"}}},
       {7,
        {20, 20, 20, 20, 20},
        {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4"}, {"1:H:Cam5", "2:H:Cam6", "3:H:Cam7"}}},
+      {10,
+       {20, 16, 16, 16, 16, 16},
+       {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4", "5:H:Cam5"},
+        {"1:H:Cam6", "2:H:Cam7", "3:H:Cam8", "4:H:Cam9", "5:H:Cam10"}}},
       {11,
        {20, 20, 20, 20, 20},
        {{"1:H:Cam1", "2:H:Cam2", "3:H:Cam3", "4:H:Cam4"},
@@ -234,9 +240,32 @@ TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {
 
   RecordingWriter unsaved;
   unsaved.saveResult = -107;
-  result = ComposeStorageReport(unsaved, SampleContent(configs), "out.pdf");
+  result = ComposeStorageReport(unsaved, SampleContent(configs), "plans/out.pdf");
   EXPECT_FALSE(result.written);
-  EXPECT_EQ(result.errorText, "error -107 \xC3\xA9");
+  EXPECT_EQ(result.errorText, "error -107 \xC3\xA9\nplans/out.pdf");
+
+  unsaved.lastSystemError = ENOSPC;
+  result = ComposeStorageReport(unsaved, SampleContent(configs), "plans/out.pdf");
+  EXPECT_EQ(result.errorText, "error -107 \xC3\xA9\nNo space left on device\nplans/out.pdf");
+}
+
+TEST(StorageReportComposition, OnlyConfigurationsInUseAreShown) {
+  CameraConfigs configs;
+  for (const char* name : {"Gate", "Hall", "Yard"}) {
+    uint32_t slot = 0;
+    ASSERT_EQ(configs.ReserveSlotForNew(slot), ConfigSetOutcome::Done);
+    configs.Slot(slot).ConfigName = name;
+    configs.CommitNewConfig(slot);
+  }
+  ASSERT_EQ(configs.RemoveConfigByName("Hall"), ConfigSetOutcome::Done);
+  StorageReportContent content = SampleContent({});
+  content.configs = ConfigsInUse(configs);
+  RecordingWriter writer;
+  ASSERT_TRUE(ComposeStorageReport(writer, content, "out.pdf").written);
+  EXPECT_EQ(writer.tables[0].rows[0], (std::vector<std::string>{"1:H:Gate", "2:H:Yard"}));
+  for (const RecordedTable& table : writer.tables)
+    EXPECT_FALSE(HasCell(table, "0:H:Camera Configuration Details: Hall"));
+  EXPECT_TRUE(HasCell(writer.tables.back(), "0:H:Camera Configuration Details: Yard"));
 }
 
 TEST(StorageReportFileNames, ProposalAndExtension) {

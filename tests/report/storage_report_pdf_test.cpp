@@ -1,13 +1,20 @@
 // The report as a reader sees it: the PDF read back, not the calls that made it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "file_io/file_system_calls.h"
 #include "report/storage_report.h"
+#include "tests/file_io/fake_file_system_calls.h"
 #include "tests/report/sample_content.h"
 #include "tests/reportwriter/pdf_inspector.h"
 
@@ -20,9 +27,11 @@ using report_writer_test::ReadPdf;
 class StorageReportPdf : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two runs of the suite at the same time apart.
     folder_ = std::filesystem::temp_directory_path() /
               ("storage_report_pdf_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -38,6 +47,61 @@ class StorageReportPdf : public ::testing::Test {
 
   std::filesystem::path folder_;
 };
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t EntryCount(const std::filesystem::path& folder) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST_F(StorageReportPdf, FailedWriteKeepsThePreviousReportAndSaysWhy) {
+  const std::vector<ConfigData> configs = NamedConfigs(200);
+  const StorageReportContent content = SampleContent(configs);
+  const std::filesystem::path path = folder_ / "report.pdf";
+  std::ofstream(path) << "previous";
+  struct Case {
+    const char* name;
+    size_t bytesUntilFull;
+    int syncError;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"DiskFullHalfWay", 50000, 0, "No space left on device"},
+      {"DiskFullAtOnce", 0, 0, "No space left on device"},
+      {"FlushFails", SIZE_MAX, EIO, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystemCalls disk;
+    disk.bytesUntilFull = c.bytesUntilFull;
+    disk.syncError = c.syncError;
+    const file_io::ScopedFileSystemCalls installed(disk);
+    const StorageReportResult result = WriteStorageReport(content, path.string());
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.errorText,
+              "Internal library error.\n" + std::string(c.reason) + "\n" + path.string());
+    EXPECT_EQ(FileText(path), "previous");
+    EXPECT_EQ(EntryCount(folder_), 1u);
+  }
+  // The same report on a disk with room replaces the previous one.
+  EXPECT_TRUE(WriteStorageReport(content, path.string()).written);
+  EXPECT_EQ(FileText(path).substr(0, 5), "%PDF-");
+  EXPECT_EQ(EntryCount(folder_), 1u);
+}
+
+TEST_F(StorageReportPdf, MissingFolderIsNamedInTheMessage) {
+  const std::vector<ConfigData> configs = NamedConfigs(1);
+  const std::filesystem::path path = folder_ / "missing" / "report.pdf";
+  const StorageReportResult result = WriteStorageReport(SampleContent(configs), path.string());
+  EXPECT_FALSE(result.written);
+  EXPECT_EQ(result.errorText,
+            "Internal library error.\nNo such file or directory\n" + path.string());
+  EXPECT_EQ(EntryCount(folder_), 0u);
+}
 
 // Rows of bordered cells on all pages: the cell widths of each row, keyed by page and row top.
 std::vector<std::vector<int>> CellRows(const PdfContent& pdf) {
@@ -61,8 +125,10 @@ TEST_F(StorageReportPdf, SummaryTablesAndTheirColumnWidths) {
   };
   const Case cases[] = {
       {1, 1, {103, 412}},
+      {5, 1, {103, 82, 82, 82, 82, 82}},
       {6, 2, {113, 133, 133, 133}},
       {7, 2, {103, 103, 103, 103, 103}},
+      {10, 2, {103, 82, 82, 82, 82, 82}},
       {11, 3, {103, 103, 103, 103, 103}},
       {14, 3, {103, 82, 82, 82, 82, 82}},
   };

@@ -217,6 +217,40 @@ TEST_F(Layout, RowThatWouldReachTheBottomMarginStartsAtTheTopOfANewPage) {
   EXPECT_EQ(text->y, 771);
 }
 
+// A square picture row of the given height, then eight one-line rows of 22 points: with 505
+// the eighth would end exactly on the bottom margin (731 - 505 - 8 * 22 = 50), with 504 one
+// point above it.
+TEST_F(Layout, RowEndingExactlyOnTheBottomMarginMovesToTheNextPage) {
+  struct Case {
+    const char* name;
+    int picture;
+    size_t rowsOnFirstPage;
+    double lastBottomOnFirstPage;
+  };
+  const Case cases[] = {
+      {"EndsOnTheMargin", 505, 8, 72},
+      {"EndsOnePointAbove", 504, 9, 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteJpeg(File("square.jpg"), c.picture, c.picture);
+    zkPDFCreatorLibrary writer;
+    Open(writer);
+    int widths[] = {100};
+    ASSERT_EQ(writer.createTable(1, widths, false), 1);
+    ASSERT_EQ(writer.addColumnJPEGImage(PathText("square.jpg").c_str(), 0), 1);
+    ASSERT_EQ(writer.moveToNextRow(), 1);
+    ASSERT_EQ(writer.addColumnText("row", 0), 1);
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(writer.moveToNextRow(), 1);
+    ASSERT_EQ(writer.endTable(), 1);
+    const PdfContent pdf = SaveAndRead(writer);
+    ASSERT_EQ(pdf.pages.at(0).rectangles.size(), c.rowsOnFirstPage);
+    EXPECT_EQ(pdf.pages[0].rectangles[0].height, c.picture);
+    EXPECT_EQ(pdf.pages[0].rectangles.back().y, c.lastBottomOnFirstPage);
+    EXPECT_EQ(pdf.pages.size(), c.rowsOnFirstPage == 9 ? 1U : 2U);
+  }
+}
+
 TEST_F(Layout, EveryPageCarriesItsNumberFooterAndHeader) {
   zkPDFCreatorLibrary writer;
   Open(writer);

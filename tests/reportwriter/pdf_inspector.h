@@ -10,7 +10,10 @@ namespace report_writer_test {
 
 struct Colour {
   double r = 0, g = 0, b = 0;
-  bool operator==(const Colour&) const = default;
+  // Spelled out: this header is also compiled as C++17 (see CMakeLists.txt).
+  bool operator==(const Colour& other) const {
+    return r == other.r && g == other.g && b == other.b;
+  }
 };
 
 // One string shown on a page, at its baseline start in page coordinates.

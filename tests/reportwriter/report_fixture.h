@@ -2,6 +2,7 @@
 #define TESTS_REPORTWRITER_REPORT_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -21,7 +22,9 @@ class ReportFixture : public ::testing::Test {
         c = '_';
       }
     }
-    folder_ = std::filesystem::temp_directory_path() / ("zk_report_writer_" + name);
+    // The process id keeps two runs of the suite at the same time apart.
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zk_report_writer_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }

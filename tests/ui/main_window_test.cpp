@@ -253,12 +253,14 @@ TEST_F(MainWindowTest, PrintWritesTheReportAndOpensIt) {
 
 TEST_F(MainWindowTest, PrintIntoAMissingFolderShowsTheErrorAndOpensNothing) {
   AddConfig();
-  desktop_.QueueSavePath(QString::fromStdString((folder_ / "missing" / "report.pdf").string()));
+  const QString path = QString::fromStdString((folder_ / "missing" / "report.pdf").string());
+  desktop_.QueueSavePath(path);
   Click("printButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
   EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Inform);
   EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
-  EXPECT_EQ(desktop_.Calls()[1].text, QStringLiteral("Internal library error."));
+  EXPECT_EQ(desktop_.Calls()[1].text,
+            QStringLiteral("Internal library error.\nNo such file or directory\n") + path);
 }
 
 TEST_F(MainWindowTest, SaveThenLoadRestoresListFieldsAndUnit) {

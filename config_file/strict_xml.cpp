@@ -1,0 +1,340 @@
+#include "config_file/strict_xml.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+bool IsXmlChar(uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// Bytes that need no attention in one place of a document: white space and printable ASCII
+// other than the bytes that end or change that place (at most four).
+struct PlainBytes {
+  std::array<bool, 256> table{};
+  std::array<uint64_t, 4> specials{};  // each special byte in all eight lanes
+};
+
+constexpr uint64_t kLanes = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+constexpr PlainBytes PlainExcept(std::string_view special) {
+  PlainBytes plain;
+  for (int b = 0x20; b < 0x80; ++b) plain.table[static_cast<size_t>(b)] = true;
+  plain.table['\t'] = plain.table['\n'] = plain.table['\r'] = true;
+  for (size_t i = 0; i < plain.specials.size(); ++i) {
+    const char c = special[i < special.size() ? i : 0];
+    plain.table[static_cast<unsigned char>(c)] = false;
+    plain.specials[i] = kLanes * static_cast<unsigned char>(c);
+  }
+  return plain;
+}
+
+constexpr uint64_t ZeroLanes(uint64_t v) { return (v - kLanes) & ~v & kHighBits; }
+
+// Nonzero unless all eight bytes are printable ASCII other than the special bytes (white space
+// is left to the byte loop).
+constexpr uint64_t NeedsAttention(uint64_t word, const PlainBytes& plain) {
+  uint64_t flags = (word | ((word - kLanes * 0x20) & ~word)) & kHighBits;
+  for (uint64_t special : plain.specials) flags |= ZeroLanes(word ^ special);
+  return flags;
+}
+
+constexpr PlainBytes kTextPlain = PlainExcept("<&]");
+constexpr PlainBytes kTagPlain = PlainExcept("<>\"'");
+constexpr PlainBytes kValuePlain = PlainExcept("<&\"'");
+constexpr PlainBytes kCommentPlain = PlainExcept("-");
+constexpr PlainBytes kCDataPlain = PlainExcept("]");
+constexpr PlainBytes kPiPlain = PlainExcept("?");
+
+// One pass over the bytes, markup by markup. Every function that takes a piece of markup
+// returns false when it is not well-formed or the document ends inside it.
+class StrictXmlScanner {
+ public:
+  explicit StrictXmlScanner(std::string_view text) : text_(text) {}
+
+  bool Scan() {
+    if (StartsWith("\xEF\xBB\xBF")) at_ += 3;
+    if (StartsWith("<?xml") && at_ + 5 < text_.size() && IsSpace(text_[at_ + 5])) {
+      if (!Declaration()) return false;
+    }
+    while (at_ < text_.size()) {
+      if (!(depth_ == 0 ? Blanks() : Text())) return false;
+      if (at_ == text_.size()) break;
+      if (!Markup()) return false;
+    }
+    return rootSeen_ && depth_ == 0;
+  }
+
+ private:
+  unsigned char Byte() const { return static_cast<unsigned char>(text_[at_]); }
+  bool AtEnd() const { return at_ >= text_.size(); }
+  bool StartsWith(std::string_view s) const {
+    return text_.size() - at_ >= s.size() &&
+           std::memcmp(text_.data() + at_, s.data(), s.size()) == 0;
+  }
+  // The hot loop of the scan: most of a document is plain ASCII, taken eight bytes at a time.
+  void SkipPlain(const PlainBytes& plain) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text_.data());
+    const auto* const end = begin + text_.size();
+    const auto* p = begin + at_;
+    for (;;) {
+      uint64_t word = 0;
+      while (end - p >= 8 && (std::memcpy(&word, p, 8), NeedsAttention(word, plain) == 0)) p += 8;
+      const auto* const stop = end - p >= 8 ? p + 8 : end;
+      while (p != stop && plain.table[*p]) ++p;
+      if (p != stop || p == end) break;
+    }
+    at_ = static_cast<size_t>(p - begin);
+  }
+  size_t SkipSpaces() {
+    const size_t start = at_;
+    while (!AtEnd() && IsSpace(text_[at_])) ++at_;
+    return at_ - start;
+  }
+  bool Expect(std::string_view s) {
+    if (!StartsWith(s)) return false;
+    at_ += s.size();
+    return true;
+  }
+
+  // One character in UTF-8, its shortest form, and an XML character.
+  bool Char() {
+    const unsigned char lead = Byte();
+    size_t length = 1;
+    uint32_t c = lead;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, c = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, c = lead & 0x07u;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (text_.size() - at_ < length) return false;
+    for (size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text_[at_ + i]);
+      if ((next & 0xC0u) != 0x80u) return false;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length > 1 && c < kShortest[length]) return false;
+    at_ += length;
+    return IsXmlChar(c);
+  }
+
+  // "&" then a predefined entity or a character reference, up to ";".
+  bool Reference() {
+    ++at_;
+    if (!Expect("#")) {
+      for (std::string_view name : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
+        if (Expect(name)) return true;
+      }
+      return false;  // no document type declares other entities
+    }
+    const bool hex = Expect("x");
+    uint32_t value = 0;
+    size_t digits = 0;
+    for (; !AtEnd(); ++at_, ++digits) {
+      const char c = text_[at_];
+      uint32_t digit = 0;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<uint32_t>(c - '0');
+      } else if (hex && AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') {
+        digit = static_cast<uint32_t>(AsciiLower(c) - 'a' + 10);
+      } else {
+        break;
+      }
+      value = value > 0x10FFFF ? value : value * (hex ? 16 : 10) + digit;
+    }
+    return digits > 0 && Expect(";") && IsXmlChar(value);
+  }
+
+  // White space only: outside the root element.
+  bool Blanks() {
+    SkipSpaces();
+    return AtEnd() || text_[at_] == '<';
+  }
+
+  // Character data inside the root element, up to the next markup.
+  bool Text() {
+    for (SkipPlain(kTextPlain); !AtEnd(); SkipPlain(kTextPlain)) {
+      const char c = text_[at_];
+      if (c == '<') return true;
+      if (c == '&') {
+        if (!Reference()) return false;
+      } else if (c == ']') {
+        if (StartsWith("]]>")) return false;
+        ++at_;
+      } else if (!Char()) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Markup() {
+    const char next = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+    if (next == '?') return ProcessingInstruction();
+    if (next != '!') return Tag();
+    if (StartsWith("<!--")) return Comment();
+    if (StartsWith("<![CDATA[")) return depth_ > 0 && CData();
+    return false;  // a document type declaration, or nothing valid
+  }
+
+  // Characters up to and past terminator, whose first byte is the one that plain lacks.
+  bool SkipPast(std::string_view terminator, const PlainBytes& plain) {
+    for (SkipPlain(plain); !AtEnd(); SkipPlain(plain)) {
+      if (Expect(terminator)) return true;
+      if (text_[at_] == terminator[0]) {
+        ++at_;
+      } else if (!Char()) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  // "--" may only end a comment.
+  bool Comment() {
+    at_ += 4;
+    return SkipPast("--", kCommentPlain) && Expect(">");
+  }
+
+  bool CData() {
+    at_ += 9;
+    return SkipPast("]]>", kCDataPlain);
+  }
+
+  bool ProcessingInstruction() {
+    at_ += 2;
+    const size_t start = at_;
+    while (!AtEnd() && !IsSpace(text_[at_]) && text_[at_] != '?') {
+      if (!Char()) return false;
+    }
+    const std::string_view target = text_.substr(start, at_ - start);
+    // "xml" in any case is reserved: the declaration stands first or nowhere.
+    if (target.empty() || EqualsIgnoringCase(target, "xml")) return false;
+    if (Expect("?>")) return true;
+    return SkipSpaces() > 0 && SkipPast("?>", kPiPlain);
+  }
+
+  bool AttributeValue() {
+    const char quote = text_[at_++];
+    for (SkipPlain(kValuePlain); !AtEnd(); SkipPlain(kValuePlain)) {
+      const char c = text_[at_];
+      if (c == quote) {
+        ++at_;
+        return true;
+      }
+      if (c == '<') return false;
+      if (c == '&') {
+        if (!Reference()) return false;
+      } else if (c == '"' || c == '\'') {
+        ++at_;
+      } else if (!Char()) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  // A start, end or empty-element tag; keeps count of the open elements and the root.
+  bool Tag() {
+    ++at_;
+    const bool endTag = Expect("/");
+    for (SkipPlain(kTagPlain); !AtEnd(); SkipPlain(kTagPlain)) {
+      const char c = text_[at_];
+      if (c == '>') break;
+      if (c == '<') return false;
+      if (c == '"' || c == '\'') {
+        if (!AttributeValue()) return false;
+      } else if (!Char()) {
+        return false;
+      }
+    }
+    if (AtEnd()) return false;
+    const bool emptyElement = text_[at_ - 1] == '/';
+    ++at_;
+    if (endTag) {
+      if (depth_ == 0) return false;
+      --depth_;
+      return true;
+    }
+    if (depth_ == 0) {
+      if (rootSeen_) return false;  // a second root element
+      rootSeen_ = true;
+    }
+    if (!emptyElement) ++depth_;
+    return true;
+  }
+
+  bool Declaration() {
+    at_ += 5;
+    SkipSpaces();
+    if (!Expect("version") || !Eq()) return false;
+    const std::string_view version = QuotedValue();
+    if (version.size() < 3 || !version.starts_with("1.") ||
+        version.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    size_t spaces = SkipSpaces();
+    if (spaces > 0 && Expect("encoding")) {
+      // Our files are UTF-8; a document in another encoding is not one of them.
+      if (!Eq() || !EqualsIgnoringCase(QuotedValue(), "UTF-8")) return false;
+      spaces = SkipSpaces();
+    }
+    if (spaces > 0 && Expect("standalone")) {
+      if (!Eq()) return false;
+      const std::string_view standalone = QuotedValue();
+      if (standalone != "yes" && standalone != "no") return false;
+      SkipSpaces();
+    }
+    return Expect("?>");
+  }
+
+  bool Eq() {
+    SkipSpaces();
+    if (!Expect("=")) return false;
+    SkipSpaces();
+    return true;
+  }
+
+  // The text between matching quotes; empty, with the position at the end, when there are none.
+  std::string_view QuotedValue() {
+    if (AtEnd() || (text_[at_] != '"' && text_[at_] != '\'')) return {};
+    const size_t end = text_.find(text_[at_], at_ + 1);
+    if (end == std::string_view::npos) {
+      at_ = text_.size();
+      return {};
+    }
+    const std::string_view value = text_.substr(at_ + 1, end - at_ - 1);
+    at_ = end + 1;
+    return value;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+  size_t depth_ = 0;
+  bool rootSeen_ = false;
+};
+
+}  // namespace
+
+bool PassesStrictXmlChecks(std::string_view document) { return StrictXmlScanner(document).Scan(); }

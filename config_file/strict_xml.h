@@ -1,0 +1,18 @@
+#pragma once
+// The checks that make a document well-formed XML beyond what pugixml's parse looks at. A
+// document passes when it is UTF-8 (with or without a byte-order mark; a declaration may name
+// no other encoding) and
+// - every character is valid UTF-8 in its shortest form and an XML character (no control
+//   characters other than tab, line feed and carriage return, no surrogates, no U+FFFE or
+//   U+FFFF);
+// - an XML declaration, if any, comes first and is well-formed;
+// - it has no document type declaration (our files never have one, and it is where entities
+//   that expand without end or read other files are declared);
+// - every reference names one of the five predefined entities or an XML character;
+// - exactly one root element holds all elements and text, with only comments, processing
+//   instructions and white space around it;
+// - comments hold no "--", text holds no "]]>" and attribute values no "<".
+// Tag names and their nesting are left to the parse.
+#include <string_view>
+
+bool PassesStrictXmlChecks(std::string_view document);
