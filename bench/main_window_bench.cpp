@@ -21,7 +21,8 @@
 
 namespace {
 
-// Answers Yes, opens the path it was given, and counts the messages it was asked to show.
+// Answers Yes, discards unsaved changes, opens the path it was given, and counts the messages it
+// was asked to show.
 class BenchDesktop final : public Desktop {
  public:
   QString openPath;
@@ -29,6 +30,12 @@ class BenchDesktop final : public Desktop {
 
   void Inform(QWidget*, const QString&, const QString&) override { ++messages; }
   bool Ask(QWidget*, const QString&, const QString&) override { return true; }
+  bool AskDefaultNo(QWidget*, const QString&, const QString&, const QString&) override {
+    return true;
+  }
+  SaveChoice AskSaveChanges(QWidget*, const QString&, const QString&) override {
+    return SaveChoice::Discard;
+  }
   std::optional<QString> ChooseSavePath(QWidget*, const QString&, const QString&,
                                         const QString&) override {
     return std::nullopt;

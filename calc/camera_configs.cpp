@@ -128,14 +128,40 @@ std::optional<uint32_t> CameraConfigs::SlotOfRow(uint32_t row) const {
 }
 
 ConfigSetOutcome CameraConfigs::RemoveConfigByName(std::string_view name) {
+  const auto slot = SlotOfName(name);
+  if (!slot) return ConfigSetOutcome::NameNotFound;
+  FreeSlot(*slot);
+  return ConfigSetOutcome::Done;
+}
+
+std::optional<uint32_t> CameraConfigs::SlotOfName(std::string_view name) const {
   for (uint32_t slot = 0; slot < usedCount_; ++slot) {
-    if (slots_[slot].InUse && slots_[slot].ConfigName == name) {
-      slots_[slot].InUse = false;
-      TrimUsedRange();
-      return ConfigSetOutcome::Done;
-    }
+    if (slots_[slot].InUse && slots_[slot].ConfigName == name) return slot;
   }
-  return ConfigSetOutcome::NameNotFound;
+  return std::nullopt;
+}
+
+std::optional<uint32_t> CameraConfigs::RowOfSlot(uint32_t slot) const {
+  if (slot >= usedCount_ || !slots_[slot].InUse) return std::nullopt;
+  uint32_t row = 0;
+  for (uint32_t before = 0; before < slot; ++before) {
+    if (slots_[before].InUse) ++row;
+  }
+  return row;
+}
+
+bool CameraConfigs::FreeSlot(uint32_t slot) {
+  if (slot >= usedCount_ || !slots_[slot].InUse) return false;
+  slots_[slot].InUse = false;
+  TrimUsedRange();
+  return true;
+}
+
+void CameraConfigs::RestoreConfig(uint32_t slot, const ConfigData& record) {
+  ConfigData& target = slots_.at(slot);
+  record.CopyTo(target);
+  target.InUse = true;
+  if (slot >= usedCount_) usedCount_ = slot + 1;
 }
 
 void CameraConfigs::AcceptLoadedSlots() {

@@ -56,6 +56,16 @@ class CameraConfigs {
   std::optional<uint32_t> SlotOfRow(uint32_t row) const;
   // Frees the first configuration in use with this name and trims the used range.
   ConfigSetOutcome RemoveConfigByName(std::string_view name);
+  // The slot that RemoveConfigByName frees for this name.
+  std::optional<uint32_t> SlotOfName(std::string_view name) const;
+  // The row that shows a slot in use; none for a free slot.
+  std::optional<uint32_t> RowOfSlot(uint32_t slot) const;
+
+  // Undo and redo put configurations back exactly where they were, so rows keep their order.
+  // Frees a slot in use and trims the used range; false when the slot is not in use.
+  bool FreeSlot(uint32_t slot);
+  // Puts the record into a slot below Capacity(), in use, and extends the used range to it.
+  void RestoreConfig(uint32_t slot, const ConfigData& record);
 
   // After a successful read into every slot: the whole set is in use.
   void AcceptLoadedSlots();

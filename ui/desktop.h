@@ -14,6 +14,13 @@ class Desktop {
   virtual void Inform(QWidget* owner, const QString& title, const QString& text) = 0;
   // A question with Yes and No buttons; true for Yes.
   virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+  // A question whose safe answer is No, the default button; detail is shown under the text.
+  virtual bool AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
+                            const QString& detail) = 0;
+
+  enum class SaveChoice { Save, Discard, Cancel };
+  // Unsaved work: Save (the default), Discard, or Cancel (also Escape).
+  virtual SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) = 0;
   // A path to write to; the default extension is appended to a name typed without one, and
   // replacing an existing file must be confirmed. Empty when the user cancels.
   virtual std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "calc/vocabularies.h"
 #include "ui/desktop.h"
 #include "ui/image_button.h"
+#include "ui/number_edit_guard.h"
 
 namespace {
 
@@ -145,9 +145,9 @@ void zkDlgRecordingConfig::BuildUi() {
   okButton_ = new QPushButton(QStringLiteral("Add"));
   okButton_->setObjectName(QStringLiteral("okButton"));
   okButton_->setDefault(true);
+  // Auto-default like every button of a dialog: Enter on the focused Cancel cancels.
   cancelButton_ = new QPushButton(QStringLiteral("Cancel"));
   cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-  cancelButton_->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(okButton_);
@@ -280,8 +280,7 @@ QLineEdit* zkDlgRecordingConfig::MakeNumericEdit(NumericInput input) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(UiOf(input).objectName));
   // Digits only, also when pasted; the size limit is enforced by the change rule.
-  edit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  NumberEditGuard::Install(edit, NumberEditGuard::Accepts::WholeNumber);
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   edit->installEventFilter(this);
   numericEdits_[static_cast<size_t>(input)] = edit;
@@ -429,7 +428,7 @@ void zkDlgRecordingConfig::reject() {
 }
 
 bool zkDlgRecordingConfig::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
+  if (IsLeavingFocus(event)) {
     for (const NumericEditUi& ui : kNumericEditUi) {
       if (watched == EditOf(ui.input)) OnNumericFocusOut(ui.input);
     }

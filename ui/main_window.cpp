@@ -4,22 +4,33 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "calc/config_list.h"
+#include "calc/input_tips.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/config_file_commands.h"
@@ -31,8 +42,10 @@
 #include "ui/copy_key_filter.h"
 #include "ui/desktop.h"
 #include "ui/dlg_recording_config.h"
+#include "ui/number_edit_guard.h"
 #include "ui/paper_size_list.h"
 #include "ui/program_identity.h"
+#include "ui/project_details_command.h"
 #include "ui/project_details_dlg.h"
 #include "ui/site_planning_panel.h"
 #include "ui/storage_chart.h"
@@ -49,6 +62,14 @@ const QString kValidation = QStringLiteral("Validation");
 const QString kValidationError = QStringLiteral("Validation Error");
 const QString kError = QStringLiteral("Error");
 const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kProductName = QStringLiteral("Ostrel Storage Space Calculator");
+
+// "Save Configuration (Ctrl+S)": a tooltip that names the keys of a command.
+QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
+  QStringList names;
+  for (const QKeySequence& key : keys) names << key.toString(QKeySequence::NativeText);
+  return QStringLiteral("%1 (%2)").arg(text, names.join(QStringLiteral(", ")));
+}
 
 std::tm LocalTimeNow() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -71,16 +92,20 @@ COstrelStorageSpaceCalculatorDlg::COstrelStorageSpaceCalculatorDlg(Desktop& desk
                                                                    QWidget* parent)
     : QDialog(parent), desktop_(desktop), listModel_(std::make_unique<ConfigListModel>(configs_)) {
   BuildUi();
+  BuildActions();
+  SetTabOrder();
   Connect();
   ShowAllFields();
+  shownInputs_ = CurrentInputs();
+  UpdateTitle();
 }
 
 COstrelStorageSpaceCalculatorDlg::~COstrelStorageSpaceCalculatorDlg() = default;
 
 void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowTitle(QStringLiteral("Ostrel Storage Space Calculator"));
   setWindowIcon(ProgramIcon());
+  setAcceptDrops(true);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
 
@@ -110,14 +135,78 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   layout->addWidget(BuildConfigurationsGroup(), 1);
   layout->addLayout(commands);
 
-  auto* about = new QAction(QStringLiteral("&About..."), this);
-  about->setObjectName(QStringLiteral("aboutAction"));
-  about->setShortcut(QKeySequence::HelpContents);
+  resize(1200, 820);
+}
+
+QAction* COstrelStorageSpaceCalculatorDlg::MakeAction(const QString& text, const char* objectName,
+                                                      const QList<QKeySequence>& shortcuts) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(QString::fromLatin1(objectName));
+  action->setShortcuts(shortcuts);
+  return action;
+}
+
+// The commands with their keys, in the window's context menu; Enter and F2 on a list row are
+// handled by the list, since Enter elsewhere means Close.
+void COstrelStorageSpaceCalculatorDlg::BuildActions() {
+  QAction* undo = undoStack_.createUndoAction(this, QStringLiteral("&Undo"));
+  undo->setObjectName(QStringLiteral("undoAction"));
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QAction* redo = undoStack_.createRedoAction(this, QStringLiteral("&Redo"));
+  redo->setObjectName(QStringLiteral("redoAction"));
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  addAction_ = MakeAction(QStringLiteral("&Add Configuration"), "addAction",
+                          {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)});
+  editAction_ = MakeAction(QStringLiteral("&Edit Configuration"), "editAction");
+  duplicateAction_ = MakeAction(QStringLiteral("D&uplicate Configuration"), "duplicateAction");
+  deleteAction_ =
+      MakeAction(QStringLiteral("&Delete Configuration"), "deleteAction", {QKeySequence::Delete});
+  saveAction_ = MakeAction(QStringLiteral("&Save Configuration"), "saveAction",
+                           {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  loadAction_ = MakeAction(QStringLiteral("&Load Configuration"), "loadAction",
+                           {QKeySequence(Qt::CTRL | Qt::Key_O)});
+  printAction_ = MakeAction(QStringLiteral("&Print Configuration"), "printAction",
+                            {QKeySequence(Qt::CTRL | Qt::Key_P)});
+  recentFilesMenu_ = new QMenu(QStringLiteral("Recent &Files"), this);
+  recentFilesMenu_->setObjectName(QStringLiteral("recentFilesMenu"));
+  QAction* about = MakeAction(QStringLiteral("&About..."), "aboutAction",
+                              {QKeySequence(QKeySequence::HelpContents)});
   connect(about, &QAction::triggered, this, &COstrelStorageSpaceCalculatorDlg::OnAbout);
-  addAction(about);
+
+  const auto separator = [this] {
+    auto* line = new QAction(this);
+    line->setSeparator(true);
+    return line;
+  };
+  addActions({undo, redo, separator(), addAction_, editAction_, duplicateAction_, deleteAction_,
+              separator(), saveAction_, loadAction_, recentFilesMenu_->menuAction(), printAction_,
+              separator(), about});
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
-  resize(1200, 820);
+  addButton_->setToolTip(WithKeys(QStringLiteral("Add a configuration"), addAction_->shortcuts()));
+  deleteButton_->setToolTip(
+      WithKeys(QStringLiteral("Delete the selected configuration"), deleteAction_->shortcuts()));
+  editButton_->setToolTip(QStringLiteral("Edit the selected configuration (%1 or %2 in the list)")
+                              .arg(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
+                                   QKeySequence(Qt::Key_F2).toString(QKeySequence::NativeText)));
+  saveButton_->setToolTip(
+      WithKeys(QStringLiteral("Save the configurations to a file"), saveAction_->shortcuts()));
+  loadButton_->setToolTip(
+      WithKeys(QStringLiteral("Load configurations from a file"), loadAction_->shortcuts()));
+  printButton_->setToolTip(WithKeys(QStringLiteral("Print the configurations as a PDF report"),
+                                    printAction_->shortcuts()));
+  closeButton_->setToolTip(
+      WithKeys(QStringLiteral("Close the calculator"), {QKeySequence(Qt::Key_Escape)}));
+}
+
+void COstrelStorageSpaceCalculatorDlg::SetTabOrder() {
+  const QWidget* order[] = {closeButton_, configList_,           addButton_,  deleteButton_,
+                            editButton_,  availableStorageEdit_, unitList_,   durationEdit_,
+                            saveButton_,  loadButton_,           printButton_};
+  for (size_t i = 1; i < std::size(order); ++i) {
+    setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+  }
 }
 
 QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
@@ -140,7 +229,9 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildConfigurationsGroup() {
   configList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   configList_->setSortingEnabled(false);
   configList_->header()->setSectionsClickable(false);
+  configList_->header()->setSectionsMovable(false);
   configList_->header()->setStretchLastSection(false);
+  configList_->setContextMenuPolicy(Qt::CustomContextMenu);
   for (size_t i = 0; i < kConfigListColumns.size(); ++i) {
     configList_->setColumnWidth(static_cast<int>(i), kConfigListColumns[i].widthPixels);
   }
@@ -192,8 +283,7 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildRequiredStorageGroup() {
   durationEdit_ = new QLineEdit(group);
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
-  durationEdit_->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), durationEdit_));
+  NumberEditGuard::Install(durationEdit_, NumberEditGuard::Accepts::DecimalNumber);
   storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
 
   auto* layout = new QGridLayout(group);
@@ -211,8 +301,11 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildAvailableStorageGroup() {
   auto* group = new QGroupBox(QStringLiteral("Validate Available Storage Space"), this);
   availableStorageEdit_ = new QLineEdit(group);
   availableStorageEdit_->setObjectName(QStringLiteral("availableStorageEdit"));
-  availableStorageEdit_->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[0-9]*")), availableStorageEdit_));
+  NumberEditGuard::Install(
+      availableStorageEdit_, NumberEditGuard::Accepts::WholeNumber,
+      [this](const QString& whole, const QString& fraction) {
+        return FromUtf8(StorageFractionTip(ToUtf8(whole), ToUtf8(fraction), ToUtf8(UnitText())));
+      });
   unitList_ = new QComboBox(group);
   unitList_->setObjectName(QStringLiteral("unitList"));
   unitList_->addItems({FromUtf8(kUnitGB), FromUtf8(kUnitTB)});
@@ -247,19 +340,29 @@ QPushButton* COstrelStorageSpaceCalculatorDlg::MakeButton(const QString& text,
 }
 
 void COstrelStorageSpaceCalculatorDlg::Connect() {
-  connect(addButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnAdd);
-  connect(deleteButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnDelete);
-  connect(editButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnEdit);
-  connect(saveButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnSave);
-  connect(loadButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnLoad);
-  connect(printButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::OnPrint);
-  connect(projectButton_, &QPushButton::clicked, this,
-          &COstrelStorageSpaceCalculatorDlg::OnProjectDetails);
-  connect(closeButton_, &QPushButton::clicked, this, &COstrelStorageSpaceCalculatorDlg::reject);
+  using Self = COstrelStorageSpaceCalculatorDlg;
+  for (auto [button, action, run] : {std::tuple{addButton_, addAction_, &Self::OnAdd},
+                                     std::tuple{deleteButton_, deleteAction_, &Self::OnDelete},
+                                     std::tuple{editButton_, editAction_, &Self::OnEdit},
+                                     std::tuple{loadButton_, loadAction_, &Self::OnLoad},
+                                     std::tuple{printButton_, printAction_, &Self::OnPrint}}) {
+    connect(button, &QPushButton::clicked, this, run);
+    connect(action, &QAction::triggered, this, run);
+  }
+  connect(saveButton_, &QPushButton::clicked, this, &Self::OnSave);
+  connect(saveAction_, &QAction::triggered, this, &Self::OnSave);
+  connect(duplicateAction_, &QAction::triggered, this, &Self::OnDuplicate);
+  connect(closeButton_, &QPushButton::clicked, this, &Self::reject);
+  connect(projectButton_, &QPushButton::clicked, this, &Self::OnProjectDetails);
+  connect(recentFilesMenu_, &QMenu::aboutToShow, this, &Self::FillRecentFilesMenu);
+  connect(&undoStack_, &QUndoStack::cleanChanged, this,
+          [this](bool clean) { setWindowModified(!clean); });
+  connect(configList_, &QTreeView::doubleClicked, this, &Self::OnListDoubleClicked);
+  connect(configList_, &QTreeView::customContextMenuRequested, this, &Self::OnListContextMenu);
+  configList_->installEventFilter(this);
+  configList_->viewport()->installEventFilter(this);
   connect(exportCsvButton_, &QPushButton::clicked, this,
           [this] { ExportConfigListCsv(this, desktop_, configs_); });
-  connect(configList_, &QTreeView::doubleClicked, this,
-          &COstrelStorageSpaceCalculatorDlg::OnListDoubleClicked);
   connect(availableStorageEdit_, &QLineEdit::textChanged, this,
           &COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged);
   connect(durationEdit_, &QLineEdit::textChanged, this,
@@ -271,55 +374,138 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
 }
 
 bool COstrelStorageSpaceCalculatorDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut &&
-      (watched == availableStorageEdit_ || watched == durationEdit_)) {
+  if (IsLeavingFocus(event) && (watched == availableStorageEdit_ || watched == durationEdit_)) {
     OnPlanningFieldFocusOut(static_cast<QLineEdit*>(watched));
+  }
+  if (watched == configList_ && event->type() == QEvent::KeyPress &&
+      OnListKey(static_cast<const QKeyEvent&>(*event))) {
+    return true;
+  }
+  // Only a left double click edits a row.
+  if (watched == configList_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) {
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void COstrelStorageSpaceCalculatorDlg::reject() {
+  if (!undoStack_.isClean()) {
+    if (SettleUnsavedWork(QStringLiteral("closing"))) QDialog::reject();
+    return;
+  }
   if (desktop_.Ask(this, kConfirmation, QStringLiteral("Do you want to close the application?"))) {
     QDialog::reject();
   }
 }
 
+bool COstrelStorageSpaceCalculatorDlg::SettleUnsavedWork(const QString& beforeWhat) {
+  if (undoStack_.isClean()) return true;
+  const QString question =
+      QStringLiteral("Save changes to %1 before %2?").arg(DocumentName(), beforeWhat);
+  switch (desktop_.AskSaveChanges(this, kConfirmation, question)) {
+    case Desktop::SaveChoice::Save:
+      return OnSave();
+    case Desktop::SaveChoice::Discard:
+      return true;
+    case Desktop::SaveChoice::Cancel:
+      break;
+  }
+  return false;
+}
+
+QString COstrelStorageSpaceCalculatorDlg::DocumentName() const {
+  return filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).fileName();
+}
+
+void COstrelStorageSpaceCalculatorDlg::UpdateTitle() {
+  // "[*]" is where Qt shows the modified marker; a "[*]" in a file name is written twice.
+  QString name = DocumentName();
+  name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kProductName));
+}
+
+std::optional<QString> COstrelStorageSpaceCalculatorDlg::DroppedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return std::nullopt;
+  const QUrl url = mime->urls().front();
+  if (!url.isLocalFile()) return std::nullopt;
+  return url.toLocalFile();
+}
+
+void COstrelStorageSpaceCalculatorDlg::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void COstrelStorageSpaceCalculatorDlg::dropEvent(QDropEvent* event) {
+  const auto path = DroppedFile(event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  // Questions and messages wait until the drag has ended.
+  QMetaObject::invokeMethod(
+      this, [this, file = *path] { OpenFile(file); }, Qt::QueuedConnection);
+}
+
 // Commands
 
-void COstrelStorageSpaceCalculatorDlg::OnAdd() {
+std::optional<uint32_t> COstrelStorageSpaceCalculatorDlg::ReserveSlot() {
   uint32_t slot = 0;
   switch (configs_.ReserveSlotForNew(slot)) {
     case ConfigSetOutcome::Done:
-      break;
+      return slot;
     case ConfigSetOutcome::LimitReached:
       desktop_.Inform(
           this, kValidation,
           QStringLiteral("Maximum number of configs already set. Unable to add new config"));
       desktop_.Inform(this, kError, QStringLiteral("Unable to add config (1). Please try again"));
-      return;
+      return std::nullopt;
     default:
       desktop_.Inform(this, kError, QStringLiteral("Unable to add config (2). Please try again"));
-      return;
+      return std::nullopt;
   }
+}
+
+void COstrelStorageSpaceCalculatorDlg::OnAdd() {
+  if (const auto slot = ReserveSlot()) AddThroughEditor(*slot, configs_.Slot(*slot));
+}
+
+void COstrelStorageSpaceCalculatorDlg::OnDuplicate() {
+  const int row = SelectedRow();
+  const auto source = row < 0 ? std::nullopt : configs_.SlotOfRow(static_cast<uint32_t>(row));
+  if (!source) {
+    desktop_.Inform(this, kValidationError, QStringLiteral("Please select configuration to edit"));
+    return;
+  }
+  ConfigData copy = configs_.Slot(*source);  // before the set may grow
+  const auto slot = ReserveSlot();
+  if (!slot) return;
+  copy.ConfigName = configs_.Slot(*slot).ConfigName;  // the next proposed name
+  copy.InUse = false;
+  AddThroughEditor(*slot, copy);
+}
+
+void COstrelStorageSpaceCalculatorDlg::AddThroughEditor(uint32_t slot, ConfigData record) {
   zkDlgRecordingConfig editor(
-      &configs_.Slot(slot),
-      [this](const std::string& name) { return configs_.IsConfigNameAvailable(name); },
+      &record, [this](const std::string& name) { return configs_.IsConfigNameAvailable(name); },
       zkDlgRecordingConfig::Mode::Add, desktop_, this);
   if (editor.exec() != QDialog::Accepted) return;
-  if (configs_.CommitNewConfig(slot) != ConfigSetOutcome::Done) {
+  if (slot > configs_.UsedCount()) {
     desktop_.Inform(this, kError, QStringLiteral("Unable to add config (3). Please try again"));
     return;
   }
-  Refresh();
+  undoStack_.push(new AddConfigCommand(*this, slot, record));
 }
 
-bool COstrelStorageSpaceCalculatorDlg::EditSlot(uint32_t slot) {
-  zkDlgRecordingConfig editor(&configs_.Slot(slot), nullptr, zkDlgRecordingConfig::Mode::Edit,
-                              desktop_, this);
-  if (editor.exec() != QDialog::Accepted) return false;
-  configs_.Slot(slot).InUse = true;
-  Refresh();
-  return true;
+void COstrelStorageSpaceCalculatorDlg::EditSlot(uint32_t slot) {
+  const ConfigData before = configs_.Slot(slot);
+  ConfigData edited = before;
+  zkDlgRecordingConfig editor(&edited, nullptr, zkDlgRecordingConfig::Mode::Edit, desktop_, this);
+  if (editor.exec() != QDialog::Accepted) return;
+  edited.InUse = true;
+  if (edited == before) {
+    Refresh(slot);
+    return;
+  }
+  undoStack_.push(new EditConfigCommand(*this, slot, before, edited));
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnEdit() {
@@ -336,6 +522,27 @@ void COstrelStorageSpaceCalculatorDlg::OnListDoubleClicked(const QModelIndex& in
   if (const auto slot = configs_.SlotOfRow(static_cast<uint32_t>(index.row()))) EditSlot(*slot);
 }
 
+bool COstrelStorageSpaceCalculatorDlg::OnListKey(const QKeyEvent& key) {
+  const bool editKey =
+      key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_F2;
+  if (!editKey || key.modifiers() != Qt::NoModifier || SelectedRow() < 0) return false;
+  OnEdit();
+  return true;
+}
+
+void COstrelStorageSpaceCalculatorDlg::OnListContextMenu(const QPoint& position) {
+  const QModelIndex index = configList_->indexAt(position);
+  const QPoint global = configList_->viewport()->mapToGlobal(position);
+  if (!index.isValid()) {
+    QMenu::exec(actions(), global, nullptr, this);
+    return;
+  }
+  configList_->setCurrentIndex(index);
+  QMenu menu(this);
+  menu.addActions({editAction_, duplicateAction_, deleteAction_});
+  menu.exec(global);
+}
+
 void COstrelStorageSpaceCalculatorDlg::OnDelete() {
   const int row = SelectedRow();
   if (row < 0) {
@@ -343,56 +550,131 @@ void COstrelStorageSpaceCalculatorDlg::OnDelete() {
                     QStringLiteral("Please select configuration to delete"));
     return;
   }
-  if (!desktop_.Ask(this, kConfirmation,
-                    QStringLiteral("Do you want to remove the selected configuration?"))) {
-    return;
-  }
   const QString name =
       listModel_->index(row, static_cast<int>(kConfigListNameColumn)).data().toString();
-  if (configs_.RemoveConfigByName(ToUtf8(name)) != ConfigSetOutcome::Done) {
+  if (!desktop_.AskDefaultNo(this, kConfirmation,
+                             QStringLiteral("Do you want to remove the selected configuration?"),
+                             name)) {
+    return;
+  }
+  // The first configuration with the row's name goes, as removal by name does.
+  const auto slot = configs_.SlotOfName(ToUtf8(name));
+  if (!slot) {
     desktop_.Inform(this, kError,
                     QStringLiteral("Unable to delete the configuration. Please try again"));
     return;
   }
-  Refresh();
+  undoStack_.push(new DeleteConfigCommand(*this, *slot));
 }
 
-void COstrelStorageSpaceCalculatorDlg::OnSave() {
+bool COstrelStorageSpaceCalculatorDlg::OnSave() {
   if (configs_.UsedCount() == 0) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(kNoConfigurationsToSaveText));
-    return;
+    return false;
   }
   const auto chosen =
       desktop_.ChooseSavePath(this, QStringLiteral("Select path to save configurations file"),
                               QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
-  if (!chosen) return;
+  if (!chosen) return false;
   const std::string path = ConfigFileSavePath(ToUtf8(*chosen));
   if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_, project_) !=
       SaveOutcome::Saved) {
     desktop_.Inform(this, ProgramTitle(), QStringLiteral("Error in saving configuration file."));
+    return false;
   }
+  filePath_ = QString::fromStdString(path);
+  undoStack_.setClean();
+  UpdateTitle();
+  recentFiles_.Add(filePath_);
+  return true;
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnLoad() {
+  if (!SettleUnsavedWork(QStringLiteral("loading another file"))) return;
   const auto chosen =
       desktop_.ChooseOpenPath(this, QStringLiteral("Please Select Configuration File"),
                               QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
-  if (!chosen) return;
-  switch (LoadConfiguration(ToUtf8(*chosen), configs_, planning_, &site_, &project_)) {
+  if (chosen) LoadFile(*chosen);
+}
+
+bool COstrelStorageSpaceCalculatorDlg::OpenFile(const QString& path) {
+  return SettleUnsavedWork(QStringLiteral("loading another file")) && LoadFile(path);
+}
+
+bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
+  // Read beside the shown plan, so that a file that cannot be loaded changes nothing.
+  PlanFromFile loaded;
+  loaded.filePath = path;
+  StorageCapacity capacity = planning_;
+  capacity.AvailableStorageSpaceUnit = ToUtf8(UnitText());
+  switch (
+      LoadConfiguration(ToUtf8(path), loaded.configs, capacity, &loaded.site, &loaded.project)) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
       desktop_.Inform(this, ProgramTitle(), FromUtf8(kReadingErrorText));
-      return;
+      return false;
     case LoadOutcome::LoadingError:
       desktop_.Inform(this, ProgramTitle(), FromUtf8(kLoadingErrorText));
-      return;
+      return false;
   }
-  const StorageCapacity loaded = planning_;
-  unitList_->setCurrentIndex(unitList_->findText(FromUtf8(loaded.AvailableStorageSpaceUnit)));
-  planning_ = loaded;
-  sitePanel_->ShowInputs();
+  loaded.inputs = {capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays,
+                   capacity.AvailableStorageSpaceUnit};
+  undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
+  undoStack_.setClean();
+  recentFiles_.Add(path);
+  return true;
+}
+
+void COstrelStorageSpaceCalculatorDlg::FillRecentFilesMenu() {
+  recentFilesMenu_->clear();
+  for (const QString& path : recentFiles_.Files()) {
+    QAction* open = recentFilesMenu_->addAction(QDir::toNativeSeparators(path));
+    connect(open, &QAction::triggered, this, [this, path] { OnRecentFile(path); });
+  }
+  if (recentFilesMenu_->isEmpty())
+    recentFilesMenu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void COstrelStorageSpaceCalculatorDlg::OnRecentFile(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    recentFiles_.Remove(path);
+    desktop_.Inform(this, ProgramTitle(),
+                    QStringLiteral("The file %1 no longer exists. It was removed from the recent "
+                                   "files.")
+                        .arg(QDir::toNativeSeparators(path)));
+    return;
+  }
+  OpenFile(path);
+}
+
+void COstrelStorageSpaceCalculatorDlg::ShowChangedConfigs(std::optional<uint32_t> selectSlot,
+                                                          uint32_t fallbackRow) {
+  Refresh(selectSlot, fallbackRow);
+}
+
+void COstrelStorageSpaceCalculatorDlg::SetPlanningInputs(const PlanningInputs& inputs) {
+  showingInputs_ = true;
+  planning_.AvailableStorageSpace = inputs.AvailableStorageSpace;
+  planning_.ExpectedRecordDurationDays = inputs.ExpectedRecordDurationDays;
+  const int unit = unitList_->findText(FromUtf8(inputs.AvailableStorageSpaceUnit));
+  if (unit >= 0) unitList_->setCurrentIndex(unit);
   ShowAllFields();
+  RecalculateAndShowPlanning();
+  shownInputs_ = CurrentInputs();
+  showingInputs_ = false;
+}
+
+void COstrelStorageSpaceCalculatorDlg::SwapPlan(PlanFromFile& plan) {
+  std::swap(configs_, plan.configs);
+  std::swap(site_, plan.site);
+  std::swap(project_, plan.project);
+  std::swap(filePath_, plan.filePath);
+  const PlanningInputs replaced = CurrentInputs();
+  SetPlanningInputs(plan.inputs);
+  plan.inputs = replaced;
+  sitePanel_->ShowInputs();
+  UpdateTitle();
   Refresh();
 }
 
@@ -429,7 +711,8 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
 
 void COstrelStorageSpaceCalculatorDlg::OnProjectDetails() {
   CProjectDetailsDlg dialog(project_, this);
-  if (dialog.exec() == QDialog::Accepted) project_ = dialog.Details();
+  if (dialog.exec() != QDialog::Accepted || dialog.Details() == project_) return;
+  undoStack_.push(new ProjectDetailsCommand(project_, dialog.Details()));
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnAbout() {
@@ -443,21 +726,42 @@ void COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged() {
   planning_.AvailableStorageSpace =
       ReadAvailableStorageSpace(ToUtf8(availableStorageEdit_->text()));
   RecalculateAndShowPlanning();
+  NoteInputChange(PlanningInputsCommand::Input::AvailableStorageSpace);
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnDurationTextChanged() {
   planning_.ExpectedRecordDurationDays =
       ReadExpectedRecordDurationDays(ToUtf8(durationEdit_->text()));
   RecalculateAndShowPlanning();
+  NoteInputChange(PlanningInputsCommand::Input::ExpectedRecordDurationDays);
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnPlanningFieldFocusOut(QLineEdit* field) {
   if (field->text().isEmpty()) field->setText(QStringLiteral("0"));
   ReadAllFields();
   RecalculateAndShowPlanning();
+  NoteInputChange(field == availableStorageEdit_
+                      ? PlanningInputsCommand::Input::AvailableStorageSpace
+                      : PlanningInputsCommand::Input::ExpectedRecordDurationDays);
 }
 
-void COstrelStorageSpaceCalculatorDlg::OnUnitChanged() { RecalculateAndShowPlanning(); }
+void COstrelStorageSpaceCalculatorDlg::OnUnitChanged() {
+  RecalculateAndShowPlanning();
+  NoteInputChange(PlanningInputsCommand::Input::Unit);
+}
+
+void COstrelStorageSpaceCalculatorDlg::NoteInputChange(PlanningInputsCommand::Input input) {
+  if (showingInputs_) return;
+  const PlanningInputs now = CurrentInputs();
+  if (now == shownInputs_) return;
+  undoStack_.push(new PlanningInputsCommand(*this, input, shownInputs_, now));
+  shownInputs_ = now;
+}
+
+PlanningInputs COstrelStorageSpaceCalculatorDlg::CurrentInputs() const {
+  return {planning_.AvailableStorageSpace, planning_.ExpectedRecordDurationDays,
+          ToUtf8(UnitText())};
+}
 
 void COstrelStorageSpaceCalculatorDlg::RecalculateAndShowPlanning() {
   planning_.AvailableStorageSpaceUnit = ToUtf8(UnitText());
@@ -494,16 +798,19 @@ bool COstrelStorageSpaceCalculatorDlg::ReadAllFields() {
 void COstrelStorageSpaceCalculatorDlg::ShowAllFields() {
   // Setting a field's text re-reads it; the model keeps its values through the round trip.
   const StorageCapacity shown = planning_;
+  const bool wasShowing = std::exchange(showingInputs_, true);
   availableStorageEdit_->setText(QString::number(shown.AvailableStorageSpace));
   durationEdit_->setText(FromUtf8(FormatGeneral(shown.ExpectedRecordDurationDays, 15)));
+  showingInputs_ = wasShowing;
   planning_ = shown;
   storagePerDayLabel_->setText(FromUtf8(planning_.StoragePerDayText));
   ShowPlanningResults();
 }
 
-void COstrelStorageSpaceCalculatorDlg::Refresh() {
+void COstrelStorageSpaceCalculatorDlg::Refresh(std::optional<uint32_t> selectSlot,
+                                               uint32_t fallbackRow) {
   ReadAllFields();
-  FillList();
+  FillList(selectSlot, fallbackRow);
   planning_.AvailableStorageSpaceUnit = ToUtf8(UnitText());
   configs_.RecalculateTotals(planning_);
   ShowPlanningResults();
@@ -512,9 +819,17 @@ void COstrelStorageSpaceCalculatorDlg::Refresh() {
   storageChart_->SetBars(StorageChartBars(configs_, StorageChart::kMaxBars));
 }
 
-void COstrelStorageSpaceCalculatorDlg::FillList() {
+// The row of selectSlot, else the row at fallbackRow or the last one.
+void COstrelStorageSpaceCalculatorDlg::FillList(std::optional<uint32_t> selectSlot,
+                                                uint32_t fallbackRow) {
   listModel_->Reload();
-  if (listModel_->rowCount() > 0) configList_->setCurrentIndex(listModel_->index(0, 0));
+  const int rows = listModel_->rowCount();
+  if (rows == 0) return;
+  const auto slotRow = selectSlot ? configs_.RowOfSlot(*selectSlot) : std::nullopt;
+  const int row = static_cast<int>(
+      std::min<uint32_t>(slotRow.value_or(fallbackRow), static_cast<uint32_t>(rows - 1)));
+  configList_->setCurrentIndex(listModel_->index(row, 0));
+  configList_->scrollTo(listModel_->index(row, 0));
 }
 
 void COstrelStorageSpaceCalculatorDlg::CopySelectedRows() {

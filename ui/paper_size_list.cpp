@@ -3,14 +3,19 @@
 #include <QLocale>
 #include <QSettings>
 
+#include "ui/recent_files.h"
+
 namespace {
 
 const QString kSettingKey = QStringLiteral("report/paperSize");
 const QString kA4 = QStringLiteral("A4");
 const QString kLetter = QStringLiteral("US Letter");
 
-const QString kOrganization = QStringLiteral("Ostrel");
-const QString kApplication = QStringLiteral("Ostrel Storage Space Calculator");
+// The settings file of the recent files.
+QSettings Settings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, RecentFiles::kOrganisation,
+                   RecentFiles::kApplication);
+}
 
 }  // namespace
 
@@ -19,11 +24,10 @@ PaperSizeList::PaperSizeList(QWidget* parent) : QComboBox(parent) {
   setToolTip(QStringLiteral("Paper size of the printed report."));
   addItems({kA4, kLetter});
   const bool usUnits = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-  const QString saved =
-      QSettings(kOrganization, kApplication).value(kSettingKey, usUnits ? kLetter : kA4).toString();
+  const QString saved = Settings().value(kSettingKey, usUnits ? kLetter : kA4).toString();
   setCurrentIndex(saved == kLetter ? 1 : 0);
   connect(this, &QComboBox::currentIndexChanged, this,
-          [this] { QSettings(kOrganization, kApplication).setValue(kSettingKey, currentText()); });
+          [this] { Settings().setValue(kSettingKey, currentText()); });
 }
 
 PaperSize PaperSizeList::Chosen() const {

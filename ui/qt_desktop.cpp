@@ -27,6 +27,30 @@ bool QtDesktop::Ask(QWidget* owner, const QString& title, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDesktop::AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
+                             const QString& detail) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+  box.setInformativeText(detail);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+Desktop::SaveChoice QtDesktop::AskSaveChanges(QWidget* owner, const QString& title,
+                                              const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
+}
+
 std::optional<QString> QtDesktop::ChooseSavePath(QWidget* owner, const QString& title,
                                                  const QString& proposedName,
                                                  const QString& defaultExtension) {

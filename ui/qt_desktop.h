@@ -7,6 +7,9 @@ class QtDesktop final : public Desktop {
  public:
   void Inform(QWidget* owner, const QString& title, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
+  bool AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
+                    const QString& detail) override;
+  SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) override;
   std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
                                         const QString& proposedName,
                                         const QString& defaultExtension) override;

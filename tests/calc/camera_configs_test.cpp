@@ -142,6 +142,27 @@ TEST(CameraConfigs, DuplicateNamesFromAFileRemoveTheFirstSlot) {
   EXPECT_EQ(configs.Slot(1).NumberOfCamera, 9u);
 }
 
+TEST(CameraConfigs, FreedSlotsComeBackWhereTheyWere) {
+  CameraConfigs configs;
+  for (const char* name : {"A", "B", "C"}) Add(configs, name);
+  const ConfigData c = configs.Slot(2);
+  ASSERT_TRUE(configs.FreeSlot(1));
+  ASSERT_TRUE(configs.FreeSlot(2));
+  EXPECT_EQ(configs.UsedCount(), 1u);  // trimmed past the gap at slot 1
+  EXPECT_FALSE(configs.FreeSlot(2));
+  EXPECT_FALSE(configs.FreeSlot(100));
+  EXPECT_EQ(configs.RowOfSlot(2), std::nullopt);
+
+  configs.RestoreConfig(2, c);
+  EXPECT_EQ(configs.UsedCount(), 3u);
+  EXPECT_EQ(Names(configs), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(configs.RowOfSlot(0), 0u);
+  EXPECT_EQ(configs.RowOfSlot(2), 1u);
+  EXPECT_EQ(configs.RowOfSlot(1), std::nullopt);
+  EXPECT_EQ(configs.SlotOfName("C"), 2u);
+  EXPECT_EQ(configs.SlotOfName("B"), std::nullopt);
+}
+
 TEST(CameraConfigs, CommitOutsideTheUsedRangeIsRefused) {
   CameraConfigs configs;
   EXPECT_EQ(configs.CommitNewConfig(1), ConfigSetOutcome::SlotBeyondUsedRange);

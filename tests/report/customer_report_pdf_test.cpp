@@ -370,7 +370,9 @@ TEST_F(CustomerReport, ChartBarsAreProportionalToTheStoragePerDay) {
     for (size_t i = 0; i < bars.size(); ++i) {
       EXPECT_NEAR(widths[i], bars[i].StoragePerDayTB * pointsPerTB, 1.0) << bars[i].Label;
     }
-    if (count == 100) EXPECT_EQ(bars.back().Label, "Others (80 configurations)");
+    if (count == 100) {
+      EXPECT_EQ(bars.back().Label, "Others (80 configurations)");
+    }
   }
 }
 

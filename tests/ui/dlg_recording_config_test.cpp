@@ -4,15 +4,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 #include <set>
 
+#include "calc/input_tips.h"
 #include "calc/vocabularies.h"
 #include "tests/ui/fake_desktop.h"
 #include "ui/image_button.h"
@@ -481,6 +484,122 @@ TEST_F(RecordingConfigDialogTest, RecordFromAFileWithUnlistedTextsAndLargeNumber
   ClickOk();
   EXPECT_EQ(record_.VidEncoding, "H.264");
   EXPECT_EQ(record_.HoursPerDay, 48u);
+}
+
+struct EnterOnCancelCase {
+  const char* name;
+  Mode mode;
+  const QString question;
+};
+
+void PrintTo(const EnterOnCancelCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordingConfigEnterOnCancelTest : public RecordingConfigDialogTest,
+                                         public testing::WithParamInterface<EnterOnCancelCase> {};
+
+TEST_P(RecordingConfigEnterOnCancelTest, AsksTheCancelQuestionAndKeepsTheRecord) {
+  const EnterOnCancelCase& c = GetParam();
+  record_.InUse = c.mode == Mode::Edit;
+  Open(c.mode);
+  Retype(Edit("cameraCountEdit"), QStringLiteral("9"));
+  auto* cancel = Find<QPushButton>("cancelButton");
+
+  desktop_.QueueAnswer(false);
+  QTest::keyClick(cancel, Qt::Key_Return);
+  ASSERT_EQ(desktop_.Calls().size(), 1u);
+  EXPECT_EQ(desktop_.Calls()[0].kind, DesktopCall::Kind::Ask);
+  EXPECT_EQ(desktop_.Calls()[0].text, c.question);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(record_, original_);
+
+  desktop_.QueueAnswer(true);
+  QTest::keyClick(cancel, Qt::Key_Enter);
+  EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog_->isVisible());
+  EXPECT_EQ(record_, original_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RecordingConfigEnterOnCancelTest,
+                         testing::Values(EnterOnCancelCase{"Add", Mode::Add, kCancelAddText},
+                                         EnterOnCancelCase{"Edit", Mode::Edit, kCancelEditText}),
+                         [](const testing::TestParamInfo<EnterOnCancelCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class RecordingConfigRefusedKeyTest : public RecordingConfigDialogTest {
+ protected:
+  void EnableEveryNumericEdit() {
+    Select("recordingModeList", kModeScheduledAndOnAlarm);
+    Select("saveAlarmImageList", kYes);
+    Select("metaDataList", kYes);
+    Select("motionList", kYes);
+    QTest::mouseClick(Find<QCheckBox>("autoBitRateCheck"), Qt::LeftButton);
+  }
+  static QString ShownTip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+};
+
+TEST_F(RecordingConfigRefusedKeyTest, AFractionIsRefusedWithATipInEveryNumericEdit) {
+  const char* edits[] = {"cameraCountEdit",     "frameRateEdit",        "bitRateEdit",
+                         "hoursPerDayEdit",     "preAlarmDurationEdit", "postAlarmDurationEdit",
+                         "alarmsPerHourEdit",   "imagePercentEdit",     "metaDataFrameRateEdit",
+                         "objectExistenceEdit", "objectCountEdit",      "motionFrameRateEdit"};
+  Open(Mode::Add);
+  EnableEveryNumericEdit();
+  const QString digitsOnly = QString::fromUtf8(kDigitsOnlyTip.data());
+  for (const char* name : edits) {
+    SCOPED_TRACE(name);
+    QLineEdit* edit = Edit(name);
+    ASSERT_TRUE(edit->isEnabled());
+    Clear(edit);
+    Type(edit, QStringLiteral("7.5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("7"));
+    EXPECT_EQ(ShownTip(), digitsOnly);
+    // The next keystroke takes the tip away and is typed as usual.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    Type(edit, QStringLiteral("2x1"));
+    EXPECT_EQ(edit->text(), QStringLiteral("21"));
+  }
+  EXPECT_EQ(dialog_->WorkingRecord().NumberOfCamera, 21u);
+  EXPECT_EQ(dialog_->WorkingRecord().FrameRate, 21u);
+  EXPECT_TRUE(desktop_.Calls().empty());
+}
+
+TEST_F(RecordingConfigRefusedKeyTest, APastedNumberIsTakenWithoutTheWhiteSpaceAroundIt) {
+  Open(Mode::Add);
+  QLineEdit* cameras = Edit("cameraCountEdit");
+  struct Case {
+    const char* name;
+    QString clipboard;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"Spaces", QStringLiteral(" 60 "), QStringLiteral("60")},
+      {"LineEnd", QStringLiteral("60\n"), QStringLiteral("60")},
+      {"CellWithSpacesAndLineEnd", QStringLiteral(" 60 \r\n"), QStringLiteral("60")},
+      {"NotANumber", QStringLiteral("6 0"), QStringLiteral("12")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Retype(cameras, QStringLiteral("12"));
+    cameras->selectAll();
+    QApplication::clipboard()->setText(c.clipboard);
+    QTest::keyClick(cameras, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cameras->text(), c.shown);
+    EXPECT_EQ(dialog_->WorkingRecord().NumberOfCamera, c.shown.toUInt());
+  }
+  EXPECT_EQ(ShownTip(), QString::fromUtf8(kDigitsOnlyTip.data()));
+}
+
+TEST_F(RecordingConfigDialogTest, OpeningAnEditsContextMenuIsNoFocusLoss) {
+  Open(Mode::Add);
+  QLineEdit* cameras = Edit("cameraCountEdit");
+  Clear(cameras);
+  QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(cameras, &toMenu);
+  EXPECT_EQ(cameras->text(), QString());
+  LeaveFocus(cameras);
+  EXPECT_EQ(cameras->text(), QStringLiteral("0"));
 }
 
 }  // namespace

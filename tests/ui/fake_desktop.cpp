@@ -23,28 +23,47 @@ void FakeDesktop::Record(DesktopCall call) {
 }
 
 void FakeDesktop::Inform(QWidget* owner, const QString& title, const QString& text) {
-  Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}});
+  Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}, {}, false});
 }
 
 bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text) {
-  Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}});
+  Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}, {}, false});
   return Next(answers_, title, false);
+}
+
+bool FakeDesktop::AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
+                               const QString& detail) {
+  Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}, detail, true});
+  return Next(answers_, title, false);
+}
+
+Desktop::SaveChoice FakeDesktop::AskSaveChanges(QWidget* owner, const QString& title,
+                                                const QString& text) {
+  Record({DesktopCall::Kind::AskSaveChanges, owner, title, text, {}, {}, {}, false});
+  return Next(saveChoices_, title, SaveChoice::Cancel);
 }
 
 std::optional<QString> FakeDesktop::ChooseSavePath(QWidget* owner, const QString& title,
                                                    const QString& proposedName,
                                                    const QString& defaultExtension) {
-  Record({DesktopCall::Kind::ChooseSavePath, owner, title, {}, proposedName, defaultExtension});
+  Record({DesktopCall::Kind::ChooseSavePath,
+          owner,
+          title,
+          {},
+          proposedName,
+          defaultExtension,
+          {},
+          false});
   return Next(savePaths_, title, std::optional<QString>());
 }
 
 std::optional<QString> FakeDesktop::ChooseOpenPath(QWidget* owner, const QString& title,
                                                    const QString& filters) {
-  Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}});
+  Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}, {}, false});
   return Next(openPaths_, title, std::optional<QString>());
 }
 
 bool FakeDesktop::OpenDocument(const QString& path) {
-  Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}});
+  Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}, {}, false});
   return openDocumentResult_;
 }

@@ -16,20 +16,23 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 struct DesktopCall {
-  enum class Kind { Inform, Ask, ChooseSavePath, ChooseOpenPath, OpenDocument };
+  enum class Kind { Inform, Ask, AskSaveChanges, ChooseSavePath, ChooseOpenPath, OpenDocument };
   Kind kind = Kind::Inform;
   QWidget* owner = nullptr;
   QString title;
   QString text;  // the message, the open dialog's filters, or the document's path
   QString proposedName;
   QString defaultExtension;
+  QString detail;            // a question's informative text
+  bool defaultIsNo = false;  // a question whose default button is No
 };
 
 class FakeDesktop final : public Desktop {
  public:
   // Answers are used in order. A question, save or open without a queued answer fails the
-  // running test and is answered No or cancelled.
+  // running test and is answered No or cancelled. Both Yes/No questions share one queue.
   void QueueAnswer(bool yes) { answers_.push_back(yes); }
+  void QueueSaveChoice(SaveChoice choice) { saveChoices_.push_back(choice); }
   void QueueSavePath(std::optional<QString> path) { savePaths_.push_back(std::move(path)); }
   void QueueOpenPath(std::optional<QString> path) { openPaths_.push_back(std::move(path)); }
   void SetOpenDocumentResult(bool opened) { openDocumentResult_ = opened; }
@@ -40,11 +43,14 @@ class FakeDesktop final : public Desktop {
   const std::vector<DesktopCall>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   bool AllAnswersUsed() const {
-    return answers_.empty() && savePaths_.empty() && openPaths_.empty();
+    return answers_.empty() && saveChoices_.empty() && savePaths_.empty() && openPaths_.empty();
   }
 
   void Inform(QWidget* owner, const QString& title, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
+  bool AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
+                    const QString& detail) override;
+  SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) override;
   std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
                                         const QString& proposedName,
                                         const QString& defaultExtension) override;
@@ -57,6 +63,7 @@ class FakeDesktop final : public Desktop {
 
   std::vector<DesktopCall> calls_;
   std::deque<bool> answers_;
+  std::deque<SaveChoice> saveChoices_;
   std::deque<std::optional<QString>> savePaths_;
   std::deque<std::optional<QString>> openPaths_;
   bool openDocumentResult_ = true;

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "tests/ui/fake_desktop.h"
+#include "tests/ui/main_window_fixture.h"
 #include "ui/about_dlg.h"
 #include "ui/dlg_recording_config.h"
 #include "ui/program_identity.h"
@@ -29,98 +30,10 @@ namespace {
 const QString kNoConfigurations = QStringLiteral("(Unable to calculate. No configurations added.)");
 const QString kCloseQuestion = QStringLiteral("Do you want to close the application?");
 
-class MainWindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    window_ = std::make_unique<COstrelStorageSpaceCalculatorDlg>(desktop_);
-    window_->show();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("main_window_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(desktop_.AllAnswersUsed());
-    window_.reset();
-    std::filesystem::remove_all(folder_);
-  }
-
-  template <typename Widget>
-  Widget* Find(const char* name) const {
-    auto* widget = window_->findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
-    return widget;
-  }
-  QTreeView* List() const { return Find<QTreeView>("configList"); }
-  int RowCount() const { return List()->model()->rowCount(); }
-  QModelIndex Cell(int row, int column = 0) const { return List()->model()->index(row, column); }
-  void SelectRow(int row) const { List()->setCurrentIndex(Cell(row)); }
-  QLineEdit* Available() const { return Find<QLineEdit>("availableStorageEdit"); }
-  QLineEdit* Duration() const { return Find<QLineEdit>("durationEdit"); }
-  QComboBox* Unit() const { return Find<QComboBox>("unitList"); }
-  QString Label(const char* name) const { return Find<QLabel>(name)->text(); }
-  QString PerDay() const { return Label("totalStoragePerDayLabel"); }
-  QString MaxDuration() const { return Label("maxRecordingDurationLabel"); }
-  QString Required() const { return Label("storageRequiredLabel"); }
-  void Click(const char* button) const {
-    QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
-  }
-
-  // Runs trigger; act gets the modal dialog that it opens (the editor or the About box).
-  static void WithModal(const std::function<void()>& trigger,
-                        const std::function<void(QDialog*)>& act) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      seen = true;
-      act(dialog);
-    });
-    trigger();
-    EXPECT_TRUE(seen) << "no modal dialog opened";
-  }
-  static void ConfirmEditor(QDialog* editor, const QString& name = {}) {
-    if (!name.isEmpty()) {
-      auto* nameEdit = editor->findChild<QLineEdit*>(QStringLiteral("configNameEdit"));
-      nameEdit->setText(name);  // QTest types ASCII only
-    }
-    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
-  }
-  void AddConfig(const QString& name = {}) {
-    WithModal([&] { Click("addButton"); }, [&](QDialog* editor) { ConfirmEditor(editor, name); });
-  }
-  QString EditorNameOnEdit(const std::function<void()>& trigger) {
-    QString shown;
-    WithModal(trigger, [&](QDialog* editor) {
-      shown = editor->findChild<QLineEdit*>(QStringLiteral("configNameEdit"))->text();
-      QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("okButton")),
-                        Qt::LeftButton);
-    });
-    return shown;
-  }
-  QStringList Row(int row) const {
-    QStringList cells;
-    for (int c = 0; c < List()->model()->columnCount(); ++c)
-      cells << Cell(row, c).data().toString();
-    return cells;
-  }
-  static void LeaveFocus(QWidget* widget) {
-    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(widget, &focusOut);
-  }
-  int SelectedRow() const {
-    const auto selected = List()->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
-  }
-
-  FakeDesktop desktop_;
-  std::unique_ptr<COstrelStorageSpaceCalculatorDlg> window_;
-  std::filesystem::path folder_;
-};
-
 TEST_F(MainWindowTest, OpeningState) {
-  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Ostrel Storage Space Calculator"));
+  EXPECT_EQ(window_->windowTitle(),
+            QStringLiteral("Untitled[*] - Ostrel Storage Space Calculator"));
+  EXPECT_FALSE(window_->isWindowModified());
   EXPECT_EQ(Available()->text(), QStringLiteral("1"));
   EXPECT_EQ(Duration()->text(), QStringLiteral("30"));
   EXPECT_EQ(Unit()->currentText(), QStringLiteral("TB"));
@@ -207,7 +120,7 @@ TEST_F(MainWindowTest, EditAndDoubleClickOpenTheConfigurationOfTheRow) {
   EXPECT_EQ(Row(0)[1], QStringLiteral("Config001"));
 }
 
-TEST_F(MainWindowTest, SelectionReturnsToTheFirstRowAfterAnEdit) {
+TEST_F(MainWindowTest, SelectionStaysOnTheEditedRow) {
   for (int i = 0; i < 5; ++i) AddConfig();
   SelectRow(4);
   WithModal([&] { Click("editButton"); },
@@ -218,7 +131,7 @@ TEST_F(MainWindowTest, SelectionReturnsToTheFirstRowAfterAnEdit) {
               ConfirmEditor(editor);
             });
   EXPECT_EQ(Row(4)[3], QStringLiteral("2"));
-  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(SelectedRow(), 4);
 }
 
 TEST_F(MainWindowTest, CommandsWithoutASelectionOrConfiguration) {
@@ -255,9 +168,11 @@ TEST_F(MainWindowTest, DeleteAnsweredNoKeepsTheConfiguration) {
 
 TEST_F(MainWindowTest, EveryWayToCloseAsksFirst) {
   AddConfig();
+  desktop_.QueueSavePath(QString::fromStdString((folder_ / "plan.xml").string()));
+  Click("saveButton");  // nothing unsaved: the plain close question
   const std::function<void()> ways[] = {
       [&] { QTest::keyClick(List(), Qt::Key_Escape); },
-      [&] { QTest::keyClick(List(), Qt::Key_Return); },
+      [&] { QTest::keyClick(window_.get(), Qt::Key_Return); },
       [&] { Click("closeButton"); },
       [&] { window_->close(); },
   };
@@ -375,12 +290,13 @@ TEST_F(MainWindowTest, SaveThenLoadRestoresListFieldsAndUnit) {
   Available()->selectAll();
   QTest::keyClicks(Available(), QStringLiteral("9"));
   desktop_.ClearCalls();
+  desktop_.QueueSaveChoice(Desktop::SaveChoice::Discard);
   desktop_.QueueOpenPath(chosen + QStringLiteral(".xml"));
   Click("loadButton");
-  ASSERT_EQ(desktop_.Calls().size(), 1u);
-  EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Please Select Configuration File"));
+  ASSERT_EQ(desktop_.Calls().size(), 2u);
+  EXPECT_EQ(desktop_.Calls()[1].title, QStringLiteral("Please Select Configuration File"));
   EXPECT_TRUE(
-      desktop_.Calls()[0].text.startsWith(QStringLiteral("Configuration XML Files (*.xml)")));
+      desktop_.Calls()[1].text.startsWith(QStringLiteral("Configuration XML Files (*.xml)")));
 
   ASSERT_EQ(RowCount(), 2);
   EXPECT_EQ(Row(0)[1], QStringLiteral("Lobby & Hall"));
@@ -417,11 +333,12 @@ TEST_F(MainWindowTest, FailedLoadsAndSavesChangeNothing) {
   const QStringList before = Row(0);
   for (const Case& c : cases) {
     desktop_.ClearCalls();
+    desktop_.QueueSaveChoice(Desktop::SaveChoice::Discard);
     desktop_.QueueOpenPath(c.path);
     Click("loadButton");
-    ASSERT_EQ(desktop_.Calls().size(), 2u);
-    EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
-    EXPECT_EQ(desktop_.Calls()[1].text, c.message);
+    ASSERT_EQ(desktop_.Calls().size(), 3u);
+    EXPECT_EQ(desktop_.Calls()[2].title, ProgramTitle());
+    EXPECT_EQ(desktop_.Calls()[2].text, c.message);
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Row(0), before);
     EXPECT_EQ(window_->Configs().UsedCount(), 1u);

@@ -133,8 +133,12 @@ TEST_F(ProjectWindowTest, DetailsAreEditedSavedLoadedAndPrinted) {
   const QString plan = QString::fromStdString((folder_ / "plan.xml").string());
   desktop_.QueueSavePath(plan);
   Click("saveButton");
+  EXPECT_FALSE(window_->isWindowModified());
   EditDetails([](QDialog* dialog) { Child<QLineEdit>(*dialog, "projectNameEdit")->clear(); },
               "projectOkButton");
+  EXPECT_EQ(window_->Project().Name, "");
+  EXPECT_TRUE(window_->isWindowModified());  // the details are part of the plan
+  desktop_.QueueSaveChoice(Desktop::SaveChoice::Discard);
   desktop_.QueueOpenPath(plan);
   Click("loadButton");
   EXPECT_EQ(window_->Project(), (ProjectDetails{"Harbour Gate 4", "", "J. L.", ""}));
