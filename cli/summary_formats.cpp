@@ -1,8 +1,11 @@
 #include "cli/summary_formats.h"
 
 #include <algorithm>
+#include <cassert>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/config_list.h"
@@ -55,60 +58,154 @@ ordered_json BreakdownJson(const StorageBreakdown& parts) {
           {"motionHistory", parts.MotionHistoryGB}};
 }
 
+std::string Dumped(const ordered_json& json) {
+  // A name that is not UTF-8 (files from elsewhere) gets U+FFFD rather than failing the run.
+  return json.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+// JSON text on its way to a stream, a megabyte at a time; the rest goes when it is destroyed.
+// The values are written by the serializer that dump() uses, kept for the whole document: dump()
+// would make one and a result string for every value, which costs more than the writing itself.
+class JsonTextBuffer {
+ public:
+  explicit JsonTextBuffer(std::ostream& out) : out_(out) { text_.reserve(2 * kBlockBytes); }
+  JsonTextBuffer(const JsonTextBuffer&) = delete;
+  JsonTextBuffer& operator=(const JsonTextBuffer&) = delete;
+  ~JsonTextBuffer() { Flush(); }
+
+  // The value as Dumped writes it; returns that text, valid until the next append.
+  std::string_view Value(const ordered_json& value) {
+    const size_t start = text_.size();
+    serializer_.dump(value, /*pretty_print=*/false, /*ensure_ascii=*/false, /*indent_step=*/0);
+    return std::string_view(text_).substr(start);
+  }
+  // A JSON string, made in the storage of the previous one.
+  std::string_view Text(std::string_view text) {
+    text_value_.get_ref<std::string&>() = text;
+    return Value(text_value_);
+  }
+  template <class N>
+  void Number(N number) {
+    number_value_ = number;
+    Value(number_value_);
+  }
+  // Text that is already JSON.
+  void Json(std::string_view text) {
+    text_ += text;
+    if (text_.size() >= kBlockBytes) Flush();
+  }
+  void Flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kBlockBytes = size_t{1} << 20;
+
+  std::ostream& out_;
+  std::string text_;
+  nlohmann::detail::serializer<ordered_json> serializer_{
+      nlohmann::detail::output_adapter<char>(text_), ' ', ordered_json::error_handler_t::replace};
+  ordered_json text_value_ = "";
+  ordered_json number_value_;
+};
+
+// The JSON strings of texts that recur throughout a plan (the vocabulary and the summaries made
+// of it), escaped by nlohmann once each. Bounded, so that texts that never recur cost only a
+// lookup.
+class RecurringTexts {
+ public:
+  void Write(std::string_view text, JsonTextBuffer& out) {
+    if (const auto found = json_.find(text); found != json_.end()) {
+      out.Json(found->second);
+      return;
+    }
+    const std::string_view json = out.Text(text);
+    if (json_.size() < kMostTexts) json_.emplace(text, json);
+  }
+
+ private:
+  static constexpr size_t kMostTexts = 4096;
+
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> json_;
+};
+
 // The list's column of this heading: its cells are the summaries the window shows.
 constexpr size_t kRecordingModeColumn = 8;
 constexpr size_t kAlarmsColumn = 9;
 constexpr size_t kMetaDataColumn = 10;
 constexpr size_t kMotionColumn = 11;
 
-// One configuration's JSON object. The keys are made once; every configuration then only
-// replaces the values in place, which keeps a plan of 100,000 configurations from spending
-// most of its time making and freeing the same keys.
+// One configuration's JSON object. nlohmann dumps the object once with every value null; the
+// texts between those nulls hold the keys, and each configuration only adds its values.
 class ConfigurationJson {
  public:
   ConfigurationJson() {
+    ordered_json object;
     for (const char* key : {"name", "cameras", "resolution", "frameRate", "encoding", "bitRateKbps",
                             "recordingMode", "recordingModeSummary", "alarmsSummary",
                             "videoAnalyticsMetadata", "motionHistoryRecording", "storagePerDayGB",
                             "storagePerDayText", "breakdownGB", "networkMbps"}) {
-      json_[key] = "";
+      object[key] = nullptr;
     }
-    json_["breakdownGB"] = BreakdownJson({});
+    object["breakdownGB"] = BreakdownJson({});
+    for (ordered_json& part : object["breakdownGB"]) part = nullptr;
+
+    const std::string dumped = Dumped(object);
+    constexpr std::string_view kNull = "null";
+    size_t from = 0;
+    for (size_t at = dumped.find(kNull); at != std::string::npos; at = dumped.find(kNull, from)) {
+      between_.push_back(dumped.substr(from, at - from));
+      from = at + kNull.size();
+    }
+    between_.push_back(dumped.substr(from));
   }
 
-  const ordered_json& Of(uint32_t row, const ConfigData& c) {
-    auto value = json_.begin();
-    Text(*value++, c.ConfigName);
-    *value++ = c.NumberOfCamera;
-    Text(*value++, c.VidResolution);
-    *value++ = c.FrameRate;
-    Text(*value++, c.VidEncoding);
-    *value++ = c.VideoBitRate;
-    Text(*value++, c.RecordingMode);
-    Text(*value++, ConfigListCell(row, c, kRecordingModeColumn));
-    Text(*value++, ConfigListCell(row, c, kAlarmsColumn));
-    Text(*value++, ConfigListCell(row, c, kMetaDataColumn));
-    Text(*value++, ConfigListCell(row, c, kMotionColumn));
+  void Write(uint32_t row, const ConfigData& c, JsonTextBuffer& out) {
+    auto between = between_.cbegin();
+    out.Json(*between++);
+    const auto text = [&](std::string_view value) {
+      out.Text(value);
+      out.Json(*between++);
+    };
+    const auto recurring = [&](std::string_view value) {
+      recurring_.Write(value, out);
+      out.Json(*between++);
+    };
+    const auto number = [&](auto value) {
+      out.Number(value);
+      out.Json(*between++);
+    };
+    text(c.ConfigName);
+    number(c.NumberOfCamera);
+    recurring(c.VidResolution);
+    number(c.FrameRate);
+    recurring(c.VidEncoding);
+    number(c.VideoBitRate);
+    recurring(c.RecordingMode);
+    recurring(ConfigListCell(row, c, kRecordingModeColumn));
+    recurring(ConfigListCell(row, c, kAlarmsColumn));
+    recurring(ConfigListCell(row, c, kMetaDataColumn));
+    recurring(ConfigListCell(row, c, kMotionColumn));
     const double perDayTB = c.GetStoragePerDayTB();
-    *value++ = perDayTB * 1024;
-    Text(*value++, FormatStorageTB(perDayTB));
+    number(perDayTB * 1024);
+    text(FormatStorageTB(perDayTB));
     const StorageBreakdown parts = StoragePerDayBreakdown(c);
-    auto part = (value++)->begin();
-    *part++ = parts.VideoGB;
-    *part++ = parts.AlarmGB;
-    *part++ = parts.MetaDataGB;
-    *part++ = parts.MotionHistoryGB;
-    *value++ = NetworkLoadMbps(c);
-    return json_;
+    number(parts.VideoGB);
+    number(parts.AlarmGB);
+    number(parts.MetaDataGB);
+    number(parts.MotionHistoryGB);
+    number(NetworkLoadMbps(c));
+    assert(between == between_.cend());
   }
 
  private:
-  // Into the string the value already holds, reusing its storage.
-  static void Text(ordered_json& value, const std::string& text) {
-    value.get_ref<std::string&>() = text;
-  }
-
-  ordered_json json_;
+  std::vector<std::string> between_;  // one more than the values
+  RecurringTexts recurring_;
 };
 
 ordered_json DisksJson(const SitePlanning& inputs, const DiskPlan& plan) {
@@ -171,11 +268,6 @@ void WriteSummaryCsv(const Plan& plan, std::ostream& out) {
   out << ComposeConfigListCsv(plan.configs);
 }
 
-std::string Dumped(const ordered_json& json) {
-  // A name that is not UTF-8 (files from elsewhere) gets U+FFFD rather than failing the run.
-  return json.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-}
-
 // The document is written one configuration at a time, one line each, so that a large plan is
 // never held a second time as a JSON tree: the configurations go between the brackets of the
 // empty array that the rest of the document is dumped with.
@@ -203,12 +295,16 @@ void WriteSummaryJson(const Plan& plan, std::ostream& out) {
 
   const std::string frame = Dumped(document);
   const size_t arrayEnd = frame.find("[]") + 1;  // the configurations come first
-  out << std::string_view(frame).substr(0, arrayEnd) << '\n';
+  JsonTextBuffer text(out);
+  text.Json(std::string_view(frame).substr(0, arrayEnd));
   ConfigurationJson configuration;
-  std::string_view separator;
+  std::string_view separator = "\n";
   ForEachConfigInUse(plan.configs, [&](uint32_t row, const ConfigData& c) {
-    out << separator << Dumped(configuration.Of(row, c));
+    text.Json(separator);
+    configuration.Write(row, c, text);
     separator = ",\n";
   });
-  out << '\n' << std::string_view(frame).substr(arrayEnd) << '\n';
+  text.Json("\n");
+  text.Json(std::string_view(frame).substr(arrayEnd));
+  text.Json("\n");
 }

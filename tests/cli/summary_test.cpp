@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "calc/config_list.h"
 #include "calc/site_planning.h"
+#include "calc/vocabularies.h"
 #include "config_file/config_file_writer.h"
 #include "tests/calc/csv_reader.h"
 #include "tests/cli/cli_fixture.h"
@@ -234,6 +236,57 @@ TEST(SummaryJson, APlanOfTenThousandConfigurations) {
 
   const ProgramResult check = Storage({"check", path});
   EXPECT_EQ(check.out, path + ": ok, 10000 configurations\n");
+}
+
+// Texts that recur and texts that do not, more distinct ones than any cache of them would keep,
+// and names that need escaping: every row still carries its own texts, and every line is exactly
+// what nlohmann writes for it.
+TEST(SummaryJson, EveryRowCarriesItsOwnTextsInNlohmannsForm) {
+  ScratchDirectory folder;
+  std::vector<ConfigData> records(6000);
+  for (size_t i = 0; i < records.size(); ++i) {
+    ConfigData& c = records[i];
+    c.ConfigName = i % 2 == 0 ? "Gate \"" + std::to_string(i) + "\" \\ Caf\u00e9 \u20ac"
+                              : "Camera group " + std::to_string(i + 1);
+    c.RecordingMode = i % 10 == 0  ? kModeContinuous
+                      : i % 2 == 0 ? kModeOnAlarm
+                                   : kModeScheduledAndOnAlarm;
+    c.HoursPerDay = static_cast<uint32_t>(i % 25);
+    c.PreAlarmDuration = static_cast<uint32_t>(i % 60);
+    c.PostAlarmDuration = static_cast<uint32_t>(i / 60 % 100);
+    c.AlarmsPerHours = static_cast<uint32_t>(i % 7);
+    c.SaveAlarmImageEnabled = i % 3 == 0 ? "Yes" : "No";
+    c.MetaDataRecordingEnabled = i % 4 == 0 ? "Yes" : "No";
+    c.InUse = true;
+  }
+  const std::string path = folder.File("varied.xml");
+  ASSERT_TRUE(
+      WriteConfigFile(records.data(), static_cast<uint32_t>(records.size()), 2, "TB", path, 30.0));
+  const LoadedPlan plan(path);
+
+  const ProgramResult result = Storage({"summary", path, "--format", "json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "{\"configurations\":[");
+  for (uint32_t row = 0; row < records.size(); ++row) {
+    ASSERT_TRUE(std::getline(lines, line));
+    if (row + 1 < records.size()) {
+      ASSERT_EQ(line.back(), ',');
+      line.pop_back();
+    }
+    const auto configuration = nlohmann::ordered_json::parse(line);
+    ASSERT_EQ(configuration.dump(), line) << "row " << row;
+    const ConfigData& c = plan.Config(row);
+    ASSERT_EQ(configuration["name"], c.ConfigName) << "row " << row;
+    ASSERT_EQ(configuration["recordingModeSummary"], ConfigListCell(row, c, 8)) << "row " << row;
+    ASSERT_EQ(configuration["alarmsSummary"], ConfigListCell(row, c, 9)) << "row " << row;
+    ASSERT_EQ(configuration["videoAnalyticsMetadata"], ConfigListCell(row, c, 10)) << "row " << row;
+    ASSERT_EQ(configuration["recordingMode"], c.RecordingMode) << "row " << row;
+  }
+  std::getline(lines, line);
+  EXPECT_EQ(line.substr(0, 11), "],\"totals\":");
 }
 
 }  // namespace
