@@ -28,7 +28,8 @@
 #endif
 
 // Paper sizes of setPageSize, portrait.
-enum zkPageSize {
+// A fixed underlying type: any int a caller passes is a value of the type, refused when unknown.
+enum zkPageSize : int {
   zkPageSizeA4 = 0,        // libharu's default, 595 x 841 points
   zkPageSizeUSLetter = 1,  // 612 x 792 points
 };
