@@ -371,6 +371,10 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
           &COstrelStorageSpaceCalculatorDlg::OnUnitChanged);
   availableStorageEdit_->installEventFilter(this);
   durationEdit_->installEventFilter(this);
+  connect(sitePanel_, &SitePlanningPanel::InputsEdited, this,
+          [this](const SitePlanning& before, const SitePlanning& after) {
+            undoStack_.push(new SitePlanningCommand(*this, before, after));
+          });
 }
 
 bool COstrelStorageSpaceCalculatorDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -663,6 +667,11 @@ void COstrelStorageSpaceCalculatorDlg::SetPlanningInputs(const PlanningInputs& i
   RecalculateAndShowPlanning();
   shownInputs_ = CurrentInputs();
   showingInputs_ = false;
+}
+
+void COstrelStorageSpaceCalculatorDlg::SetSitePlanning(const SitePlanning& inputs) {
+  site_ = inputs;
+  sitePanel_->ShowInputs();
 }
 
 void COstrelStorageSpaceCalculatorDlg::SwapPlan(PlanFromFile& plan) {

@@ -118,6 +118,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
   CameraConfigs& PlanConfigs() override { return configs_; }
   void ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow) override;
   void SetPlanningInputs(const PlanningInputs& inputs) override;
+  void SetSitePlanning(const SitePlanning& inputs) override;
   void SwapPlan(PlanFromFile& plan) override;
 
   Desktop& desktop_;

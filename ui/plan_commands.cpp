@@ -29,6 +29,35 @@ QString InputName(PlanningInputsCommand::Input input) {
   return {};
 }
 
+// The disk inputs in the order that names a change: the level first, since choosing one also
+// proposes its disks per array.
+enum class SiteInput { Level, DiskSize, DisksPerArray, HotSpares, Reserve };
+constexpr int kFirstSiteInputId = 100;  // apart from the planning inputs' ids
+
+SiteInput ChangedSiteInput(const SitePlanning& before, const SitePlanning& after) {
+  if (before.Level != after.Level) return SiteInput::Level;
+  if (before.DiskSizeTB != after.DiskSizeTB) return SiteInput::DiskSize;
+  if (before.DisksPerArray != after.DisksPerArray) return SiteInput::DisksPerArray;
+  if (before.HotSpares != after.HotSpares) return SiteInput::HotSpares;
+  return SiteInput::Reserve;
+}
+
+QString SiteInputName(SiteInput input) {
+  switch (input) {
+    case SiteInput::Level:
+      return QStringLiteral("RAID Level");
+    case SiteInput::DiskSize:
+      return QStringLiteral("Disk Size");
+    case SiteInput::DisksPerArray:
+      return QStringLiteral("Disks per Array");
+    case SiteInput::HotSpares:
+      return QStringLiteral("Hot Spares");
+    case SiteInput::Reserve:
+      return QStringLiteral("Reserve");
+  }
+  return {};
+}
+
 }  // namespace
 
 AddConfigCommand::AddConfigCommand(PlanDocument& document, uint32_t slot, const ConfigData& record)
@@ -71,27 +100,13 @@ void LoadPlanCommand::undo() { document_.SwapPlan(plan_); }
 PlanningInputsCommand::PlanningInputsCommand(PlanDocument& document, Input input,
                                              const PlanningInputs& before,
                                              const PlanningInputs& after)
-    : QUndoCommand(QStringLiteral("Change %1").arg(InputName(input))),
-      document_(document),
-      input_(input),
-      before_(before),
-      after_(after) {}
+    : ShownInputsCommand(QStringLiteral("Change %1").arg(InputName(input)),
+                         1 + static_cast<int>(input), document, &PlanDocument::SetPlanningInputs,
+                         before, after) {}
 
-int PlanningInputsCommand::id() const { return 1 + static_cast<int>(input_); }
-
-bool PlanningInputsCommand::mergeWith(const QUndoCommand* other) {
-  // Typing a number is one change, however many keys it took.
-  after_ = static_cast<const PlanningInputsCommand*>(other)->after_;
-  setObsolete(after_ == before_);
-  return true;
-}
-
-void PlanningInputsCommand::redo() {
-  if (shown_) {
-    shown_ = false;
-    return;
-  }
-  document_.SetPlanningInputs(after_);
-}
-
-void PlanningInputsCommand::undo() { document_.SetPlanningInputs(before_); }
+SitePlanningCommand::SitePlanningCommand(PlanDocument& document, const SitePlanning& before,
+                                         const SitePlanning& after)
+    : ShownInputsCommand(
+          QStringLiteral("Change %1").arg(SiteInputName(ChangedSiteInput(before, after))),
+          kFirstSiteInputId + static_cast<int>(ChangedSiteInput(before, after)), document,
+          &PlanDocument::SetSitePlanning, before, after) {}

@@ -111,6 +111,7 @@ QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName, const QString&
 }
 
 void SitePlanningPanel::OnInputEdited() {
+  const SitePlanning before = inputs_;
   SitePlanning edited = inputs_;
   edited.DiskSizeTB = diskSizeSpin_->value();
   edited.DisksPerArray = static_cast<uint32_t>(disksPerArraySpin_->value());
@@ -118,14 +119,22 @@ void SitePlanningPanel::OnInputEdited() {
   edited.ReservePercent = static_cast<uint32_t>(reserveSpin_->value());
   inputs_ = ClampedSitePlanning(edited);
   ShowPlanningChanged();
+  TellEdit(before);
 }
 
 void SitePlanningPanel::OnLevelChosen() {
   const int index = raidLevelList_->currentIndex();
   if (index < 0 || static_cast<size_t>(index) >= kRaidLevels.size()) return;
+  const SitePlanning before = inputs_;
   inputs_.Level = kRaidLevels[static_cast<size_t>(index)];
   inputs_.DisksPerArray = DisksPerArrayRangeOf(inputs_.Level).Default;
   ShowInputs();
+  TellEdit(before);
+}
+
+void SitePlanningPanel::TellEdit(const SitePlanning& before) {
+  // An odd RAID 10 count clamped back to the one used changes nothing.
+  if (inputs_ != before) emit InputsEdited(before, inputs_);
 }
 
 void SitePlanningPanel::ShowInputs() {

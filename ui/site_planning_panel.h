@@ -1,7 +1,7 @@
 #pragma once
 // The "Network and Disks" group: totals of the cameras, their network load and write rate,
 // and the disks and RAID arrays that hold the expected recording duration. It shows the
-// window's model and edits only the disk inputs.
+// window's model and edits only the disk inputs, and tells each edit so that it can be undone.
 #include <QGroupBox>
 
 #include "calc/camera_configs.h"
@@ -28,11 +28,16 @@ class SitePlanningPanel : public QGroupBox {
   // The disk inputs were replaced (a load): show them and the disks they give.
   void ShowInputs();
 
+ signals:
+  // The user changed the disk inputs; the change is already in the model and shown.
+  void InputsEdited(const SitePlanning& before, const SitePlanning& after);
+
  private:
   void BuildUi();
   QLabel* MakeValueLabel(const char* objectName, const QString& toolTip);
   void OnInputEdited();
   void OnLevelChosen();
+  void TellEdit(const SitePlanning& before);
 
   const CameraConfigs& configs_;
   const StorageCapacity& capacity_;
