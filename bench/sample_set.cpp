@@ -6,6 +6,7 @@
 
 #include "calc/vocabularies.h"
 #include "config_file/config_file_writer.h"
+#include "report/report_content.h"
 
 std::vector<ConfigData> SampleConfigs(size_t count) {
   std::vector<ConfigData> configs(count);
@@ -35,22 +36,19 @@ CameraConfigs SampleSet(size_t count, StorageCapacity& capacity) {
   return set;
 }
 
-StorageReportContent SampleReportContent(const std::vector<ConfigData>& configs,
+StorageReportContent SampleReportContent(const CameraConfigs& set,
                                          const StorageCapacity& capacity) {
-  StorageReportContent content;
-  for (const ConfigData& c : configs) content.configs.push_back(&c);
-  content.ExpectedRecordDurationDays = capacity.ExpectedRecordDurationDays;
-  content.AvailableStorageSpace = capacity.AvailableStorageSpace;
-  content.UnitText = capacity.AvailableStorageSpaceUnit;
-  content.StoragePerDayText = capacity.StoragePerDayText;
-  content.StorageRequiredText = capacity.StorageRequiredText;
-  content.MaxRecordingDurationText = capacity.MaxRecordingDurationText;
-  content.VersionText = "1.0.0.0";
-  content.LocalTime.tm_year = 126;
-  content.LocalTime.tm_mon = 11;
-  content.LocalTime.tm_mday = 15;
-  content.LocalTime.tm_hour = 12;
-  return content;
+  std::tm clock{};
+  clock.tm_year = 126;
+  clock.tm_mon = 11;
+  clock.tm_mday = 15;
+  clock.tm_hour = 12;
+  SitePlanning disks;
+  disks.DiskSizeTB = 12;
+  disks.Level = RaidLevel::Raid6;
+  disks.HotSpares = 1;
+  return ReportContentOf(set, capacity, disks, capacity.AvailableStorageSpaceUnit, "1.0.0.0",
+                         clock);
 }
 
 void WriteSampleFile(const std::filesystem::path& path, size_t count) {

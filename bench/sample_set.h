@@ -16,10 +16,9 @@ std::vector<ConfigData> SampleConfigs(size_t count);
 // A set holding SampleConfigs(count) in its slots, with totals calculated into capacity.
 CameraConfigs SampleSet(size_t count, StorageCapacity& capacity);
 
-// The report content of configs with the planning results of capacity, version 1.0.0.0 and
-// a fixed clock.
-StorageReportContent SampleReportContent(const std::vector<ConfigData>& configs,
-                                         const StorageCapacity& capacity);
+// The report content of the set with the planning results of capacity, 12 TB disks in RAID 6
+// with a hot spare, version 1.0.0.0 and a fixed clock. The content points into set.
+StorageReportContent SampleReportContent(const CameraConfigs& set, const StorageCapacity& capacity);
 
 // Writes a configuration file of SampleConfigs(count); throws when it cannot.
 void WriteSampleFile(const std::filesystem::path& path, size_t count);

@@ -68,9 +68,11 @@ int RunReport(const ReportOptions& options, Console& console) {
     return kExitFileError;
   }
   const Plan& plan = std::get<Plan>(read);
-  const StorageReportContent content =
-      ReportContentOf(plan.configs, plan.planning, plan.planning.AvailableStorageSpaceUnit,
-                      kOstrelVersionText, LocalTimeNow());
+  StorageReportContent content =
+      ReportContentOf(plan.configs, plan.planning, plan.disks,
+                      plan.planning.AvailableStorageSpaceUnit, kOstrelVersionText, LocalTimeNow());
+  content.Project = plan.project;
+  content.Paper = options.paper;
   const ReportFileResult result = WriteReportFile(content, options.output, options.force);
   switch (result.outcome) {
     case ReportFileOutcome::Written:

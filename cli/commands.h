@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/plan_file.h"
+#include "report/storage_report.h"
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFileError = 1;  // a file could not be read or written
@@ -32,6 +33,7 @@ struct ReportOptions {
   std::string plan;
   std::string output;
   bool force = false;
+  PaperSize paper = PaperSize::A4;
 };
 int RunReport(const ReportOptions& options, Console& console);
 

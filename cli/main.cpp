@@ -14,6 +14,8 @@ namespace {
 
 const std::map<std::string, SummaryFormat> kFormats = {
     {"text", SummaryFormat::Text}, {"csv", SummaryFormat::Csv}, {"json", SummaryFormat::Json}};
+const std::map<std::string, PaperSize> kPapers = {{"a4", PaperSize::A4},
+                                                  {"letter", PaperSize::USLetter}};
 
 // About 270 years: more is a typing error, not a plan.
 constexpr double kMaxDays = 100000;
@@ -106,6 +108,11 @@ void AddReport(CLI::App& app, ReportOptions& options) {
   report->add_option("PLAN", options.plan, "Configuration file")->required();
   report->add_option("-o,--output", options.output, "The PDF file to write")->required();
   report->add_flag("--force", options.force, "Replace an existing file");
+  report
+      ->add_option_function<std::string>(
+          "--paper", [&options](const std::string& paper) { options.paper = kPapers.at(paper); },
+          "Paper size: a4 (default) or letter")
+      ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
 }
 
 CLI::Validator ResolutionValidator() {

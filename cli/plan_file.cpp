@@ -26,7 +26,7 @@ std::optional<std::string> UnopenableReason(const std::string& path) {
 std::variant<Plan, PlanError> ReadPlan(const std::string& path) {
   if (auto reason = UnopenableReason(path)) return PlanError{std::move(*reason)};
   Plan plan;
-  switch (LoadConfiguration(path, plan.configs, plan.planning, &plan.disks)) {
+  switch (LoadConfiguration(path, plan.configs, plan.planning, &plan.disks, &plan.project)) {
     case LoadOutcome::Loaded:
       return plan;
     case LoadOutcome::ReadingError:

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "calc/camera_configs.h"
+#include "calc/project_details.h"
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
@@ -12,6 +13,7 @@ struct Plan {
   CameraConfigs configs;
   StorageCapacity planning;  // totals and planning results already calculated
   SitePlanning disks;        // the plan's disk inputs
+  ProjectDetails project;    // empty when the plan has none
 };
 
 // The reason a file cannot be used: the system's ("No such file or directory") or ours ("not a

@@ -36,7 +36,8 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
 }
 
 LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
-                              StorageCapacity& capacity, SitePlanning* site) {
+                              StorageCapacity& capacity, SitePlanning* site,
+                              ProjectDetails* project) {
   // One parse serves the count and the read.
   CXmlDocumentWrapper document;
   try {
@@ -52,9 +53,10 @@ LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& config
     staged.SetCapacity(static_cast<uint32_t>(count));
     PlanningInputs inputs{capacity.ExpectedRecordDurationDays, capacity.AvailableStorageSpace, ""};
     SitePlanning stagedSite;
-    const int result = ReadConfigDocument(document, staged.Slots(), staged.Capacity(),
-                                          inputs.expectedRecordDurationDays,
-                                          inputs.availableStorageSpace, inputs.unit, &stagedSite);
+    ProjectDetails stagedProject;
+    const int result = ReadConfigDocument(
+        document, staged.Slots(), staged.Capacity(), inputs.expectedRecordDurationDays,
+        inputs.availableStorageSpace, inputs.unit, &stagedSite, &stagedProject);
     if (result != kReadSucceeded) return LoadOutcome::LoadingError;
     staged.AcceptLoadedSlots();
 
@@ -63,6 +65,7 @@ LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& config
     capacity.AvailableStorageSpace = inputs.availableStorageSpace;
     if (const auto unit = MatchUnitChoice(inputs.unit)) capacity.AvailableStorageSpaceUnit = *unit;
     if (site != nullptr) *site = stagedSite;
+    if (project != nullptr) *project = std::move(stagedProject);
     configs.RecalculateTotals(capacity);
     return LoadOutcome::Loaded;
   } catch (const std::bad_alloc&) {
@@ -77,10 +80,10 @@ std::string ConfigFileSavePath(std::string chosenPath) {
 
 SaveOutcome SaveConfiguration(const CameraConfigs& configs, const StorageCapacity& capacity,
                               const std::string& unit, const std::string& utf8Path,
-                              const SitePlanning& site) {
+                              const SitePlanning& site, const ProjectDetails& project) {
   if (configs.UsedCount() == 0) return SaveOutcome::NothingToSave;
   const bool written =
       WriteConfigFile(configs.Slots(), configs.UsedCount(), capacity.AvailableStorageSpace, unit,
-                      utf8Path, capacity.ExpectedRecordDurationDays, site);
+                      utf8Path, capacity.ExpectedRecordDurationDays, site, project);
   return written ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
 }

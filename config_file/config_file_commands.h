@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/camera_configs.h"
+#include "calc/project_details.h"
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
@@ -24,9 +25,11 @@ enum class LoadOutcome {
 // On success the unit becomes the choice that the file's unit text selects (see
 // MatchUnitChoice; no match or no StorageCapacity keeps it) and the totals are recalculated,
 // so the window shows capacity's inputs and rebuilds its list. With site, the disk inputs
-// become the file's (the defaults for a file without them).
+// become the file's (the defaults for a file without them), and with project the project
+// details (empty for a file without them).
 LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
-                              StorageCapacity& capacity, SitePlanning* site = nullptr);
+                              StorageCapacity& capacity, SitePlanning* site = nullptr,
+                              ProjectDetails* project = nullptr);
 
 // "GB" or "TB": the first unit that begins with unitText, ignoring case; none for an empty
 // text or one that begins no unit.
@@ -46,4 +49,4 @@ std::string ConfigFileSavePath(std::string chosenPath);
 // configs.UsedCount() == 0.
 SaveOutcome SaveConfiguration(const CameraConfigs& configs, const StorageCapacity& capacity,
                               const std::string& unit, const std::string& utf8Path,
-                              const SitePlanning& site = {});
+                              const SitePlanning& site = {}, const ProjectDetails& project = {});

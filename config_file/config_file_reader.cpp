@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "calc/text_number.h"
+#include "config_file/project_element.h"
 #include "config_file/site_planning_element.h"
 #include "config_file/xml_wrappers.h"
 
@@ -186,12 +187,14 @@ int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document) {
 
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
-                       uint32_t& availableStorageSpace, std::string& unit, SitePlanning* site) {
+                       uint32_t& availableStorageSpace, std::string& unit, SitePlanning* site,
+                       ProjectDetails* project) {
   if (slots == nullptr) return kReadCountMismatch;
   const CXmlNodeWrapper root(document.GetRootElement());
   const int result = ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
                                     availableStorageSpace, unit);
   if (result == kReadSucceeded && site != nullptr) *site = ReadSitePlanning(root);
+  if (result == kReadSucceeded && project != nullptr) *project = ReadProjectDetails(root);
   return result;
 }
 
@@ -207,13 +210,13 @@ int32_t CountConfigsInFile(const std::string& utf8Path) {
 
 int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
                    uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path,
-                   SitePlanning* site) {
+                   SitePlanning* site, ProjectDetails* project) {
   if (slots == nullptr) return kReadCountMismatch;
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
     return ReadConfigDocument(document, slots, expectedCount, expectedRecordDurationDays,
-                              availableStorageSpace, unit, site);
+                              availableStorageSpace, unit, site, project);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/text_format.h"
+#include "config_file/project_element.h"
 #include "config_file/utf8_path.h"
 #include "file_io/file_replacement.h"
 
@@ -224,10 +225,22 @@ void ComposeSitePlanning(LineWriter& out, const SitePlanning& site) {
   out.Tag("</SitePlanning>");
 }
 
+// The optional element after the disk inputs, only when a detail is filled in.
+void ComposeProject(LineWriter& out, const ProjectDetails& project) {
+  if (project.IsEmpty()) return;
+  out.Tag("<Project>");
+  out.Leaf("Name", ProjectLeafContent(project.Name));
+  out.Leaf("Customer", ProjectLeafContent(project.Customer));
+  out.Leaf("PreparedBy", ProjectLeafContent(project.PreparedBy));
+  out.Leaf("Notes", ProjectLeafContent(project.Notes));
+  out.Tag("</Project>");
+}
+
 // The whole file into out; false as soon as its sink fails.
 bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
              uint32_t availableStorageSpace, const std::string& unit,
-             double expectedRecordDurationDays, const SitePlanning& site) {
+             double expectedRecordDurationDays, const SitePlanning& site,
+             const ProjectDetails& project) {
   out.Tag("<?xml version=\"1.0\"?>");
   out.Tag("<ostrelStorageSpaceCalculatorConfig>");
   out.Tag("<CameraConfigs>");
@@ -242,6 +255,7 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
   out.TextLeaf("AvailableStorageSpaceUnit", unit);
   out.Tag("</StorageCapacity>");
   ComposeSitePlanning(out, site);
+  ComposeProject(out, project);
   out.Tag("</ostrelStorageSpaceCalculatorConfig>");
   return out.Flush();
 }
@@ -250,20 +264,23 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
 
 std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
                               uint32_t availableStorageSpace, const std::string& unit,
-                              double expectedRecordDurationDays, const SitePlanning& site) {
+                              double expectedRecordDurationDays, const SitePlanning& site,
+                              const ProjectDetails& project) {
   LineWriter out;
-  Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays, site);
+  Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays, site,
+          project);
   return out.Take();
 }
 
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
                      const std::string& unit, const std::string& utf8Path,
-                     double expectedRecordDurationDays, const SitePlanning& site) {
+                     double expectedRecordDurationDays, const SitePlanning& site,
+                     const ProjectDetails& project) {
   try {
     file_io::FileReplacement file(PathFromUtf8(utf8Path));
     LineWriter out(&file);
-    return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays,
-                   site) &&
+    return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays, site,
+                   project) &&
            file.Commit();
   } catch (const std::exception&) {  // no memory, no random source, file system errors
     return false;

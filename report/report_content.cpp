@@ -1,8 +1,10 @@
 #include "report/report_content.h"
 
+#include "calc/storage_chart_bars.h"
+
 StorageReportContent ReportContentOf(const CameraConfigs& configs, const StorageCapacity& planning,
-                                     const std::string& unitText, const std::string& versionText,
-                                     const std::tm& localTime) {
+                                     const SitePlanning& disks, const std::string& unitText,
+                                     const std::string& versionText, const std::tm& localTime) {
   StorageReportContent content;
   content.configs = ConfigsInUse(configs);
   content.ExpectedRecordDurationDays = planning.ExpectedRecordDurationDays;
@@ -13,5 +15,8 @@ StorageReportContent ReportContentOf(const CameraConfigs& configs, const Storage
   content.MaxRecordingDurationText = planning.MaxRecordingDurationText;
   content.VersionText = versionText;
   content.LocalTime = localTime;
+  content.Site = ComputeSiteFigures(configs, planning, disks);
+  content.DiskInputs = ClampedSitePlanning(disks);
+  content.ChartBars = StorageChartBars(configs, kReportChartBars);
   return content;
 }

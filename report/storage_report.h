@@ -6,6 +6,11 @@
 
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
+#include "calc/project_details.h"
+#include "calc/site_planning.h"
+#include "calc/storage_chart_bars.h"
+
+enum class PaperSize { A4, USLetter };
 
 struct StorageReportContent {
   std::vector<const ConfigData*> configs;  // the configurations in use, in slot order
@@ -17,7 +22,19 @@ struct StorageReportContent {
   std::string MaxRecordingDurationText;
   std::string VersionText;  // "a.b.c.d"; empty when unknown
   std::tm LocalTime{};
+
+  ProjectDetails Project;  // a table under the title when any detail is filled in
+  PaperSize Paper = PaperSize::A4;
+  // The site summary at the end: the totals, the disks for the plan's disk inputs, and the
+  // bars of the storage chart.
+  SiteFigures Site;
+  SitePlanning DiskInputs;
+  std::vector<StorageChartBar> ChartBars;
 };
+
+// Bars of the report's chart: every configuration up to this many, otherwise the largest
+// kReportChartBars - 1 and one for all the others.
+inline constexpr size_t kReportChartBars = 21;
 
 struct StorageReportResult {
   bool written = false;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "calc/text_format.h"
+#include "report/report_sections.h"
 #include "report/storage_report.h"
 #include "report/windows1252.h"
+#include "reportwriter/zk_pdf_creator_library.h"
 
 namespace report_detail {
 
@@ -24,11 +26,7 @@ struct SummaryRow {
 };
 const std::vector<SummaryRow>& SummaryRows();
 
-// The cells of one configuration's details table: header or text, already formatted.
-struct DetailCell {
-  bool header;
-  std::string text;
-};
+// The cells of one configuration's details table.
 std::vector<DetailCell> DetailCells(const ConfigData& config);
 
 struct SummaryLayout {
@@ -62,6 +60,7 @@ long WriteSummaryTable(Writer& writer, const std::vector<const ConfigData*>& con
   widths[0] = 100 - static_cast<int>(columns) * w;
   const long created = writer.createTable(static_cast<int>(columns + 1), widths.data(), true);
   if (created < 0) return created;
+  writer.markTableHeadingRow();  // the names, again on every page the table continues on
   const size_t end = std::min(configs.size(), first + columns);
   for (size_t i = first; i < end; ++i) {
     writer.addTableHeader(Utf8ToWindows1252(configs[i]->ConfigName).c_str(),
@@ -97,6 +96,58 @@ void WritePlanningTables(Writer& writer, const StorageReportContent& c) {
 }
 
 template <class Writer>
+void WriteProjectDescription(Writer& writer, const StorageReportContent& c) {
+  const std::vector<std::string> rows = ProjectDescriptionRows(c.Project, c.LocalTime);
+  if (rows.empty()) return;
+  writer.startReportDescriptionTable();
+  for (const std::string& row : rows) writer.addReportDescription(Utf8ToWindows1252(row).c_str());
+  writer.endReportDescriptionTable();
+}
+
+template <class Writer>
+void WriteStorageBreakdown(Writer& writer, const StorageReportContent& c) {
+  std::vector<int> widths(std::begin(kBreakdownWidths), std::end(kBreakdownWidths));
+  if (writer.createTable(static_cast<int>(widths.size()), widths.data(), true) < 0) return;
+  writer.markTableHeadingRow();
+  bool heading = true;
+  for (const std::vector<std::string>& row : StorageBreakdownRows(c)) {
+    for (size_t column = 0; column < row.size(); ++column) {
+      const std::string text = Utf8ToWindows1252(row[column]);
+      if (heading) {
+        writer.addTableHeader(text.c_str(), static_cast<int>(column));
+      } else {
+        writer.addColumnText(text.c_str(), static_cast<int>(column));
+      }
+    }
+    writer.moveToNextRow();
+    heading = false;
+  }
+  writer.endTable();
+}
+
+template <class Writer>
+void WriteStorageChart(Writer& writer, const StorageReportContent& c) {
+  const StorageChart chart = StorageChartOf(c);
+  if (chart.values.empty()) return;
+  std::vector<std::string> labels, valueTexts;
+  std::vector<const char*> labelTexts, shownValues;
+  for (const std::string& label : chart.labels) labels.push_back(Utf8ToWindows1252(label));
+  for (const std::string& text : chart.valueTexts) valueTexts.push_back(Utf8ToWindows1252(text));
+  for (const std::string& label : labels) labelTexts.push_back(label.c_str());
+  for (const std::string& text : valueTexts) shownValues.push_back(text.c_str());
+  writer.addHorizontalBarChart(Utf8ToWindows1252(chart.caption).c_str(),
+                               static_cast<int>(chart.values.size()), labelTexts.data(),
+                               chart.values.data(), shownValues.data());
+}
+
+template <class Writer>
+void WriteSiteSummary(Writer& writer, const StorageReportContent& c) {
+  WriteOneColumnTable(writer, SiteSummaryCells(c));
+  WriteStorageBreakdown(writer, c);
+  WriteStorageChart(writer, c);
+}
+
+template <class Writer>
 std::string ErrorText(Writer& writer, long code) {
   std::array<char, 1024> buffer{};
   writer.getErrorDetails(static_cast<int>(code), buffer.data(), static_cast<int>(buffer.size()));
@@ -114,10 +165,13 @@ template <class Writer>
 StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportContent& content,
                                          const std::string& path) {
   using namespace report_detail;
+  writer.setPageSize(content.Paper == PaperSize::USLetter ? zkPageSizeUSLetter : zkPageSizeA4);
+  writer.setKeepHeadingsWithNext(true);
   writer.initPDFFile(path.c_str(), true);  // a failure shows in createTable below
   writer.addReportTitle("Storage Space Calculation Report");
   writer.addFooter(Utf8ToWindows1252(FooterText(content.LocalTime)).c_str(), false);
   writer.addHeader(Utf8ToWindows1252(HeaderText(content.VersionText)).c_str(), false);
+  WriteProjectDescription(writer, content);
 
   const SummaryLayout layout = SummaryLayoutFor(content.configs.size());
   for (size_t table = 0; table < layout.tables; ++table) {
@@ -128,6 +182,7 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
   WritePlanningTables(writer, content);
   for (const ConfigData* config : content.configs)
     WriteOneColumnTable(writer, DetailCells(*config));
+  WriteSiteSummary(writer, content);
 
   const long saved = writer.saveAndClosePDFFile();
   if (saved < 0) {

@@ -79,9 +79,11 @@ double FontSizeOf(CellKind kind) {
   }
 }
 
-// Text and header cells keep their line breaks in lines for drawing.
+// Text and header cells keep their line breaks in lines for drawing. Measuring needs only
+// the font; setFontOnPage also sets it on the current page, as documents without the
+// additions always did.
 Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth,
-                   std::optional<LineBreaks>& lines) {
+                   std::optional<LineBreaks>& lines, bool setFontOnPage) {
   switch (cell.kind) {
     case CellKind::Link:
       return 0;
@@ -90,9 +92,12 @@ Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth,
     default:
       break;
   }
-  HPDF_Page page = pdf.CurrentPage();
-  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
-  lines = BreakLines(page, static_cast<double>(columnWidth - layout::kTextInset), cell.text);
+  const double size = FontSizeOf(cell.kind);
+  if (setFontOnPage) {
+    HPDF_Page_SetFontAndSize(pdf.CurrentPage(), pdf.Font(), Real(size));
+  }
+  lines = BreakLines(pdf.Font(), size, static_cast<double>(columnWidth - layout::kTextInset),
+                     cell.text);
   return TextHeight(*lines);
 }
 
@@ -107,9 +112,11 @@ void DrawTextCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points 
   const double y = static_cast<double>(pdf.CursorY());
   const double h = static_cast<double>(table.rowHeight);
   const double w = static_cast<double>(columnWidth);
-  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(FontSizeOf(cell.kind)));
+  const double size = FontSizeOf(cell.kind);
+  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(size));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, x, y, x + w - static_cast<double>(layout::kTextInset), cell.text, lines);
+  DrawTextBlock(page, pdf.Font(), size, x, y, x + w - static_cast<double>(layout::kTextInset),
+                cell.text, lines);
   table.cursorX += columnWidth;
 }
 
@@ -197,30 +204,75 @@ long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* t
   const double w = static_cast<double>(table.ColumnWidth(0));
   HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTextFontSize));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, x + static_cast<double>(layout::kTextInset), y, x + w, std::string(text));
+  DrawTextBlock(page, pdf.Font(), layout::kTextFontSize,
+                x + static_cast<double>(layout::kTextInset), y, x + w, std::string(text));
   pdf.MoveDown(table.rowHeight);
   return kSuccess;
 }
 
-long DrawTableRow(PdfDocument& pdf, TableState& table) {
-  const std::size_t columns =
-      std::min(static_cast<std::size_t>(std::max(table.columnCount, 0)), table.cells.size());
+namespace {
+
+std::size_t ColumnsOf(const TableState& table, const std::vector<Cell>& cells) {
+  return std::min(static_cast<std::size_t>(std::max(table.columnCount, 0)), cells.size());
+}
+
+// Pass 1 over cells, which image cells that cannot be shown turn into text.
+Points MeasureCells(PdfDocument& pdf, const TableState& table, std::vector<Cell>& cells,
+                    std::vector<std::optional<LineBreaks>>& lines, bool setFontOnPage) {
+  const std::size_t columns = ColumnsOf(table, cells);
   Points rowHeight = layout::kMinimumRowHeight;
-  std::vector<std::optional<LineBreaks>> lines(columns);
+  lines.assign(columns, std::nullopt);
   for (std::size_t i = 0; i < columns; ++i) {
-    rowHeight =
-        std::max(rowHeight, MeasureCell(pdf, table.cells[i], table.ColumnWidth(i), lines[i]));
+    rowHeight = std::max(rowHeight,
+                         MeasureCell(pdf, cells[i], table.ColumnWidth(i), lines[i], setFontOnPage));
   }
+  return rowHeight;
+}
+
+// Pass 2: every cell at the row height, then the cursor below the row.
+long DrawCells(PdfDocument& pdf, TableState& table, const std::vector<Cell>& cells,
+               const std::vector<std::optional<LineBreaks>>& lines, Points rowHeight) {
   table.rowHeight = rowHeight;
   table.cursorX = table.left;
+  const std::size_t columns = std::min(ColumnsOf(table, cells), lines.size());
   for (std::size_t i = 0; i < columns; ++i) {
-    const long drawn = DrawCell(pdf, table, table.cells[i], table.ColumnWidth(i), lines[i]);
+    const long drawn = DrawCell(pdf, table, cells[i], table.ColumnWidth(i), lines[i]);
     if (drawn < 0) {
       return drawn;
     }
   }
   pdf.MoveDown(rowHeight);
   return kSuccess;
+}
+
+}  // namespace
+
+void TableState::ResetRows() {
+  rowsDrawn = 0;
+  repeatFirstRow = false;
+  firstRow.reset();
+  heldRows.clear();
+}
+
+long DrawTableRow(PdfDocument& pdf, TableState& table) {
+  std::vector<std::optional<LineBreaks>> lines;
+  const Points rowHeight = MeasureCells(pdf, table, table.cells, lines, true);
+  if (table.rowsDrawn++ == 0) {
+    // Kept in case the table's first row is marked as its heading row later.
+    table.firstRow = MeasuredRow{table.cells, lines, rowHeight};
+  }
+  return DrawCells(pdf, table, table.cells, lines, rowHeight);
+}
+
+MeasuredRow MeasureTableRow(PdfDocument& pdf, TableState& table, bool setFontOnPage) {
+  MeasuredRow row;
+  row.height = MeasureCells(pdf, table, table.cells, row.lines, setFontOnPage);
+  row.cells = table.cells;
+  return row;
+}
+
+long DrawMeasuredRow(PdfDocument& pdf, TableState& table, const MeasuredRow& row) {
+  return DrawCells(pdf, table, row.cells, row.lines, row.height);
 }
 
 void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,

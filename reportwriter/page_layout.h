@@ -1,6 +1,7 @@
 #ifndef REPORTWRITER_PAGE_LAYOUT_H
 #define REPORTWRITER_PAGE_LAYOUT_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +43,23 @@ inline constexpr double kTitleLine = 1;
 inline constexpr std::size_t kMaxStoredText = 259;
 }  // namespace layout
 
+enum class PageSize { A4, UsLetter };
+
 enum class CellKind { Text, Image, Link, Header };
 
 struct Cell {
   std::string text;  // a JPEG path for image cells
   CellKind kind = CellKind::Text;
+};
+
+// The byte length of every line of a text broken to a width.
+using LineBreaks = std::vector<std::size_t>;
+
+// A row laid out but not yet drawn, with the cells as they were when it was laid out.
+struct MeasuredRow {
+  std::vector<Cell> cells;
+  std::vector<std::optional<LineBreaks>> lines;  // of text and header cells
+  Points height = 0;
 };
 
 // The table part of the document state; it carries over from one document of an object
@@ -61,7 +74,16 @@ struct TableState {
   std::vector<int> columnWidths;  // percent of the table width
   std::vector<Cell> cells;
 
+  // Rows of the open table drawn so far, its first row kept for repeating it on later
+  // pages, and rows held back to be drawn together with the row that follows them.
+  std::size_t rowsDrawn = 0;
+  bool repeatFirstRow = false;
+  std::optional<MeasuredRow> firstRow;
+  std::vector<MeasuredRow> heldRows;
+
   Points ColumnWidth(std::size_t column) const;
+  // Forgets the rows of the previous table.
+  void ResetRows();
 };
 
 struct PageDecoration {
@@ -73,6 +95,12 @@ struct PageDecoration {
 void DrawTitle(PdfDocument& pdf, std::string_view title);
 long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* text);
 long DrawTableRow(PdfDocument& pdf, TableState& table);
+// Lays out the current cells without drawing them; the font is set on the current page
+// for each measured cell only when setFontOnPage is true.
+MeasuredRow MeasureTableRow(PdfDocument& pdf, TableState& table, bool setFontOnPage);
+// Draws a measured row at the cursor (a cell that does not fit opens a new page) and moves
+// the cursor below it.
+long DrawMeasuredRow(PdfDocument& pdf, TableState& table, const MeasuredRow& row);
 void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
                          const PageDecoration& footer);
 

@@ -22,9 +22,9 @@ class PdfDocument {
   using DocHandle = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter>;
 
   // Null when libharu cannot create the document with its font and first page.
-  static std::unique_ptr<PdfDocument> Create();
+  static std::unique_ptr<PdfDocument> Create(PageSize pageSize);
 
-  PdfDocument(DocHandle doc, HPDF_Font font, HPDF_Page firstPage);
+  PdfDocument(DocHandle doc, HPDF_Font font, HPDF_Page firstPage, PageSize pageSize);
 
   HPDF_Doc Handle() const { return doc_.get(); }
   HPDF_Font Font() const { return font_; }
@@ -41,9 +41,18 @@ class PdfDocument {
   Points CursorY() const { return cursorY_; }
   void MoveDown(Points distance) { cursorY_ -= distance; }
 
+  // Whether a row of rowHeight fits above the bottom limit of the current page.
+  bool HasRoom(Points rowHeight) const { return cursorY_ - rowHeight - layout::kBottomLimit > 0; }
+  // Whether a row of rowHeight fits on a page of its own, started by a page break.
+  bool FitsOnNewPage(Points rowHeight) const {
+    return NextPageStart() - rowHeight - layout::kBottomLimit > 0;
+  }
+
   // Starts a new page when a row of rowHeight does not fit above the bottom limit;
   // kDataTooBig at the page limit.
   long EnsureRoom(Points rowHeight);
+  // Starts a new page with the cursor at its top; kDataTooBig at the page limit.
+  long NewPage();
 
   // Replaces the file at path with the document once it is complete; any previous file stays
   // as it was on failure. 0 on success, otherwise the system's error number or
@@ -52,8 +61,13 @@ class PdfDocument {
   static constexpr int kNotWrittenByLibharu = -1;
 
  private:
+  Points NextPageStart() const {
+    return static_cast<Points>(height_ - layout::kNextPageStartFromTop);
+  }
+
   DocHandle doc_;
   HPDF_Font font_;
+  PageSize pageSize_;
   std::vector<HPDF_Page> pages_;
   double width_ = 0;
   double height_ = 0;

@@ -30,7 +30,7 @@ long ReportDocument::Init(const char* path, bool overwrite) {
   }
   // Kept whole: a shortened path would name another file.
   path_ = path;
-  pdf_ = PdfDocument::Create();
+  pdf_ = PdfDocument::Create(pageSize_);
   if (!pdf_) {
     std::fputs("error: cannot create PdfDoc object\n", stdout);
     return kInternalError;
@@ -69,6 +69,7 @@ long ReportDocument::StartDescriptionTable() {
   }
   table_.columnWidths.assign(1, 100);
   table_.columnCount = 1;
+  table_.ResetRows();
   table_.rowHeight = layout::kDescriptionRowHeight;
   OpenTable();
   return kSuccess;
@@ -84,6 +85,10 @@ long ReportDocument::AddDescription(const char* text) {
   if (text == nullptr) {
     return kColumnDataNull;
   }
+  const long held = DrawHeldRows();
+  if (held < 0) {
+    return held;
+  }
   return DrawDescriptionRow(*pdf_, table_, text);
 }
 
@@ -91,8 +96,9 @@ long ReportDocument::EndDescriptionTable() {
   if (!IsOpen()) {
     return kNotInitialized;
   }
+  const long held = DrawHeldRows();
   table_.open = false;
-  return kSuccess;
+  return held < 0 ? held : kSuccess;
 }
 
 long ReportDocument::CreateTable(int columnCount, const int* columnWidths) {
@@ -118,6 +124,7 @@ long ReportDocument::CreateTable(int columnCount, const int* columnWidths) {
   table_.columnWidths = std::move(widths);
   table_.cells = std::move(cells);
   table_.columnCount = columnCount;
+  table_.ResetRows();
   OpenTable();
   return kSuccess;
 }
@@ -172,6 +179,9 @@ long ReportDocument::MoveToNextRow() {
   if (pdf_->AtPageLimit()) {
     return kDataTooBig;
   }
+  if (rowFlow_.Applies(table_)) {
+    return rowFlow_.Lay(*pdf_, table_);
+  }
   return DrawTableRow(*pdf_, table_);
 }
 
@@ -179,11 +189,14 @@ long ReportDocument::EndTable() {
   if (!IsOpen()) {
     return kNotInitialized;
   }
+  // Rows held back are drawn while the table is still open; a -116 of theirs is passed on.
+  const long held = DrawHeldRows();
+  table_.ResetRows();
   table_.open = false;
   table_.left = 0;
   table_.width = 0;
   table_.columnCount = 0;
-  return kSuccess;
+  return held < 0 ? held : kSuccess;
 }
 
 long ReportDocument::SetHeader(const char* text, bool asLink) {
@@ -212,11 +225,69 @@ long ReportDocument::SaveAndClose() {
   if (!IsOpen()) {
     return kNotInitialized;
   }
+  DrawHeldRows();  // a table left open still shows its last rows
   const std::unique_ptr<PdfDocument> pdf = std::move(pdf_);
   DrawPageDecorations(*pdf, header_, footer_);
   const int failure = pdf->SaveTo(path_);
   lastSystemError_ = failure > 0 ? failure : 0;
   return failure == 0 ? kSuccess : kInternalError;
+}
+
+long ReportDocument::SetPageSize(int pageSize) {
+  switch (pageSize) {
+    case 0:
+      pageSize_ = PageSize::A4;
+      return kSuccess;
+    case 1:
+      pageSize_ = PageSize::UsLetter;
+      return kSuccess;
+    default:
+      return kColumnOutOfRange;  // the one result code for a value out of its range
+  }
+}
+
+long ReportDocument::SetKeepHeadingsWithNext(bool on) {
+  rowFlow_.SetKeepHeadingsWithNext(on);
+  return kSuccess;
+}
+
+long ReportDocument::MarkTableHeadingRow() {
+  if (!IsOpen()) {
+    return kNotInitialized;
+  }
+  if (!table_.open || table_.cells.empty() || table_.columnCount == 0) {
+    return kTableNotCreated;
+  }
+  table_.repeatFirstRow = true;
+  return kSuccess;
+}
+
+long ReportDocument::AddBarChart(const char* caption, int barCount, const char* const* labels,
+                                 const double* values, const char* const* valueTexts) {
+  if (!IsOpen()) {
+    return kNotInitialized;
+  }
+  if (pdf_->AtPageLimit()) {
+    return kDataTooBig;
+  }
+  if (table_.open) {
+    return kTableNotClosed;
+  }
+  if (barCount <= 0) {
+    return kColumnOutOfRange;
+  }
+  if (caption == nullptr || labels == nullptr || values == nullptr || valueTexts == nullptr) {
+    return kColumnDataNull;
+  }
+  std::vector<ChartBar> bars;
+  bars.reserve(static_cast<std::size_t>(barCount));
+  for (int i = 0; i < barCount; ++i) {
+    if (labels[i] == nullptr || valueTexts[i] == nullptr) {
+      return kColumnDataNull;
+    }
+    bars.push_back({StoredText(labels[i]), values[i], StoredText(valueTexts[i])});
+  }
+  return DrawBarChart(*pdf_, StoredText(caption), bars);
 }
 
 }  // namespace report_writer

@@ -3,9 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "reportwriter/bar_chart.h"
 #include "reportwriter/page_layout.h"
 #include "reportwriter/pdf_document.h"
+#include "reportwriter/row_flow.h"
 
 namespace report_writer {
 
@@ -30,16 +33,25 @@ class ReportDocument {
   // The system's error number of the last save that failed writing; 0 after a good save.
   int LastSystemError() const { return lastSystemError_; }
 
+  long SetPageSize(int pageSize);
+  long SetKeepHeadingsWithNext(bool on);
+  long MarkTableHeadingRow();
+  long AddBarChart(const char* caption, int barCount, const char* const* labels,
+                   const double* values, const char* const* valueTexts);
+
  private:
   bool IsOpen() const { return pdf_ != nullptr; }
   bool HasCell(int column) const;
   void OpenTable();
+  long DrawHeldRows() { return RowFlow::DrawHeldRows(*pdf_, table_); }
 
   std::unique_ptr<PdfDocument> pdf_;  // null while closed
   std::string path_;
   PageDecoration header_;
   PageDecoration footer_;
   TableState table_;
+  PageSize pageSize_ = PageSize::A4;
+  RowFlow rowFlow_;
   int lastSystemError_ = 0;
 };
 

@@ -7,36 +7,24 @@ namespace report_writer {
 
 namespace {
 
-constexpr std::size_t kFirstWindow = 256;
-
-// libharu's word-wrapping measure of the first length bytes of rest, a NUL-terminated tail of
-// the text. libharu scans its whole argument, so long texts are measured in growing windows:
-// once a window does not fit entirely, the bytes after it cannot change the result.
-std::size_t MeasurePrefix(HPDF_Page page, std::string_view rest, std::size_t length, double width,
-                          std::string& window) {
-  for (std::size_t size = std::min(length, kFirstWindow);; size = std::min(length, size * 2)) {
-    const char* measured = rest.data();  // the whole rest ends at the text's NUL
-    if (size < rest.size()) {
-      window.assign(rest.substr(0, size));
-      measured = window.c_str();
-    }
-    const std::size_t fit =
-        HPDF_Page_MeasureText(page, measured, static_cast<HPDF_REAL>(width), HPDF_TRUE, nullptr);
-    if (fit < size || size == length) {
-      return std::min(fit, size);
-    }
-  }
+// libharu's word-wrapping measure of the first length bytes of rest. It stops at the first
+// byte past the width, so a long rest costs no more than the line it yields.
+std::size_t MeasurePrefix(HPDF_Font font, double size, std::string_view rest, std::size_t length,
+                          double width) {
+  const auto* bytes = reinterpret_cast<const HPDF_BYTE*>(rest.data());
+  return HPDF_Font_MeasureText(font, bytes, static_cast<HPDF_UINT>(length),
+                               static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(size), 0, 0,
+                               HPDF_TRUE, nullptr);
 }
 
 // Length of the next line of a non-empty rest.
-std::size_t NextLineLength(HPDF_Page page, std::string_view rest, double width,
-                           std::string& window) {
+std::size_t NextLineLength(HPDF_Font font, double size, std::string_view rest, double width) {
   std::size_t attempt = rest.size();
   std::size_t candidate = rest.size();
   for (;;) {
-    const std::size_t fit = MeasurePrefix(page, rest, candidate, width, window);
+    const std::size_t fit = MeasurePrefix(font, size, rest, candidate, width);
     if (fit > 0) {
-      return fit;
+      return std::min(fit, candidate);
     }
     candidate = attempt / 2;
     attempt -= candidate;
@@ -48,11 +36,13 @@ std::size_t NextLineLength(HPDF_Page page, std::string_view rest, double width,
 
 }  // namespace
 
-LineBreaks BreakLines(HPDF_Page page, double width, const std::string& text) {
+LineBreaks BreakLines(HPDF_Font font, double size, double width, const std::string& text) {
   LineBreaks lines;
-  std::string window;
+  // A cell text is at most 259 bytes, but a description is not cut: keep the length within
+  // what libharu measures in one call.
   for (std::string_view rest = text; !rest.empty();) {
-    const std::size_t length = NextLineLength(page, rest, width, window);
+    const std::string_view measured = rest.substr(0, HPDF_LIMIT_MAX_STRING_LEN);
+    const std::size_t length = NextLineLength(font, size, measured, width);
     lines.push_back(length);
     rest.remove_prefix(length);
   }
@@ -63,10 +53,10 @@ Points TextHeight(const LineBreaks& lines) {
   return layout::kFirstBaseline + layout::kLineStep * static_cast<Points>(lines.size());
 }
 
-void DrawTextBlock(HPDF_Page page, double left, double top, double right, const std::string& text,
-                   const LineBreaks* knownLines) {
+void DrawTextBlock(HPDF_Page page, HPDF_Font font, double size, double left, double top,
+                   double right, const std::string& text, const LineBreaks* knownLines) {
   const LineBreaks lines =
-      knownLines != nullptr ? LineBreaks() : BreakLines(page, right - left, text);
+      knownLines != nullptr ? LineBreaks() : BreakLines(font, size, right - left, text);
   HPDF_Page_BeginText(page);
   std::string line;
   std::size_t start = 0;

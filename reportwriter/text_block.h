@@ -11,23 +11,20 @@
 
 namespace report_writer {
 
-// The byte length of every line of a text broken to a width.
-using LineBreaks = std::vector<std::size_t>;
-
-// With the page's current font and size, lines break after the last white space that fits; a
+// With the font at size, lines break after the last white space that fits; a
 // word wider than the width is cut at the first of its halvings that fits, and at one byte
 // when not even one character fits, so every line advances.
-LineBreaks BreakLines(HPDF_Page page, double width, const std::string& text);
+LineBreaks BreakLines(HPDF_Font font, double size, double width, const std::string& text);
 
 // 10 + 12 per line; 10 for an empty text.
 Points TextHeight(const LineBreaks& lines);
 
 // Draws text with its first baseline 10 below top, lines 12 apart, starting 5 right of
-// left; the wrap width is right - left. Lines already broken for that width and the page's
-// font and size may be handed in, so that a row measured before it is drawn is not measured
-// twice.
-void DrawTextBlock(HPDF_Page page, double left, double top, double right, const std::string& text,
-                   const LineBreaks* knownLines = nullptr);
+// left, with the font at size, which the caller has set on the page; the wrap width is
+// right - left. Lines already broken for that width may be handed in, so that a row measured
+// before it is drawn is not measured twice.
+void DrawTextBlock(HPDF_Page page, HPDF_Font font, double size, double left, double top,
+                   double right, const std::string& text, const LineBreaks* knownLines = nullptr);
 
 }  // namespace report_writer
 

@@ -133,6 +133,26 @@ long zkPDFCreatorLibrary::addFooter(const char* text, bool asLink) {
   return Guarded(m_state, [&](ReportDocument& d) { return d.SetFooter(text, asLink); });
 }
 
+long zkPDFCreatorLibrary::setPageSize(zkPageSize pageSize) {
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetPageSize(pageSize); });
+}
+
+long zkPDFCreatorLibrary::setKeepHeadingsWithNext(bool on) {
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetKeepHeadingsWithNext(on); });
+}
+
+long zkPDFCreatorLibrary::markTableHeadingRow() {
+  return Guarded(m_state, [](ReportDocument& d) { return d.MarkTableHeadingRow(); });
+}
+
+long zkPDFCreatorLibrary::addHorizontalBarChart(const char* scaleCaption, int barCount,
+                                                const char* const* labels, const double* values,
+                                                const char* const* valueTexts) {
+  return Guarded(m_state, [&](ReportDocument& d) {
+    return d.AddBarChart(scaleCaption, barCount, labels, values, valueTexts);
+  });
+}
+
 long zkPDFCreatorLibrary::saveAndClosePDFFile() {
   return Guarded(m_state, [](ReportDocument& d) { return d.SaveAndClose(); });
 }

@@ -27,6 +27,13 @@
 #define ZKTOOLSREPORTWRITER_API __attribute__((visibility("default")))
 #endif
 
+// Paper sizes of setPageSize, portrait.
+// A fixed underlying type: any int a caller passes is a value of the type, refused when unknown.
+enum zkPageSize : int {
+  zkPageSizeA4 = 0,        // libharu's default, 595 x 841 points
+  zkPageSizeUSLetter = 1,  // 612 x 792 points
+};
+
 class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
  public:
   zkPDFCreatorLibrary();
@@ -62,6 +69,31 @@ class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
   // in the link colour. Texts longer than 259 bytes are cut.
   long addHeader(const char* text, bool asLink);
   long addFooter(const char* text, bool asLink);
+
+  // Additions, off by default: a document that does not call them is laid out as
+  // described above.
+
+  // Paper size of the documents started by later initPDFFile calls (A4 until then); the
+  // margins, table width and header position follow the page. Any other value is
+  // refused with -104, the library's code for a value out of its range.
+  long setPageSize(zkPageSize pageSize);
+  // With on, a row holding a non-empty header cell is never the last row on a page while
+  // its table goes on: it moves to the next page together with the row that follows it.
+  // The setting holds for the following tables and documents of the object.
+  long setKeepHeadingsWithNext(bool on);
+  // Marks the first row of the open table (made by createTable) as its heading row: it is
+  // drawn again at the top of every further page the table continues on. -101 when no
+  // such table is open. endTable and createTable clear the mark.
+  long markTableHeadingRow();
+  // A horizontal bar chart of barCount bars below the last table, at the table's left and
+  // width: a scale of round numbers under scaleCaption, then one row per bar with its
+  // label (cut with an ellipsis where it is too long), a filled bar whose length is
+  // proportional to its value, and its valueText. A chart that fits a page but not the
+  // rest of the current one starts on a new page; a longer one continues over pages, the
+  // scale repeated on each. Values below zero or not a number count as zero.
+  // -105 while a table is open, -104 for barCount <= 0, -113 for a null text or array.
+  long addHorizontalBarChart(const char* scaleCaption, int barCount, const char* const* labels,
+                             const double* values, const char* const* valueTexts);
 
   // Writes the file and closes the document; -107 when the file cannot be written
   // (the document is closed all the same).

@@ -43,7 +43,10 @@
 #include "ui/desktop.h"
 #include "ui/dlg_recording_config.h"
 #include "ui/number_edit_guard.h"
+#include "ui/paper_size_list.h"
 #include "ui/program_identity.h"
+#include "ui/project_details_command.h"
+#include "ui/project_details_dlg.h"
 #include "ui/site_planning_panel.h"
 #include "ui/storage_chart.h"
 
@@ -113,13 +116,20 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   closeButton_->setDefault(true);
   exportCsvButton_ = MakeButton(QStringLiteral("Export CSV"), "exportCsvButton");
   exportCsvButton_->setToolTip(QStringLiteral("Write the list as a CSV file for spreadsheets."));
+  // A button rather than a context-menu command: the details are part of the plan and its
+  // report, so they belong with the commands that save and print them.
+  projectButton_ = MakeButton(QStringLiteral("Project Details..."), "projectButton");
+  projectButton_->setToolTip(QStringLiteral(
+      "Project, customer and author of the plan, printed under the report's title."));
+  paperList_ = new PaperSizeList(this);
 
   auto* commands = new QHBoxLayout;
   commands->addStretch(1);
   commands->addWidget(exportCsvButton_);
-  for (QPushButton* button : {saveButton_, loadButton_, printButton_, closeButton_}) {
-    commands->addWidget(button);
-  }
+  commands->addWidget(projectButton_);
+  for (QPushButton* button : {saveButton_, loadButton_}) commands->addWidget(button);
+  commands->addWidget(paperList_);
+  for (QPushButton* button : {printButton_, closeButton_}) commands->addWidget(button);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildConfigurationsGroup(), 1);
@@ -343,6 +353,7 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   connect(saveAction_, &QAction::triggered, this, &Self::OnSave);
   connect(duplicateAction_, &QAction::triggered, this, &Self::OnDuplicate);
   connect(closeButton_, &QPushButton::clicked, this, &Self::reject);
+  connect(projectButton_, &QPushButton::clicked, this, &Self::OnProjectDetails);
   connect(recentFilesMenu_, &QMenu::aboutToShow, this, &Self::FillRecentFilesMenu);
   connect(&undoStack_, &QUndoStack::cleanChanged, this,
           [this](bool clean) { setWindowModified(!clean); });
@@ -570,7 +581,7 @@ bool COstrelStorageSpaceCalculatorDlg::OnSave() {
                               QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
   if (!chosen) return false;
   const std::string path = ConfigFileSavePath(ToUtf8(*chosen));
-  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_) !=
+  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_, project_) !=
       SaveOutcome::Saved) {
     desktop_.Inform(this, ProgramTitle(), QStringLiteral("Error in saving configuration file."));
     return false;
@@ -600,7 +611,8 @@ bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
   loaded.filePath = path;
   StorageCapacity capacity = planning_;
   capacity.AvailableStorageSpaceUnit = ToUtf8(UnitText());
-  switch (LoadConfiguration(ToUtf8(path), loaded.configs, capacity, &loaded.site)) {
+  switch (
+      LoadConfiguration(ToUtf8(path), loaded.configs, capacity, &loaded.site, &loaded.project)) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
@@ -665,6 +677,7 @@ void COstrelStorageSpaceCalculatorDlg::SetSitePlanning(const SitePlanning& input
 void COstrelStorageSpaceCalculatorDlg::SwapPlan(PlanFromFile& plan) {
   std::swap(configs_, plan.configs);
   std::swap(site_, plan.site);
+  std::swap(project_, plan.project);
   std::swap(filePath_, plan.filePath);
   const PlanningInputs replaced = CurrentInputs();
   SetPlanningInputs(plan.inputs);
@@ -686,8 +699,10 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  const StorageReportContent content =
-      ReportContentOf(configs_, planning_, ToUtf8(UnitText()), ToUtf8(ProgramVersionText()), now);
+  StorageReportContent content = ReportContentOf(configs_, planning_, site_, ToUtf8(UnitText()),
+                                                 ToUtf8(ProgramVersionText()), now);
+  content.Project = project_;
+  content.Paper = paperList_->Chosen();
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));
@@ -701,6 +716,12 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
         QStringLiteral("The report was saved to %1, but no application to open it was found.")
             .arg(QDir::toNativeSeparators(written)));
   }
+}
+
+void COstrelStorageSpaceCalculatorDlg::OnProjectDetails() {
+  CProjectDetailsDlg dialog(project_, this);
+  if (dialog.exec() != QDialog::Accepted || dialog.Details() == project_) return;
+  undoStack_.push(new ProjectDetailsCommand(project_, dialog.Details()));
 }
 
 void COstrelStorageSpaceCalculatorDlg::OnAbout() {

@@ -7,12 +7,14 @@
 #include <optional>
 
 #include "calc/camera_configs.h"
+#include "calc/project_details.h"
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 #include "ui/plan_commands.h"
 #include "ui/recent_files.h"
 
 class ConfigListModel;
+class PaperSizeList;
 class Desktop;
 class QAction;
 class QDragEnterEvent;
@@ -41,6 +43,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
   const CameraConfigs& Configs() const { return configs_; }
   const StorageCapacity& Planning() const { return planning_; }
   const SitePlanning& Site() const { return site_; }
+  const ProjectDetails& Project() const { return project_; }
 
   // Close, Escape, Enter on Close and the close box: ends only when the user confirms, and
   // offers to save unsaved work first.
@@ -84,6 +87,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
   void FillRecentFilesMenu();
   void OnPrint();
   void OnAbout();
+  void OnProjectDetails();
   void OnAvailableTextChanged();
   void OnDurationTextChanged();
   void OnPlanningFieldFocusOut(QLineEdit* field);
@@ -121,6 +125,7 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
   CameraConfigs configs_;
   StorageCapacity planning_;
   SitePlanning site_;
+  ProjectDetails project_;
   // Reads configs_; declared after it so that it goes first.
   std::unique_ptr<ConfigListModel> listModel_;
   // Its commands refer to the set; declared after it so that they go first.
@@ -155,6 +160,8 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog, private PlanDocument {
   QAction* printAction_ = nullptr;
   QMenu* recentFilesMenu_ = nullptr;
   QPushButton* exportCsvButton_ = nullptr;
+  QPushButton* projectButton_ = nullptr;
+  PaperSizeList* paperList_ = nullptr;
   SitePlanningPanel* sitePanel_ = nullptr;
   StorageChart* storageChart_ = nullptr;
 };

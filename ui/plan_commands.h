@@ -10,6 +10,7 @@
 
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
+#include "calc/project_details.h"
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
@@ -25,6 +26,7 @@ struct PlanFromFile {
   CameraConfigs configs;
   PlanningInputs inputs;
   SitePlanning site;
+  ProjectDetails project;
   QString filePath;
 };
 

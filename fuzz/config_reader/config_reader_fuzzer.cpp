@@ -65,9 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CameraConfigs configs = before;
   StorageCapacity capacity = capacityBefore;
   SitePlanning site = siteBefore;
-  const LoadOutcome outcome = LoadConfiguration(file.Write(data, size), configs, capacity, &site);
+  const ProjectDetails projectBefore{"Name", "Customer", "Prepared by", "Notes"};
+  ProjectDetails project = projectBefore;
+  const LoadOutcome outcome =
+      LoadConfiguration(file.Write(data, size), configs, capacity, &site, &project);
   if (outcome != LoadOutcome::Loaded &&
-      (!SameSet(configs, before) || !(capacity == capacityBefore) || !(site == siteBefore)))
+      (!SameSet(configs, before) || !(capacity == capacityBefore) || !(site == siteBefore) ||
+       !(project == projectBefore)))
     std::abort();
   if (outcome == LoadOutcome::Loaded && !(ClampedSitePlanning(site) == site)) std::abort();
   if (outcome == LoadOutcome::Loaded && configs.UsedCount() > 0 &&

@@ -179,6 +179,54 @@ void ErrorDetails(zkPDFCreatorLibrary& writer, Input& in) {
                          static_cast<int>(buffer.size()) - shrink);
 }
 
+// A chart of up to 40 bars with any values, some texts null.
+void BarChart(zkPDFCreatorLibrary& writer, Input& in) {
+  const TextArgument caption(in);
+  const int count = in.SmallInt() % 41;
+  std::vector<TextArgument> labels, valueTexts;
+  std::vector<const char*> labelPointers, valueTextPointers;
+  std::vector<double> values;
+  for (int i = 0; i < count; ++i) {
+    labels.emplace_back(in);
+    valueTexts.emplace_back(in);
+    double value = 0;
+    for (int byte = 0; byte < 8; ++byte) {
+      reinterpret_cast<std::uint8_t*>(&value)[byte] = in.Byte();
+    }
+    values.push_back(value);
+  }
+  for (int i = 0; i < count; ++i) {
+    labelPointers.push_back(labels[static_cast<std::size_t>(i)].Get());
+    valueTextPointers.push_back(valueTexts[static_cast<std::size_t>(i)].Get());
+  }
+  writer.addHorizontalBarChart(caption.Get(), count, labelPointers.data(), values.data(),
+                               valueTextPointers.data());
+}
+
+// Sharing of states, and the members added to the original interface.
+void Addition(zkPDFCreatorLibrary& writer, zkPDFCreatorLibrary& other, Input& in) {
+  switch (in.Byte() % 6) {
+    case 0:
+      other = writer;
+      break;
+    case 1:
+      other = zkPDFCreatorLibrary();
+      break;
+    case 2:
+      writer.setPageSize(static_cast<zkPageSize>(in.SmallInt() % 3));
+      break;
+    case 3:
+      writer.setKeepHeadingsWithNext(in.Byte() % 2 == 0);
+      break;
+    case 4:
+      writer.markTableHeadingRow();
+      break;
+    default:
+      BarChart(writer, in);
+      break;
+  }
+}
+
 void Step(zkPDFCreatorLibrary& writer, zkPDFCreatorLibrary& other, Input& in) {
   switch (in.Byte() % 18) {
     case 0:
@@ -231,11 +279,7 @@ void Step(zkPDFCreatorLibrary& writer, zkPDFCreatorLibrary& other, Input& in) {
       ErrorDetails(writer, in);
       break;
     default:
-      if (in.Byte() % 2 == 0) {
-        other = writer;
-      } else {
-        other = zkPDFCreatorLibrary();
-      }
+      Addition(writer, other, in);
       break;
   }
 }

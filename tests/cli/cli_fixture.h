@@ -24,8 +24,9 @@ inline ProgramResult Storage(std::vector<std::string> arguments) {
 struct LoadedPlan {
   CameraConfigs configs;
   StorageCapacity planning;
+  SitePlanning site;
   explicit LoadedPlan(const std::string& path) {
-    if (LoadConfiguration(path, configs, planning) != LoadOutcome::Loaded)
+    if (LoadConfiguration(path, configs, planning, &site) != LoadOutcome::Loaded)
       throw std::runtime_error(path);
   }
   const ConfigData& Config(uint32_t slot) const { return configs.Slot(slot); }

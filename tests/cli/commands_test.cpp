@@ -42,13 +42,44 @@ TEST(Report, TheSamePdfAsTheWindowsPrintApartFromTheTimeStamp) {
   // What Print writes for the same plan: the content built by the same function.
   const LoadedPlan plan(SitePlan());
   const std::string printed = folder.File("printed.pdf");
-  const StorageReportContent content = ReportContentOf(
-      plan.configs, plan.planning, plan.planning.AvailableStorageSpaceUnit, kOstrelVersionText, {});
+  const StorageReportContent content =
+      ReportContentOf(plan.configs, plan.planning, plan.site,
+                      plan.planning.AvailableStorageSpaceUnit, kOstrelVersionText, {});
   ASSERT_TRUE(WriteStorageReport(content, printed).written);
   const std::string bytes = ReadFile(path);
   EXPECT_TRUE(WithoutTimeStamps(bytes) != bytes) << "no time stamp found";
   EXPECT_TRUE(WithoutTimeStamps(bytes) == WithoutTimeStamps(ReadFile(printed)));
   EXPECT_NE(report_writer_test::ExtractText(path).find("Lobby & Caf\u00e9"), std::string::npos);
+}
+
+TEST(Report, PaperSizeAndTheProjectDetailsOfThePlan) {
+  ScratchDirectory folder;
+  std::string plan = ReadFile(SitePlan());
+  const std::string end = "</ostrelStorageSpaceCalculatorConfig>";
+  plan.insert(plan.find(end),
+              "<Project>\r\n<Name>Harbour Gate 4</Name>\r\n<Customer></Customer>\r\n"
+              "<PreparedBy>J. Lindqvist</PreparedBy>\r\n<Notes></Notes>\r\n</Project>\r\n");
+  const std::string planPath = folder.File("plan.xml");
+  WriteFile(planPath, plan);
+  struct Case {
+    std::vector<std::string> paper;
+    double width, height;
+  };
+  for (const Case& c : {Case{{}, 595, 841}, Case{{"--paper", "letter"}, 612, 792},
+                        Case{{"--paper", "A4"}, 595, 841}}) {
+    const std::string path = folder.File("report.pdf");
+    std::vector<std::string> arguments = {"report", planPath, "-o", path, "--force"};
+    arguments.insert(arguments.end(), c.paper.begin(), c.paper.end());
+    const ProgramResult result = Storage(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto pdf = report_writer_test::ReadPdf(path);
+    EXPECT_EQ(pdf.pages.at(0).width, c.width);
+    EXPECT_EQ(pdf.pages.at(0).height, c.height);
+    const std::string text = report_writer_test::ExtractText(path);
+    EXPECT_NE(text.find("Project: Harbour Gate 4"), std::string::npos);
+    EXPECT_NE(text.find("Prepared By: J. Lindqvist"), std::string::npos);
+    EXPECT_EQ(text.find("Customer:"), std::string::npos);
+  }
 }
 
 TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {
@@ -186,6 +217,10 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
        {"summary", plan, "--unit", "PB"},
        2,
        "ostrel-storage: --unit: PB not in {GB,TB}\n"},
+      {"unknown paper",
+       {"report", plan, "-o", "out.pdf", "--paper", "b5"},
+       2,
+       "ostrel-storage: --paper: b5 not in {a4,letter}\n"},
       {"unknown format",
        {"summary", plan, "--format", "xml"},
        2,

@@ -7,6 +7,7 @@ struct RecordedTable {
   std::vector<int> widths;
   // One entry per row: the cells set for that row as "column:kind:text".
   std::vector<std::vector<std::string>> rows;
+  bool headingRowMarked = false;
 };
 
 class RecordingWriter {
@@ -18,6 +19,46 @@ class RecordingWriter {
   std::string title, footer, header;
   std::vector<RecordedTable> tables;
   bool saved = false;
+  int pageSize = -1;
+  bool keepHeadingsWithNext = false;
+  std::vector<std::string> descriptions;
+  struct Chart {
+    std::string caption;
+    std::vector<std::string> labels;
+    std::vector<double> values;
+    std::vector<std::string> valueTexts;
+  };
+  std::vector<Chart> charts;
+
+  long setPageSize(int size) {
+    pageSize = size;
+    return 1;
+  }
+  long setKeepHeadingsWithNext(bool on) {
+    keepHeadingsWithNext = on;
+    return 1;
+  }
+  long markTableHeadingRow() {
+    tables.back().headingRowMarked = true;
+    return 1;
+  }
+  long startReportDescriptionTable() { return 1; }
+  long addReportDescription(const char* text) {
+    descriptions.push_back(text);
+    return 1;
+  }
+  long endReportDescriptionTable() { return 1; }
+  long addHorizontalBarChart(const char* caption, int count, const char* const* labels,
+                             const double* values, const char* const* valueTexts) {
+    Chart chart{caption, {}, {}, {}};
+    for (int i = 0; i < count; ++i) {
+      chart.labels.push_back(labels[i]);
+      chart.values.push_back(values[i]);
+      chart.valueTexts.push_back(valueTexts[i]);
+    }
+    charts.push_back(chart);
+    return 1;
+  }
 
   long initPDFFile(const char* p, bool) {
     path = p;

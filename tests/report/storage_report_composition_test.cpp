@@ -30,6 +30,11 @@ std::vector<std::string> Cells(const RecordedTable& table) {
   return cells;
 }
 
+// The details table of the last configuration: the site summary's two tables follow it.
+const RecordedTable& LastDetailsTable(const RecordingWriter& writer) {
+  return writer.tables.at(writer.tables.size() - 3);
+}
+
 bool HasCell(const RecordedTable& table, const std::string& cell) {
   const auto cells = Cells(table);
   return std::find(cells.begin(), cells.end(), cell) != cells.end();
@@ -70,8 +75,9 @@ TEST(StorageReportComposition, SummaryTablesSplitTheConfigurations) {
     const std::vector<ConfigData> configs = NamedConfigs(c.count);
     const RecordingWriter writer = Compose(configs);
     const size_t summaryTables = c.headerRows.size();
-    // Summary tables, three planning tables, one details table per configuration.
-    ASSERT_EQ(writer.tables.size(), summaryTables + 3 + c.count);
+    // Summary tables, three planning tables, one details table per configuration and the two
+    // tables of the site summary.
+    ASSERT_EQ(writer.tables.size(), summaryTables + 3 + c.count + 2);
     for (size_t t = 0; t < summaryTables; ++t) {
       const RecordedTable& table = writer.tables[t];
       EXPECT_EQ(table.widths, c.widths);
@@ -123,7 +129,7 @@ TEST(StorageReportComposition, PlanningTablesTitleHeaderAndFooter) {
             (std::vector<std::string>{"0:H:Maximum Recording Duration Calculation",
                                       "0:T:Available Storage Space: 500 GB",
                                       "0:T:Maximum Recording duration 44.083 days"}));
-  for (size_t t = 1; t < writer.tables.size(); ++t)
+  for (size_t t = 1; t + 1 < writer.tables.size(); ++t)  // the storage breakdown comes last
     EXPECT_EQ(writer.tables[t].widths, std::vector<int>{100});
 
   RecordingWriter unversioned;
@@ -213,7 +219,7 @@ TEST(StorageReportComposition, DetailRowsFollowTheSettings) {
     configs[0].MetaDataRecordingEnabled = c.metadata;
     configs[0].MotionRecordEnabled = c.motion;
     const RecordingWriter writer = Compose(configs);
-    const RecordedTable& details = writer.tables.back();
+    const RecordedTable& details = LastDetailsTable(writer);
     for (const std::string& cell : c.present) EXPECT_TRUE(HasCell(details, cell)) << cell;
     for (const std::string& cell : c.absent) EXPECT_FALSE(HasCell(details, cell)) << cell;
     const auto cells = Cells(details);
@@ -265,7 +271,7 @@ TEST(StorageReportComposition, OnlyConfigurationsInUseAreShown) {
   EXPECT_EQ(writer.tables[0].rows[0], (std::vector<std::string>{"1:H:Gate", "2:H:Yard"}));
   for (const RecordedTable& table : writer.tables)
     EXPECT_FALSE(HasCell(table, "0:H:Camera Configuration Details: Hall"));
-  EXPECT_TRUE(HasCell(writer.tables.back(), "0:H:Camera Configuration Details: Yard"));
+  EXPECT_TRUE(HasCell(LastDetailsTable(writer), "0:H:Camera Configuration Details: Yard"));
 }
 
 TEST(StorageReportFileNames, ProposalAndExtension) {

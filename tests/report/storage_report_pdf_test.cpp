@@ -141,7 +141,10 @@ TEST_F(StorageReportPdf, SummaryTablesAndTheirColumnWidths) {
       if (widths == c.widths) ++summaryRows;
       if (widths == std::vector<int>{515}) ++singleCellRows;
     }
-    EXPECT_EQ(summaryRows, 11 * c.tables);  // a header row and ten value rows per table
+    // A header row and ten value rows per table, and the header row again at the top of each
+    // page a table continues on.
+    EXPECT_GE(summaryRows, 11 * c.tables);
+    EXPECT_LT(summaryRows, 11 * c.tables + pdf.pages.size());
     // The planning tables have six cells; every details table at least fifteen.
     EXPECT_GE(singleCellRows, 6 + 15 * c.count);
   }

@@ -14,7 +14,8 @@ namespace report_writer_test {
 namespace {
 
 // Follows the few operators the report writer uses: text positioning (BT, Td, TL, T*, '),
-// font size, fill colour, line width, rectangles and image placement (q, cm, Do, Q).
+// font size, fill colour, line width, rectangles with how they are painted (re, f, S) and
+// image placement (q, cm, Do, Q).
 class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
  public:
   explicit ContentReplay(PageContent& page) : page_(page) {}
@@ -53,7 +54,14 @@ class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
     } else if (op == "w") {
       state_.lineWidth = Number(0);
     } else if (op == "re") {
-      page_.rectangles.push_back({Number(0), Number(1), Number(2), Number(3), state_.lineWidth});
+      page_.rectangles.push_back(
+          {Number(0), Number(1), Number(2), Number(3), state_.lineWidth, false, {}});
+    } else if (op == "f" || op == "S") {
+      for (std::size_t i = unpainted_; i < page_.rectangles.size(); ++i) {
+        page_.rectangles[i].filled = op == "f";
+        page_.rectangles[i].fill = state_.fill;
+      }
+      unpainted_ = page_.rectangles.size();
     } else if (op == "cm") {
       state_.matrix = {Number(0), Number(1), Number(2), Number(3), Number(4), Number(5)};
     } else if (op == "Do") {
@@ -83,6 +91,7 @@ class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
   GraphicsState state_;
   std::vector<GraphicsState> saved_;
   double lineX_ = 0, lineY_ = 0, leading_ = 0, fontSize_ = 0;
+  std::size_t unpainted_ = 0;  // the first rectangle not painted yet
 };
 
 }  // namespace

@@ -27,6 +27,8 @@ struct TextRun {
 struct Rectangle {
   double x = 0, y = 0, width = 0, height = 0;
   double lineWidth = 0;
+  bool filled = false;  // painted with f rather than stroked
+  Colour fill;          // the fill colour when it was painted
 };
 
 struct ImagePlacement {

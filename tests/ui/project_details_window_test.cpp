@@ -1,0 +1,162 @@
+// The project details dialog, its place in the main window, and the paper of the report.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "tests/reportwriter/pdf_inspector.h"
+#include "tests/ui/fake_desktop.h"
+#include "ui/main_window.h"
+#include "ui/project_details_dlg.h"
+
+namespace {
+
+const ProjectDetails kHarbour{"Harbour Gate 4", "Northwind Freight", "J. Lindqvist",
+                              "First line\nSecond line"};
+
+template <typename Widget>
+Widget* Child(const QWidget& parent, const char* name) {
+  auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
+  if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
+  return widget;
+}
+
+// Runs trigger; act gets the modal dialog that it opens.
+void WithModal(const std::function<void()>& trigger, const std::function<void(QDialog*)>& act) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    act(dialog);
+  });
+  trigger();
+  EXPECT_TRUE(seen) << "no modal dialog opened";
+}
+
+TEST(ProjectDetailsDialog, ShowsTheDetailsAndGivesBackWhatWasTyped) {
+  CProjectDetailsDlg dialog(kHarbour);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Project Details"));
+  EXPECT_EQ(dialog.Details(), kHarbour);
+  auto* name = Child<QLineEdit>(dialog, "projectNameEdit");
+  name->clear();
+  QTest::keyClicks(name, QStringLiteral("  Depot West  "));
+  Child<QLineEdit>(dialog, "projectCustomerEdit")->clear();
+  auto* notes = Child<QPlainTextEdit>(dialog, "projectNotesEdit");
+  notes->setPlainText(QStringLiteral("Caf\u00e9 line\nsecond\n\n"));
+  const ProjectDetails typed = dialog.Details();
+  EXPECT_EQ(typed.Name, "Depot West");
+  EXPECT_EQ(typed.Customer, "");
+  EXPECT_EQ(typed.PreparedBy, "J. Lindqvist");
+  EXPECT_EQ(typed.Notes, "Caf\xC3\xA9 line\nsecond");
+
+  QTest::keyClicks(name, QString(300, QLatin1Char('x')));
+  EXPECT_EQ(name->text().size(), CProjectDetailsDlg::kMaxLineLength);
+  notes->setPlainText(QString(5000, QLatin1Char('n')));
+  EXPECT_EQ(dialog.Details().Notes.size(), size_t{CProjectDetailsDlg::kMaxNotesLength});
+}
+
+class ProjectWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("project_window_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    window_ = std::make_unique<COstrelStorageSpaceCalculatorDlg>(desktop_);
+    window_->show();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(desktop_.AllAnswersUsed());
+    window_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  void Click(const char* button) const {
+    QTest::mouseClick(Child<QPushButton>(*window_, button), Qt::LeftButton);
+  }
+  void AddConfig() {
+    WithModal([&] { Click("addButton"); },
+              [](QDialog* editor) {
+                QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("okButton")),
+                                  Qt::LeftButton);
+              });
+  }
+  // Opens the details dialog, lets edit change it, then presses button.
+  void EditDetails(const std::function<void(QDialog*)>& edit, const char* button) {
+    WithModal([&] { Click("projectButton"); },
+              [&](QDialog* dialog) {
+                edit(dialog);
+                QTest::mouseClick(Child<QPushButton>(*dialog, button), Qt::LeftButton);
+              });
+  }
+  std::string Print(const char* name) {
+    const QString path = QString::fromStdString((folder_ / name).string());
+    desktop_.QueueSavePath(path);
+    Click("printButton");
+    return path.toStdString();
+  }
+
+  FakeDesktop desktop_;
+  std::unique_ptr<COstrelStorageSpaceCalculatorDlg> window_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(ProjectWindowTest, DetailsAreEditedSavedLoadedAndPrinted) {
+  AddConfig();
+  EditDetails(
+      [](QDialog* dialog) { Child<QLineEdit>(*dialog, "projectNameEdit")->setText("Depot"); },
+      "projectCancelButton");
+  EXPECT_EQ(window_->Project(), ProjectDetails{});
+  EditDetails(
+      [](QDialog* dialog) {
+        Child<QLineEdit>(*dialog, "projectNameEdit")->setText(QStringLiteral("Harbour Gate 4"));
+        Child<QLineEdit>(*dialog, "projectPreparedByEdit")->setText(QStringLiteral("J. L."));
+      },
+      "projectOkButton");
+  EXPECT_EQ(window_->Project(), (ProjectDetails{"Harbour Gate 4", "", "J. L.", ""}));
+
+  const std::string report = Print("details.pdf");
+  const std::string text = report_writer_test::ExtractText(report);
+  EXPECT_NE(text.find("Project: Harbour Gate 4"), std::string::npos);
+  EXPECT_NE(text.find("Prepared By: J. L."), std::string::npos);
+  EXPECT_NE(text.find("Report Date: "), std::string::npos);
+
+  const QString plan = QString::fromStdString((folder_ / "plan.xml").string());
+  desktop_.QueueSavePath(plan);
+  Click("saveButton");
+  EXPECT_FALSE(window_->isWindowModified());
+  EditDetails([](QDialog* dialog) { Child<QLineEdit>(*dialog, "projectNameEdit")->clear(); },
+              "projectOkButton");
+  EXPECT_EQ(window_->Project().Name, "");
+  EXPECT_TRUE(window_->isWindowModified());  // the details are part of the plan
+  desktop_.QueueSaveChoice(Desktop::SaveChoice::Discard);
+  desktop_.QueueOpenPath(plan);
+  Click("loadButton");
+  EXPECT_EQ(window_->Project(), (ProjectDetails{"Harbour Gate 4", "", "J. L.", ""}));
+}
+
+TEST_F(ProjectWindowTest, PaperChoiceIsUsedAndRememberedForTheNextRun) {
+  AddConfig();
+  auto* paper = Child<QComboBox>(*window_, "paperSizeList");
+  ASSERT_EQ(paper->count(), 2);
+  paper->setCurrentIndex(paper->findText(QStringLiteral("US Letter")));
+  EXPECT_EQ(report_writer_test::ReadPdf(Print("letter.pdf")).pages.at(0).height, 792);
+
+  COstrelStorageSpaceCalculatorDlg next(desktop_);
+  EXPECT_EQ(Child<QComboBox>(next, "paperSizeList")->currentText(), QStringLiteral("US Letter"));
+  paper->setCurrentIndex(paper->findText(QStringLiteral("A4")));
+  EXPECT_EQ(report_writer_test::ReadPdf(Print("a4.pdf")).pages.at(0).height, 841);
+  COstrelStorageSpaceCalculatorDlg third(desktop_);
+  EXPECT_EQ(Child<QComboBox>(third, "paperSizeList")->currentText(), QStringLiteral("A4"));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "ui/project_details_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+}  // namespace
+
+CProjectDetailsDlg::CProjectDetailsDlg(const ProjectDetails& details, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Project Details"));
+  setObjectName(QStringLiteral("projectDetailsDialog"));
+
+  nameEdit_ = MakeLineEdit(details.Name, "projectNameEdit");
+  customerEdit_ = MakeLineEdit(details.Customer, "projectCustomerEdit");
+  preparedByEdit_ = MakeLineEdit(details.PreparedBy, "projectPreparedByEdit");
+  notesEdit_ = new QPlainTextEdit(QString::fromStdString(details.Notes), this);
+  notesEdit_->setObjectName(QStringLiteral("projectNotesEdit"));
+  notesEdit_->setTabChangesFocus(true);
+  notesEdit_->setToolTip(QStringLiteral("Printed under the title of the report, line by line."));
+
+  auto* fields = new QFormLayout;
+  fields->addRow(QStringLiteral("Project or Site:"), nameEdit_);
+  fields->addRow(QStringLiteral("Customer:"), customerEdit_);
+  fields->addRow(QStringLiteral("Prepared By:"), preparedByEdit_);
+  fields->addRow(QStringLiteral("Notes:"), notesEdit_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("projectOkButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("projectCancelButton"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(buttons);
+  resize(480, 320);
+}
+
+QLineEdit* CProjectDetailsDlg::MakeLineEdit(const std::string& text, const char* objectName) {
+  auto* edit = new QLineEdit(QString::fromStdString(text), this);
+  edit->setObjectName(QString::fromLatin1(objectName));
+  edit->setMaxLength(kMaxLineLength);
+  return edit;
+}
+
+ProjectDetails CProjectDetailsDlg::Details() const {
+  QString notes = notesEdit_->toPlainText().left(kMaxNotesLength);
+  while (notes.endsWith(QLatin1Char('\n'))) notes.chop(1);
+  return {Utf8(nameEdit_->text().trimmed()), Utf8(customerEdit_->text().trimmed()),
+          Utf8(preparedByEdit_->text().trimmed()), Utf8(notes)};
+}
