@@ -43,6 +43,18 @@ std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty
 
 }  // namespace
 
+std::vector<const ConfigData*> CameraConfigs::ConfigsInUse() const {
+  std::vector<const ConfigData*> inUse;
+  ForEachInUse([&inUse](uint32_t, const ConfigData& config) { inUse.push_back(&config); });
+  return inUse;
+}
+
+uint32_t CameraConfigs::InUseCount() const {
+  uint32_t count = 0;
+  ForEachInUse([&count](uint32_t, const ConfigData&) { ++count; });
+  return count;
+}
+
 std::string FormatConfigName(uint32_t number) {
   std::string digits = std::to_string(number);
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');

@@ -54,6 +54,16 @@ class CameraConfigs {
   ConfigSetOutcome CommitNewConfig(uint32_t slot);
   // The slot shown in a list row: the row-th slot in use.
   std::optional<uint32_t> SlotOfRow(uint32_t row) const;
+  // Calls visit(slot, config) for every configuration in use, in list order.
+  template <class Visit>
+  void ForEachInUse(Visit&& visit) const {
+    for (uint32_t slot = 0; slot < usedCount_; ++slot) {
+      if (slots_[slot].InUse) visit(slot, slots_[slot]);
+    }
+  }
+  // The configurations in use, in list order.
+  std::vector<const ConfigData*> ConfigsInUse() const;
+  uint32_t InUseCount() const;
   // Frees the first configuration in use with this name and trims the used range.
   ConfigSetOutcome RemoveConfigByName(std::string_view name);
   // The slot that RemoveConfigByName frees for this name.

@@ -64,11 +64,9 @@ std::string ComposeConfigListCsv(const CameraConfigs& configs) {
   std::string text(kByteOrderMark);
   text.append(DelimitedRecord(ConfigListExportHeadings(), ',')).append(kRecordEnd);
   uint32_t row = 0;
-  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
-    const ConfigData& config = configs.Slot(slot);
-    if (!config.InUse) continue;
+  configs.ForEachInUse([&](uint32_t, const ConfigData& config) {
     text.append(DelimitedRecord(ConfigListExportFields(row++, config), ',')).append(kRecordEnd);
-  }
+  });
   return text;
 }
 

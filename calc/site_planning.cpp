@@ -84,15 +84,13 @@ double NetworkLoadMbps(const ConfigData& c) {
 
 SiteTotals SumSite(const CameraConfigs& configs) {
   SiteTotals totals;
-  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
-    const ConfigData& config = configs.Slot(slot);
-    if (!config.InUse) continue;
+  configs.ForEachInUse([&totals](uint32_t, const ConfigData& config) {
     ++totals.Configurations;
     totals.Cameras += config.NumberOfCamera;
     totals.NetworkLoadMbps += NetworkLoadMbps(config);
     totals.StoragePerDayTB += config.GetStoragePerDayTB();
     totals.StoragePerDay += StoragePerDayBreakdown(config);
-  }
+  });
   totals.AverageWriteRateMBps = totals.StoragePerDayTB * 1024 * 1024 / kSecondsPerDay;
   return totals;
 }

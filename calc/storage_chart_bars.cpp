@@ -12,9 +12,8 @@ StorageChartBar BarOf(const ConfigData& config) {
 
 std::vector<StorageChartBar> StorageChartBars(const CameraConfigs& configs, size_t maxBars) {
   std::vector<StorageChartBar> bars;
-  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
-    if (configs.Slot(slot).InUse) bars.push_back(BarOf(configs.Slot(slot)));
-  }
+  configs.ForEachInUse(
+      [&bars](uint32_t, const ConfigData& config) { bars.push_back(BarOf(config)); });
   maxBars = std::max<size_t>(maxBars, 2);
   if (bars.size() <= maxBars) return bars;
 

@@ -28,12 +28,6 @@ std::string ConfigurationCount(uint32_t count) {
   return std::to_string(count) + (count == 1 ? " configuration" : " configurations");
 }
 
-uint32_t CountInUse(const CameraConfigs& configs) {
-  uint32_t count = 0;
-  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) count += configs.Slot(slot).InUse;
-  return count;
-}
-
 }  // namespace
 
 int RunSummary(const SummaryOptions& options, Console& console) {
@@ -137,7 +131,7 @@ int RunCheck(const std::vector<std::string>& plans, Console& console) {
       status = kExitFileError;
     } else if (!console.quiet) {
       console.out << path << ": ok, "
-                  << ConfigurationCount(CountInUse(std::get<Plan>(read).configs)) << '\n';
+                  << ConfigurationCount(std::get<Plan>(read).configs.InUseCount()) << '\n';
     }
   }
   return status;

@@ -26,9 +26,7 @@ size_t DisplayWidth(std::string_view text) {
 template <class Visit>
 void ForEachConfigInUse(const CameraConfigs& configs, Visit visit) {
   uint32_t row = 0;
-  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
-    if (configs.Slot(slot).InUse) visit(row++, configs.Slot(slot));
-  }
+  configs.ForEachInUse([&](uint32_t, const ConfigData& config) { visit(row++, config); });
 }
 
 using Row = std::vector<std::string>;

@@ -6,7 +6,7 @@ StorageReportContent ReportContentOf(const CameraConfigs& configs, const Storage
                                      const SitePlanning& disks, const std::string& unitText,
                                      const std::string& versionText, const std::tm& localTime) {
   StorageReportContent content;
-  content.configs = ConfigsInUse(configs);
+  content.configs = configs.ConfigsInUse();
   content.ExpectedRecordDurationDays = planning.ExpectedRecordDurationDays;
   content.AvailableStorageSpace = planning.AvailableStorageSpace;
   content.UnitText = unitText;

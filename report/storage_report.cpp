@@ -132,14 +132,6 @@ SummaryLayout SummaryLayoutFor(size_t configCount) {
 
 }  // namespace report_detail
 
-std::vector<const ConfigData*> ConfigsInUse(const CameraConfigs& configs) {
-  std::vector<const ConfigData*> inUse;
-  for (uint32_t slot = 0; slot < configs.UsedCount(); ++slot) {
-    if (configs.Slot(slot).InUse) inUse.push_back(&configs.Slot(slot));
-  }
-  return inUse;
-}
-
 StorageReportResult WriteStorageReport(const StorageReportContent& content,
                                        const std::string& path) {
   zkPDFCreatorLibrary writer;

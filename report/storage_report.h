@@ -44,9 +44,6 @@ struct StorageReportResult {
   int systemError = 0;  // the system's error number of a failed write, 0 for none
 };
 
-// The configurations of the set that are in use, in slot order: what the report shows.
-std::vector<const ConfigData*> ConfigsInUse(const CameraConfigs& configs);
-
 // Writes the report to path (bytes passed to the file system unchanged).
 StorageReportResult WriteStorageReport(const StorageReportContent& content,
                                        const std::string& path);

@@ -9,9 +9,7 @@ ConfigListModel::ConfigListModel(const CameraConfigs& configs, QObject* parent)
 void ConfigListModel::Reload() {
   beginResetModel();
   slotOfRow_.clear();
-  for (uint32_t slot = 0; slot < configs_.UsedCount(); ++slot) {
-    if (configs_.Slot(slot).InUse) slotOfRow_.push_back(slot);
-  }
+  configs_.ForEachInUse([this](uint32_t slot, const ConfigData&) { slotOfRow_.push_back(slot); });
   endResetModel();
 }
 

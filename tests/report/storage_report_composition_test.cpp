@@ -265,7 +265,7 @@ TEST(StorageReportComposition, OnlyConfigurationsInUseAreShown) {
   }
   ASSERT_EQ(configs.RemoveConfigByName("Hall"), ConfigSetOutcome::Done);
   StorageReportContent content = SampleContent({});
-  content.configs = ConfigsInUse(configs);
+  content.configs = configs.ConfigsInUse();
   RecordingWriter writer;
   ASSERT_TRUE(ComposeStorageReport(writer, content, "out.pdf").written);
   EXPECT_EQ(writer.tables[0].rows[0], (std::vector<std::string>{"1:H:Gate", "2:H:Yard"}));
