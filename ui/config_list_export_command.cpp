@@ -2,21 +2,21 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <string>
 
 #include "calc/config_list_export.h"
 #include "config_file/config_file_commands.h"
+#include "config_file/utf8_path.h"
+#include "file_io/file_replacement.h"
 #include "ui/desktop.h"
 #include "ui/program_identity.h"
 
 namespace {
 
+// Replaced as the plan and the report are, so a failure leaves any previous file as it was.
 bool WriteWholeFile(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const auto size = static_cast<qint64>(bytes.size());
-  return file.write(bytes.data(), size) == size && file.commit();
+  file_io::FileReplacement file(PathFromUtf8(path.toStdString()));
+  return file.Write(bytes) && file.Commit();
 }
 
 }  // namespace
