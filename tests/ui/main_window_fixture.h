@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "tests/ui/fake_desktop.h"
+#include "tests/ui/modal_dialog.h"
 #include "ui/main_window.h"
 #include "ui/recent_files.h"
 
@@ -61,19 +62,6 @@ class MainWindowTest : public testing::Test {
     QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
   }
 
-  // Runs trigger; act gets the modal dialog that it opens (the editor or the About box).
-  static void WithModal(const std::function<void()>& trigger,
-                        const std::function<void(QDialog*)>& act) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      seen = true;
-      act(dialog);
-    });
-    trigger();
-    EXPECT_TRUE(seen) << "no modal dialog opened";
-  }
   static void ConfirmEditor(QDialog* editor, const QString& name = {}) {
     if (!name.isEmpty()) {
       auto* nameEdit = editor->findChild<QLineEdit*>(QStringLiteral("configNameEdit"));

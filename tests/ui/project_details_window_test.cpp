@@ -14,6 +14,7 @@
 
 #include "tests/reportwriter/pdf_inspector.h"
 #include "tests/ui/fake_desktop.h"
+#include "tests/ui/modal_dialog.h"
 #include "ui/main_window.h"
 #include "ui/project_details_dlg.h"
 
@@ -27,19 +28,6 @@ Widget* Child(const QWidget& parent, const char* name) {
   auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
   if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
   return widget;
-}
-
-// Runs trigger; act gets the modal dialog that it opens.
-void WithModal(const std::function<void()>& trigger, const std::function<void(QDialog*)>& act) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    seen = true;
-    act(dialog);
-  });
-  trigger();
-  EXPECT_TRUE(seen) << "no modal dialog opened";
 }
 
 TEST(ProjectDetailsDialog, ShowsTheDetailsAndGivesBackWhatWasTyped) {
