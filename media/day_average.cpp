@@ -12,8 +12,9 @@ std::vector<double> EqualHours(size_t count) {
 
 std::optional<std::string> HoursProblem(std::span<const double> hours, size_t recordings) {
   if (hours.size() != recordings) {
-    return "give the hours for each of the " + std::to_string(recordings) +
-           " recordings, or none for the day divided equally";
+    return "give one number of hours per recording (" + std::to_string(hours.size()) +
+           " for " + std::to_string(recordings) +
+           "), or none for the day divided equally";
   }
   double total = 0;
   for (const double h : hours) {

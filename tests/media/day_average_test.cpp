@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoursCase{"DayAndNight", {12, 12}, 2, nullptr},
         HoursCase{"PartOfTheDay", {8}, 1, nullptr},
         HoursCase{"SeventhsTypedWithDecimals", {3.429, 3.429, 3.429, 3.429, 3.429, 3.429, 3.429}, 7, nullptr},
-        HoursCase{"TooFew", {12}, 2, "give the hours for each of the 2 recordings, or none for the day divided equally"},
+        HoursCase{"TooFew", {12}, 2, "give one number of hours per recording (1 for 2), or none for the day divided equally"},
         HoursCase{"Negative", {-1, 12}, 2, "hours of a recording must lie between 0 and 24"},
         HoursCase{"NotANumber", {std::nan("")}, 1, "hours of a recording must lie between 0 and 24"},
         HoursCase{"Infinite", {std::numeric_limits<double>::infinity()}, 1, "hours of a recording must lie between 0 and 24"},
