@@ -13,8 +13,9 @@ struct ToolResult {
   std::string out;
 };
 
-// Runs a program found on PATH with its standard output captured (standard error dropped).
-ToolResult RunTool(const std::vector<std::string>& arguments);
+// Runs a program found on PATH with its standard output captured, or sent to /dev/null when
+// not wanted (standard error is dropped).
+ToolResult RunTool(const std::vector<std::string>& arguments, bool captureOutput = true);
 bool HaveFfmpeg();  // ffmpeg and ffprobe both
 
 // The clip of that name in the clip folder, made by ffmpeg with the arguments (which end with
