@@ -52,6 +52,7 @@ void ConfigData::SetDefaults() {
   MotionRecordEnabled = kNo;
   MotionRecordFrameRate = 2;
   MotionRecordGridSize = "16 X 16";
+  Measurement = {};
   InUse = false;
 }
 

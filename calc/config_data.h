@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "calc/bitrate_measurement.h"
+
 struct ConfigData {
   // Calibration of the storage formulas; the same for every record, so never copied or stored.
   // 11.6 as a float widened to double, not the double nearest to 11.6.
@@ -38,6 +40,8 @@ struct ConfigData {
   std::string MotionRecordEnabled;
   uint32_t MotionRecordFrameRate = 0;
   std::string MotionRecordGridSize;
+  // An addition: empty unless the bit-rate was measured from recordings of the camera.
+  BitRateMeasurement Measurement;
   bool InUse = false;  // occupies a slot of the configuration set; not stored in the file
 
   ConfigData() { SetDefaults(); }

@@ -82,12 +82,21 @@ double NetworkLoadMbps(const ConfigData& c) {
   return static_cast<double>(c.VideoBitRate) * c.NumberOfCamera / kKbpsPerMbps;
 }
 
+double NetworkPeakLoadMbps(const ConfigData& c) {
+  if (!StreamsToRecorder(c.RecordingMode)) return 0;
+  const double kbps = c.Measurement.IsEmpty() ? static_cast<double>(c.VideoBitRate)
+                                              : c.Measurement.PeakKbps;
+  return kbps * c.NumberOfCamera / kKbpsPerMbps;
+}
+
 SiteTotals SumSite(const CameraConfigs& configs) {
   SiteTotals totals;
   configs.ForEachInUse([&totals](uint32_t, const ConfigData& config) {
     ++totals.Configurations;
     totals.Cameras += config.NumberOfCamera;
     totals.NetworkLoadMbps += NetworkLoadMbps(config);
+    totals.NetworkPeakLoadMbps += NetworkPeakLoadMbps(config);
+    totals.MeasuredPeak = totals.MeasuredPeak || !config.Measurement.IsEmpty();
     totals.StoragePerDayTB += config.GetStoragePerDayTB();
     totals.StoragePerDay += StoragePerDayBreakdown(config);
   });

@@ -35,12 +35,17 @@ StorageBreakdown StoragePerDayBreakdown(const ConfigData& config);
 // recording mode (the recorder keeps the pre-alarm buffer), none for "No Recording" or a mode
 // text outside the vocabulary.
 double NetworkLoadMbps(const ConfigData& config);
+// The same streams at their busiest second: the measured peak bit-rate where the bit-rate was
+// measured from recordings, the bit-rate itself otherwise.
+double NetworkPeakLoadMbps(const ConfigData& config);
 
 // The configurations in use, summed.
 struct SiteTotals {
   uint32_t Configurations = 0;
   uint64_t Cameras = 0;
   double NetworkLoadMbps = 0;
+  double NetworkPeakLoadMbps = 0;
+  bool MeasuredPeak = false;  // a configuration's bit-rate was measured, so there is a peak
   double StoragePerDayTB = 0;  // the same sum, in the same order, as the set's total per day
   StorageBreakdown StoragePerDay;
   double AverageWriteRateMBps = 0;

@@ -241,25 +241,30 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
   const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
   const StorageBreakdown& parts = site.Totals.StoragePerDay;
   out << '\n';
-  WriteAligned(
-      {
-          {"Cameras:", CameraCountText(site.Totals.Cameras)},
-          {"Network Load:", NetworkLoadText(site.Totals.NetworkLoadMbps)},
-          {"Average Write Rate:", WriteRateText(site.Totals.AverageWriteRateMBps)},
-          {"Storage Space Requirement (per day):", p.StoragePerDayText},
-          {"  Video:", Gigabytes(parts.VideoGB)},
-          {"  Alarm Images:", Gigabytes(parts.AlarmGB)},
-          {"  Metadata:", Gigabytes(parts.MetaDataGB)},
-          {"  Motion History:", Gigabytes(parts.MotionHistoryGB)},
-          {"Expected Recording Duration:",
-           FormatGeneral(p.ExpectedRecordDurationDays, 15) + " days"},
-          {"Storage Space Required:", p.StorageRequiredText},
-          {"Available Storage Space:",
-           std::to_string(p.AvailableStorageSpace) + " " + p.AvailableStorageSpaceUnit},
-          {"Maximum Recording Duration:", p.MaxRecordingDurationText},
-          {"Disks:", DiskPlanText(site.Disks)},
-      },
-      out);
+  std::vector<Row> totals = {
+      {"Cameras:", CameraCountText(site.Totals.Cameras)},
+      {"Network Load:", NetworkLoadText(site.Totals.NetworkLoadMbps)},
+  };
+  if (site.Totals.MeasuredPeak) {
+    totals.push_back(
+        {"Network Load at Peak (measured):", NetworkLoadText(site.Totals.NetworkPeakLoadMbps)});
+  }
+  const std::vector<Row> rest = {
+      {"Average Write Rate:", WriteRateText(site.Totals.AverageWriteRateMBps)},
+      {"Storage Space Requirement (per day):", p.StoragePerDayText},
+      {"  Video:", Gigabytes(parts.VideoGB)},
+      {"  Alarm Images:", Gigabytes(parts.AlarmGB)},
+      {"  Metadata:", Gigabytes(parts.MetaDataGB)},
+      {"  Motion History:", Gigabytes(parts.MotionHistoryGB)},
+      {"Expected Recording Duration:", FormatGeneral(p.ExpectedRecordDurationDays, 15) + " days"},
+      {"Storage Space Required:", p.StorageRequiredText},
+      {"Available Storage Space:",
+       std::to_string(p.AvailableStorageSpace) + " " + p.AvailableStorageSpaceUnit},
+      {"Maximum Recording Duration:", p.MaxRecordingDurationText},
+      {"Disks:", DiskPlanText(site.Disks)},
+  };
+  totals.insert(totals.end(), rest.begin(), rest.end());
+  WriteAligned(totals, out);
 }
 
 void WriteSummaryCsv(const Plan& plan, std::ostream& out) {
@@ -282,6 +287,7 @@ void WriteSummaryJson(const Plan& plan, std::ostream& out) {
       {"averageWriteMBps", site.Totals.AverageWriteRateMBps},
       {"breakdownGB", BreakdownJson(site.Totals.StoragePerDay)},
   };
+  if (site.Totals.MeasuredPeak) document["totals"]["networkPeakMbps"] = site.Totals.NetworkPeakLoadMbps;
   document["planning"] = {
       {"expectedRecordDurationDays", p.ExpectedRecordDurationDays},
       {"storageRequiredText", p.StorageRequiredText},

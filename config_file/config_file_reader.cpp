@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "calc/text_number.h"
+#include "config_file/measurement_element.h"
 #include "config_file/xml_wrappers.h"
 
 namespace {
@@ -138,6 +139,7 @@ bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record) {
   const CXmlNodeWrapper videoAnalytics(configNode.FindChild(kVideoAnalyticsName));
   if (!videoAnalytics.IsNull() && !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record))
     return false;
+  record.Measurement = ReadMeasurement(configNode);
   record.InUse = true;
   return true;
 }

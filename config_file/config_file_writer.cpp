@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/text_format.h"
+#include "config_file/measurement_element.h"
 #include "config_file/project_element.h"
 #include "config_file/utf8_path.h"
 #include "file_io/file_replacement.h"
@@ -33,7 +34,8 @@ struct BlockTag {
 using BlockItem = std::variant<BlockTag, BlockValue>;
 
 // The element tree of one configuration, line by line.
-const std::array<BlockItem, 35> kConfigurationBlock = {{
+// The optional Measurement element and the end tag follow (see LineWriter::Configuration).
+const std::array<BlockItem, 34> kConfigurationBlock = {{
     BlockTag{"<ConfigData>"},
     BlockTag{"<CameraProperties>"},
     BlockValue{"ConfigName", &ConfigData::ConfigName},
@@ -68,7 +70,6 @@ const std::array<BlockItem, 35> kConfigurationBlock = {{
     BlockValue{"MotionRecordGridSize", &ConfigData::MotionRecordGridSize},
     BlockTag{"</Motion>"},
     BlockTag{"</VideoAnalyticsMetaData>"},
-    BlockTag{"</ConfigData>"},
 }};
 
 // The block as fixed text around its values: texts[0], value 0, texts[1], ... texts[n].
@@ -135,6 +136,14 @@ class LineWriter {
       PutValue(block.values[i], c);
     }
     Put(block.texts.back());
+    for (const MeasurementLine& line : MeasurementLines(c.Measurement)) {
+      if (line.leaf) {
+        Leaf(line.nameOrTag, line.content);
+      } else {
+        Tag(line.nameOrTag);
+      }
+    }
+    Tag("</ConfigData>");
   }
 
   // Passes a full block to the sink; false when the sink failed.

@@ -71,10 +71,16 @@ std::vector<std::string> ProjectDescriptionRows(const ProjectDetails& project,
 std::vector<DetailCell> SiteSummaryCells(const StorageReportContent& content) {
   const SiteTotals& totals = content.Site.Totals;
   const SitePlanning& disks = content.DiskInputs;
-  return {
+  std::vector<DetailCell> cells = {
       {true, "Site Summary"},
       {false, "Total Cameras: " + CameraCountText(totals.Cameras)},
       {false, "Network Load: " + NetworkLoadText(totals.NetworkLoadMbps)},
+  };
+  if (totals.MeasuredPeak) {
+    cells.push_back(
+        {false, "Network Load at Peak (measured): " + NetworkLoadText(totals.NetworkPeakLoadMbps)});
+  }
+  const std::vector<DetailCell> rest = {
       {false, "Average Write Rate: " + WriteRateText(totals.AverageWriteRateMBps)},
       {true, "Disks"},
       {false, "Disk Size: " + DiskSizeText(disks.DiskSizeTB)},
@@ -84,6 +90,8 @@ std::vector<DetailCell> SiteSummaryCells(const StorageReportContent& content) {
       {false, "Reserve: " + std::to_string(disks.ReservePercent) + " %"},
       {false, "Disks Required: " + DiskPlanText(content.Site.Disks)},
   };
+  cells.insert(cells.end(), rest.begin(), rest.end());
+  return cells;
 }
 
 std::vector<std::vector<std::string>> StorageBreakdownRows(const StorageReportContent& content) {

@@ -75,9 +75,13 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
       {false, std::string("Automatically Calculate Reference Bit-rate: ") +
                   (c.AutoCalBitRate ? "Yes" : "No")},
       {false, "Bit-rate(kbps): " + Decimal(c.VideoBitRate)},
+  };
+  if (!c.Measurement.IsEmpty()) cells.push_back({false, MeasurementSummaryText(c.Measurement)});
+  const std::vector<DetailCell> recording = {
       {true, "Recording Mode"},
       {false, "Recording Mode: " + c.RecordingMode},
   };
+  cells.insert(cells.end(), recording.begin(), recording.end());
   if (Contains(c.RecordingMode, "Rule Based - Scheduled")) {
     cells.push_back(
         {false, "Average Number of Hours Recording Expected Per Day: " + Decimal(c.HoursPerDay)});

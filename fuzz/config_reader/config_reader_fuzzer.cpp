@@ -60,5 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(ClampedSitePlanning(plan.disks) == plan.disks)) std::abort();
   if (plan.configs.UsedCount() > 0 && !plan.configs.Slot(plan.configs.UsedCount() - 1).InUse)
     std::abort();
+  // A measurement that breaks a rule is left out, never loaded in part.
+  plan.configs.ForEachInUse([](uint32_t, const ConfigData& config) {
+    if (!config.Measurement.IsEmpty() && !IsPlausible(config.Measurement)) std::abort();
+  });
   return 0;
 }

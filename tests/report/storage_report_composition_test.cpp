@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/site_planning.h"
+#include "report/report_sections.h"
 #include "report/storage_report.h"
 #include "report/storage_report_composer.h"
 #include "tests/report/recording_writer.h"
@@ -291,6 +293,60 @@ TEST(StorageReportFileNames, ProposalAndExtension) {
       {"plans/a.pdf.d/report", "plans/a.pdf.d/report"},
   };
   for (const Case& c : cases) EXPECT_EQ(WithPdfExtension(c.chosen), c.used);
+}
+
+}  // namespace
+
+namespace {
+
+// A configuration whose bit-rate was measured from a day clip and a night clip.
+ConfigData MeasuredConfig() {
+  ConfigData config;
+  MeasuredRecording day;
+  day.FileName = "day.mp4";
+  day.Hours = 12;
+  MeasuredRecording night = day;
+  night.FileName = "night.mkv";
+  config.Measurement = {{day, night}, 2000, 4500};
+  return config;
+}
+
+TEST(StorageReportComposition, AMeasuredBitRateSaysWhereItCameFrom) {
+  using report_detail::DetailCells;
+  const auto cells = DetailCells(MeasuredConfig());
+  const auto bitRate = std::find_if(cells.begin(), cells.end(), [](const auto& cell) {
+    return cell.text.rfind("Bit-rate(kbps): ", 0) == 0;
+  });
+  ASSERT_NE(bitRate, cells.end());
+  ASSERT_NE(bitRate + 1, cells.end());
+  EXPECT_FALSE((bitRate + 1)->header);
+  EXPECT_EQ((bitRate + 1)->text, "Bit-rate measured from 2 recordings (day 12 h, night 12 h)");
+
+  // Without a measurement, the table is as it always was.
+  ConfigData plain = MeasuredConfig();
+  plain.Measurement = {};
+  EXPECT_EQ(DetailCells(plain).size() + 1, cells.size());
+}
+
+TEST(StorageReportComposition, TheSiteSummaryGivesTheMeasuredPeakBesideTheLoad) {
+  const std::vector<ConfigData> plain(1);
+  const std::vector<ConfigData> measured = {MeasuredConfig()};
+  const auto textsOf = [](const std::vector<ConfigData>& configs) {
+    CameraConfigs set;
+    set.SetCapacity(static_cast<uint32_t>(configs.size()));
+    for (uint32_t slot = 0; slot < configs.size(); ++slot) set.RestoreConfig(slot, configs[slot]);
+    StorageReportContent content = SampleContent(configs);
+    content.Site.Totals = SumSite(set);
+    std::vector<std::string> texts;
+    for (const auto& cell : report_detail::SiteSummaryCells(content)) texts.push_back(cell.text);
+    return texts;
+  };
+  const auto withPeak = textsOf(measured);
+  const auto withoutPeak = textsOf(plain);
+  ASSERT_EQ(withPeak.size(), withoutPeak.size() + 1);
+  EXPECT_EQ(withPeak[2], "Network Load: 1.024 Mbit/s");
+  EXPECT_EQ(withPeak[3], "Network Load at Peak (measured): 4.500 Mbit/s");
+  EXPECT_EQ(withoutPeak[3].rfind("Average Write Rate: ", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// Where a measured bit-rate came from, in the configuration file: the optional Measurement
+// element of a configuration.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config_file/config_file_commands.h"
+#include "config_file/config_file_writer.h"
+#include "tests/config_file/config_file_fixture.h"
+#include "tests/config_file/scratch_folder.h"
+
+namespace {
+
+// A day clip and a night clip, their figures at the precision the file keeps.
+BitRateMeasurement DayAndNight() {
+  MeasuredRecording day{"day.mp4", "2026-12-14", 12, "H.264", 1920, 1080, 25, 600, 15000,
+                        50,        3058.25,      4152.5, 64.125};
+  MeasuredRecording night{"night.mkv", "2026-12-15", 12,     "H.265", 1920, 1080, 25, 300, 7500,
+                          50,          5037,         5712.75, std::nullopt};
+  return {{day, night}, 4047.625, 5712.75};
+}
+
+ConfigData Measured() {
+  ConfigData config;
+  config.ConfigName = "Gate";
+  config.AutoCalBitRate = false;
+  config.VideoBitRate = 4048;
+  config.Measurement = DayAndNight();
+  return config;
+}
+
+// Loads text into a fresh model whose only slot holds a measured configuration.
+ConfigData Loaded(const std::string& text) {
+  const ScratchFolder folder;
+  Plan current;
+  current.configs.SetCapacity(1);
+  current.configs.RestoreConfig(0, Measured());
+  PlanReadResult read = LoadConfiguration(folder.Write("plan.xml", text), current);
+  EXPECT_EQ(read.Outcome(), LoadOutcome::Loaded);
+  return read.Succeeded() ? read.Value().configs.Slot(0) : ConfigData{};
+}
+
+const std::string kElement =
+    "</VideoAnalyticsMetaData>\r\n"
+    "<Measurement>\r\n"
+    "<AverageKbps>4047.625</AverageKbps>\r\n"
+    "<PeakKbps>5712.750</PeakKbps>\r\n"
+    "<Recording>\r\n"
+    "<FileName>day.mp4</FileName>\r\n"
+    "<Date>2026-12-14</Date>\r\n"
+    "<Hours>12</Hours>\r\n"
+    "<Codec>H.264</Codec>\r\n"
+    "<Width>1920</Width>\r\n"
+    "<Height>1080</Height>\r\n"
+    "<FrameRate>25.000</FrameRate>\r\n"
+    "<DurationSeconds>600.000</DurationSeconds>\r\n"
+    "<Frames>15000</Frames>\r\n"
+    "<KeyframeInterval>50.000</KeyframeInterval>\r\n"
+    "<AverageKbps>3058.250</AverageKbps>\r\n"
+    "<PeakKbps>4152.500</PeakKbps>\r\n"
+    "<AudioKbps>64.125</AudioKbps>\r\n"
+    "</Recording>\r\n"
+    "<Recording>\r\n"
+    "<FileName>night.mkv</FileName>\r\n"
+    "<Date>2026-12-15</Date>\r\n"
+    "<Hours>12</Hours>\r\n"
+    "<Codec>H.265</Codec>\r\n"
+    "<Width>1920</Width>\r\n"
+    "<Height>1080</Height>\r\n"
+    "<FrameRate>25.000</FrameRate>\r\n"
+    "<DurationSeconds>300.000</DurationSeconds>\r\n"
+    "<Frames>7500</Frames>\r\n"
+    "<KeyframeInterval>50.000</KeyframeInterval>\r\n"
+    "<AverageKbps>5037.000</AverageKbps>\r\n"
+    "<PeakKbps>5712.750</PeakKbps>\r\n"
+    "</Recording>\r\n"
+    "</Measurement>\r\n"
+    "</ConfigData>\r\n";
+
+TEST(MeasurementElement, OnlyAMeasuredConfigurationHasOne) {
+  ConfigData plain = Measured();
+  plain.Measurement = {};
+  const std::string file = FileOf({plain, Measured(), plain});
+  EXPECT_EQ(FileOf({plain}).find("<Measurement>"), std::string::npos);
+  const size_t first = file.find("<Measurement>");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(file.find("<Measurement>", first + 1), std::string::npos);
+  EXPECT_NE(file.find(kElement), std::string::npos) << file;
+}
+
+TEST(MeasurementElement, ReadsBackAsWritten) {
+  ConfigData plain = Measured();
+  plain.Measurement = {};
+  const std::string file = FileOf({Measured()});
+  EXPECT_EQ(Loaded(file).Measurement, DayAndNight());
+  // A file without the element leaves no measurement behind from the slot it is read into.
+  EXPECT_TRUE(Loaded(FileOf({plain})).Measurement.IsEmpty());
+}
+
+TEST(MeasurementElement, FileNamesAreWrittenOnOneLine) {
+  ConfigData config = Measured();
+  config.Measurement.Recordings[0].FileName = "gate <east> & west.mp4";
+  const std::string file = FileOf({config});
+  EXPECT_NE(file.find("<FileName>gate &lt;east&gt; &amp; west.mp4</FileName>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Loaded(file).Measurement.Recordings[0].FileName, "gate <east> & west.mp4");
+}
+
+struct Tampered {
+  const char* name;
+  std::string (*edit)(const std::string& file);
+};
+
+// Each row breaks one rule; the configuration loads without its measurement.
+const Tampered kTampered[] = {
+    {"FolderInFileName",
+     [](const std::string& f) { return WithLeaf(f, "FileName", "/home/user/day.mp4"); }},
+    {"LineBreakInFileName",
+     [](const std::string& f) { return WithLeaf(f, "FileName", "day&#10;.mp4"); }},
+    {"EmptyFileName", [](const std::string& f) { return WithLeaf(f, "FileName", ""); }},
+    {"LongFileName",
+     [](const std::string& f) { return WithLeaf(f, "FileName", std::string(300, 'a')); }},
+    {"BadDate", [](const std::string& f) { return WithLeaf(f, "Date", "14.12.2026"); }},
+    {"HoursAboveADay", [](const std::string& f) { return WithLeaf(f, "Hours", "25"); }},
+    {"HoursAddUpBeyondADay", [](const std::string& f) { return WithLeaf(f, "Hours", "20"); }},
+    {"NegativeBitRate", [](const std::string& f) { return WithLeaf(f, "AverageKbps", "-1", 1); }},
+    {"HugeBitRate", [](const std::string& f) { return WithLeaf(f, "PeakKbps", "1e12"); }},
+    {"NotANumber", [](const std::string& f) { return WithLeaf(f, "AverageKbps", "nan"); }},
+    {"Overflow", [](const std::string& f) { return WithLeaf(f, "DurationSeconds", "1e999"); }},
+    {"Words", [](const std::string& f) { return WithLeaf(f, "FrameRate", "25 fps", 1); }},
+    {"FractionOfAFrame", [](const std::string& f) { return WithLeaf(f, "Frames", "1.5"); }},
+    {"HugeWidth", [](const std::string& f) { return WithLeaf(f, "Width", "70000"); }},
+    {"MissingLeaf", [](const std::string& f) { return WithoutLeaf(f, "Codec"); }},
+    {"MissingAverage", [](const std::string& f) { return WithoutLeaf(f, "AverageKbps"); }},
+    {"NoRecording",
+     [](const std::string& f) {
+       std::string text = WithoutGroup(f, "Recording");
+       return WithoutGroup(text, "Recording");
+     }},
+    {"TooManyRecordings",
+     [](const std::string& f) {
+       const size_t start = f.find("<Recording>");
+       const size_t end = f.find("</Recording>\r\n") + 14;
+       std::string many;
+       for (int i = 0; i < 65; ++i) many += f.substr(start, end - start);
+       return std::string(f).replace(start, end - start, many);
+     }},
+};
+
+class TamperedMeasurement : public testing::TestWithParam<Tampered> {};
+
+TEST_P(TamperedMeasurement, IsLeftOutAndTheRestLoads) {
+  const std::string file = GetParam().edit(FileOf({Measured()}));
+  ASSERT_NE(file, FileOf({Measured()}));
+  const ConfigData loaded = Loaded(file);
+  EXPECT_TRUE(loaded.Measurement.IsEmpty());
+  EXPECT_EQ(loaded.ConfigName, "Gate");
+  EXPECT_EQ(loaded.VideoBitRate, 4048u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TamperedMeasurement, testing::ValuesIn(kTampered),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
