@@ -50,6 +50,7 @@ class ScriptRecorder {
   ReportScript script;
 
   long setPageSize(int) { return 1; }
+  long setUnicodeFont(const char*, int) { return 1; }
   long setKeepHeadingsWithNext(bool) { return 1; }
   long markTableHeadingRow() {
     script.tables.back().headingRowMarked = true;

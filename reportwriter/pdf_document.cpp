@@ -50,6 +50,9 @@ HPDF_Font LoadUnicodeFont(HPDF_Doc doc, const UnicodeFontFile& file) {
   if (!std::filesystem::is_regular_file(file.path, error) || file.faceIndex < 0) return nullptr;
   const FontFileKind kind = KindOfFontFile(file.path);
   if (kind == FontFileKind::NotTrueType || HPDF_UseUTFEncodings(doc) != HPDF_OK) return nullptr;
+  // libharu keeps every table but the glyphs whole: the glyph names alone of a CJK font are
+  // half a megabyte. The font program is compressed; the pages stay as they are.
+  if (HPDF_SetCompressionMode(doc, HPDF_COMP_METADATA) != HPDF_OK) return nullptr;
   const char* name =
       kind == FontFileKind::Collection
           ? HPDF_LoadTTFontFromFile2(doc, file.path.c_str(),
