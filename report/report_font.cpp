@@ -121,3 +121,13 @@ ReportTextStyle ReportTextStyleOf(const StorageReportContent& content) {
   }
   return style;
 }
+
+std::string NamesNotShownText(const std::vector<std::string>& names) {
+  std::string text = "No installed font shows every character of";
+  const char* separator = " ";
+  for (const std::string& name : names) {
+    text += separator + ("\"" + name + "\"");
+    separator = ", ";
+  }
+  return text + "; the report is written without those characters.";
+}

@@ -35,3 +35,7 @@ struct ReportTextStyle {
   std::vector<std::string> namesNotShown;
 };
 ReportTextStyle ReportTextStyleOf(const StorageReportContent& content);
+
+// What the window and the command line say before writing a report that cannot show every
+// character of these names (one sentence, UTF-8).
+std::string NamesNotShownText(const std::vector<std::string>& names);

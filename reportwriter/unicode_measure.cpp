@@ -37,10 +37,11 @@ std::size_t UnicodeMeasure::Fit(std::string_view text, double width, double size
   double used = 0;
   std::size_t lastBreak = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const Utf8Character c = Utf8CharacterAt(text, at);
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const Utf8Character c = byte < 0x80 ? Utf8Character{byte, 1} : Utf8CharacterAt(text, at);
     const std::size_t next = at + c.length;
     if (c.code == '\n') return next;
-    const bool wide = IsWideCharacter(c.code);
+    const bool wide = c.code >= 0x1100 && IsWideCharacter(c.code);
     if (IsWhiteSpace(c.code)) {
       lastBreak = next;  // the space stays on the line even where it does not fit
     } else if (wide && at > 0) {

@@ -1,5 +1,6 @@
 #include "reportwriter/utf8_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace report_writer {
@@ -50,6 +51,9 @@ char32_t Decode(std::string_view text, std::size_t& i) {
 }  // namespace
 
 std::string ValidUtf8(std::string_view text) {
+  // Most texts of a report are plain ASCII, valid as they are.
+  const auto ascii = [](char c) { return static_cast<std::uint8_t>(c) < 0x80; };
+  if (std::all_of(text.begin(), text.end(), ascii)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
