@@ -284,7 +284,7 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildRequiredStorageGroup() {
   durationEdit_ = new QLineEdit(group);
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
-  NumberEditGuard::Install(durationEdit_, NumberEditGuard::Accepts::DecimalNumber);
+  NumberEditGuard::Install(durationEdit_, kExpectedRecordDurationRange);
   storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
 
   auto* layout = new QGridLayout(group);
@@ -303,7 +303,7 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildAvailableStorageGroup() {
   availableStorageEdit_ = new QLineEdit(group);
   availableStorageEdit_->setObjectName(QStringLiteral("availableStorageEdit"));
   NumberEditGuard::Install(
-      availableStorageEdit_, NumberEditGuard::Accepts::WholeNumber,
+      availableStorageEdit_, [this] { return AvailableStorageSpaceRange(ToUtf8(UnitText())); },
       [this](const QString& whole, const QString& fraction) {
         return FromUtf8(StorageFractionTip(ToUtf8(whole), ToUtf8(fraction), ToUtf8(UnitText())));
       });

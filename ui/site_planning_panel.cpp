@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "calc/text_format.h"
+#include "ui/number_edit_guard.h"
 
 namespace {
 
@@ -93,6 +94,11 @@ void SitePlanningPanel::BuildUi() {
   layout->addWidget(diskPlanLabel_, row, 0, 1, 3);
   layout->setColumnStretch(2, 1);  // the inputs keep their natural width
 
+  NumberEditGuard::Install(diskSizeSpin_, kDiskSizeRange);
+  disksPerArrayGuard_ = NumberEditGuard::Install(
+      disksPerArraySpin_, [this] { return DisksPerArrayInputRange(inputs_.Level); });
+  NumberEditGuard::Install(hotSparesSpin_, kHotSparesRange);
+  NumberEditGuard::Install(reserveSpin_, kReserveRange);
   for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
     connect(spin, &QSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
     // A count refused by the level (an odd RAID 10 array) shows as the one used.
@@ -129,6 +135,10 @@ void SitePlanningPanel::OnLevelChosen() {
   inputs_.Level = kRaidLevels[static_cast<size_t>(index)];
   inputs_.DisksPerArray = DisksPerArrayRangeOf(inputs_.Level).Default;
   ShowInputs();
+  if (inputs_.DisksPerArray != before.DisksPerArray) {
+    disksPerArrayGuard_->ShowTip(FromUtf8(
+        DisksPerArrayChangedTip(inputs_.Level, before.DisksPerArray, inputs_.DisksPerArray)));
+  }
   TellEdit(before);
 }
 
