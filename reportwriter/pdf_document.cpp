@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "file_io/file_replacement.h"
+#include "reportwriter/composite_glyphs.h"
 #include "reportwriter/result_code.h"
 
 namespace report_writer {
@@ -79,15 +80,15 @@ std::unique_ptr<PdfDocument> PdfDocument::Create(PageSize pageSize,
   if (font == nullptr || firstPage == nullptr) {
     return nullptr;
   }
-  return std::make_unique<PdfDocument>(std::move(doc), font, unicodeFont != nullptr, firstPage,
-                                       pageSize);
+  return std::make_unique<PdfDocument>(std::move(doc), font, unicodeFont, firstPage, pageSize);
 }
 
-PdfDocument::PdfDocument(DocHandle doc, HPDF_Font font, bool unicode, HPDF_Page firstPage,
-                         PageSize pageSize)
+PdfDocument::PdfDocument(DocHandle doc, HPDF_Font font, const UnicodeFontFile* unicodeFont,
+                         HPDF_Page firstPage, PageSize pageSize)
     : doc_(std::move(doc)),
       font_(font),
-      unicodeMeasure_(unicode ? std::make_unique<UnicodeMeasure>(font) : nullptr),
+      unicodeMeasure_(unicodeFont != nullptr ? std::make_unique<UnicodeMeasure>(font) : nullptr),
+      unicodeFont_(unicodeFont != nullptr ? *unicodeFont : UnicodeFontFile{}),
       pageSize_(pageSize) {
   pages_.reserve(kPageListStep);
   pages_.push_back(firstPage);
@@ -125,6 +126,7 @@ long PdfDocument::NewPage() {
 }
 
 int PdfDocument::SaveTo(const std::string& path) {
+  if (Unicode()) EmbedGlyphComponents(font_, unicodeFont_);
   // Composed in memory first, so that only complete documents reach the file.
   if (HPDF_SaveToStream(doc_.get()) != HPDF_OK || HPDF_ResetStream(doc_.get()) != HPDF_OK) {
     HPDF_ResetError(doc_.get());

@@ -28,8 +28,8 @@ class PdfDocument {
   static std::unique_ptr<PdfDocument> Create(PageSize pageSize,
                                              const UnicodeFontFile* unicodeFont = nullptr);
 
-  PdfDocument(DocHandle doc, HPDF_Font font, bool unicode, HPDF_Page firstPage,
-              PageSize pageSize);
+  PdfDocument(DocHandle doc, HPDF_Font font, const UnicodeFontFile* unicodeFont,
+              HPDF_Page firstPage, PageSize pageSize);
 
   HPDF_Doc Handle() const { return doc_.get(); }
   HPDF_Font Font() const { return font_; }
@@ -76,6 +76,7 @@ class PdfDocument {
   DocHandle doc_;
   HPDF_Font font_;
   std::unique_ptr<UnicodeMeasure> unicodeMeasure_;
+  UnicodeFontFile unicodeFont_;  // when unicodeMeasure_ is set
   PageSize pageSize_;
   std::vector<HPDF_Page> pages_;
   double width_ = 0;

@@ -13,7 +13,7 @@ packages=(
   dpkg-dev help2man appstream lintian
   clang libclang-rt-dev
   libexpat1-dev
-  libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // characters and fit their cells, bad UTF-8 is shown rather than trusted, and documents
 // without the font stay as they were.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -184,6 +185,63 @@ TEST_F(UnicodeFont, ChartLabelIsCutBetweenCharactersWithAnEllipsis) {
   EXPECT_GT(kept.size(), 3U * 8);
   EXPECT_EQ(label.compare(0, kept.size(), kept), 0) << shown;
 }
+
+// Dark pixels of the first page, rendered in grey by poppler.
+long InkOf(const std::filesystem::path& pdf) {
+  const std::filesystem::path image = pdf.parent_path() / "ink";
+  const std::string command = "pdftoppm -gray -r 144 -singlefile '" + pdf.string() + "' '" +
+                              image.string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return -1;
+  std::ifstream in(image.string() + ".pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  long ink = 0;
+  for (char pixel; in.get(pixel);) ink += static_cast<unsigned char>(pixel) < 128 ? 1 : 0;
+  return ink;
+}
+
+struct GlyphCase {
+  const char* name;
+  const char* family;
+  std::string composite;  // drawn from other glyphs of the font
+  std::string base;       // the same without what the components add
+};
+
+void PrintTo(const GlyphCase& c, std::ostream* out) { *out << c.name; }
+
+class CompositeGlyphs : public ReportFixture, public ::testing::WithParamInterface<GlyphCase> {
+ protected:
+  long InkOfTitle(const std::string& font, const std::string& title) {
+    zkPDFCreatorLibrary writer;
+    EXPECT_EQ(writer.setUnicodeFont(font.c_str(), 0), 1);
+    Open(writer);
+    EXPECT_EQ(writer.addReportTitle(title.c_str()), 1);
+    EXPECT_EQ(writer.saveAndClosePDFFile(), 1);
+    return InkOf(File("report.pdf"));
+  }
+};
+
+// libharu alone leaves out the parts of composite glyphs: the page would show "e" for "ễ".
+TEST_P(CompositeGlyphs, AreDrawnWithEveryPart) {
+  const GlyphCase& c = GetParam();
+  const std::string font = InstalledFontFile(c.family);
+  ASSERT_FALSE(font.empty());
+  const long composite = InkOfTitle(font, c.composite);
+  const long base = InkOfTitle(font, c.base);
+  ASSERT_GE(base, 0);
+  EXPECT_GT(composite, base + 100) << composite << " dark pixels against " << base;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glyphs, CompositeGlyphs,
+    ::testing::Values(GlyphCase{"VietnameseInDejaVu", "DejaVu Sans", "ễổễổễổ", "eoeoeo"},
+                      GlyphCase{"VietnameseInMicroHei", "WenQuanYi Micro Hei", "ễổễổễổ", "eoeoeo"},
+                      GlyphCase{"CyrillicInMicroHei", "WenQuanYi Micro Hei", "йййййй", "ииииии"},
+                      GlyphCase{"ChineseInMicroHei", "WenQuanYi Micro Hei", "京社摄驿", ""},
+                      GlyphCase{"KoreanInMicroHei", "WenQuanYi Micro Hei", "서울한국", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnicodeFont, MalformedTextIsShownAsReplacementCharacters) {
   const std::string bad = "bad \xFF end \xE4\xB8 x \xF0\x9F\x98\x80 y \xC0\xAF z";
