@@ -379,13 +379,12 @@ class BareReport {
 };
 
 struct ReportInput {
-  StorageCapacity capacity;
-  CameraConfigs set = SampleSet(kConfigCount, capacity);
+  Plan plan = SamplePlan(kConfigCount);
   StorageReportContent content;
   ReportScript script;
 
   ReportInput() {
-    content = SampleReportContent(set, capacity);
+    content = SampleReportContent(plan);
     ScriptRecorder recorder;
     ComposeStorageReport(recorder, content, "");
     script = std::move(recorder.script);
@@ -448,15 +447,14 @@ void BM_Report_Ours(benchmark::State& state) {
 // keep the standard fonts; Central European and Chinese names take a Unicode font for the
 // whole report (DejaVu Sans and WenQuanYi Micro Hei).
 struct NamedReport {
-  StorageCapacity capacity;
-  CameraConfigs set = SampleSet(kConfigCount, capacity);
+  Plan plan = SamplePlan(kConfigCount);
   StorageReportContent content;
 
   explicit NamedReport(const std::string& stem) {
-    for (uint32_t i = 0; i < set.Capacity(); ++i) {
-      set.Slot(i).ConfigName = stem + std::to_string(i + 1);
+    for (uint32_t i = 0; i < plan.configs.Capacity(); ++i) {
+      plan.configs.Slot(i).ConfigName = stem + std::to_string(i + 1);
     }
-    content = SampleReportContent(set, capacity);
+    content = SampleReportContent(plan);
   }
 };
 

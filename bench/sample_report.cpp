@@ -33,15 +33,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool scripts = argc > 4 && std::strcmp(argv[4], "scripts") == 0;
-  StorageCapacity capacity;
-  CameraConfigs set = SampleSet(static_cast<size_t>(count), capacity);
+  Plan plan = SamplePlan(static_cast<size_t>(count));
   if (scripts) {
-    for (uint32_t i = 0; i < set.Capacity(); ++i) {
-      set.Slot(i).ConfigName = kScriptNames[i % kScriptNames.size()];
-      if (i >= kScriptNames.size()) set.Slot(i).ConfigName += " " + std::to_string(i + 1);
+    for (uint32_t i = 0; i < plan.configs.Capacity(); ++i) {
+      plan.configs.Slot(i).ConfigName = kScriptNames[i % kScriptNames.size()];
+      if (i >= kScriptNames.size()) plan.configs.Slot(i).ConfigName += " " + std::to_string(i + 1);
     }
   }
-  StorageReportContent content = SampleReportContent(set, capacity);
+  StorageReportContent content = SampleReportContent(plan);
   if (argc > 3 && std::strcmp(argv[3], "letter") == 0) content.Paper = PaperSize::USLetter;
   if (argc > 4 && std::strcmp(argv[4], "details") == 0) {
     content.Project = {"Harbour Logistics Centre, Gate 4", "Northwind Freight Ltd.",
