@@ -283,7 +283,7 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildRequiredStorageGroup() {
   durationEdit_ = new QLineEdit(group);
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
-  NumberEditGuard::Install(durationEdit_, NumberEditGuard::Accepts::DecimalNumber);
+  NumberEditGuard::Install(durationEdit_, kExpectedRecordDurationRange);
   storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
 
   auto* layout = new QGridLayout(group);
@@ -302,7 +302,7 @@ QGroupBox* COstrelStorageSpaceCalculatorDlg::BuildAvailableStorageGroup() {
   availableStorageEdit_ = new QLineEdit(group);
   availableStorageEdit_->setObjectName(QStringLiteral("availableStorageEdit"));
   NumberEditGuard::Install(
-      availableStorageEdit_, NumberEditGuard::Accepts::WholeNumber,
+      availableStorageEdit_, [this] { return AvailableStorageSpaceRange(ToUtf8(UnitText())); },
       [this](const QString& whole, const QString& fraction) {
         return FromUtf8(StorageFractionTip(ToUtf8(whole), ToUtf8(fraction), ToUtf8(UnitText())));
       });
@@ -581,7 +581,7 @@ bool COstrelStorageSpaceCalculatorDlg::OnSave() {
                               QStringLiteral("ConfigData.xml"), QStringLiteral("xml"));
   if (!chosen) return false;
   const std::string path = ConfigFileSavePath(ToUtf8(*chosen));
-  if (SaveConfiguration(configs_, planning_, ToUtf8(UnitText()), path, site_, project_) !=
+  if (SaveConfiguration(Plan{configs_, CurrentInputs(), site_, project_}, path) !=
       SaveOutcome::Saved) {
     desktop_.Inform(this, ProgramTitle(), QStringLiteral("Error in saving configuration file."));
     return false;
@@ -607,12 +607,9 @@ bool COstrelStorageSpaceCalculatorDlg::OpenFile(const QString& path) {
 
 bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
   // Read beside the shown plan, so that a file that cannot be loaded changes nothing.
-  PlanFromFile loaded;
-  loaded.filePath = path;
-  StorageCapacity capacity = planning_;
-  capacity.AvailableStorageSpaceUnit = ToUtf8(UnitText());
-  switch (
-      LoadConfiguration(ToUtf8(path), loaded.configs, capacity, &loaded.site, &loaded.project)) {
+  PlanReadResult read =
+      LoadConfiguration(ToUtf8(path), Plan{CameraConfigs(), CurrentInputs(), {}, {}});
+  switch (read.Outcome()) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
@@ -622,8 +619,7 @@ bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
       desktop_.Inform(this, ProgramTitle(), FromUtf8(kLoadingErrorText));
       return false;
   }
-  loaded.inputs = {capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays,
-                   capacity.AvailableStorageSpaceUnit};
+  PlanFromFile loaded{std::move(read.Value()), path};
   undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
   undoStack_.setClean();
   recentFiles_.Add(path);
@@ -675,13 +671,13 @@ void COstrelStorageSpaceCalculatorDlg::SetSitePlanning(const SitePlanning& input
 }
 
 void COstrelStorageSpaceCalculatorDlg::SwapPlan(PlanFromFile& plan) {
-  std::swap(configs_, plan.configs);
-  std::swap(site_, plan.site);
-  std::swap(project_, plan.project);
+  std::swap(configs_, plan.plan.configs);
+  std::swap(site_, plan.plan.disks);
+  std::swap(project_, plan.plan.project);
   std::swap(filePath_, plan.filePath);
   const PlanningInputs replaced = CurrentInputs();
-  SetPlanningInputs(plan.inputs);
-  plan.inputs = replaced;
+  SetPlanningInputs(plan.plan.planning);
+  plan.plan.planning = replaced;
   sitePanel_->ShowInputs();
   UpdateTitle();
   Refresh();
@@ -699,9 +695,8 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  StorageReportContent content = ReportContentOf(configs_, planning_, site_, ToUtf8(UnitText()),
-                                                 ToUtf8(ProgramVersionText()), now);
-  content.Project = project_;
+  const Plan plan{configs_, CurrentInputs(), site_, project_};
+  StorageReportContent content = ReportContentOf(plan, ToUtf8(ProgramVersionText()), now);
   content.Paper = paperList_->Chosen();
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {

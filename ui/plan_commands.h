@@ -10,23 +10,12 @@
 
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
-#include "calc/project_details.h"
+#include "calc/plan.h"
 #include "calc/site_planning.h"
-#include "calc/storage_capacity.h"
 
-struct PlanningInputs {
-  uint32_t AvailableStorageSpace = 1;
-  double ExpectedRecordDurationDays = 30.0;
-  std::string AvailableStorageSpaceUnit{kUnitTB};
-  bool operator==(const PlanningInputs&) const = default;
-};
-
-// Everything a file brings.
+// A plan with the file it belongs to.
 struct PlanFromFile {
-  CameraConfigs configs;
-  PlanningInputs inputs;
-  SitePlanning site;
-  ProjectDetails project;
+  Plan plan;
   QString filePath;
 };
 
