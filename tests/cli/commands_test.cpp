@@ -90,8 +90,9 @@ TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
   const std::string path = folder.File("names.pdf");
   const ProgramResult result = Storage({"report", planPath, "-o", path});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, path + ": No installed font shows every character of \"Parking "
-                               "\U0001F697\"; the report is written without those characters.\n");
+  EXPECT_EQ(result.err, path +
+                            ": No installed font shows every character of \"Parking "
+                            "\U0001F697\"; the report is written without those characters.\n");
   EXPECT_EQ(result.out, path + ": report of 3 configurations written\n");
   const std::string text = report_writer_test::ExtractText(path);
   EXPECT_NE(text.find("Camera Configuration Details: \u6771\u4eac \u5317\u53e3"),
