@@ -17,6 +17,11 @@ void FileError(Console& console, const std::string& path, const std::string& rea
   console.err << path << ": " << reason << '\n';
 }
 
+// One line per value outside its range, as "file: what".
+void ValueProblems(Console& console, const std::string& path, const PlanReadResult& read) {
+  for (const PlanValueProblem& problem : read.Problems()) FileError(console, path, problem.Text());
+}
+
 std::tm LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -36,6 +41,7 @@ int RunSummary(const SummaryOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
+  ValueProblems(console, options.plan, read);
   Plan& plan = read.Value();
   if (const auto error = ApplyOverrides(options.overrides, plan)) {
     console.err << "ostrel-storage: " << *error << '\n';
@@ -61,6 +67,7 @@ int RunReport(const ReportOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
+  ValueProblems(console, options.plan, read);
   const Plan& plan = read.Value();
   StorageReportContent content = ReportContentOf(plan, kOstrelVersionText, LocalTimeNow());
   content.Paper = options.paper;
@@ -125,6 +132,9 @@ int RunCheck(const std::vector<std::string>& plans, Console& console) {
     auto read = ReadPlan(path);
     if (!read.Succeeded()) {
       FileError(console, path, read.Failure().reason);
+      status = kExitFileError;
+    } else if (!read.Problems().empty()) {
+      ValueProblems(console, path, read);
       status = kExitFileError;
     } else if (!console.quiet) {
       console.out << path << ": ok, " << ConfigurationCount(read.Value().configs.InUseCount())
