@@ -9,6 +9,7 @@
 #include "calc/input_ranges.h"
 #include "calc/text_format.h"
 #include "cli/commands.h"
+#include "cli/measure_command.h"
 #include "ostrel_version.h"
 
 namespace {
@@ -147,6 +148,32 @@ void AddCheck(CLI::App& app, std::vector<std::string>& plans) {
   check->add_option("PLAN", plans, "Configuration files")->required();
 }
 
+void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
+  CLI::App* measure = app.add_subcommand(
+      "measure",
+      "Measure the bit-rates of recordings from their containers (nothing is decoded) and "
+      "average them over a day: each recording stands for the hours given, by default the day "
+      "divided equally.");
+  measure->add_option("FILE", options.files, "Recordings (MP4, MOV, Matroska, MPEG-TS, AVI, ...)")
+      ->required();
+  measure->add_option("--hours", options.hours,
+                      "Hours of the day each recording stands for, one per file, e.g. 16 8")
+      ->expected(1, -1);
+  measure
+      ->add_option_function<size_t>(
+          "--stream", [&options](size_t stream) { options.videoStream = stream; },
+          "The video stream to measure, from 1 (default: the first)")
+      ->check(CLI::Range(size_t{1}, size_t{1000}));
+  measure
+      ->add_option_function<std::string>(
+          "--format",
+          [&options](const std::string& format) {
+            options.format = format == "json" ? MeasureFormat::Json : MeasureFormat::Text;
+          },
+          "Output format (default text)")
+      ->transform(CLI::IsMember({"text", "json"}, CLI::ignore_case));
+}
+
 int UsageError(const std::string& message) {
   std::cerr << "ostrel-storage: " << message << "\nRun 'ostrel-storage --help' for usage.\n";
   return kExitUsage;
@@ -171,10 +198,12 @@ int main(int argc, char** argv) {
   EstimateOptions estimate;
   bool listResolutions = false;
   std::vector<std::string> plans;
+  MeasureCommandOptions measure;
   AddSummary(app, summary);
   AddReport(app, report);
   AddEstimate(app, estimate, listResolutions);
   AddCheck(app, plans);
+  AddMeasure(app, measure);
 
   try {
     app.parse(argc, argv);
@@ -198,6 +227,8 @@ int main(int argc, char** argv) {
     } else {
       status = RunEstimate(estimate, console);
     }
+  } else if (app.got_subcommand("measure")) {
+    status = RunMeasure(measure, console);
   } else {
     status = RunCheck(plans, console);
   }

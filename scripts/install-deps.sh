@@ -13,6 +13,7 @@ packages=(
   dpkg-dev help2man appstream lintian
   clang libclang-rt-dev
   libexpat1-dev
+  libavformat-dev libavcodec-dev libavutil-dev ffmpeg
 )
 
 missing=()

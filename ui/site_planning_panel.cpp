@@ -46,8 +46,8 @@ void SitePlanningPanel::BuildUi() {
 
   diskSizeSpin_ = new QDoubleSpinBox(this);
   diskSizeSpin_->setObjectName(QStringLiteral("diskSizeSpin"));
-  diskSizeSpin_->setRange(SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB);
-  diskSizeSpin_->setDecimals(1);
+  diskSizeSpin_->setRange(kDiskSizeRange.minimum, kDiskSizeRange.maximum);
+  diskSizeSpin_->setDecimals(kDiskSizeRange.decimals);
   diskSizeSpin_->setSingleStep(0.5);
   diskSizeSpin_->setSuffix(QStringLiteral(" TB"));
   diskSizeSpin_->setToolTip(
@@ -65,11 +65,11 @@ void SitePlanningPanel::BuildUi() {
   disksPerArraySpin_->setToolTip(QStringLiteral("Disks in one array, parity or mirrors included."));
   hotSparesSpin_ = new QSpinBox(this);
   hotSparesSpin_->setObjectName(QStringLiteral("hotSparesSpin"));
-  hotSparesSpin_->setRange(0, static_cast<int>(SitePlanning::kMaxHotSpares));
+  hotSparesSpin_->setRange(0, static_cast<int>(kHotSparesRange.maximum));
   hotSparesSpin_->setToolTip(QStringLiteral("Idle disks that replace a failed one."));
   reserveSpin_ = new QSpinBox(this);
   reserveSpin_->setObjectName(QStringLiteral("reservePercentSpin"));
-  reserveSpin_->setRange(0, static_cast<int>(SitePlanning::kMaxReservePercent));
+  reserveSpin_->setRange(0, static_cast<int>(kReserveRange.maximum));
   reserveSpin_->setSuffix(QStringLiteral(" %"));
   reserveSpin_->setToolTip(
       QStringLiteral("Part of every disk kept free for the file system and the recorder."));
