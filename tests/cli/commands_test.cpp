@@ -208,6 +208,35 @@ TEST(Check, EachFileOkOrWhyNotAndStatusOneIfAnyFails) {
   EXPECT_EQ(good.out, "");
 }
 
+// A plan with values no input allows: check lists them and fails; summary and report list them
+// on standard error and still run.
+TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
+  ScratchDirectory folder;
+  std::string text = ReadFile(SitePlan());
+  text.replace(text.find("<NumberOfCamera>") + 16, 1, "-5");
+  text.insert(text.find("</ostrelStorageSpaceCalculatorConfig>"),
+              "<SitePlanning>\r\n<ReservePercent>60</ReservePercent>\r\n</SitePlanning>\r\n");
+  const std::string plan = folder.File("odd.xml");
+  WriteFile(plan, text);
+  const std::string list = plan +
+                           ": Entrance: Number of Cameras is 4294967291, allowed 0 to 65000\n" +
+                           plan + ": Reserve is 60, allowed 0 to 50 %\n";
+
+  const ProgramResult check = Storage({"check", plan, SitePlan()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, list);
+  EXPECT_EQ(check.out, SitePlan() + ": ok, 3 configurations\n");
+
+  const ProgramResult summary = Storage({"summary", plan, "--format", "json"});
+  EXPECT_EQ(summary.status, 0);
+  EXPECT_EQ(summary.err, list);
+  EXPECT_NE(summary.out.find("\"reservePercent\":50"), std::string::npos) << summary.out;
+
+  const ProgramResult report = Storage({"report", plan, "-o", folder.File("odd.pdf")});
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.err, list);
+}
+
 TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
   struct Case {
     const char* name;
