@@ -96,8 +96,9 @@ void MeasureRecordingDlg::BuildUi() {
   auto* listRow = new QHBoxLayout;
   listRow->addWidget(addButton_);
   listRow->addWidget(removeButton_);
-  listRow->addWidget(progress_, 1);
+  listRow->addWidget(progress_, 4);
   listRow->addWidget(cancelMeasureButton_);
+  listRow->addStretch(1);
 
   averageLabel_ = new QLabel;
   averageLabel_->setObjectName(QStringLiteral("averageLabel"));
@@ -269,10 +270,11 @@ void MeasureRecordingDlg::ShowAverage() {
   }
   const media::DayAverage day = media::AverageOverDay(shares);
   averageLabel_->setText(
-      QStringLiteral("Time-weighted average of %1 recording(s) over %2 hours: %3, peak %4 "
-                     "(busiest second of any recording), audio %5")
-          .arg(recordings_.size())
-          .arg(Text(FormatGeneral(day.hours, 4)), Kbps(day.averageKbps), Kbps(day.peakKbps),
+      QStringLiteral("Time-weighted average of %1 over %2 hours: %3, peak %4 (busiest second of "
+                     "any recording), audio %5")
+          .arg(recordings_.size() == 1 ? QStringLiteral("1 recording")
+                                       : QStringLiteral("%1 recordings").arg(recordings_.size()),
+               Text(FormatGeneral(day.hours, 4)), Kbps(day.averageKbps), Kbps(day.peakKbps),
                day.audioKbps ? Kbps(*day.audioKbps) : QStringLiteral("none")));
 
   settings_ = SettingsFromMeasurement(videos, day.averageKbps, currentResolution_);
