@@ -108,7 +108,7 @@ NumberEditGuard::NumberEditGuard(QWidget* input, QLineEdit* edit, RangeSource ra
 bool NumberEditGuard::eventFilter(QObject* watched, QEvent* event) {
   if (watched == input_) {
     if (event->type() == QEvent::KeyPress) return OnKeyPress(static_cast<const QKeyEvent&>(*event));
-    if (event->type() == QEvent::FocusOut) OnLeaving(IsLeavingFocus(event));
+    if (event->type() == QEvent::FocusOut) EndTyping(IsLeavingFocus(event));
   }
   return QObject::eventFilter(watched, event);
 }
@@ -118,7 +118,7 @@ bool NumberEditGuard::OnKeyPress(const QKeyEvent& key) {
   const bool printable = !typed.isEmpty() && typed.front().isPrint() &&
                          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   if (!printable) {
-    OnLeaving(key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+    EndTyping(key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
     return false;
   }
   if (inFraction_ && IsDigits(typed)) {
@@ -139,7 +139,7 @@ bool NumberEditGuard::OnKeyPress(const QKeyEvent& key) {
   return true;
 }
 
-void NumberEditGuard::OnLeaving(bool takesTheValue) {
+void NumberEditGuard::EndTyping(bool takesTheValue) {
   EndFraction();
   // The spin box goes back to its last value.
   if (takesTheValue && HoldsOnlyTheStartOfANumber()) {

@@ -46,7 +46,7 @@ class NumberEditGuard : public QObject {
   NumberEditGuard(QWidget* input, QLineEdit* edit, RangeSource range, FractionTip fractionTip);
 
   bool OnKeyPress(const QKeyEvent& key);  // true when the key is refused
-  void OnLeaving(bool takesTheValue);     // focus loss, Enter or another key
+  void EndTyping(bool takesTheValue);     // focus loss, Enter or another key
   Refusal Judge(const QString& text) const;
   bool HoldsOnlyTheStartOfANumber() const;
   QString NumberText(const QString& text) const;
