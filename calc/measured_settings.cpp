@@ -120,6 +120,10 @@ MeasuredSettings SettingsFromMeasurement(std::span<const MeasuredVideo> recordin
       return out;
     }
   }
+  if (!std::isfinite(averageKbps) || averageKbps < 0) {
+    out.refusal = "The recordings give no average bit-rate.";
+    return out;
+  }
   const MeasuredVideo& main = *std::max_element(
       recordings.begin(), recordings.end(),
       [](const MeasuredVideo& a, const MeasuredVideo& b) { return a.hours < b.hours; });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,8 +95,11 @@ TEST(SettingsFromMeasurementRefusalTest, NamesTheCodecAndTheFile) {
             "night.avi is encoded in MJPEG; a configuration is encoded in H.264 or H.265 only.");
 }
 
-TEST(SettingsFromMeasurementRefusalTest, NothingMeasured) {
+TEST(SettingsFromMeasurementRefusalTest, NothingMeasuredOrNoAverage) {
   EXPECT_TRUE(SettingsFromMeasurement({}, 0, "").refusal);
+  const std::vector<MeasuredVideo> one = {Clip("a.mp4", "H.264", 320, 240, 25)};
+  EXPECT_TRUE(SettingsFromMeasurement(one, std::nan(""), "").refusal);
+  EXPECT_TRUE(SettingsFromMeasurement(one, -1, "").refusal);
 }
 
 }  // namespace
