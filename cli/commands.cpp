@@ -10,6 +10,7 @@
 #include "ostrel_version.h"
 #include "report/report_content.h"
 #include "report/report_file.h"
+#include "report/report_font.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ std::tm LocalTimeNow() {
   std::tm local{};
   localtime_r(&now, &local);
   return local;
+}
+
+// Said before the report is written, which it is all the same.
+void WarnOfNamesNotShown(Console& console, const std::string& output,
+                         const StorageReportContent& content) {
+  const std::vector<std::string> names = ReportTextStyleOf(content).namesNotShown;
+  if (!names.empty()) console.err << output << ": " << NamesNotShownText(names) << '\n';
 }
 
 std::string ConfigurationCount(uint32_t count) {
@@ -64,6 +72,7 @@ int RunReport(const ReportOptions& options, Console& console) {
   const Plan& plan = read.Value();
   StorageReportContent content = ReportContentOf(plan, kOstrelVersionText, LocalTimeNow());
   content.Paper = options.paper;
+  WarnOfNamesNotShown(console, options.output, content);
   const ReportFileResult result = WriteReportFile(content, options.output, options.force);
   switch (result.outcome) {
     case ReportFileOutcome::Written:

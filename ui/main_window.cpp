@@ -35,6 +35,7 @@
 #include "calc/text_number.h"
 #include "config_file/config_file_commands.h"
 #include "report/report_content.h"
+#include "report/report_font.h"
 #include "report/storage_report.h"
 #include "ui/about_dlg.h"
 #include "ui/config_list_export_command.h"
@@ -698,6 +699,10 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   const Plan plan{configs_, CurrentInputs(), site_, project_};
   StorageReportContent content = ReportContentOf(plan, ToUtf8(ProgramVersionText()), now);
   content.Paper = paperList_->Chosen();
+  const std::vector<std::string> notShown = ReportTextStyleOf(content).namesNotShown;
+  if (!notShown.empty()) {
+    desktop_.Inform(this, ProgramTitle(), FromUtf8(NamesNotShownText(notShown)));
+  }
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));

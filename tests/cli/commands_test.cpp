@@ -80,6 +80,25 @@ TEST(Report, PaperSizeAndTheProjectDetailsOfThePlan) {
   }
 }
 
+TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
+  ScratchDirectory folder;
+  std::string plan = ReadFile(SitePlan());
+  plan.replace(plan.find("Entrance"), 8, "\u6771\u4eac \u5317\u53e3");  // Tokyo, north exit
+  plan.replace(plan.find("Car Park"), 8, "Parking \U0001F697");
+  const std::string planPath = folder.File("plan.xml");
+  WriteFile(planPath, plan);
+  const std::string path = folder.File("names.pdf");
+  const ProgramResult result = Storage({"report", planPath, "-o", path});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, path + ": No installed font shows every character of \"Parking "
+                               "\U0001F697\"; the report is written without those characters.\n");
+  EXPECT_EQ(result.out, path + ": report of 3 configurations written\n");
+  const std::string text = report_writer_test::ExtractText(path);
+  EXPECT_NE(text.find("Camera Configuration Details: \u6771\u4eac \u5317\u53e3"),
+            std::string::npos);
+  EXPECT_NE(text.find("Lobby & Caf\u00e9"), std::string::npos);
+}
+
 TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {
   ScratchDirectory folder;
   const std::string path = folder.File("site.pdf");

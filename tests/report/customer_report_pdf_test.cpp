@@ -113,6 +113,7 @@ class TodaysReportWriter {
   explicit TodaysReportWriter(size_t tables) : tablesLeft_(tables) {}
 
   long setPageSize(zkPageSize) { return 1; }
+  long setUnicodeFont(const char* file, int face) { return writer_.setUnicodeFont(file, face); }
   long setKeepHeadingsWithNext(bool) { return 1; }
   long markTableHeadingRow() { return 1; }
   long addHorizontalBarChart(const char*, int, const char* const*, const double*,
