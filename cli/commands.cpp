@@ -18,6 +18,11 @@ void FileError(Console& console, const std::string& path, const std::string& rea
   console.err << path << ": " << reason << '\n';
 }
 
+// One line per value outside its range, as "file: what".
+void ValueProblems(Console& console, const std::string& path, const PlanReadResult& read) {
+  for (const PlanValueProblem& problem : read.Problems()) FileError(console, path, problem.Text());
+}
+
 std::tm LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -44,6 +49,7 @@ int RunSummary(const SummaryOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
+  ValueProblems(console, options.plan, read);
   Plan& plan = read.Value();
   if (const auto error = ApplyOverrides(options.overrides, plan)) {
     console.err << "ostrel-storage: " << *error << '\n';
@@ -69,6 +75,7 @@ int RunReport(const ReportOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
+  ValueProblems(console, options.plan, read);
   const Plan& plan = read.Value();
   StorageReportContent content = ReportContentOf(plan, kOstrelVersionText, LocalTimeNow());
   content.Paper = options.paper;
@@ -134,6 +141,9 @@ int RunCheck(const std::vector<std::string>& plans, Console& console) {
     auto read = ReadPlan(path);
     if (!read.Succeeded()) {
       FileError(console, path, read.Failure().reason);
+      status = kExitFileError;
+    } else if (!read.Problems().empty()) {
+      ValueProblems(console, path, read);
       status = kExitFileError;
     } else if (!console.quiet) {
       console.out << path << ": ok, " << ConfigurationCount(read.Value().configs.InUseCount())

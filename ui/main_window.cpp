@@ -624,6 +624,8 @@ bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
   undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
   undoStack_.setClean();
   recentFiles_.Add(path);
+  if (!read.Problems().empty())
+    desktop_.Inform(this, ProgramTitle(), FromUtf8(PlanValueProblemsText(read.Problems())));
   return true;
 }
 
