@@ -24,8 +24,9 @@ const std::map<std::string, PaperSize> kPapers = {{"a4", PaperSize::A4},
 
 // A number of the option's range in plain decimal digits (a fraction only where the option
 // takes one). NaN, infinities, a sign, hexadecimal and values outside the range are refused
-// with the range; CLI11's own checks would take "nan" and "0x10" as numbers.
-CLI::Validator NumberIn(double smallest, double largest, bool whole) {
+// with the range; CLI11's own checks would take "nan" and "0x10" as numbers. With
+// rangeOfCommand the command checks the range itself, in its own words.
+CLI::Validator NumberIn(double smallest, double largest, bool whole, bool rangeOfCommand = false) {
   const std::string range = FormatGeneral(smallest, 15) + " to " + FormatGeneral(largest, 15);
   return CLI::Validator(
       [=](const std::string& value) -> std::string {
@@ -35,8 +36,9 @@ CLI::Validator NumberIn(double smallest, double largest, bool whole) {
           const auto count = ParseWholeUnsigned(value);
           number = count ? std::optional<double>(*count) : std::nullopt;
         }
-        if (!digitsFirst || !number || !(*number >= smallest && *number <= largest))
-          return "Value " + value + " not in range " + range;
+        const bool inRange =
+            number && (rangeOfCommand || (*number >= smallest && *number <= largest));
+        if (!digitsFirst || !inRange) return "Value " + value + " not in range " + range;
         return {};
       },
       "in " + range);
@@ -187,7 +189,7 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
       ->add_option("--hours", options.hours,
                    "Hours of the day each recording stands for, one per file, e.g. 16 8")
       ->expected(1, -1)
-      ->check(NumberIn(0, media::kHoursPerDay, false));
+      ->check(NumberIn(0, media::kHoursPerDay, false, true));
   measure
       ->add_option_function<size_t>(
           "--stream", [&options](size_t stream) { options.videoStream = stream; },
