@@ -13,18 +13,17 @@
 namespace {
 
 const std::vector<std::string> kScriptNames = {
-    "Entrée Café",      "Łódź Brama Północna", "Cổng chính Hà Nội", "Είσοδος Αθήνα",
-    "Камера Москва",    "东门摄像机",          "東京駅 北口カメラ", "서울 정문 카메라",
-    "Žluťoučký kůň",    "Київ Вхід",           "ひらがな カタカナ", "Győr Kapu",
-    "深圳仓库 装卸区",  "부산 항구 창고",
+    "Entrée Café",     "Łódź Brama Północna", "Cổng chính Hà Nội", "Είσοδος Αθήνα",
+    "Камера Москва",   "东门摄像机",          "東京駅 北口カメラ", "서울 정문 카메라",
+    "Žluťoučký kůň",   "Київ Вхід",           "ひらがな カタカナ", "Győr Kapu",
+    "深圳仓库 装卸区", "부산 항구 창고",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 5) {
-    std::fprintf(stderr, "usage: %s <file.pdf> <count> [a4|letter] [details|scripts]\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s <file.pdf> <count> [a4|letter] [details|scripts]\n", argv[0]);
     return 2;
   }
   const long count = std::strtol(argv[2], nullptr, 10);

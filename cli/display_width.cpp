@@ -1,10 +1,10 @@
 #include "cli/display_width.h"
 
-#include <clocale>
-#include <cwchar>
 #include <locale.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cwchar>
 
 namespace {
 

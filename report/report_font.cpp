@@ -76,10 +76,9 @@ std::optional<ReportFont> FindReportFont(const std::set<char32_t>& characters) {
 std::vector<NamedText> PlanTextsOf(const StorageReportContent& content) {
   std::vector<NamedText> texts;
   const ProjectDetails& project = content.Project;
-  for (const auto& [name, text] : {std::pair{"Project", &project.Name},
-                                   std::pair{"Customer", &project.Customer},
-                                   std::pair{"Prepared By", &project.PreparedBy},
-                                   std::pair{"Notes", &project.Notes}}) {
+  for (const auto& [name, text] :
+       {std::pair{"Project", &project.Name}, std::pair{"Customer", &project.Customer},
+        std::pair{"Prepared By", &project.PreparedBy}, std::pair{"Notes", &project.Notes}}) {
     if (!text->empty()) texts.push_back({name, *text});
   }
   for (const ConfigData* c : content.configs) {

@@ -10,7 +10,7 @@
 
 struct ReportFont {
   std::string file;
-  int faceIndex = 0;  // of a font collection
+  int faceIndex = 0;           // of a font collection
   std::set<char32_t> missing;  // characters of the report the font does not show
 };
 

@@ -65,7 +65,8 @@ long WriteOneColumnTable(Writer& writer, const WriterText& shown,
 
 template <class Writer>
 long WriteSummaryTable(Writer& writer, const WriterText& shown,
-                       const std::vector<const ConfigData*>& configs, size_t first, size_t columns) {
+                       const std::vector<const ConfigData*>& configs, size_t first,
+                       size_t columns) {
   const int w = 80 / static_cast<int>(columns);
   std::vector<int> widths(columns + 1, w);
   widths[0] = 100 - static_cast<int>(columns) * w;
@@ -74,15 +75,13 @@ long WriteSummaryTable(Writer& writer, const WriterText& shown,
   writer.markTableHeadingRow();  // the names, again on every page the table continues on
   const size_t end = std::min(configs.size(), first + columns);
   for (size_t i = first; i < end; ++i) {
-    writer.addTableHeader(shown(configs[i]->ConfigName).c_str(),
-                          static_cast<int>(i - first + 1));
+    writer.addTableHeader(shown(configs[i]->ConfigName).c_str(), static_cast<int>(i - first + 1));
   }
   writer.moveToNextRow();
   for (const SummaryRow& row : SummaryRows()) {
     writer.addColumnText(row.label, 0);
     for (size_t i = first; i < end; ++i) {
-      writer.addColumnText(shown(row.value(*configs[i])).c_str(),
-                           static_cast<int>(i - first + 1));
+      writer.addColumnText(shown(row.value(*configs[i])).c_str(), static_cast<int>(i - first + 1));
     }
     writer.moveToNextRow();
   }
@@ -99,12 +98,11 @@ void WritePlanningTables(Writer& writer, const WriterText& shown, const StorageR
                        {false, "Expected Recording Duration: " +
                                    FormatFixed(c.ExpectedRecordDurationDays, 2) + " (days)"},
                        {false, "Storage Space Required: " + c.StorageRequiredText}});
-  WriteOneColumnTable(
-      writer, shown,
-      {{true, "Maximum Recording Duration Calculation"},
-               {false, "Available Storage Space: " + std::to_string(c.AvailableStorageSpace) + " " +
-                           c.UnitText},
-               {false, "Maximum Recording duration " + c.MaxRecordingDurationText}});
+  WriteOneColumnTable(writer, shown,
+                      {{true, "Maximum Recording Duration Calculation"},
+                       {false, "Available Storage Space: " +
+                                   std::to_string(c.AvailableStorageSpace) + " " + c.UnitText},
+                       {false, "Maximum Recording duration " + c.MaxRecordingDurationText}});
 }
 
 template <class Writer>
@@ -148,9 +146,8 @@ void WriteStorageChart(Writer& writer, const WriterText& shown, const StorageRep
   for (const std::string& text : chart.valueTexts) valueTexts.push_back(shown(text));
   for (const std::string& label : labels) labelTexts.push_back(label.c_str());
   for (const std::string& text : valueTexts) shownValues.push_back(text.c_str());
-  writer.addHorizontalBarChart(shown(chart.caption).c_str(),
-                               static_cast<int>(chart.values.size()), labelTexts.data(),
-                               chart.values.data(), shownValues.data());
+  writer.addHorizontalBarChart(shown(chart.caption).c_str(), static_cast<int>(chart.values.size()),
+                               labelTexts.data(), chart.values.data(), shownValues.data());
 }
 
 template <class Writer>

@@ -12,7 +12,7 @@ namespace report_writer {
 
 namespace {
 
-constexpr std::string_view kEllipsis = "\x85";            // Windows-1252, drawn through WinAnsiEncoding
+constexpr std::string_view kEllipsis = "\x85";  // Windows-1252, drawn through WinAnsiEncoding
 constexpr std::string_view kUtf8Ellipsis = "\xE2\x80\xA6";  // U+2026 in a Unicode font
 constexpr HPDF_REAL kBarRed = 0.22F, kBarGreen = 0.42F, kBarBlue = 0.69F;
 constexpr HPDF_REAL kGridGrey = 0.82F;
@@ -187,8 +187,7 @@ std::string ScaleMarkText(double value, double step) {
   return text;
 }
 
-std::string FittedLabel(const TextFont& face, double size, double width,
-                        const std::string& label) {
+std::string FittedLabel(const TextFont& face, double size, double width, const std::string& label) {
   const HPDF_Font font = face.font;
   const bool utf8 = face.unicode != nullptr;
   const std::string ellipsis(utf8 ? kUtf8Ellipsis : kEllipsis);

@@ -180,8 +180,9 @@ std::string StoredText(std::string_view text, bool utf8) {
 void DrawTitle(PdfDocument& pdf, std::string_view title) {
   // libharu refuses longer strings and would then refuse the whole document; such a
   // title runs off the page long before.
-  const std::string shown(title.substr(
-      0, pdf.Unicode() ? Utf8Boundary(title, HPDF_LIMIT_MAX_STRING_LEN) : HPDF_LIMIT_MAX_STRING_LEN));
+  const std::string shown(title.substr(0, pdf.Unicode()
+                                              ? Utf8Boundary(title, HPDF_LIMIT_MAX_STRING_LEN)
+                                              : HPDF_LIMIT_MAX_STRING_LEN));
   HPDF_Page page = pdf.FirstPage();
   const double width = pdf.Width();
   const double height = pdf.Height();

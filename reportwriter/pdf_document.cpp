@@ -56,8 +56,8 @@ HPDF_Font LoadUnicodeFont(HPDF_Doc doc, const UnicodeFontFile& file) {
   if (HPDF_SetCompressionMode(doc, HPDF_COMP_METADATA) != HPDF_OK) return nullptr;
   const char* name =
       kind == FontFileKind::Collection
-          ? HPDF_LoadTTFontFromFile2(doc, file.path.c_str(),
-                                     static_cast<HPDF_UINT>(file.faceIndex), HPDF_TRUE)
+          ? HPDF_LoadTTFontFromFile2(doc, file.path.c_str(), static_cast<HPDF_UINT>(file.faceIndex),
+                                     HPDF_TRUE)
           : HPDF_LoadTTFontFromFile(doc, file.path.c_str(), HPDF_TRUE);
   return name != nullptr ? HPDF_GetFont(doc, name, "UTF-8") : nullptr;
 }
@@ -73,9 +73,8 @@ std::unique_ptr<PdfDocument> PdfDocument::Create(PageSize pageSize,
   HPDF_SetInfoAttr(doc.get(), HPDF_INFO_PRODUCER, kProducer);
   // WinAnsiEncoding rather than the standard encoding: accented Windows-1252 letters
   // would print as other glyphs otherwise.
-  HPDF_Font font = unicodeFont != nullptr
-                       ? LoadUnicodeFont(doc.get(), *unicodeFont)
-                       : HPDF_GetFont(doc.get(), "Helvetica", "WinAnsiEncoding");
+  HPDF_Font font = unicodeFont != nullptr ? LoadUnicodeFont(doc.get(), *unicodeFont)
+                                          : HPDF_GetFont(doc.get(), "Helvetica", "WinAnsiEncoding");
   HPDF_Page firstPage = font != nullptr ? AddSizedPage(doc.get(), pageSize) : nullptr;
   if (font == nullptr || firstPage == nullptr) {
     return nullptr;

@@ -22,8 +22,7 @@ std::size_t MeasurePrefix(const TextFont& font, double size, std::string_view re
 }
 
 // Length of the next line of a non-empty rest. UTF-8 text is cut only between characters.
-std::size_t NextLineLength(const TextFont& font, double size, std::string_view rest,
-                           double width) {
+std::size_t NextLineLength(const TextFont& font, double size, std::string_view rest, double width) {
   const bool utf8 = font.unicode != nullptr;
   std::size_t attempt = rest.size();
   std::size_t candidate = rest.size();

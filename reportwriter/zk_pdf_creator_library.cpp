@@ -138,8 +138,7 @@ long zkPDFCreatorLibrary::setPageSize(zkPageSize pageSize) {
 }
 
 long zkPDFCreatorLibrary::setUnicodeFont(const char* fontFile, int faceIndex) {
-  return Guarded(m_state,
-                 [&](ReportDocument& d) { return d.SetUnicodeFont(fontFile, faceIndex); });
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetUnicodeFont(fontFile, faceIndex); });
 }
 
 long zkPDFCreatorLibrary::setKeepHeadingsWithNext(bool on) {

@@ -1,9 +1,9 @@
 // ostrel-storage summary, run as a program and read back.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "calc/config_list.h"

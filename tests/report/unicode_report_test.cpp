@@ -22,17 +22,26 @@ using report_writer_test::ReadPdf;
 // One name per script, as a customer would type them.
 const std::vector<std::string>& ScriptNames() {
   static const std::vector<std::string> names = {
-      "Café Entrée Nord",        "Łódź Brama Północna",    "Žluťoučký kůň – Brno",
-      "Győr Kapu",               "Cổng chính Hà Nội",      "Είσοδος Αθήνα",
-      "Камера Москва",           "Київ Вхід",              "东门摄像机",
-      "東京駅 北口カメラ",       "ひらがな カタカナ",      "서울 정문 카메라",
-      "Cafe\xCC\x81 combining",  "Ærøskøbing Süd",
+      "Café Entrée Nord",
+      "Łódź Brama Północna",
+      "Žluťoučký kůň – Brno",
+      "Győr Kapu",
+      "Cổng chính Hà Nội",
+      "Είσοδος Αθήνα",
+      "Камера Москва",
+      "Київ Вхід",
+      "东门摄像机",
+      "東京駅 北口カメラ",
+      "ひらがな カタカナ",
+      "서울 정문 카메라",
+      "Cafe\xCC\x81 combining",
+      "Ærøskøbing Süd",
   };
   return names;
 }
 
-const ProjectDetails kDetails = {"Projekt Łódź – 東京支社", "ООО «Северный порт»",
-                                 "Nguyễn Văn An", "Σημειώσεις για τον πελάτη\n서울 지점 카메라\n日本語のメモ"};
+const ProjectDetails kDetails = {"Projekt Łódź – 東京支社", "ООО «Северный порт»", "Nguyễn Văn An",
+                                 "Σημειώσεις για τον πελάτη\n서울 지점 카메라\n日本語のメモ"};
 
 class UnicodeReport : public ::testing::Test {
  protected:
@@ -136,17 +145,17 @@ TEST_P(FontChoice, IsTheSansSerifThatShowsEveryCharacter) {
   EXPECT_TRUE(style.namesNotShown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, FontChoice,
-    ::testing::Values(FontCase{"CentralEuropean", "Łódź", "DejaVuSans.ttf"},
-                      FontCase{"Vietnamese", "Hà Nội", "DejaVuSans.ttf"},
-                      FontCase{"Greek", "Αθήνα", "DejaVuSans.ttf"},
-                      FontCase{"Cyrillic", "Москва", "DejaVuSans.ttf"},
-                      FontCase{"Chinese", "东门", "wqy-microhei.ttc"},
-                      FontCase{"Japanese", "カメラ", "wqy-microhei.ttc"},
-                      FontCase{"Korean", "서울", "wqy-microhei.ttc"},
-                      FontCase{"LatinWithChinese", "Łódź 东门", "wqy-microhei.ttc"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, FontChoice,
+                         ::testing::Values(FontCase{"CentralEuropean", "Łódź", "DejaVuSans.ttf"},
+                                           FontCase{"Vietnamese", "Hà Nội", "DejaVuSans.ttf"},
+                                           FontCase{"Greek", "Αθήνα", "DejaVuSans.ttf"},
+                                           FontCase{"Cyrillic", "Москва", "DejaVuSans.ttf"},
+                                           FontCase{"Chinese", "东门", "wqy-microhei.ttc"},
+                                           FontCase{"Japanese", "カメラ", "wqy-microhei.ttc"},
+                                           FontCase{"Korean", "서울", "wqy-microhei.ttc"},
+                                           FontCase{"LatinWithChinese", "Łódź 东门",
+                                                    "wqy-microhei.ttc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnicodeReport, NamesWithCharactersNoFontShowsAreNamedAndTheReportStillWrites) {
   std::vector<ConfigData> configs = Named({"Lobby 😀", "东门", "กล้อง หน้า", "Москва"});

@@ -120,8 +120,7 @@ TEST_F(UnicodeFont, AllScriptsInOneDocumentEmbedOneSubsetFont) {
   for (const std::string& text : texts) EXPECT_TRUE(HasLine(read, text)) << text << " in\n" << read;
   EXPECT_EQ(pdf.embeddedFontFiles, 1);
   // The collection holds some 50,000 glyphs in 5 MB; the document keeps the few it uses.
-  EXPECT_LT(std::filesystem::file_size(File("report.pdf")),
-            std::filesystem::file_size(font_) / 4);
+  EXPECT_LT(std::filesystem::file_size(File("report.pdf")), std::filesystem::file_size(font_) / 4);
 }
 
 struct WrapCase {
@@ -156,13 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrapCase{"IdeographsBreakAnywhere",
                  "東京駅前広場北口監視カメラ第一東京駅前広場北口監視カメラ第二",
-                 {"東京駅前広場北口監", "視カメラ第一東京駅", "前広場北口監視カメ",
-                  "ラ第二"}},
-        WrapCase{"LatinWordsStayWhole", "Entrée Łódź Północ Wschód",
-                 {"Entrée Łódź Północ", "Wschód"}},
-        WrapCase{"MixedBreaksBeforeIdeographs", "Camera 東京駅前広場北口",
+                 {"東京駅前広場北口監", "視カメラ第一東京駅", "前広場北口監視カメ", "ラ第二"}},
+        WrapCase{
+            "LatinWordsStayWhole", "Entrée Łódź Północ Wschód", {"Entrée Łódź Północ", "Wschód"}},
+        WrapCase{"MixedBreaksBeforeIdeographs",
+                 "Camera 東京駅前広場北口",
                  {"Camera 東京駅前広場", "北口"}},
-        WrapCase{"LongWordIsCutAtAHalvingBetweenCharacters", "ŁódźŁódźŁódźŁódźŁódźŁódź",
+        WrapCase{"LongWordIsCutAtAHalvingBetweenCharacters",
+                 "ŁódźŁódźŁódźŁódźŁódźŁódź",
                  {"ŁódźŁódźŁódź", "ŁódźŁódźŁódź"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
