@@ -63,7 +63,7 @@ long WriteSummaryTable(Writer& writer, const std::vector<const ConfigData*>& con
   writer.markTableHeadingRow();  // the names, again on every page the table continues on
   const size_t end = std::min(configs.size(), first + columns);
   for (size_t i = first; i < end; ++i) {
-    writer.addTableHeader(Utf8ToWindows1252(configs[i]->ConfigName).c_str(),
+    writer.addTableHeader(Utf8ToWindows1252(OnOneLine(configs[i]->ConfigName)).c_str(),
                           static_cast<int>(i - first + 1));
   }
   writer.moveToNextRow();

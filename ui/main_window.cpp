@@ -362,7 +362,7 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   configList_->installEventFilter(this);
   configList_->viewport()->installEventFilter(this);
   connect(exportCsvButton_, &QPushButton::clicked, this,
-          [this] { ExportConfigListCsv(this, desktop_, configs_); });
+          [this] { ExportConfigListCsv(this, desktop_, configs_, filePath_); });
   connect(availableStorageEdit_, &QLineEdit::textChanged, this,
           &COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged);
   connect(durationEdit_, &QLineEdit::textChanged, this,
@@ -698,7 +698,7 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   const Plan plan{configs_, CurrentInputs(), site_, project_};
   StorageReportContent content = ReportContentOf(plan, ToUtf8(ProgramVersionText()), now);
   content.Paper = paperList_->Chosen();
-  const StorageReportResult result = WriteStorageReport(content, path);
+  const StorageReportResult result = WriteStorageReport(content, path, ToUtf8(filePath_));
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));
     return;
