@@ -35,6 +35,7 @@
 #include "calc/text_number.h"
 #include "config_file/config_file_commands.h"
 #include "report/report_content.h"
+#include "report/report_font.h"
 #include "report/storage_report.h"
 #include "ui/about_dlg.h"
 #include "ui/config_list_export_command.h"
@@ -623,6 +624,8 @@ bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
   undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
   undoStack_.setClean();
   recentFiles_.Add(path);
+  if (!read.Problems().empty())
+    desktop_.Inform(this, ProgramTitle(), FromUtf8(PlanValueProblemsText(read.Problems())));
   return true;
 }
 
@@ -698,6 +701,10 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   const Plan plan{configs_, CurrentInputs(), site_, project_};
   StorageReportContent content = ReportContentOf(plan, ToUtf8(ProgramVersionText()), now);
   content.Paper = paperList_->Chosen();
+  const std::vector<std::string> notShown = ReportTextStyleOf(content).namesNotShown;
+  if (!notShown.empty()) {
+    desktop_.Inform(this, ProgramTitle(), FromUtf8(NamesNotShownText(notShown)));
+  }
   const StorageReportResult result = WriteStorageReport(content, path, ToUtf8(filePath_));
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));

@@ -80,6 +80,26 @@ TEST(Report, PaperSizeAndTheProjectDetailsOfThePlan) {
   }
 }
 
+TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
+  ScratchDirectory folder;
+  std::string plan = ReadFile(SitePlan());
+  plan.replace(plan.find("Entrance"), 8, "\u6771\u4eac \u5317\u53e3");  // Tokyo, north exit
+  plan.replace(plan.find("Car Park"), 8, "Parking \U0001F697");
+  const std::string planPath = folder.File("plan.xml");
+  WriteFile(planPath, plan);
+  const std::string path = folder.File("names.pdf");
+  const ProgramResult result = Storage({"report", planPath, "-o", path});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, path +
+                            ": No installed font shows every character of \"Parking "
+                            "\U0001F697\"; the report is written without those characters.\n");
+  EXPECT_EQ(result.out, path + ": report of 3 configurations written\n");
+  const std::string text = report_writer_test::ExtractText(path);
+  EXPECT_NE(text.find("Camera Configuration Details: \u6771\u4eac \u5317\u53e3"),
+            std::string::npos);
+  EXPECT_NE(text.find("Lobby & Caf\u00e9"), std::string::npos);
+}
+
 TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {
   ScratchDirectory folder;
   const std::string path = folder.File("site.pdf");
@@ -186,6 +206,35 @@ TEST(Check, EachFileOkOrWhyNotAndStatusOneIfAnyFails) {
   const ProgramResult good = Storage({"check", SitePlan(), "--quiet"});
   EXPECT_EQ(good.status, 0);
   EXPECT_EQ(good.out, "");
+}
+
+// A plan with values no input allows: check lists them and fails; summary and report list them
+// on standard error and still run.
+TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
+  ScratchDirectory folder;
+  std::string text = ReadFile(SitePlan());
+  text.replace(text.find("<NumberOfCamera>") + 16, 1, "-5");
+  text.insert(text.find("</ostrelStorageSpaceCalculatorConfig>"),
+              "<SitePlanning>\r\n<ReservePercent>60</ReservePercent>\r\n</SitePlanning>\r\n");
+  const std::string plan = folder.File("odd.xml");
+  WriteFile(plan, text);
+  const std::string list = plan +
+                           ": Entrance: Number of Cameras is 4294967291, allowed 0 to 65000\n" +
+                           plan + ": Reserve is 60, allowed 0 to 50 %\n";
+
+  const ProgramResult check = Storage({"check", plan, SitePlan()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, list);
+  EXPECT_EQ(check.out, SitePlan() + ": ok, 3 configurations\n");
+
+  const ProgramResult summary = Storage({"summary", plan, "--format", "json"});
+  EXPECT_EQ(summary.status, 0);
+  EXPECT_EQ(summary.err, list);
+  EXPECT_NE(summary.out.find("\"reservePercent\":50"), std::string::npos) << summary.out;
+
+  const ProgramResult report = Storage({"report", plan, "-o", folder.File("odd.pdf")});
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.err, list);
 }
 
 TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
