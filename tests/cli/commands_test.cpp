@@ -247,6 +247,14 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
   const std::string plan = SitePlan();
   const std::vector<Case> cases = {
       {"no command", {}, 2, "ostrel-storage: A subcommand is required\n"},
+      {"unknown command",
+       {"-q", "sumary", plan},
+       2,
+       "ostrel-storage: unknown command 'sumary' (summary, report, estimate, check or measure)\n"},
+      {"unit alone",
+       {"summary", plan, "--unit", "GB"},
+       2,
+       "ostrel-storage: --unit and --available go together: give both\n"},
       {"unknown option",
        {"summary", plan, "--bogus"},
        2,
@@ -259,7 +267,7 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
       {"negative storage",
        {"summary", plan, "--available", "-1"},
        2,
-       "ostrel-storage: --available: Value -1 not in range 0 to 4294967295\n"},
+       "ostrel-storage: --available: Value -1 not in range 0 to 2147483647\n"},
       {"unknown unit",
        {"summary", plan, "--unit", "PB"},
        2,
@@ -319,6 +327,44 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err.substr(0, c.message.size()), c.message) << result.err;
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// Every numeric option takes plain decimal numbers of its range only; anything else is a usage
+// error that names the range.
+TEST(ExitStatus, EveryNumericOptionRefusesWhatIsNoNumberOfItsRange) {
+  struct Option {
+    const char* name;
+    std::vector<std::string> command;  // the arguments before the option
+    const char* range;
+    const char* beyond;  // the first value past the range
+  };
+  const std::string plan = SitePlan();
+  const Option options[] = {
+      {"--days", {"summary", plan}, "0 to 100000", "100000.5"},
+      {"--available", {"summary", plan}, "0 to 2147483647", "2147483648"},
+      {"--disk-size", {"summary", plan}, "0.5 to 100", "100.1"},
+      {"--disks-per-array", {"summary", plan}, "1 to 64", "65"},
+      {"--hot-spares", {"summary", plan}, "0 to 16", "17"},
+      {"--reserve", {"summary", plan}, "0 to 50", "51"},
+      {"--fps", {"estimate", "--resolution", "640x480"}, "0 to 1000", "1001"},
+      {"--stream", {"measure", "recording.mp4"}, "1 to 1000", "1001"},
+      {"--hours", {"measure", "recording.mp4"}, "0 to 24", "-0"},  // measure says more than 24
+  };
+  for (const Option& option : options) {
+    for (const std::string value :
+         {"nan", "NaN", "inf", "-inf", "-1", "0x10", "1O", "", "beyond"}) {
+      const std::string given = value == "beyond" ? option.beyond : value;
+      SCOPED_TRACE(std::string(option.name) + " " + given);
+      std::vector<std::string> arguments = option.command;
+      arguments.insert(arguments.end(), {option.name, given});
+      const ProgramResult result = Storage(arguments);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, "ostrel-storage: " + std::string(option.name) + ": Value " + given +
+                                " not in range " + option.range +
+                                "\nRun 'ostrel-storage --help' for usage.\n");
+      EXPECT_EQ(result.out, "");
+    }
   }
 }
 
