@@ -17,6 +17,7 @@
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
 #include "ui/desktop.h"
+#include "ui/form_snapshot.h"
 #include "ui/image_button.h"
 #include "ui/number_edit_guard.h"
 
@@ -116,6 +117,7 @@ zkDlgRecordingConfig::zkDlgRecordingConfig(ConfigData* callerRecord, NameAvailab
   BuildUi();
   Connect();
   Initialise();
+  opened_ = FormSnapshot(*this);
 }
 
 zkDlgRecordingConfig::~zkDlgRecordingConfig() {
@@ -423,6 +425,10 @@ void zkDlgRecordingConfig::OnOk() {
 }
 
 void zkDlgRecordingConfig::reject() {
+  if (mode_ == Mode::Edit && FormSnapshot(*this) == opened_) {
+    QDialog::reject();
+    return;
+  }
   const QString& question = mode_ == Mode::Edit ? kCancelEditText : kCancelAddText;
   if (desktop_.Ask(this, kConfirmationTitle, question)) QDialog::reject();
 }
