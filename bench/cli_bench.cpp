@@ -49,13 +49,12 @@ void BM_SummaryJson(benchmark::State& state) {
 void BM_SummaryJson_LoadAlone(benchmark::State& state) {
   const std::string& path = SampleFile(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    CameraConfigs configs;
-    StorageCapacity capacity;
-    if (LoadConfiguration(path, configs, capacity) != LoadOutcome::Loaded) {
+    PlanReadResult read = LoadConfiguration(path, Plan{});
+    if (!read.Succeeded()) {
       state.SkipWithError("load failed");
       break;
     }
-    benchmark::DoNotOptimize(configs.Slots());
+    benchmark::DoNotOptimize(read.Value().configs.Slots());
   }
   state.counters["configs"] = static_cast<double>(state.range(0));
 }

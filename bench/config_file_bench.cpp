@@ -48,14 +48,12 @@ void BM_Load_Ours(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
   const std::string path = SampleFile(count);
   for (auto _ : state) {
-    CameraConfigs configs;
-    StorageCapacity capacity;
-    if (LoadConfiguration(path, configs, capacity) != LoadOutcome::Loaded ||
-        configs.UsedCount() != count) {
+    PlanReadResult read = LoadConfiguration(path, Plan{});
+    if (!read.Succeeded() || read.Value().configs.UsedCount() != count) {
       state.SkipWithError("load failed");
       break;
     }
-    benchmark::DoNotOptimize(configs.Slots());
+    benchmark::DoNotOptimize(read.Value().configs.Slots());
   }
   SetFileCounters(state, path, count);
 }

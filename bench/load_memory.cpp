@@ -68,10 +68,8 @@ int main(int argc, char** argv) {
 
   const bool ours = InChild([&] {
     return Measure("Load (ours)", n, [&] {
-      CameraConfigs configs;
-      StorageCapacity capacity;
-      return LoadConfiguration(path, configs, capacity) == LoadOutcome::Loaded &&
-             configs.UsedCount() == n;
+      PlanReadResult read = LoadConfiguration(path, Plan{});
+      return read.Succeeded() && read.Value().configs.UsedCount() == n;
     });
   });
   const bool bare = InChild([&] {

@@ -377,13 +377,12 @@ class BareReport {
 };
 
 struct ReportInput {
-  StorageCapacity capacity;
-  CameraConfigs set = SampleSet(kConfigCount, capacity);
+  Plan plan = SamplePlan(kConfigCount);
   StorageReportContent content;
   ReportScript script;
 
   ReportInput() {
-    content = SampleReportContent(set, capacity);
+    content = SampleReportContent(plan);
     ScriptRecorder recorder;
     ComposeStorageReport(recorder, content, "");
     script = std::move(recorder.script);

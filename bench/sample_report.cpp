@@ -17,9 +17,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "count must be 1 to 100000\n");
     return 2;
   }
-  StorageCapacity capacity;
-  const CameraConfigs set = SampleSet(static_cast<size_t>(count), capacity);
-  StorageReportContent content = SampleReportContent(set, capacity);
+  const Plan plan = SamplePlan(static_cast<size_t>(count));
+  StorageReportContent content = SampleReportContent(plan);
   if (argc > 3 && std::strcmp(argv[3], "letter") == 0) content.Paper = PaperSize::USLetter;
   if (argc > 4 && std::strcmp(argv[4], "details") == 0) {
     content.Project = {"Harbour Logistics Centre, Gate 4", "Northwind Freight Ltd.",

@@ -36,19 +36,25 @@ CameraConfigs SampleSet(size_t count, StorageCapacity& capacity) {
   return set;
 }
 
-StorageReportContent SampleReportContent(const CameraConfigs& set,
-                                         const StorageCapacity& capacity) {
+Plan SamplePlan(size_t count) {
+  StorageCapacity capacity;
+  Plan plan;
+  plan.configs = SampleSet(count, capacity);
+  plan.planning = {capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays,
+                   capacity.AvailableStorageSpaceUnit};
+  plan.disks.DiskSizeTB = 12;
+  plan.disks.Level = RaidLevel::Raid6;
+  plan.disks.HotSpares = 1;
+  return plan;
+}
+
+StorageReportContent SampleReportContent(const Plan& plan) {
   std::tm clock{};
   clock.tm_year = 126;
   clock.tm_mon = 11;
   clock.tm_mday = 15;
   clock.tm_hour = 12;
-  SitePlanning disks;
-  disks.DiskSizeTB = 12;
-  disks.Level = RaidLevel::Raid6;
-  disks.HotSpares = 1;
-  return ReportContentOf(set, capacity, disks, capacity.AvailableStorageSpaceUnit, "1.0.0.0",
-                         clock);
+  return ReportContentOf(plan, "1.0.0.0", clock);
 }
 
 void WriteSampleFile(const std::filesystem::path& path, size_t count) {

@@ -7,6 +7,7 @@
 
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
+#include "calc/plan.h"
 #include "report/storage_report.h"
 
 // count varied configurations, every one in use; names "Camera group N" leave the proposed
@@ -16,9 +17,12 @@ std::vector<ConfigData> SampleConfigs(size_t count);
 // A set holding SampleConfigs(count) in its slots, with totals calculated into capacity.
 CameraConfigs SampleSet(size_t count, StorageCapacity& capacity);
 
-// The report content of the set with the planning results of capacity, 12 TB disks in RAID 6
-// with a hot spare, version 1.0.0.0 and a fixed clock. The content points into set.
-StorageReportContent SampleReportContent(const CameraConfigs& set, const StorageCapacity& capacity);
+// A plan of SampleSet(count) with its planning inputs, 12 TB disks in RAID 6 with a hot spare.
+Plan SamplePlan(size_t count);
+
+// The report content of the plan, version 1.0.0.0 and a fixed clock. The content points into
+// plan.configs.
+StorageReportContent SampleReportContent(const Plan& plan);
 
 // Writes a configuration file of SampleConfigs(count); throws when it cannot.
 void WriteSampleFile(const std::filesystem::path& path, size_t count);

@@ -32,11 +32,11 @@ std::string ConfigurationCount(uint32_t count) {
 
 int RunSummary(const SummaryOptions& options, Console& console) {
   auto read = ReadPlan(options.plan);
-  if (auto* error = std::get_if<PlanError>(&read)) {
-    FileError(console, options.plan, error->reason);
+  if (!read.Succeeded()) {
+    FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
-  Plan& plan = std::get<Plan>(read);
+  Plan& plan = read.Value();
   if (const auto error = ApplyOverrides(options.overrides, plan)) {
     console.err << "ostrel-storage: " << *error << '\n';
     return kExitUsage;
@@ -57,15 +57,12 @@ int RunSummary(const SummaryOptions& options, Console& console) {
 
 int RunReport(const ReportOptions& options, Console& console) {
   auto read = ReadPlan(options.plan);
-  if (auto* error = std::get_if<PlanError>(&read)) {
-    FileError(console, options.plan, error->reason);
+  if (!read.Succeeded()) {
+    FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
-  const Plan& plan = std::get<Plan>(read);
-  StorageReportContent content =
-      ReportContentOf(plan.configs, plan.planning, plan.disks,
-                      plan.planning.AvailableStorageSpaceUnit, kOstrelVersionText, LocalTimeNow());
-  content.Project = plan.project;
+  const Plan& plan = read.Value();
+  StorageReportContent content = ReportContentOf(plan, kOstrelVersionText, LocalTimeNow());
   content.Paper = options.paper;
   const ReportFileResult result = WriteReportFile(content, options.output, options.force);
   switch (result.outcome) {
@@ -125,13 +122,13 @@ int RunEstimate(const EstimateOptions& options, Console& console) {
 int RunCheck(const std::vector<std::string>& plans, Console& console) {
   int status = kExitSuccess;
   for (const std::string& path : plans) {
-    const auto read = ReadPlan(path);
-    if (const auto* error = std::get_if<PlanError>(&read)) {
-      FileError(console, path, error->reason);
+    auto read = ReadPlan(path);
+    if (!read.Succeeded()) {
+      FileError(console, path, read.Failure().reason);
       status = kExitFileError;
     } else if (!console.quiet) {
-      console.out << path << ": ok, "
-                  << ConfigurationCount(std::get<Plan>(read).configs.InUseCount()) << '\n';
+      console.out << path << ": ok, " << ConfigurationCount(read.Value().configs.InUseCount())
+                  << '\n';
     }
   }
   return status;

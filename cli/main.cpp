@@ -6,6 +6,7 @@
 #include <map>
 
 #include "calc/editor_rules.h"
+#include "calc/input_ranges.h"
 #include "calc/text_format.h"
 #include "cli/commands.h"
 #include "ostrel_version.h"
@@ -16,9 +17,6 @@ const std::map<std::string, SummaryFormat> kFormats = {
     {"text", SummaryFormat::Text}, {"csv", SummaryFormat::Csv}, {"json", SummaryFormat::Json}};
 const std::map<std::string, PaperSize> kPapers = {{"a4", PaperSize::A4},
                                                   {"letter", PaperSize::USLetter}};
-
-// About 270 years: more is a typing error, not a plan.
-constexpr double kMaxDays = 100000;
 
 // CLI11's own range check prints its limits with six decimals.
 CLI::Validator WithinRange(double smallest, double largest) {
@@ -81,7 +79,7 @@ void AddSummary(CLI::App& app, SummaryOptions& options) {
           "--days",
           [&options](double days) { options.overrides.expectedRecordDurationDays = days; },
           "Expected recording duration in days")
-      ->check(WithinRange(0, kMaxDays));
+      ->check(WithinRange(0, kMaxExpectedRecordDurationDays));
   summary
       ->add_option_function<uint32_t>(
           "--available",

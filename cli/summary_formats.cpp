@@ -237,7 +237,7 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
   });
   WriteAligned(rows, out);
 
-  const StorageCapacity& p = plan.planning;
+  const StorageCapacity p = CapacityPlanningOf(plan);
   const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
   const StorageBreakdown& parts = site.Totals.StoragePerDay;
   out << '\n';
@@ -270,7 +270,7 @@ void WriteSummaryCsv(const Plan& plan, std::ostream& out) {
 // never held a second time as a JSON tree: the configurations go between the brackets of the
 // empty array that the rest of the document is dumped with.
 void WriteSummaryJson(const Plan& plan, std::ostream& out) {
-  const StorageCapacity& p = plan.planning;
+  const StorageCapacity p = CapacityPlanningOf(plan);
   const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
   ordered_json document;
   document["configurations"] = ordered_json::array();

@@ -2,7 +2,7 @@
 // The summary of a plan in the three formats of the summary command.
 #include <ostream>
 
-#include "cli/plan_file.h"
+#include "calc/plan.h"
 
 // An aligned table of the configuration list with each network load, then the totals, the
 // planning results and the disks.

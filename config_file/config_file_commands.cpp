@@ -1,10 +1,18 @@
 #include "config_file/config_file_commands.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <new>
 
 #include "config_file/config_file_reader.h"
 #include "config_file/config_file_writer.h"
+#include "config_file/project_element.h"
+#include "config_file/site_planning_element.h"
+#include "config_file/utf8_path.h"
 
 namespace {
 
@@ -18,12 +26,25 @@ bool BeginsIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The planning inputs as the reader fills them.
-struct PlanningInputs {
-  double expectedRecordDurationDays;
-  uint32_t availableStorageSpace;
-  std::string unit;
-};
+// Why the file cannot even be opened, in the system's words; nothing when it can.
+std::optional<std::string> UnopenableReason(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(PathFromUtf8(path), error)) return std::strerror(EISDIR);
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::strerror(errno != 0 ? errno : ENOENT);
+  std::fclose(file);
+  return std::nullopt;
+}
+
+PlanReadFailure NotAConfigurationFile() {
+  return {LoadOutcome::ReadingError, "not a configuration file"};
+}
+
+PlanReadFailure IncompleteConfigurationFile() {
+  return {LoadOutcome::LoadingError,
+          "incomplete configuration file: a configuration or the planning inputs lack a value"};
+}
 
 }  // namespace
 
@@ -35,41 +56,36 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
   return std::nullopt;
 }
 
-LoadOutcome LoadConfiguration(const std::string& utf8Path, CameraConfigs& configs,
-                              StorageCapacity& capacity, SitePlanning* site,
-                              ProjectDetails* project) {
+PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current) {
+  if (auto reason = UnopenableReason(utf8Path))
+    return PlanReadFailure{LoadOutcome::ReadingError, std::move(*reason)};
   // One parse serves the count and the read.
   CXmlDocumentWrapper document;
   try {
     document.LoadFromFile(utf8Path);
   } catch (const std::bad_alloc&) {  // a file too large to hold reads like an unusable one
-    return LoadOutcome::ReadingError;
+    return NotAConfigurationFile();
   }
   const int32_t count = CountConfigsInDocument(document);
-  if (count < 1) return LoadOutcome::ReadingError;
+  if (count < 1) return NotAConfigurationFile();
   try {
-    // Staged on copies: a read that fails half-way must not touch the user's work.
-    CameraConfigs staged = configs;
-    staged.SetCapacity(static_cast<uint32_t>(count));
-    PlanningInputs inputs{capacity.ExpectedRecordDurationDays, capacity.AvailableStorageSpace, ""};
-    SitePlanning stagedSite;
-    ProjectDetails stagedProject;
-    const int result = ReadConfigDocument(
-        document, staged.Slots(), staged.Capacity(), inputs.expectedRecordDurationDays,
-        inputs.availableStorageSpace, inputs.unit, &stagedSite, &stagedProject);
-    if (result != kReadSucceeded) return LoadOutcome::LoadingError;
-    staged.AcceptLoadedSlots();
-
-    configs = std::move(staged);
-    capacity.ExpectedRecordDurationDays = inputs.expectedRecordDurationDays;
-    capacity.AvailableStorageSpace = inputs.availableStorageSpace;
-    if (const auto unit = MatchUnitChoice(inputs.unit)) capacity.AvailableStorageSpaceUnit = *unit;
-    if (site != nullptr) *site = stagedSite;
-    if (project != nullptr) *project = std::move(stagedProject);
-    configs.RecalculateTotals(capacity);
-    return LoadOutcome::Loaded;
+    // Staged on a copy: a read that fails half-way must not touch the user's work.
+    Plan staged{current.configs, current.planning, {}, {}};
+    staged.configs.SetCapacity(static_cast<uint32_t>(count));
+    PlanningInputs& inputs = staged.planning;
+    std::string unit;
+    const int result =
+        ReadConfigDocument(document, staged.configs.Slots(), staged.configs.Capacity(),
+                           inputs.ExpectedRecordDurationDays, inputs.AvailableStorageSpace, unit);
+    if (result != kReadSucceeded) return IncompleteConfigurationFile();
+    staged.configs.AcceptLoadedSlots();
+    if (const auto choice = MatchUnitChoice(unit)) inputs.AvailableStorageSpaceUnit = *choice;
+    const CXmlNodeWrapper root(document.GetRootElement());
+    staged.disks = ReadSitePlanning(root);
+    staged.project = ReadProjectDetails(root);
+    return staged;
   } catch (const std::bad_alloc&) {
-    return LoadOutcome::LoadingError;
+    return IncompleteConfigurationFile();
   }
 }
 
@@ -78,12 +94,7 @@ std::string ConfigFileSavePath(std::string chosenPath) {
   return chosenPath;
 }
 
-SaveOutcome SaveConfiguration(const CameraConfigs& configs, const StorageCapacity& capacity,
-                              const std::string& unit, const std::string& utf8Path,
-                              const SitePlanning& site, const ProjectDetails& project) {
-  if (configs.UsedCount() == 0) return SaveOutcome::NothingToSave;
-  const bool written =
-      WriteConfigFile(configs.Slots(), configs.UsedCount(), capacity.AvailableStorageSpace, unit,
-                      utf8Path, capacity.ExpectedRecordDurationDays, site, project);
-  return written ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
+SaveOutcome SaveConfiguration(const Plan& plan, const std::string& utf8Path) {
+  if (plan.configs.UsedCount() == 0) return SaveOutcome::NothingToSave;
+  return WritePlanFile(plan, utf8Path) ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
 }

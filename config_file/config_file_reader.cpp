@@ -8,8 +8,6 @@
 #include <variant>
 
 #include "calc/text_number.h"
-#include "config_file/project_element.h"
-#include "config_file/site_planning_element.h"
 #include "config_file/xml_wrappers.h"
 
 namespace {
@@ -187,15 +185,10 @@ int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document) {
 
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
-                       uint32_t& availableStorageSpace, std::string& unit, SitePlanning* site,
-                       ProjectDetails* project) {
+                       uint32_t& availableStorageSpace, std::string& unit) {
   if (slots == nullptr) return kReadCountMismatch;
-  const CXmlNodeWrapper root(document.GetRootElement());
-  const int result = ReadParsedFile(root, slots, expectedCount, expectedRecordDurationDays,
-                                    availableStorageSpace, unit);
-  if (result == kReadSucceeded && site != nullptr) *site = ReadSitePlanning(root);
-  if (result == kReadSucceeded && project != nullptr) *project = ReadProjectDetails(root);
-  return result;
+  return ReadParsedFile(CXmlNodeWrapper(document.GetRootElement()), slots, expectedCount,
+                        expectedRecordDurationDays, availableStorageSpace, unit);
 }
 
 int32_t CountConfigsInFile(const std::string& utf8Path) {
@@ -209,14 +202,14 @@ int32_t CountConfigsInFile(const std::string& utf8Path) {
 }
 
 int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
-                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path,
-                   SitePlanning* site, ProjectDetails* project) {
+                   uint32_t& availableStorageSpace, std::string& unit,
+                   const std::string& utf8Path) {
   if (slots == nullptr) return kReadCountMismatch;
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
     return ReadConfigDocument(document, slots, expectedCount, expectedRecordDurationDays,
-                              availableStorageSpace, unit, site, project);
+                              availableStorageSpace, unit);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "calc/config_data.h"
-#include "calc/project_details.h"
-#include "calc/site_planning.h"
 #include "config_file/xml_wrappers.h"
 
 inline constexpr int kReadSucceeded = 1;
@@ -20,17 +18,14 @@ int32_t CountConfigsInFile(const std::string& utf8Path);
 // Fills slots[0 .. expectedCount) in place, flagging each in use; fields of an absent group
 // keep what the slot holds. The three planning values are written only when the file has
 // StorageCapacity. Values are stored as they are read, so on failure the slots and values
-// hold a partial read: callers that must not lose anything read into a copy. With site, the
-// disk inputs are read too (the defaults when the file has no SitePlanning), and with project
-// the project details (empty when the file has no Project).
+// hold a partial read: callers that must not lose anything read into a copy. The plan's
+// optional parts are read by LoadConfiguration.
 int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRecordDurationDays,
-                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path,
-                   SitePlanning* site = nullptr, ProjectDetails* project = nullptr);
+                   uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path);
 
 // The two passes over a document parsed once, for a caller that counts and then reads the same
 // file: CountConfigsInFile and ReadConfigFile without their parse.
 int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document);
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
-                       uint32_t& availableStorageSpace, std::string& unit,
-                       SitePlanning* site = nullptr, ProjectDetails* project = nullptr);
+                       uint32_t& availableStorageSpace, std::string& unit);

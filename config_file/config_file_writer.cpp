@@ -237,10 +237,8 @@ void ComposeProject(LineWriter& out, const ProjectDetails& project) {
 }
 
 // The whole file into out; false as soon as its sink fails.
-bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
-             uint32_t availableStorageSpace, const std::string& unit,
-             double expectedRecordDurationDays, const SitePlanning& site,
-             const ProjectDetails& project) {
+bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
+             const SitePlanning& site, const ProjectDetails& project) {
   out.Tag("<?xml version=\"1.0\"?>");
   out.Tag("<ostrelStorageSpaceCalculatorConfig>");
   out.Tag("<CameraConfigs>");
@@ -250,9 +248,9 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
   }
   out.Tag("</CameraConfigs>");
   out.Tag("<StorageCapacity>");
-  out.Leaf("ExpectedRecordDurationDays", FormatFixed(expectedRecordDurationDays, 6));
-  out.IntegerLeaf("AvailableStorageSpace", availableStorageSpace);
-  out.TextLeaf("AvailableStorageSpaceUnit", unit);
+  out.Leaf("ExpectedRecordDurationDays", FormatFixed(inputs.ExpectedRecordDurationDays, 6));
+  out.IntegerLeaf("AvailableStorageSpace", inputs.AvailableStorageSpace);
+  out.TextLeaf("AvailableStorageSpaceUnit", inputs.AvailableStorageSpaceUnit);
   out.Tag("</StorageCapacity>");
   ComposeSitePlanning(out, site);
   ComposeProject(out, project);
@@ -260,29 +258,47 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count,
   return out.Flush();
 }
 
+std::string ComposeToText(const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
+                          const SitePlanning& site, const ProjectDetails& project) {
+  LineWriter out;
+  Compose(out, slots, count, inputs, site, project);
+  return out.Take();
+}
+
+bool WriteToFile(const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
+                 const SitePlanning& site, const ProjectDetails& project,
+                 const std::string& utf8Path) {
+  try {
+    file_io::FileReplacement file(PathFromUtf8(utf8Path));
+    LineWriter out(&file);
+    return Compose(out, slots, count, inputs, site, project) && file.Commit();
+  } catch (const std::exception&) {  // no memory, no random source, file system errors
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
                               uint32_t availableStorageSpace, const std::string& unit,
-                              double expectedRecordDurationDays, const SitePlanning& site,
-                              const ProjectDetails& project) {
-  LineWriter out;
-  Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays, site,
-          project);
-  return out.Take();
+                              double expectedRecordDurationDays) {
+  return ComposeToText(slots, count, {availableStorageSpace, expectedRecordDurationDays, unit}, {},
+                       {});
 }
 
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
                      const std::string& unit, const std::string& utf8Path,
-                     double expectedRecordDurationDays, const SitePlanning& site,
-                     const ProjectDetails& project) {
-  try {
-    file_io::FileReplacement file(PathFromUtf8(utf8Path));
-    LineWriter out(&file);
-    return Compose(out, slots, count, availableStorageSpace, unit, expectedRecordDurationDays, site,
-                   project) &&
-           file.Commit();
-  } catch (const std::exception&) {  // no memory, no random source, file system errors
-    return false;
-  }
+                     double expectedRecordDurationDays) {
+  return WriteToFile(slots, count, {availableStorageSpace, expectedRecordDurationDays, unit}, {},
+                     {}, utf8Path);
+}
+
+std::string ComposePlanFile(const Plan& plan) {
+  return ComposeToText(plan.configs.Slots(), plan.configs.UsedCount(), plan.planning, plan.disks,
+                       plan.project);
+}
+
+bool WritePlanFile(const Plan& plan, const std::string& utf8Path) {
+  return WriteToFile(plan.configs.Slots(), plan.configs.UsedCount(), plan.planning, plan.disks,
+                     plan.project, utf8Path);
 }

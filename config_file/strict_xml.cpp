@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -64,12 +65,19 @@ constexpr PlainBytes kCDataPlain = PlainExcept("]");
 constexpr PlainBytes kPiPlain = PlainExcept("?");
 
 // One pass over the bytes, markup by markup. Every function that takes a piece of markup
-// returns false when it is not well-formed or the document ends inside it.
+// returns false when it is not well-formed or the document ends inside it, after noting the
+// first fault.
 class StrictXmlScanner {
  public:
   explicit StrictXmlScanner(std::string_view text) : text_(text) {}
 
-  bool Scan() {
+  std::optional<StrictXmlFault> Scan() {
+    if (ScanDocument()) return std::nullopt;
+    return std::move(fault_);
+  }
+
+ private:
+  bool ScanDocument() {
     if (StartsWith("\xEF\xBB\xBF")) at_ += 3;
     if (StartsWith("<?xml") && at_ + 5 < text_.size() && IsSpace(text_[at_ + 5])) {
       if (!Declaration()) return false;
@@ -79,10 +87,18 @@ class StrictXmlScanner {
       if (at_ == text_.size()) break;
       if (!Markup()) return false;
     }
-    return rootSeen_ && depth_ == 0;
+    if (!rootSeen_) return Fail(text_.size(), "no root element");
+    if (depth_ > 0) return Fail(text_.size(), "document ends inside an element");
+    return true;
   }
 
- private:
+  // Notes the fault (the first one counts) and returns false, for "return Fail(...)".
+  [[gnu::cold]] bool Fail(size_t offset, const char* description) {
+    if (!fault_) fault_ = StrictXmlFault{offset, description};
+    return false;
+  }
+  bool Fail(const char* description) { return Fail(at_, description); }
+
   unsigned char Byte() const { return static_cast<unsigned char>(text_[at_]); }
   bool AtEnd() const { return at_ >= text_.size(); }
   bool StartsWith(std::string_view s) const {
@@ -116,6 +132,7 @@ class StrictXmlScanner {
 
   // One character in UTF-8, its shortest form, and an XML character.
   bool Char() {
+    constexpr const char* kInvalid = "invalid UTF-8";
     const unsigned char lead = Byte();
     size_t length = 1;
     uint32_t c = lead;
@@ -126,28 +143,31 @@ class StrictXmlScanner {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       length = 4, c = lead & 0x07u;
     } else if (lead >= 0x80) {
-      return false;
+      return Fail(kInvalid);
     }
-    if (text_.size() - at_ < length) return false;
+    if (text_.size() - at_ < length) return Fail(kInvalid);
     for (size_t i = 1; i < length; ++i) {
       const auto next = static_cast<unsigned char>(text_[at_ + i]);
-      if ((next & 0xC0u) != 0x80u) return false;
+      if ((next & 0xC0u) != 0x80u) return Fail(kInvalid);
       c = (c << 6) | (next & 0x3Fu);
     }
     constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (length > 1 && c < kShortest[length]) return false;
+    if (length > 1 && c < kShortest[length]) return Fail(kInvalid);
+    if (c >= 0xD800 && c <= 0xDFFF) return Fail(kInvalid);
+    if (!IsXmlChar(c)) return Fail("character not allowed in XML");
     at_ += length;
-    return IsXmlChar(c);
+    return true;
   }
 
   // "&" then a predefined entity or a character reference, up to ";".
   bool Reference() {
-    ++at_;
+    const size_t start = at_++;
     if (!Expect("#")) {
       for (std::string_view name : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
         if (Expect(name)) return true;
       }
-      return false;  // no document type declares other entities
+      // No document type declares other entities.
+      return Fail(start, "undefined entity reference");
     }
     const bool hex = Expect("x");
     uint32_t value = 0;
@@ -164,13 +184,15 @@ class StrictXmlScanner {
       }
       value = value > 0x10FFFF ? value : value * (hex ? 16 : 10) + digit;
     }
-    return digits > 0 && Expect(";") && IsXmlChar(value);
+    if (digits == 0 || !Expect(";")) return Fail(start, "malformed character reference");
+    if (!IsXmlChar(value)) return Fail(start, "reference to a character not allowed in XML");
+    return true;
   }
 
   // White space only: outside the root element.
   bool Blanks() {
     SkipSpaces();
-    return AtEnd() || text_[at_] == '<';
+    return AtEnd() || text_[at_] == '<' || Fail("text outside the root element");
   }
 
   // Character data inside the root element, up to the next markup.
@@ -181,7 +203,7 @@ class StrictXmlScanner {
       if (c == '&') {
         if (!Reference()) return false;
       } else if (c == ']') {
-        if (StartsWith("]]>")) return false;
+        if (StartsWith("]]>")) return Fail("\"]]>\" in text");
         ++at_;
       } else if (!Char()) {
         return false;
@@ -195,12 +217,17 @@ class StrictXmlScanner {
     if (next == '?') return ProcessingInstruction();
     if (next != '!') return Tag();
     if (StartsWith("<!--")) return Comment();
-    if (StartsWith("<![CDATA[")) return depth_ > 0 && CData();
-    return false;  // a document type declaration, or nothing valid
+    if (StartsWith("<![CDATA[")) {
+      return depth_ > 0 ? CData() : Fail("CDATA section outside the root element");
+    }
+    if (StartsWith("<!DOCTYPE")) return Fail("document type declaration");
+    return Fail("malformed markup");
   }
 
-  // Characters up to and past terminator, whose first byte is the one that plain lacks.
-  bool SkipPast(std::string_view terminator, const PlainBytes& plain) {
+  // Characters up to and past terminator, whose first byte is the one that plain lacks; when
+  // the document ends first, the markup that began at start is unterminated.
+  bool SkipPast(std::string_view terminator, const PlainBytes& plain, size_t start,
+                const char* unterminated) {
     for (SkipPlain(plain); !AtEnd(); SkipPlain(plain)) {
       if (Expect(terminator)) return true;
       if (text_[at_] == terminator[0]) {
@@ -209,34 +236,43 @@ class StrictXmlScanner {
         return false;
       }
     }
-    return false;
+    return Fail(start, unterminated);
   }
 
   // "--" may only end a comment.
   bool Comment() {
+    const size_t start = at_;
     at_ += 4;
-    return SkipPast("--", kCommentPlain) && Expect(">");
+    if (!SkipPast("--", kCommentPlain, start, "unterminated comment")) return false;
+    return Expect(">") || Fail(at_ - 2, "\"--\" in a comment");
   }
 
   bool CData() {
+    const size_t start = at_;
     at_ += 9;
-    return SkipPast("]]>", kCDataPlain);
+    return SkipPast("]]>", kCDataPlain, start, "unterminated CDATA section");
   }
 
   bool ProcessingInstruction() {
+    const size_t markup = at_;
     at_ += 2;
     const size_t start = at_;
     while (!AtEnd() && !IsSpace(text_[at_]) && text_[at_] != '?') {
       if (!Char()) return false;
     }
     const std::string_view target = text_.substr(start, at_ - start);
+    if (target.empty()) return Fail(start, "processing instruction without a target");
     // "xml" in any case is reserved: the declaration stands first or nowhere.
-    if (target.empty() || EqualsIgnoringCase(target, "xml")) return false;
+    if (EqualsIgnoringCase(target, "xml")) {
+      return Fail(markup, "XML declaration not at the start");
+    }
     if (Expect("?>")) return true;
-    return SkipSpaces() > 0 && SkipPast("?>", kPiPlain);
+    if (SkipSpaces() == 0) return Fail("malformed processing instruction");
+    return SkipPast("?>", kPiPlain, markup, "unterminated processing instruction");
   }
 
   bool AttributeValue() {
+    const size_t start = at_;
     const char quote = text_[at_++];
     for (SkipPlain(kValuePlain); !AtEnd(); SkipPlain(kValuePlain)) {
       const char c = text_[at_];
@@ -244,7 +280,7 @@ class StrictXmlScanner {
         ++at_;
         return true;
       }
-      if (c == '<') return false;
+      if (c == '<') return Fail("\"<\" in an attribute value");
       if (c == '&') {
         if (!Reference()) return false;
       } else if (c == '"' || c == '\'') {
@@ -253,33 +289,33 @@ class StrictXmlScanner {
         return false;
       }
     }
-    return false;
+    return Fail(start, "unterminated attribute value");
   }
 
   // A start, end or empty-element tag; keeps count of the open elements and the root.
   bool Tag() {
-    ++at_;
+    const size_t start = at_++;
     const bool endTag = Expect("/");
     for (SkipPlain(kTagPlain); !AtEnd(); SkipPlain(kTagPlain)) {
       const char c = text_[at_];
       if (c == '>') break;
-      if (c == '<') return false;
+      if (c == '<') return Fail("\"<\" in a tag");
       if (c == '"' || c == '\'') {
         if (!AttributeValue()) return false;
       } else if (!Char()) {
         return false;
       }
     }
-    if (AtEnd()) return false;
+    if (AtEnd()) return Fail(start, "unterminated tag");
     const bool emptyElement = text_[at_ - 1] == '/';
     ++at_;
     if (endTag) {
-      if (depth_ == 0) return false;
+      if (depth_ == 0) return Fail(start, "end tag without a start tag");
       --depth_;
       return true;
     }
     if (depth_ == 0) {
-      if (rootSeen_) return false;  // a second root element
+      if (rootSeen_) return Fail(start, "second root element");
       rootSeen_ = true;
     }
     if (!emptyElement) ++depth_;
@@ -287,26 +323,34 @@ class StrictXmlScanner {
   }
 
   bool Declaration() {
+    constexpr const char* kMalformed = "malformed XML declaration";
     at_ += 5;
     SkipSpaces();
-    if (!Expect("version") || !Eq()) return false;
+    if (!Expect("version") || !Eq()) return Fail(kMalformed);
+    const size_t versionAt = at_;
     const std::string_view version = QuotedValue();
+    if (version.empty()) return Fail(versionAt, kMalformed);
     if (version.size() < 3 || !version.starts_with("1.") ||
         version.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
-      return false;
+      return Fail(versionAt, "unsupported XML version");
     size_t spaces = SkipSpaces();
     if (spaces > 0 && Expect("encoding")) {
+      if (!Eq()) return Fail(kMalformed);
       // Our files are UTF-8; a document in another encoding is not one of them.
-      if (!Eq() || !EqualsIgnoringCase(QuotedValue(), "UTF-8")) return false;
+      const size_t encodingAt = at_;
+      if (!EqualsIgnoringCase(QuotedValue(), "UTF-8")) {
+        return Fail(encodingAt, "encoding other than UTF-8");
+      }
       spaces = SkipSpaces();
     }
     if (spaces > 0 && Expect("standalone")) {
-      if (!Eq()) return false;
+      if (!Eq()) return Fail(kMalformed);
+      const size_t standaloneAt = at_;
       const std::string_view standalone = QuotedValue();
-      if (standalone != "yes" && standalone != "no") return false;
+      if (standalone != "yes" && standalone != "no") return Fail(standaloneAt, kMalformed);
       SkipSpaces();
     }
-    return Expect("?>");
+    return Expect("?>") || Fail(kMalformed);
   }
 
   bool Eq() {
@@ -333,8 +377,13 @@ class StrictXmlScanner {
   size_t at_ = 0;
   size_t depth_ = 0;
   bool rootSeen_ = false;
+  std::optional<StrictXmlFault> fault_;
 };
 
 }  // namespace
 
-bool PassesStrictXmlChecks(std::string_view document) { return StrictXmlScanner(document).Scan(); }
+std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document) {
+  return StrictXmlScanner(document).Scan();
+}
+
+bool PassesStrictXmlChecks(std::string_view document) { return !FindStrictXmlFault(document); }

@@ -13,6 +13,17 @@
 //   instructions and white space around it;
 // - comments hold no "--", text holds no "]]>" and attribute values no "<".
 // Tag names and their nesting are left to the parse.
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
+// Where a document first fails the checks (a byte offset from its start, the byte-order mark
+// included) and why, in a few plain words.
+struct StrictXmlFault {
+  size_t offset = 0;
+  std::string description;
+};
+
+std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document);
 bool PassesStrictXmlChecks(std::string_view document);

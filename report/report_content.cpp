@@ -2,21 +2,23 @@
 
 #include "calc/storage_chart_bars.h"
 
-StorageReportContent ReportContentOf(const CameraConfigs& configs, const StorageCapacity& planning,
-                                     const SitePlanning& disks, const std::string& unitText,
-                                     const std::string& versionText, const std::tm& localTime) {
+StorageReportContent ReportContentOf(const Plan& plan, const std::string& versionText,
+                                     const std::tm& localTime) {
+  const CameraConfigs& configs = plan.configs;
+  const StorageCapacity planning = CapacityPlanningOf(plan);
   StorageReportContent content;
   content.configs = configs.ConfigsInUse();
   content.ExpectedRecordDurationDays = planning.ExpectedRecordDurationDays;
   content.AvailableStorageSpace = planning.AvailableStorageSpace;
-  content.UnitText = unitText;
+  content.UnitText = planning.AvailableStorageSpaceUnit;
   content.StoragePerDayText = planning.StoragePerDayText;
   content.StorageRequiredText = planning.StorageRequiredText;
   content.MaxRecordingDurationText = planning.MaxRecordingDurationText;
   content.VersionText = versionText;
   content.LocalTime = localTime;
-  content.Site = ComputeSiteFigures(configs, planning, disks);
-  content.DiskInputs = ClampedSitePlanning(disks);
+  content.Site = ComputeSiteFigures(configs, planning, plan.disks);
+  content.DiskInputs = ClampedSitePlanning(plan.disks);
+  content.Project = plan.project;
   content.ChartBars = StorageChartBars(configs, kReportChartBars);
   return content;
 }

@@ -4,14 +4,11 @@
 #include <ctime>
 #include <string>
 
-#include "calc/camera_configs.h"
-#include "calc/site_planning.h"
-#include "calc/storage_capacity.h"
+#include "calc/plan.h"
 #include "report/storage_report.h"
 
-// The report content of the set, the planning inputs and results as they stand and the disk
-// inputs; unitText is the unit the user sees. The content points into configs, which must
-// outlive it. The project details and the paper are the caller's to fill in.
-StorageReportContent ReportContentOf(const CameraConfigs& configs, const StorageCapacity& planning,
-                                     const SitePlanning& disks, const std::string& unitText,
-                                     const std::string& versionText, const std::tm& localTime);
+// The report content of a plan: its configurations in use, its planning inputs and the results
+// they give, its disk inputs and project details. The content points into plan.configs, which
+// must outlive it. The paper is the caller's to choose.
+StorageReportContent ReportContentOf(const Plan& plan, const std::string& versionText,
+                                     const std::tm& localTime);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A scripted session of the real program under Xvfb, driven by keyboard with xdotool: three
 # configurations are added, row 3 is edited, then deleted, the deletion is undone, and Close
-# with unsaved work is answered Cancel. Writes the screenshots of the Delete question and the
-# save-changes question into docs/. Needs Xvfb, xdotool and ImageMagick; not part of ./test.sh.
+# with unsaved work is answered Cancel. Then a plan given on the command line is loaded, its
+# first row deleted, and Ctrl+S saves it back to its own file without a dialog. Writes the
+# screenshots of the Delete question and the save-changes question into docs/. Needs Xvfb,
+# xdotool and ImageMagick; not part of ./test.sh.
 #   scripts/xvfb-session.sh [build folder, default build/release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,10 +17,11 @@ Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp &
 xvfb=$!
 app=""
 settings=$(mktemp -d)
+plans=$(mktemp -d)
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
-  rm -rf "$settings"
+  rm -rf "$settings" "$plans"
 }
 trap cleanup EXIT
 export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$settings
@@ -84,3 +87,31 @@ else
   echo "The window went away after Cancel" >&2
   exit 1
 fi
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+
+step "open a plan from the command line, delete its first row, save with Ctrl+S"
+cp tests/cli/plans/site.xml "$plans/site.xml"
+before=$(sha256sum <"$plans/site.xml")
+"$program" "$plans/site.xml" &
+app=$!
+main=$(window_named "site.xml")
+focus "$main"
+echo "   $(grep -c '<ConfigData>' "$plans/site.xml") configurations in site.xml before"
+keys Delete
+question=$(window_named "Confirmation")
+focus "$question"
+keys alt+y
+focus "$main"
+keys ctrl+s
+if xdotool search --onlyvisible --name "Select path" >/dev/null 2>&1; then
+  echo "Save asked for a file name" >&2
+  exit 1
+fi
+shoot "$plans/saved.png"
+[ "$(sha256sum <"$plans/site.xml")" != "$before" ] || { echo "site.xml did not change" >&2; exit 1; }
+echo "   $(grep -c '<ConfigData>' "$plans/site.xml") configurations in site.xml after Ctrl+S"
+echo "   files beside it: $(cd "$plans" && ls | tr '\n' ' ')"
+[ ! -e ConfigData.xml ] || { echo "ConfigData.xml was written in the working folder" >&2; exit 1; }
+echo "== saved to the file it came from"

@@ -281,8 +281,8 @@ QGroupBox* zkDlgRecordingConfig::BuildResultsGroup() {
 QLineEdit* zkDlgRecordingConfig::MakeNumericEdit(NumericInput input) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(UiOf(input).objectName));
-  // Digits only, also when pasted; the size limit is enforced by the change rule.
-  NumberEditGuard::Install(edit, NumberEditGuard::Accepts::WholeNumber);
+  // Digits up to the input's largest value, also when pasted; a refusal names the range.
+  NumberEditGuard::Install(edit, EditorInputRange(input));
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   edit->installEventFilter(this);
   numericEdits_[static_cast<size_t>(input)] = edit;

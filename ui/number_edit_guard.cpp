@@ -1,5 +1,6 @@
 #include "ui/number_edit_guard.h"
 
+#include <QAbstractSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,22 +12,22 @@
 
 namespace {
 
-QRegularExpression PatternOf(NumberEditGuard::Accepts accepts) {
-  return QRegularExpression(accepts == NumberEditGuard::Accepts::WholeNumber
-                                ? QStringLiteral("\\A[0-9]*\\z")
-                                : QStringLiteral("\\A[0-9]*\\.?[0-9]*\\z"));
+QRegularExpression PatternOf(const NumberRange& range) {
+  return QRegularExpression(range.decimals == 0 ? QStringLiteral("\\A[0-9]*\\z")
+                                                : QStringLiteral("\\A[0-9]*\\.?[0-9]*\\z"));
 }
 
 // Every change but a typed key (those the guard checks first): a paste or a drop is taken
-// without the white space around it.
+// without the white space around it, and only when the guard accepts it.
 class TrimmingNumberValidator final : public QValidator {
  public:
-  TrimmingNumberValidator(QRegularExpression pattern, QObject* parent)
-      : QValidator(parent), pattern_(std::move(pattern)) {}
+  using Accepts = std::function<bool(const QString&)>;
+  TrimmingNumberValidator(Accepts accepts, QObject* parent)
+      : QValidator(parent), accepts_(std::move(accepts)) {}
 
   State validate(QString& input, int& position) const override {
     const QString trimmed = input.trimmed();
-    if (!pattern_.match(trimmed).hasMatch()) return Invalid;
+    if (!accepts_(trimmed)) return Invalid;
     if (trimmed != input) {
       input = trimmed;
       position = static_cast<int>(trimmed.size());
@@ -35,7 +36,7 @@ class TrimmingNumberValidator final : public QValidator {
   }
 
  private:
-  QRegularExpression pattern_;
+  Accepts accepts_;
 };
 
 QString FromUtf8(std::string_view text) {
@@ -49,28 +50,65 @@ bool IsDigits(const QString& text) {
   return !text.isEmpty();
 }
 
-}  // namespace
-
-NumberEditGuard* NumberEditGuard::Install(QLineEdit* edit, Accepts accepts,
-                                          FractionTip fractionTip) {
-  return new NumberEditGuard(edit, accepts, std::move(fractionTip));
+NumberEditGuard::RangeSource Fixed(const NumberRange& range) {
+  return [range] { return range; };
 }
 
-NumberEditGuard::NumberEditGuard(QLineEdit* edit, Accepts accepts, FractionTip fractionTip)
-    : QObject(edit), edit_(edit), accepts_(accepts), fractionTip_(std::move(fractionTip)) {
-  edit_->setValidator(new TrimmingNumberValidator(PatternOf(accepts_), edit_));
-  edit_->installEventFilter(this);
-  // A paste that holds no number is refused as a whole; say why.
-  connect(edit_, &QLineEdit::inputRejected, this, [this] { ShowTip(RefusedTip()); });
+}  // namespace
+
+NumberEditGuard* NumberEditGuard::Install(QLineEdit* edit, RangeSource range,
+                                          FractionTip fractionTip) {
+  return new NumberEditGuard(edit, edit, std::move(range), std::move(fractionTip));
+}
+
+NumberEditGuard* NumberEditGuard::Install(QLineEdit* edit, const NumberRange& range,
+                                          FractionTip fractionTip) {
+  return Install(edit, Fixed(range), std::move(fractionTip));
+}
+
+NumberEditGuard* NumberEditGuard::Install(QAbstractSpinBox* spin, RangeSource range) {
+  return new NumberEditGuard(spin, spin->findChild<QLineEdit*>(), std::move(range), {});
+}
+
+NumberEditGuard* NumberEditGuard::Install(QAbstractSpinBox* spin, const NumberRange& range) {
+  return Install(spin, Fixed(range));
+}
+
+NumberEditGuard::NumberEditGuard(QWidget* input, QLineEdit* edit, RangeSource range,
+                                 FractionTip fractionTip)
+    : QObject(input),
+      input_(input),
+      edit_(edit),
+      spin_(qobject_cast<QAbstractSpinBox*>(input)),
+      range_(std::move(range)),
+      fractionTip_(std::move(fractionTip)) {
+  input_->installEventFilter(this);
+  if (spin_ == nullptr) {
+    // The spin box validates its own text; a line edit gets ours.
+    edit_->setValidator(new TrimmingNumberValidator(
+        [this](const QString& text) {
+          lastRefusal_ = Judge(text);
+          return lastRefusal_ == Refusal::None;
+        },
+        edit_));
+  } else {
+    lastRefusal_ = Refusal::OutOfRange;  // what the spin box's own validator refuses
+    // A paste the spin box takes although the range refuses it (an odd RAID 10 count).
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+      if (Judge(text) == Refusal::OutOfRange) ShowTip(RangeTipText());
+    });
+  }
+  // A paste refused as a whole says why; a value the program sets (a loaded one outside the
+  // range) is shown as it is, without a tip.
+  connect(edit_, &QLineEdit::inputRejected, this, [this] {
+    if (edit_->isModified()) ShowTip(TipFor(lastRefusal_));
+  });
 }
 
 bool NumberEditGuard::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_) {
+  if (watched == input_) {
     if (event->type() == QEvent::KeyPress) return OnKeyPress(static_cast<const QKeyEvent&>(*event));
-    if (event->type() == QEvent::FocusOut) {
-      EndFraction();
-      HideTip();
-    }
+    if (event->type() == QEvent::FocusOut) EndTyping(IsLeavingFocus(event));
   }
   return QObject::eventFilter(watched, event);
 }
@@ -80,27 +118,65 @@ bool NumberEditGuard::OnKeyPress(const QKeyEvent& key) {
   const bool printable = !typed.isEmpty() && typed.front().isPrint() &&
                          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   if (!printable) {
-    EndFraction();
-    HideTip();
+    EndTyping(key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
     return false;
   }
   if (inFraction_ && IsDigits(typed)) {
     fractionDigits_ += typed;
-    ShowTip(RefusedTip());
+    ShowTip(TipFor(Refusal::NotANumber));
     return true;
   }
   EndFraction();
-  if (IsAcceptedText(TextWith(typed))) {
+  const Refusal refusal = Judge(TextWith(typed));
+  if (refusal == Refusal::None) {
     HideTip();
     return false;
   }
-  if (IsDecimalSeparator(typed.front().unicode())) StartFraction(TextBeforeInsertion());
-  ShowTip(RefusedTip());
+  if (refusal == Refusal::NotANumber && IsDecimalSeparator(typed.front().unicode())) {
+    StartFraction(TextBeforeInsertion());
+  }
+  ShowTip(TipFor(refusal));
   return true;
 }
 
-bool NumberEditGuard::IsAcceptedText(const QString& text) const {
-  return PatternOf(accepts_).match(text).hasMatch();
+void NumberEditGuard::EndTyping(bool takesTheValue) {
+  EndFraction();
+  // The spin box goes back to its last value.
+  if (takesTheValue && HoldsOnlyTheStartOfANumber()) {
+    ShowTip(RangeTipText());
+  } else {
+    HideTip();
+  }
+}
+
+NumberEditGuard::Refusal NumberEditGuard::Judge(const QString& text) const {
+  const NumberRange range = range_();
+  const QString number = NumberText(text);
+  if (!PatternOf(range).match(number).hasMatch()) return Refusal::NotANumber;
+  if (CheckTypedNumber(range, number.toStdString()) == TypedNumber::Refused) {
+    return Refusal::OutOfRange;
+  }
+  return Refusal::None;
+}
+
+bool NumberEditGuard::HoldsOnlyTheStartOfANumber() const {
+  if (spin_ == nullptr) return false;  // an empty line edit counts as 0
+  const QString number = NumberText(edit_->text());
+  return PatternOf(range_()).match(number).hasMatch() &&
+         CheckTypedNumber(range_(), number.toStdString()) == TypedNumber::Incomplete;
+}
+
+QString NumberEditGuard::NumberText(const QString& text) const {
+  if (spin_ == nullptr) return text;
+  QString number = text;
+  const QString prefix = spin_->property("prefix").toString();
+  const QString suffix = spin_->property("suffix").toString();
+  if (!prefix.isEmpty() && number.startsWith(prefix)) number.remove(0, prefix.size());
+  if (!suffix.isEmpty() && number.endsWith(suffix)) number.chop(suffix.size());
+  number = number.trimmed();
+  const QLocale locale = spin_->locale();
+  number.remove(locale.groupSeparator());
+  return number.replace(locale.decimalPoint(), QStringLiteral("."));
 }
 
 QString NumberEditGuard::TextWith(const QString& typed) const {
@@ -124,13 +200,16 @@ void NumberEditGuard::StartFraction(const QString& whole) {
   fractionDigits_.clear();
 }
 
-QString NumberEditGuard::RefusedTip() const {
+QString NumberEditGuard::TipFor(Refusal refusal) const {
+  if (refusal == Refusal::OutOfRange) return RangeTipText();
   if (inFraction_ && fractionTip_) return fractionTip_(fractionWhole_, fractionDigits_);
-  return FromUtf8(accepts_ == Accepts::WholeNumber ? kDigitsOnlyTip : kDecimalNumberTip);
+  return FromUtf8(range_().decimals == 0 ? kDigitsOnlyTip : kDecimalNumberTip);
 }
 
+QString NumberEditGuard::RangeTipText() const { return FromUtf8(RangeTip(range_())); }
+
 void NumberEditGuard::ShowTip(const QString& tip) {
-  QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), tip, edit_);
+  QToolTip::showText(input_->mapToGlobal(QPoint(0, input_->height())), tip, input_);
   tipShown_ = true;
 }
 

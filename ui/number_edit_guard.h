@@ -1,51 +1,74 @@
 #pragma once
-// Guards a number-only line edit. A refused character leaves the text as it was and shows a
-// short tip at the edit until the next keystroke; the digits typed after a refused decimal
-// point are refused with it, so "7.5" never becomes 75. A paste with white space around the
-// number (a spreadsheet cell: " 60 ", "60\n") is taken as the number.
+// Guards a numeric input: a line edit or a spin box. A typed key or a paste that would leave
+// the input's range (or hold anything but a number) is refused: the text stays as it was and a
+// short tip at the input names the range ("Reserve: 0 to 50 %") until the next keystroke. The
+// digits typed after a refused decimal point are refused with it, so "7.5" never becomes 75.
+// A spin box left holding only the start of a number (below its minimum) says so too, as it
+// goes back to its last value. A paste with white space around the number (a spreadsheet cell:
+// " 60 ", "60\n") is taken as the number.
 #include <QObject>
 #include <QString>
 #include <functional>
 
+#include "calc/input_ranges.h"
+
+class QAbstractSpinBox;
 class QEvent;
 class QKeyEvent;
 class QLineEdit;
+class QWidget;
 
 class NumberEditGuard : public QObject {
   Q_OBJECT
 
  public:
-  enum class Accepts { WholeNumber, DecimalNumber };
+  // The input's range, asked afresh at every key (it may depend on other inputs).
+  using RangeSource = std::function<NumberRange()>;
   // The tip for a refused fraction: the digits before the separator and those typed after it.
   using FractionTip = std::function<QString(const QString& whole, const QString& fraction)>;
 
-  // Installs itself and the edit's validator; owned by the edit.
-  static NumberEditGuard* Install(QLineEdit* edit, Accepts accepts, FractionTip fractionTip = {});
+  // Install themselves (and a line edit's validator); owned by the input.
+  static NumberEditGuard* Install(QLineEdit* edit, RangeSource range, FractionTip fractionTip = {});
+  static NumberEditGuard* Install(QLineEdit* edit, const NumberRange& range,
+                                  FractionTip fractionTip = {});
+  static NumberEditGuard* Install(QAbstractSpinBox* spin, RangeSource range);
+  static NumberEditGuard* Install(QAbstractSpinBox* spin, const NumberRange& range);
+
+  // A tip at the input, as a refusal shows it: when the program changed the value on its own.
+  void ShowTip(const QString& tip);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  NumberEditGuard(QLineEdit* edit, Accepts accepts, FractionTip fractionTip);
+  enum class Refusal { None, NotANumber, OutOfRange };
+
+  NumberEditGuard(QWidget* input, QLineEdit* edit, RangeSource range, FractionTip fractionTip);
 
   bool OnKeyPress(const QKeyEvent& key);  // true when the key is refused
-  bool IsAcceptedText(const QString& text) const;
+  void EndTyping(bool takesTheValue);     // focus loss, Enter or another key
+  Refusal Judge(const QString& text) const;
+  bool HoldsOnlyTheStartOfANumber() const;
+  QString NumberText(const QString& text) const;
   QString TextWith(const QString& typed) const;
   QString TextBeforeInsertion() const;
   void StartFraction(const QString& whole);
-  QString RefusedTip() const;
-  void ShowTip(const QString& tip);
+  QString TipFor(Refusal refusal) const;
+  QString RangeTipText() const;
   void HideTip();  // the next keystroke takes the tip away
   void EndFraction();
 
-  QLineEdit* edit_;
-  const Accepts accepts_;
+  QWidget* input_;   // takes the keys and the focus: the edit, or the spin box around it
+  QLineEdit* edit_;  // holds the text
+  QAbstractSpinBox* spin_ = nullptr;
+  RangeSource range_;
   FractionTip fractionTip_;
+  Refusal lastRefusal_ = Refusal::None;
   bool inFraction_ = false;
   QString fractionWhole_;
   QString fractionDigits_;
   bool tipShown_ = false;
 };
 
-// A focus loss that counts as leaving the edit: opening the edit's own context menu does not.
+// A focus loss that counts as leaving the input: opening the input's own context menu does not.
 bool IsLeavingFocus(const QEvent* event);

@@ -51,11 +51,6 @@ PlanDocument::~PlanDocument() {
   undoStack_.clear();
 }
 
-PlanningInputs PlanDocument::Inputs() const {
-  return {planning_.AvailableStorageSpace, planning_.ExpectedRecordDurationDays,
-          planning_.AvailableStorageSpaceUnit};
-}
-
 QString PlanDocument::DisplayName() const {
   return filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).fileName();
 }
@@ -67,7 +62,7 @@ void PlanDocument::AddConfig(uint32_t slot, const ConfigData& record) {
 }
 
 void PlanDocument::EditConfig(uint32_t slot, const ConfigData& edited) {
-  const ConfigData before = configs_.Slot(slot);
+  const ConfigData before = plan_.configs.Slot(slot);
   if (edited == before) {
     ShowChangedConfigs(slot, 0);
     return;
@@ -79,11 +74,16 @@ void PlanDocument::DeleteConfigs(const std::vector<uint32_t>& slotList) {
   if (!slotList.empty()) undoStack_.push(new DeleteConfigsCommand(*this, slotList));
 }
 
-void PlanDocument::TypeInput(Input input, const PlanningInputs& inputs) {
+void PlanDocument::TakeInputs(const PlanningInputs& inputs) {
+  plan_.planning = inputs;
   planning_.AvailableStorageSpace = inputs.AvailableStorageSpace;
   planning_.ExpectedRecordDurationDays = inputs.ExpectedRecordDurationDays;
   planning_.AvailableStorageSpaceUnit = inputs.AvailableStorageSpaceUnit;
-  configs_.RecalculatePlanning(planning_);
+  plan_.configs.RecalculatePlanning(planning_);
+}
+
+void PlanDocument::TypeInput(Input input, const PlanningInputs& inputs) {
+  TakeInputs(inputs);
   emit PlanningResultsChanged();
   if (inputs == shownInputs_) return;
   undoStack_.push(new PlanningInputsCommand(*this, input, shownInputs_, inputs));
@@ -95,39 +95,38 @@ void PlanDocument::NoteSiteEdited(const SitePlanning& before, const SitePlanning
 }
 
 void PlanDocument::ChangeProject(const ProjectDetails& details) {
-  if (details != project_) undoStack_.push(new ProjectDetailsCommand(project_, details));
+  if (details != plan_.project) {
+    undoStack_.push(new ProjectDetailsCommand(plan_.project, details));
+  }
 }
 
 // What the undo commands call
 
 void PlanDocument::ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow) {
-  configs_.RecalculateTotals(planning_);
+  plan_.configs.RecalculateTotals(planning_);
   emit ConfigsChanged(selectSlot, fallbackRow);
 }
 
 void PlanDocument::SetPlanningInputs(const PlanningInputs& inputs) {
-  planning_.AvailableStorageSpace = inputs.AvailableStorageSpace;
-  planning_.ExpectedRecordDurationDays = inputs.ExpectedRecordDurationDays;
-  planning_.AvailableStorageSpaceUnit = inputs.AvailableStorageSpaceUnit;
+  TakeInputs(inputs);
   shownInputs_ = inputs;
-  configs_.RecalculatePlanning(planning_);
   emit PlanningInputsReplaced();
   emit PlanningResultsChanged();
 }
 
 void PlanDocument::SetSitePlanning(const SitePlanning& inputs) {
-  site_ = inputs;
+  plan_.disks = inputs;
   emit SiteInputsReplaced();
 }
 
 void PlanDocument::SwapPlan(PlanFromFile& plan) {
-  std::swap(configs_, plan.configs);
-  std::swap(site_, plan.site);
-  std::swap(project_, plan.project);
+  std::swap(plan_.configs, plan.plan.configs);
+  std::swap(plan_.disks, plan.plan.disks);
+  std::swap(plan_.project, plan.plan.project);
   std::swap(filePath_, plan.filePath);
   const PlanningInputs replaced = Inputs();
-  SetPlanningInputs(plan.inputs);
-  plan.inputs = replaced;
+  SetPlanningInputs(plan.plan.planning);
+  plan.plan.planning = replaced;
   emit SiteInputsReplaced();
   emit TitleChanged();
   ShowChangedConfigs(std::nullopt, 0);
@@ -136,7 +135,7 @@ void PlanDocument::SwapPlan(PlanFromFile& plan) {
 // Commands
 
 bool PlanDocument::RefuseEmptyPlan() {
-  if (configs_.UsedCount() != 0) return false;
+  if (plan_.configs.UsedCount() != 0) return false;
   desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(kNoConfigurationsToSaveText));
   return true;
 }
@@ -158,8 +157,7 @@ bool PlanDocument::SaveAs() {
 }
 
 bool PlanDocument::WriteTo(const std::string& path) {
-  if (SaveConfiguration(configs_, planning_, planning_.AvailableStorageSpaceUnit, path, site_,
-                        project_) != SaveOutcome::Saved) {
+  if (SaveConfiguration(plan_, path) != SaveOutcome::Saved) {
     desktop_.Inform(dialogOwner_, ProgramTitle(),
                     QStringLiteral("Error in saving configuration file."));
     return false;
@@ -197,11 +195,8 @@ void PlanDocument::OpenRecentFile(const QString& path) {
 
 bool PlanDocument::LoadFile(const QString& path) {
   // Read beside the shown plan, so that a file that cannot be loaded changes nothing.
-  PlanFromFile loaded;
-  loaded.filePath = path;
-  StorageCapacity capacity = planning_;
-  switch (
-      LoadConfiguration(ToUtf8(path), loaded.configs, capacity, &loaded.site, &loaded.project)) {
+  PlanReadResult read = LoadConfiguration(ToUtf8(path), Plan{CameraConfigs(), Inputs(), {}, {}});
+  switch (read.Outcome()) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
@@ -211,8 +206,7 @@ bool PlanDocument::LoadFile(const QString& path) {
       desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(kLoadingErrorText));
       return false;
   }
-  loaded.inputs = {capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays,
-                   capacity.AvailableStorageSpaceUnit};
+  PlanFromFile loaded{std::move(read.Value()), path};
   undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
   undoStack_.setClean();
   recentFiles_.Add(path);
@@ -243,10 +237,7 @@ void PlanDocument::Print(PaperSize paper) {
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
 
-  StorageReportContent content =
-      ReportContentOf(configs_, planning_, site_, planning_.AvailableStorageSpaceUnit,
-                      ToUtf8(ProgramVersionText()), now);
-  content.Project = project_;
+  StorageReportContent content = ReportContentOf(plan_, ToUtf8(ProgramVersionText()), now);
   content.Paper = paper;
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
@@ -263,4 +254,4 @@ void PlanDocument::Print(PaperSize paper) {
   }
 }
 
-void PlanDocument::ExportCsv() { ExportConfigListCsv(dialogOwner_, desktop_, configs_); }
+void PlanDocument::ExportCsv() { ExportConfigListCsv(dialogOwner_, desktop_, plan_.configs); }

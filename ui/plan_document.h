@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/camera_configs.h"
 #include "calc/config_data.h"
-#include "calc/project_details.h"
-#include "calc/site_planning.h"
+#include "calc/plan.h"
 #include "calc/storage_capacity.h"
 #include "report/storage_report.h"
 #include "ui/recent_files.h"
@@ -22,19 +20,9 @@
 class Desktop;
 class QWidget;
 
-struct PlanningInputs {
-  uint32_t AvailableStorageSpace = 1;
-  double ExpectedRecordDurationDays = 30.0;
-  std::string AvailableStorageSpaceUnit{kUnitTB};
-  bool operator==(const PlanningInputs&) const = default;
-};
-
-// Everything a file brings.
+// A plan with the file it belongs to.
 struct PlanFromFile {
-  CameraConfigs configs;
-  PlanningInputs inputs;
-  SitePlanning site;
-  ProjectDetails project;
+  Plan plan;
   QString filePath;
 };
 
@@ -48,14 +36,15 @@ class PlanDocument : public QObject {
   PlanDocument(Desktop& desktop, QWidget* dialogOwner);
   ~PlanDocument() override;
 
-  const CameraConfigs& Configs() const { return configs_; }
-  // The inputs with the results they give.
+  const Plan& Value() const { return plan_; }
+  const CameraConfigs& Configs() const { return plan_.configs; }
+  const PlanningInputs& Inputs() const { return plan_.planning; }
+  // The planning inputs with the totals and results they give.
   const StorageCapacity& Planning() const { return planning_; }
-  PlanningInputs Inputs() const;
-  const SitePlanning& Site() const { return site_; }
+  const SitePlanning& Site() const { return plan_.disks; }
   // The disk inputs, which the "Network and Disks" group edits in place and then reports.
-  SitePlanning& SiteInputs() { return site_; }
-  const ProjectDetails& Project() const { return project_; }
+  SitePlanning& SiteInputs() { return plan_.disks; }
+  const ProjectDetails& Project() const { return plan_.project; }
   QUndoStack& UndoStack() { return undoStack_; }
   // The plan's file; empty before the first Save or Load.
   const QString& FilePath() const { return filePath_; }
@@ -87,7 +76,7 @@ class PlanDocument : public QObject {
   bool SettleUnsavedWork(const QString& beforeWhat);
 
   // For the undo commands: each changes the plan and tells the views.
-  CameraConfigs& PlanConfigs() { return configs_; }
+  CameraConfigs& PlanConfigs() { return plan_.configs; }
   // The set changed: totals again; the views select selectSlot's row, else fallbackRow's.
   void ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow);
   void SetPlanningInputs(const PlanningInputs& inputs);
@@ -111,13 +100,12 @@ class PlanDocument : public QObject {
   bool WriteTo(const std::string& path);
   bool LoadFile(const QString& path);
   bool RefuseEmptyPlan();  // true, with the message, when there is nothing to write
+  void TakeInputs(const PlanningInputs& inputs);  // into the plan, with the results
 
   Desktop& desktop_;
   QWidget* dialogOwner_;
-  CameraConfigs configs_;
-  StorageCapacity planning_;
-  SitePlanning site_;
-  ProjectDetails project_;
+  Plan plan_;
+  StorageCapacity planning_;  // derived from plan_
   // Its commands refer to the plan; declared after it so that they go first.
   QUndoStack undoStack_;
   QString filePath_;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <utility>
 
+#include "calc/input_ranges.h"
 #include "calc/input_tips.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
@@ -50,7 +51,7 @@ QGroupBox* PlanningPanel::BuildRequiredStorageGroup() {
   durationEdit_ = new QLineEdit(group);
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
-  NumberEditGuard::Install(durationEdit_, NumberEditGuard::Accepts::DecimalNumber);
+  NumberEditGuard::Install(durationEdit_, kExpectedRecordDurationRange);
   storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
 
   auto* layout = new QGridLayout(group);
@@ -69,10 +70,11 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   availableStorageEdit_ = new QLineEdit(group);
   availableStorageEdit_->setObjectName(QStringLiteral("availableStorageEdit"));
   NumberEditGuard::Install(
-      availableStorageEdit_, NumberEditGuard::Accepts::WholeNumber,
+      availableStorageEdit_,
+      [this] { return AvailableStorageSpaceRange(document_.Inputs().AvailableStorageSpaceUnit); },
       [this](const QString& whole, const QString& fraction) {
         return FromUtf8(StorageFractionTip(ToUtf8(whole), ToUtf8(fraction),
-                                           document_.Planning().AvailableStorageSpaceUnit));
+                                           document_.Inputs().AvailableStorageSpaceUnit));
       });
   unitList_ = new QComboBox(group);
   unitList_->setObjectName(QStringLiteral("unitList"));

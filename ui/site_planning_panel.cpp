@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "calc/text_format.h"
+#include "ui/number_edit_guard.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ void SitePlanningPanel::BuildUi() {
 
   diskSizeSpin_ = new QDoubleSpinBox(this);
   diskSizeSpin_->setObjectName(QStringLiteral("diskSizeSpin"));
-  diskSizeSpin_->setRange(SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB);
-  diskSizeSpin_->setDecimals(1);
+  diskSizeSpin_->setRange(kDiskSizeRange.minimum, kDiskSizeRange.maximum);
+  diskSizeSpin_->setDecimals(kDiskSizeRange.decimals);
   diskSizeSpin_->setSingleStep(0.5);
   diskSizeSpin_->setSuffix(QStringLiteral(" TB"));
   diskSizeSpin_->setToolTip(
@@ -64,11 +65,11 @@ void SitePlanningPanel::BuildUi() {
   disksPerArraySpin_->setToolTip(QStringLiteral("Disks in one array, parity or mirrors included."));
   hotSparesSpin_ = new QSpinBox(this);
   hotSparesSpin_->setObjectName(QStringLiteral("hotSparesSpin"));
-  hotSparesSpin_->setRange(0, static_cast<int>(SitePlanning::kMaxHotSpares));
+  hotSparesSpin_->setRange(0, static_cast<int>(kHotSparesRange.maximum));
   hotSparesSpin_->setToolTip(QStringLiteral("Idle disks that replace a failed one."));
   reserveSpin_ = new QSpinBox(this);
   reserveSpin_->setObjectName(QStringLiteral("reservePercentSpin"));
-  reserveSpin_->setRange(0, static_cast<int>(SitePlanning::kMaxReservePercent));
+  reserveSpin_->setRange(0, static_cast<int>(kReserveRange.maximum));
   reserveSpin_->setSuffix(QStringLiteral(" %"));
   reserveSpin_->setToolTip(
       QStringLiteral("Part of every disk kept free for the file system and the recorder."));
@@ -93,6 +94,11 @@ void SitePlanningPanel::BuildUi() {
   layout->addWidget(diskPlanLabel_, row, 0, 1, 3);
   layout->setColumnStretch(2, 1);  // the inputs keep their natural width
 
+  NumberEditGuard::Install(diskSizeSpin_, kDiskSizeRange);
+  disksPerArrayGuard_ = NumberEditGuard::Install(
+      disksPerArraySpin_, [this] { return DisksPerArrayInputRange(inputs_.Level); });
+  NumberEditGuard::Install(hotSparesSpin_, kHotSparesRange);
+  NumberEditGuard::Install(reserveSpin_, kReserveRange);
   for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
     connect(spin, &QSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
     // A count refused by the level (an odd RAID 10 array) shows as the one used.
@@ -129,6 +135,10 @@ void SitePlanningPanel::OnLevelChosen() {
   inputs_.Level = kRaidLevels[static_cast<size_t>(index)];
   inputs_.DisksPerArray = DisksPerArrayRangeOf(inputs_.Level).Default;
   ShowInputs();
+  if (inputs_.DisksPerArray != before.DisksPerArray) {
+    disksPerArrayGuard_->ShowTip(FromUtf8(
+        DisksPerArrayChangedTip(inputs_.Level, before.DisksPerArray, inputs_.DisksPerArray)));
+  }
   TellEdit(before);
 }
 

@@ -8,6 +8,7 @@
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
+class NumberEditGuard;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -53,6 +54,7 @@ class SitePlanningPanel : public QGroupBox {
   QDoubleSpinBox* diskSizeSpin_ = nullptr;
   QComboBox* raidLevelList_ = nullptr;
   QSpinBox* disksPerArraySpin_ = nullptr;
+  NumberEditGuard* disksPerArrayGuard_ = nullptr;  // says when a RAID level changes the count
   QSpinBox* hotSparesSpin_ = nullptr;
   QSpinBox* reserveSpin_ = nullptr;
   QLabel* diskPlanLabel_ = nullptr;

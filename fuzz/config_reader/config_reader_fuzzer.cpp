@@ -1,5 +1,5 @@
 // Any bytes as a configuration file, through the count and the staged read of the Load
-// command. Besides not crashing, a load that fails must leave the model as it was.
+// command. Besides not crashing, a load must give a complete plan or a failure with a reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,14 +35,6 @@ class InputFile {
   std::string path_;
 };
 
-bool SameSet(const CameraConfigs& a, const CameraConfigs& b) {
-  if (a.Capacity() != b.Capacity() || a.UsedCount() != b.UsedCount()) return false;
-  for (uint32_t slot = 0; slot < a.Capacity(); ++slot) {
-    if (!(a.Slot(slot) == b.Slot(slot))) return false;
-  }
-  return true;
-}
-
 CameraConfigs StartingSet() {
   CameraConfigs configs;
   for (int i = 0; i < 3; ++i) {
@@ -58,25 +50,15 @@ CameraConfigs StartingSet() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static InputFile file;
-  static const CameraConfigs before = StartingSet();
-  const StorageCapacity capacityBefore;
-  const SitePlanning siteBefore{12.0, RaidLevel::Raid6, 12, 1, 5};
-
-  CameraConfigs configs = before;
-  StorageCapacity capacity = capacityBefore;
-  SitePlanning site = siteBefore;
-  const ProjectDetails projectBefore{"Name", "Customer", "Prepared by", "Notes"};
-  ProjectDetails project = projectBefore;
-  const LoadOutcome outcome =
-      LoadConfiguration(file.Write(data, size), configs, capacity, &site, &project);
-  if (outcome != LoadOutcome::Loaded &&
-      (!SameSet(configs, before) || !(capacity == capacityBefore) || !(site == siteBefore) ||
-       !(project == projectBefore)))
-    std::abort();
-  if (outcome == LoadOutcome::Loaded && !(ClampedSitePlanning(site) == site)) std::abort();
-  if (outcome == LoadOutcome::Loaded && configs.UsedCount() > 0 &&
-      !configs.Slot(configs.UsedCount() - 1).InUse) {
-    std::abort();
+  static const Plan current{StartingSet(), {}, {12.0, RaidLevel::Raid6, 12, 1, 5}, {}};
+  PlanReadResult read = LoadConfiguration(file.Write(data, size), current);
+  if (!read.Succeeded()) {
+    if (read.Failure().reason.empty()) std::abort();
+    return 0;
   }
+  const Plan& plan = read.Value();
+  if (!(ClampedSitePlanning(plan.disks) == plan.disks)) std::abort();
+  if (plan.configs.UsedCount() > 0 && !plan.configs.Slot(plan.configs.UsedCount() - 1).InUse)
+    std::abort();
   return 0;
 }

@@ -22,12 +22,15 @@ inline ProgramResult Storage(std::vector<std::string> arguments) {
 
 // The plan as the window's Load reads it.
 struct LoadedPlan {
-  CameraConfigs configs;
-  StorageCapacity planning;
-  SitePlanning site;
+  Plan whole;
+  CameraConfigs& configs = whole.configs;
+  StorageCapacity planning;  // the inputs with the results calculated
+  SitePlanning& site = whole.disks;
   explicit LoadedPlan(const std::string& path) {
-    if (LoadConfiguration(path, configs, planning, &site) != LoadOutcome::Loaded)
-      throw std::runtime_error(path);
+    PlanReadResult read = LoadConfiguration(path, Plan{});
+    if (!read.Succeeded()) throw std::runtime_error(path);
+    whole = std::move(read.Value());
+    planning = CapacityPlanningOf(whole);
   }
   const ConfigData& Config(uint32_t slot) const { return configs.Slot(slot); }
 };

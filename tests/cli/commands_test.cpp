@@ -42,9 +42,7 @@ TEST(Report, TheSamePdfAsTheWindowsPrintApartFromTheTimeStamp) {
   // What Print writes for the same plan: the content built by the same function.
   const LoadedPlan plan(SitePlan());
   const std::string printed = folder.File("printed.pdf");
-  const StorageReportContent content =
-      ReportContentOf(plan.configs, plan.planning, plan.site,
-                      plan.planning.AvailableStorageSpaceUnit, kOstrelVersionText, {});
+  const StorageReportContent content = ReportContentOf(plan.whole, kOstrelVersionText, {});
   ASSERT_TRUE(WriteStorageReport(content, printed).written);
   const std::string bytes = ReadFile(path);
   EXPECT_TRUE(WithoutTimeStamps(bytes) != bytes) << "no time stamp found";

@@ -123,7 +123,8 @@ TEST(SummaryJson, ThePlansDiskInputsUnderTheOptions) {
   disks.DisksPerArray = 10;
   disks.HotSpares = 2;
   const std::string path = folder.File("raid6.xml");
-  ASSERT_EQ(SaveConfiguration(plan.configs, plan.planning, "TB", path, disks), SaveOutcome::Saved);
+  plan.site = disks;
+  ASSERT_EQ(SaveConfiguration(plan.whole, path), SaveOutcome::Saved);
 
   const ProgramResult saved = Storage({"summary", path, "--format", "json"});
   ASSERT_EQ(saved.status, 0) << saved.err;

@@ -36,7 +36,23 @@ struct Model {
 
   LoadOutcome Load(const std::string& text) {
     const ScratchFolder folder;
-    return LoadConfiguration(folder.Write("ConfigData.xml", text), configs, capacity);
+    return LoadFrom(folder.Write("ConfigData.xml", text));
+  }
+  // The window's Load: the set and the inputs become the file's only when it reads completely.
+  LoadOutcome LoadFrom(const std::string& path) {
+    PlanReadResult read = LoadConfiguration(path, PlanWithUnit(capacity.AvailableStorageSpaceUnit));
+    if (read.Succeeded()) {
+      capacity = CapacityPlanningOf(read.Value());
+      configs = std::move(read.Value().configs);
+    }
+    return read.Outcome();
+  }
+  // The plan with the unit that the window shows.
+  Plan PlanWithUnit(const std::string& unit) const {
+    return {configs,
+            {capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays, unit},
+            {},
+            {}};
   }
 };
 
@@ -138,8 +154,7 @@ TEST(LoadConfiguration, FailedLoadChangesNothing) {
   }
   Model model;
   const ScratchFolder folder;
-  EXPECT_EQ(LoadConfiguration(folder.File("missing.xml"), model.configs, model.capacity),
-            LoadOutcome::ReadingError);
+  EXPECT_EQ(model.LoadFrom(folder.File("missing.xml")), LoadOutcome::ReadingError);
 }
 
 // The file of one configuration "North", with its parts to build variants from.
@@ -266,11 +281,11 @@ TEST(SaveConfiguration, WritesWhatLoadsBack) {
   const Model saved;
   const ScratchFolder folder;
   const std::string path = folder.File("ConfigData.xml");
-  ASSERT_EQ(SaveConfiguration(saved.configs, saved.capacity, "TB", path), SaveOutcome::Saved);
+  ASSERT_EQ(SaveConfiguration(saved.PlanWithUnit("TB"), path), SaveOutcome::Saved);
 
   Model loaded;
   loaded.configs = CameraConfigs();
-  ASSERT_EQ(LoadConfiguration(path, loaded.configs, loaded.capacity), LoadOutcome::Loaded);
+  ASSERT_EQ(loaded.LoadFrom(path), LoadOutcome::Loaded);
   EXPECT_EQ(Names(loaded.configs), (std::vector<std::string>{"Gate", "Yard", "Dock", "Roof"}));
   EXPECT_EQ(loaded.configs.Capacity(), 4u);
   EXPECT_EQ(loaded.capacity.AvailableStorageSpaceUnit, "TB");  // the unit the window showed
@@ -279,12 +294,11 @@ TEST(SaveConfiguration, WritesWhatLoadsBack) {
 
 TEST(SaveConfiguration, EmptySetOrUnwritablePathIsReported) {
   const ScratchFolder folder;
-  const CameraConfigs empty;
-  EXPECT_EQ(SaveConfiguration(empty, StorageCapacity(), "TB", folder.File("c.xml")),
-            SaveOutcome::NothingToSave);
+  const Plan empty;
+  EXPECT_EQ(SaveConfiguration(empty, folder.File("c.xml")), SaveOutcome::NothingToSave);
   EXPECT_EQ(folder.EntryCount(), 0u);
   const Model model;
-  EXPECT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", folder.File("missing/c.xml")),
+  EXPECT_EQ(SaveConfiguration(model.PlanWithUnit("TB"), folder.File("missing/c.xml")),
             SaveOutcome::WriteFailed);
 }
 
@@ -296,8 +310,7 @@ TEST(SaveConfiguration, DiskFullHalfWayKeepsThePreviousFile) {
   disk.bytesUntilFull = 2000;  // of about 6,000
   {
     const file_io::ScopedFileSystemCalls installed(disk);
-    EXPECT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", path),
-              SaveOutcome::WriteFailed);
+    EXPECT_EQ(SaveConfiguration(model.PlanWithUnit("TB"), path), SaveOutcome::WriteFailed);
   }
   EXPECT_EQ(ReadBytes(path), "previous");
   EXPECT_EQ(folder.EntryCount(), 1u);
@@ -311,7 +324,7 @@ TEST(SaveConfiguration, FileIsFlushedBeforeItReplacesThePreviousOne) {
   FakeFileSystemCalls disk;
   {
     const file_io::ScopedFileSystemCalls installed(disk);
-    ASSERT_EQ(SaveConfiguration(model.configs, model.capacity, "TB", path), SaveOutcome::Saved);
+    ASSERT_EQ(SaveConfiguration(model.PlanWithUnit("TB"), path), SaveOutcome::Saved);
   }
   ASSERT_GE(disk.calls.size(), 4u);
   EXPECT_EQ(disk.calls.front(), "write");

@@ -14,20 +14,22 @@ const ProjectDetails kHarbour{"Harbour Gate 4", "Northwind Freight", "J. Lindqvi
                               "Line one\nLine two"};
 
 std::string FileWith(const ProjectDetails& project, const SitePlanning& site = {}) {
-  ConfigData config;
-  config.InUse = true;
-  return ComposeConfigFile(&config, 1, 1, "TB", 30.0, site, project);
+  Plan plan;
+  plan.configs.SetCapacity(1);
+  plan.configs.RestoreConfig(0, ConfigData());
+  plan.disks = site;
+  plan.project = project;
+  return ComposePlanFile(plan);
 }
 
 // Loads text into a fresh model whose details start as kHarbour.
 ProjectDetails LoadedProject(const std::string& text, LoadOutcome expected = LoadOutcome::Loaded) {
   const ScratchFolder folder;
-  CameraConfigs configs;
-  StorageCapacity capacity;
-  ProjectDetails project = kHarbour;
-  EXPECT_EQ(LoadConfiguration(folder.Write("plan.xml", text), configs, capacity, nullptr, &project),
-            expected);
-  return project;
+  Plan current;
+  current.project = kHarbour;
+  PlanReadResult read = LoadConfiguration(folder.Write("plan.xml", text), current);
+  EXPECT_EQ(read.Outcome(), expected);
+  return read.Succeeded() ? read.Value().project : current.project;
 }
 
 TEST(ProjectElement, PlanWithoutDetailsIsWrittenAsBefore) {
@@ -100,20 +102,17 @@ TEST(ProjectElement, MissingLeavesAreEmptyAndAFailedLoadKeepsTheDetails) {
 }
 
 TEST(ProjectElement, SavedPlanLoadsWithItsDetails) {
-  CameraConfigs configs;
+  Plan plan;
   uint32_t slot = 0;
-  configs.ReserveSlotForNew(slot);
-  configs.CommitNewConfig(slot);
+  plan.configs.ReserveSlotForNew(slot);
+  plan.configs.CommitNewConfig(slot);
+  plan.project = kHarbour;
   const ScratchFolder folder;
   const std::string path = folder.File("plan.xml");
-  ASSERT_EQ(SaveConfiguration(configs, StorageCapacity(), "TB", path, {}, kHarbour),
-            SaveOutcome::Saved);
-  CameraConfigs loadedConfigs;
-  StorageCapacity capacity;
-  ProjectDetails loaded;
-  ASSERT_EQ(LoadConfiguration(path, loadedConfigs, capacity, nullptr, &loaded),
-            LoadOutcome::Loaded);
-  EXPECT_EQ(loaded, kHarbour);
+  ASSERT_EQ(SaveConfiguration(plan, path), SaveOutcome::Saved);
+  PlanReadResult loaded = LoadConfiguration(path, Plan{});
+  ASSERT_EQ(loaded.Outcome(), LoadOutcome::Loaded);
+  EXPECT_EQ(loaded.Value().project, kHarbour);
 }
 
 }  // namespace

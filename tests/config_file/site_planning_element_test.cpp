@@ -14,9 +14,11 @@ namespace {
 const SitePlanning kRaid6{12.0, RaidLevel::Raid6, 12, 1, 10};
 
 std::string FileWithSite(const SitePlanning& site) {
-  ConfigData config;
-  config.InUse = true;
-  return ComposeConfigFile(&config, 1, 1, "TB", 30.0, site);
+  Plan plan;
+  plan.configs.SetCapacity(1);
+  plan.configs.RestoreConfig(0, ConfigData());
+  plan.disks = site;
+  return ComposePlanFile(plan);
 }
 
 // The default file with an element of this content after StorageCapacity.
@@ -29,11 +31,11 @@ std::string FileWithElement(const std::string& element) {
 // Loads text into a fresh model whose disk inputs start as kRaid6.
 SitePlanning LoadedSite(const std::string& text, LoadOutcome expected = LoadOutcome::Loaded) {
   const ScratchFolder folder;
-  CameraConfigs configs;
-  StorageCapacity capacity;
-  SitePlanning site = kRaid6;
-  EXPECT_EQ(LoadConfiguration(folder.Write("plan.xml", text), configs, capacity, &site), expected);
-  return site;
+  Plan current;
+  current.disks = kRaid6;
+  PlanReadResult read = LoadConfiguration(folder.Write("plan.xml", text), current);
+  EXPECT_EQ(read.Outcome(), expected);
+  return read.Succeeded() ? read.Value().disks : current.disks;
 }
 
 TEST(SitePlanningElement, DefaultPlanIsWrittenAsBefore) {
@@ -64,20 +66,19 @@ TEST(SitePlanningElement, AnyChangedInputWritesTheWholeElementAfterStorageCapaci
 }
 
 TEST(SitePlanningElement, Raid6PlanRoundTrips) {
-  CameraConfigs configs;
+  Plan plan;
   uint32_t slot = 0;
-  configs.ReserveSlotForNew(slot);
-  configs.CommitNewConfig(slot);
+  plan.configs.ReserveSlotForNew(slot);
+  plan.configs.CommitNewConfig(slot);
   const ScratchFolder folder;
   const std::string path = folder.File("plan.xml");
   const SitePlanning halfTB{0.5, RaidLevel::Raid10, 32, 16, 50};
   for (const SitePlanning& saved : {kRaid6, halfTB}) {
-    ASSERT_EQ(SaveConfiguration(configs, StorageCapacity(), "TB", path, saved), SaveOutcome::Saved);
-    CameraConfigs loadedConfigs;
-    StorageCapacity capacity;
-    SitePlanning loaded;
-    ASSERT_EQ(LoadConfiguration(path, loadedConfigs, capacity, &loaded), LoadOutcome::Loaded);
-    EXPECT_EQ(loaded, saved);
+    plan.disks = saved;
+    ASSERT_EQ(SaveConfiguration(plan, path), SaveOutcome::Saved);
+    PlanReadResult loaded = LoadConfiguration(path, Plan{});
+    ASSERT_EQ(loaded.Outcome(), LoadOutcome::Loaded);
+    EXPECT_EQ(loaded.Value().disks, saved);
   }
 }
 

@@ -24,11 +24,13 @@ using report_writer_test::TextRun;
 
 // A plan of count varied configurations with names "Site camera N", 12 TB disks in RAID 6.
 struct Plan {
-  CameraConfigs set;
+  ::Plan whole;
+  CameraConfigs& set = whole.configs;
   StorageCapacity capacity;
-  SitePlanning disks{12.0, RaidLevel::Raid6, 8, 1, 5};
+  SitePlanning& disks = whole.disks;
 
   explicit Plan(size_t count) {
+    disks = {12.0, RaidLevel::Raid6, 8, 1, 5};
     set.SetCapacity(static_cast<uint32_t>(count));
     for (size_t i = 0; i < count; ++i) {
       ConfigData& c = set.Slot(static_cast<uint32_t>(i));
@@ -51,7 +53,7 @@ struct Plan {
     clock.tm_year = 2024 - 1900;
     clock.tm_mon = 2;
     clock.tm_mday = 4;
-    return ReportContentOf(set, capacity, disks, "TB", "1.2.3.4", clock);
+    return ReportContentOf(whole, "1.2.3.4", clock);
   }
 };
 

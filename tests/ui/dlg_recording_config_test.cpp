@@ -116,7 +116,7 @@ void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
 class RecordingConfigTypingTest : public RecordingConfigDialogTest,
                                   public testing::WithParamInterface<TypingCase> {};
 
-TEST_P(RecordingConfigTypingTest, RefusesATooLargeNumberSilently) {
+TEST_P(RecordingConfigTypingTest, RefusesATooLargeNumberWithoutAMessageBox) {
   const TypingCase& c = GetParam();
   Open(Mode::Add);
   Select("recordingModeList", c.mode);

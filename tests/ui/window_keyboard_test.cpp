@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 
 #include "tests/ui/main_window_fixture.h"
@@ -301,7 +302,9 @@ TEST(QtDesktopSaveChanges, AnswersCarryMnemonics) {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       for (QAbstractButton* button : box->buttons()) texts << button->text();
-      QTest::keyClick(box, c.key, Qt::AltModifier);
+      QTest::keyClick(box, c.key);  // a message box takes the underlined letter alone too
+      // Should the letter do nothing, the test fails instead of waiting for ever.
+      QTimer::singleShot(5000, box, [box] { box->done(QMessageBox::NoButton); });
     });
     EXPECT_EQ(desktop.AskSaveChanges(nullptr, QStringLiteral("Confirmation"), QStringLiteral("?")),
               c.choice);

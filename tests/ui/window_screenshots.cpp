@@ -96,9 +96,11 @@ bool Save(QWidget& widget, const QString& path) {
 // The window after loading the plan from a file, as a user would open it.
 bool SaveLoaded(const CameraConfigs& configs, const StorageCapacity& capacity,
                 const SitePlanning& site, const QString& planPath, const QString& picture) {
-  if (SaveConfiguration(configs, capacity, "TB", planPath.toStdString(), site) !=
-      SaveOutcome::Saved)
-    return false;
+  const Plan plan{configs,
+                  {capacity.AvailableStorageSpace, capacity.ExpectedRecordDurationDays, "TB"},
+                  site,
+                  {}};
+  if (SaveConfiguration(plan, planPath.toStdString()) != SaveOutcome::Saved) return false;
   FakeDesktop desktop;
   COstrelStorageSpaceCalculatorDlg window(desktop);
   desktop.QueueOpenPath(planPath);

@@ -1,0 +1,30 @@
+#pragma once
+// A plan: the configuration set with the inputs that go with it. This is what a configuration
+// file holds and what the window, the report and the command line work on; the planning results
+// are derived from it, never stored in it.
+#include <cstdint>
+#include <string>
+
+#include "calc/camera_configs.h"
+#include "calc/project_details.h"
+#include "calc/site_planning.h"
+#include "calc/storage_capacity.h"
+
+// The capacity-planning inputs, stored in the configuration file under these names.
+struct PlanningInputs {
+  uint32_t AvailableStorageSpace = 1;
+  double ExpectedRecordDurationDays = 30.0;
+  std::string AvailableStorageSpaceUnit{kUnitTB};
+  bool operator==(const PlanningInputs&) const = default;
+};
+
+struct Plan {
+  CameraConfigs configs;
+  PlanningInputs planning;
+  SitePlanning disks;      // the disk inputs
+  ProjectDetails project;  // empty when the plan has none
+};
+
+// The planning inputs with the totals and the planning results of the set calculated.
+StorageCapacity CapacityPlanningOf(const CameraConfigs& configs, const PlanningInputs& inputs);
+StorageCapacity CapacityPlanningOf(const Plan& plan);
