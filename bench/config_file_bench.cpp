@@ -2,6 +2,7 @@
 // dependency on the same file in the same run.
 #include <benchmark/benchmark.h>
 #include <expat.h>
+#include <libxml/parser.h>
 
 #include <cstdio>
 #include <cstring>
@@ -120,6 +121,25 @@ void BM_Check_BareExpat(benchmark::State& state) {
   SetFileCounters(state, path, count);
 }
 
+// The same with libxml2, the reference of the strict checks' differential fuzzing: its SAX
+// parse without callbacks, so that nothing is built.
+void BM_Check_BareLibxml2(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  const std::string path = SampleFile(count);
+  xmlInitParser();
+  for (auto _ : state) {
+    const std::string bytes = FileBytes(path);
+    xmlSAXHandler handler{};
+    handler.initialized = XML_SAX2_MAGIC;
+    if (xmlSAXUserParseMemory(&handler, nullptr, bytes.data(), static_cast<int>(bytes.size())) !=
+        0) {
+      state.SkipWithError("parse failed");
+      break;
+    }
+  }
+  SetFileCounters(state, path, count);
+}
+
 struct WriterInput {
   StorageCapacity capacity;
   CameraConfigs set;
@@ -180,6 +200,7 @@ BENCHMARK(BM_Load_Ours)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_BarePugixml)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Check_Strict)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Check_BareExpat)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check_BareLibxml2)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_Ours)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_BareSafeWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 

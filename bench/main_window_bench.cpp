@@ -43,6 +43,7 @@ class BenchDesktop final : public Desktop {
   std::optional<QString> ChooseOpenPath(QWidget*, const QString&, const QString&) override {
     return openPath;
   }
+  QStringList ChooseOpenPaths(QWidget*, const QString&, const QString&) override { return {}; }
   bool OpenDocument(const QString&) override { return true; }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -50,6 +51,7 @@ class ScriptRecorder {
   ReportScript script;
 
   long setPageSize(int) { return 1; }
+  long setUnicodeFont(const char*, int) { return 1; }
   long setKeepHeadingsWithNext(bool) { return 1; }
   long markTableHeadingRow() {
     script.tables.back().headingRowMarked = true;
@@ -441,6 +443,42 @@ void BM_Report_Ours(benchmark::State& state) {
   SetPageCounters(state, pages);
 }
 
+// The same report with every name in one script: Western Latin names fit Windows-1252 and
+// keep the standard fonts; Central European and Chinese names take a Unicode font for the
+// whole report (DejaVu Sans and WenQuanYi Micro Hei).
+struct NamedReport {
+  Plan plan = SamplePlan(kConfigCount);
+  StorageReportContent content;
+
+  explicit NamedReport(const std::string& stem) {
+    for (uint32_t i = 0; i < plan.configs.Capacity(); ++i) {
+      plan.configs.Slot(i).ConfigName = stem + std::to_string(i + 1);
+    }
+    content = SampleReportContent(plan);
+  }
+};
+
+constexpr const char* kNameStems[] = {"Caméra entrée ", "Kamera Łódź Północ ", "东门摄像机组 "};
+constexpr const char* kScriptLabels[] = {"Western Latin, standard fonts",
+                                         "Central European Latin, DejaVu Sans",
+                                         "Chinese, WenQuanYi Micro Hei"};
+
+void BM_Report_Names(benchmark::State& state) {
+  const auto script = static_cast<size_t>(state.range(0));
+  static std::vector<std::unique_ptr<NamedReport>> reports(std::size(kNameStems));
+  if (!reports[script]) reports[script] = std::make_unique<NamedReport>(kNameStems[script]);
+  const std::string path = Folder().File("names.pdf").string();
+  for (auto _ : state) {
+    if (!WriteStorageReport(reports[script]->content, path).written) {
+      state.SkipWithError("report not written");
+      break;
+    }
+  }
+  state.SetLabel(kScriptLabels[script]);
+  SetPageCounters(state, CountPages(path));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+
 void BM_Report_BareLibharu(benchmark::State& state) {
   const ReportScript& script = Input().script;
   const std::string path = Folder().File("bare.pdf").string();
@@ -464,5 +502,6 @@ void BM_Report_BareLibharu(benchmark::State& state) {
 
 BENCHMARK(BM_Report_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_BareLibharu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_Names)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -99,7 +99,11 @@ NumberRange DisksPerArrayInputRange(RaidLevel level) {
 std::string RangeTip(const NumberRange& range) {
   std::string tip(range.name);
   if (!range.context.empty()) tip.append(" for ").append(range.context);
-  tip += ": ";
+  return tip + ": " + RangeText(range);
+}
+
+std::string RangeText(const NumberRange& range) {
+  std::string tip;
   if (range.minimum != range.maximum) tip += Number(range.minimum) + " to ";
   tip += Number(range.maximum);
   if (!range.unit.empty()) tip.append(" ").append(range.unit);

@@ -43,6 +43,9 @@ NumberRange AvailableStorageSpaceRange(std::string_view unit);
 // The level's disks per array.
 NumberRange DisksPerArrayInputRange(RaidLevel level);
 
+// The values alone: "0 to 50 %", "0.5 to 100 TB, one decimal", "4 to 32, in steps of 2", "2".
+std::string RangeText(const NumberRange& range);
+
 // "Reserve: 0 to 50 %", "Disk Size: 0.5 to 100 TB, one decimal",
 // "Disks per Array for RAID 10: 4 to 32, in steps of 2", "Disks per Array for RAID 1: 2".
 std::string RangeTip(const NumberRange& range);

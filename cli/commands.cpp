@@ -10,6 +10,7 @@
 #include "ostrel_version.h"
 #include "report/report_content.h"
 #include "report/report_file.h"
+#include "report/report_font.h"
 
 namespace {
 
@@ -17,11 +18,23 @@ void FileError(Console& console, const std::string& path, const std::string& rea
   console.err << path << ": " << reason << '\n';
 }
 
+// One line per value outside its range, as "file: what".
+void ValueProblems(Console& console, const std::string& path, const PlanReadResult& read) {
+  for (const PlanValueProblem& problem : read.Problems()) FileError(console, path, problem.Text());
+}
+
 std::tm LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return local;
+}
+
+// Said before the report is written, which it is all the same.
+void WarnOfNamesNotShown(Console& console, const std::string& output,
+                         const StorageReportContent& content) {
+  const std::vector<std::string> names = ReportTextStyleOf(content).namesNotShown;
+  if (!names.empty()) console.err << output << ": " << NamesNotShownText(names) << '\n';
 }
 
 std::string ConfigurationCount(uint32_t count) {
@@ -36,6 +49,7 @@ int RunSummary(const SummaryOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
+  ValueProblems(console, options.plan, read);
   Plan& plan = read.Value();
   if (const auto error = ApplyOverrides(options.overrides, plan)) {
     console.err << "ostrel-storage: " << *error << '\n';
@@ -61,9 +75,11 @@ int RunReport(const ReportOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
+  ValueProblems(console, options.plan, read);
   const Plan& plan = read.Value();
   StorageReportContent content = ReportContentOf(plan, kOstrelVersionText, LocalTimeNow());
   content.Paper = options.paper;
+  WarnOfNamesNotShown(console, options.output, content);
   const ReportFileResult result = WriteReportFile(content, options.output, options.force);
   switch (result.outcome) {
     case ReportFileOutcome::Written:
@@ -125,6 +141,9 @@ int RunCheck(const std::vector<std::string>& plans, Console& console) {
     auto read = ReadPlan(path);
     if (!read.Succeeded()) {
       FileError(console, path, read.Failure().reason);
+      status = kExitFileError;
+    } else if (!read.Problems().empty()) {
+      ValueProblems(console, path, read);
       status = kExitFileError;
     } else if (!console.quiet) {
       console.out << path << ": ok, " << ConfigurationCount(read.Value().configs.InUseCount())

@@ -1,5 +1,6 @@
 // ostrel-storage: the calculator's figures, reports and checks without a display.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -8,7 +9,10 @@
 #include "calc/editor_rules.h"
 #include "calc/input_ranges.h"
 #include "calc/text_format.h"
+#include "calc/text_number.h"
 #include "cli/commands.h"
+#include "cli/measure_command.h"
+#include "media/day_average.h"
 #include "ostrel_version.h"
 
 namespace {
@@ -18,17 +22,41 @@ const std::map<std::string, SummaryFormat> kFormats = {
 const std::map<std::string, PaperSize> kPapers = {{"a4", PaperSize::A4},
                                                   {"letter", PaperSize::USLetter}};
 
-// CLI11's own range check prints its limits with six decimals.
-CLI::Validator WithinRange(double smallest, double largest) {
+// A number of the option's range in plain decimal digits (a fraction only where the option
+// takes one). NaN, infinities, a sign, hexadecimal and values outside the range are refused
+// with the range; CLI11's own checks would take "nan" and "0x10" as numbers. With
+// rangeOfCommand the command checks the range itself, in its own words.
+CLI::Validator NumberIn(double smallest, double largest, bool whole, bool rangeOfCommand = false) {
   const std::string range = FormatGeneral(smallest, 15) + " to " + FormatGeneral(largest, 15);
   return CLI::Validator(
       [=](const std::string& value) -> std::string {
-        double number = 0;
-        if (!CLI::detail::lexical_cast(value, number) || number < smallest || number > largest)
-          return "Value " + value + " not in range " + range;
+        const bool digitsFirst = !value.empty() && value[0] >= '0' && value[0] <= '9';
+        std::optional<double> number = ParseWholeDouble(value);
+        if (whole) {
+          const auto count = ParseWholeUnsigned(value);
+          number = count ? std::optional<double>(*count) : std::nullopt;
+        }
+        const bool inRange =
+            number && (rangeOfCommand || (*number >= smallest && *number <= largest));
+        if (!digitsFirst || !inRange) return "Value " + value + " not in range " + range;
         return {};
       },
       "in " + range);
+}
+
+CLI::Validator NumberIn(const NumberRange& range) {
+  return NumberIn(range.minimum, range.maximum, range.decimals == 0);
+}
+
+// Any level's disks per array; the level's own range is checked once the level is known.
+NumberRange AnyLevelsDisksPerArray() {
+  NumberRange any = DisksPerArrayInputRange(kRaidLevels.front());
+  for (RaidLevel level : kRaidLevels) {
+    const NumberRange range = DisksPerArrayInputRange(level);
+    any.minimum = std::min(any.minimum, range.minimum);
+    any.maximum = std::max(any.maximum, range.maximum);
+  }
+  return any;
 }
 
 std::vector<std::string> RaidLevelTexts() {
@@ -42,7 +70,7 @@ void AddDiskOptions(CLI::App& summary, PlanningOverrides& overrides) {
       .add_option_function<double>(
           "--disk-size", [&overrides](double size) { overrides.diskSizeTB = size; },
           "Disk size in decimal TB, one decimal (default 8)")
-      ->check(WithinRange(SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB));
+      ->check(NumberIn(kDiskSizeRange.minimum, kDiskSizeRange.maximum, false));
   summary
       .add_option_function<std::string>(
           "--raid",
@@ -52,20 +80,22 @@ void AddDiskOptions(CLI::App& summary, PlanningOverrides& overrides) {
           "RAID level: JBOD, \"RAID 0\", \"RAID 1\", \"RAID 5\" (default), \"RAID 6\" or "
           "\"RAID 10\"; RAID5 and raid5 name it too")
       ->transform(CLI::IsMember(RaidLevelTexts(), CLI::ignore_case, CLI::ignore_space));
-  summary.add_option_function<uint32_t>(
-      "--disks-per-array", [&overrides](uint32_t disks) { overrides.disksPerArray = disks; },
-      "Disks per array (RAID 1: 2; RAID 5: 3 to 32, default 8; RAID 6: 4 to 32, default 12; "
-      "RAID 10: even, 4 to 32, default 8; JBOD and RAID 0: 1 to 64, default 16)");
+  summary
+      .add_option_function<uint32_t>(
+          "--disks-per-array", [&overrides](uint32_t disks) { overrides.disksPerArray = disks; },
+          "Disks per array (RAID 1: 2; RAID 5: 3 to 32, default 8; RAID 6: 4 to 32, default 12; "
+          "RAID 10: even, 4 to 32, default 8; JBOD and RAID 0: 1 to 64, default 16)")
+      ->check(NumberIn(AnyLevelsDisksPerArray()));
   summary
       .add_option_function<uint32_t>(
           "--hot-spares", [&overrides](uint32_t spares) { overrides.hotSpares = spares; },
           "Hot spare disks (default 0)")
-      ->check(WithinRange(0, SitePlanning::kMaxHotSpares));
+      ->check(NumberIn(kHotSparesRange));
   summary
       .add_option_function<uint32_t>(
           "--reserve", [&overrides](uint32_t percent) { overrides.reservePercent = percent; },
           "Percent of each disk kept free for the file system and the recorder (default 5)")
-      ->check(WithinRange(0, SitePlanning::kMaxReservePercent));
+      ->check(NumberIn(kReserveRange));
 }
 
 void AddSummary(CLI::App& app, SummaryOptions& options) {
@@ -79,13 +109,13 @@ void AddSummary(CLI::App& app, SummaryOptions& options) {
           "--days",
           [&options](double days) { options.overrides.expectedRecordDurationDays = days; },
           "Expected recording duration in days")
-      ->check(WithinRange(0, kMaxExpectedRecordDurationDays));
+      ->check(NumberIn(kExpectedRecordDurationRange));
   summary
       ->add_option_function<uint32_t>(
           "--available",
           [&options](uint32_t space) { options.overrides.availableStorageSpace = space; },
           "Available storage space, in --unit or the plan's unit")
-      ->check(WithinRange(0, UINT32_MAX));
+      ->check(NumberIn(AvailableStorageSpaceRange(kUnitTB)));
   summary
       ->add_option_function<std::string>(
           "--unit", [&options](const std::string& unit) { options.overrides.unit = unit; },
@@ -134,7 +164,7 @@ void AddEstimate(CLI::App& app, EstimateOptions& options, bool& listResolutions)
                    "A listed resolution, as \"1920 x 1080 (1080P HD)\" or as 1920x1080")
       ->transform(ResolutionValidator());
   estimate->add_option("--fps", options.frameRate, "Frame rate (default 25)")
-      ->check(WithinRange(0, LimitOf(NumericInput::FrameRate).largest));
+      ->check(NumberIn(EditorInputRange(NumericInput::FrameRate)));
   options.encoding = "H.264";
   estimate->add_option("--encoding", options.encoding, "H.264 or H.265 (default H.264)")
       ->transform(CLI::IsMember({"H.264", "H.265"}, CLI::ignore_case));
@@ -145,6 +175,42 @@ void AddCheck(CLI::App& app, std::vector<std::string>& plans) {
   CLI::App* check = app.add_subcommand(
       "check", "Read each plan as the window's Load reads it and say whether it can be loaded.");
   check->add_option("PLAN", plans, "Configuration files")->required();
+}
+
+void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
+  CLI::App* measure = app.add_subcommand(
+      "measure",
+      "Measure the bit-rates of recordings from their containers (nothing is decoded) and "
+      "average them over a day: each recording stands for the hours given, by default the day "
+      "divided equally.");
+  measure->add_option("FILE", options.files, "Recordings (MP4, MOV, Matroska, MPEG-TS, AVI, ...)")
+      ->required();
+  measure
+      ->add_option("--hours", options.hours,
+                   "Hours of the day each recording stands for, one per file, e.g. 16 8")
+      ->expected(1, -1)
+      ->check(NumberIn(0, media::kHoursPerDay, false, true));
+  measure
+      ->add_option_function<size_t>(
+          "--stream", [&options](size_t stream) { options.videoStream = stream; },
+          "The video stream to measure, from 1 (default: the first)")
+      ->check(NumberIn(1, 1000, true));
+  measure
+      ->add_option_function<std::string>(
+          "--format",
+          [&options](const std::string& format) {
+            options.format = format == "json" ? MeasureFormat::Json : MeasureFormat::Text;
+          },
+          "Output format (default text)")
+      ->transform(CLI::IsMember({"text", "json"}, CLI::ignore_case));
+}
+
+// The first argument that is not an option: the command the user meant.
+const char* FirstWord(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-') return argv[i];
+  }
+  return nullptr;
 }
 
 int UsageError(const std::string& message) {
@@ -171,22 +237,33 @@ int main(int argc, char** argv) {
   EstimateOptions estimate;
   bool listResolutions = false;
   std::vector<std::string> plans;
+  MeasureCommandOptions measure;
   AddSummary(app, summary);
   AddReport(app, report);
   AddEstimate(app, estimate, listResolutions);
   AddCheck(app, plans);
+  AddMeasure(app, measure);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    if (app.get_subcommands().empty()) {
+      if (const char* word = FirstWord(argc, argv)) {
+        return UsageError("unknown command '" + std::string(word) +
+                          "' (summary, report, estimate, check or measure)");
+      }
+    }
     return UsageError(e.what());
   }
 
   Console console{std::cout, std::cerr, quiet};
   int status = kExitSuccess;
   if (app.got_subcommand("summary")) {
+    // A unit alone would silently turn the plan's available storage from TB to GB or back.
+    if (summary.overrides.unit && !summary.overrides.availableStorageSpace)
+      return UsageError("--unit and --available go together: give both");
     status = RunSummary(summary, console);
   } else if (app.got_subcommand("report")) {
     status = RunReport(report, console);
@@ -198,6 +275,8 @@ int main(int argc, char** argv) {
     } else {
       status = RunEstimate(estimate, console);
     }
+  } else if (app.got_subcommand("measure")) {
+    status = RunMeasure(measure, console);
   } else {
     status = RunCheck(plans, console);
   }

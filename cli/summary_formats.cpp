@@ -11,17 +11,11 @@
 #include "calc/config_list.h"
 #include "calc/config_list_export.h"
 #include "calc/text_format.h"
+#include "cli/display_width.h"
 
 namespace {
 
 using nlohmann::ordered_json;
-
-// Terminal columns a UTF-8 text takes: one per character.
-size_t DisplayWidth(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
 
 template <class Visit>
 void ForEachConfigInUse(const CameraConfigs& configs, Visit visit) {

@@ -71,6 +71,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Reports of names beyond Windows-1252 embed one of these TrueType fonts, found through
+# fontconfig: DejaVu Sans for Latin, Greek and Cyrillic, WenQuanYi Micro Hei also for Chinese,
+# Japanese and Korean. dpkg-shlibdeps adds the libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei")
 # The report writer library is private to the package: dpkg-shlibdeps finds it in the build.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/reportwriter)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

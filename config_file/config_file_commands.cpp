@@ -83,7 +83,9 @@ PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& curren
     const CXmlNodeWrapper root(document.GetRootElement());
     staged.disks = ReadSitePlanning(root);
     staged.project = ReadProjectDetails(root);
-    return staged;
+    std::vector<PlanValueProblem> problems = PlanValueProblems(staged);
+    staged.disks = ClampedSitePlanning(staged.disks);
+    return PlanReadResult(std::move(staged), std::move(problems));
   } catch (const std::bad_alloc&) {
     return IncompleteConfigurationFile();
   }

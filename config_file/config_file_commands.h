@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "calc/plan.h"
+#include "calc/plan_validation.h"
 
 inline constexpr std::string_view kReadingErrorText = "Error in reading configuration file.";
 inline constexpr std::string_view kLoadingErrorText = "Error in loading configuration file";
@@ -26,10 +28,12 @@ struct PlanReadFailure {
   std::string reason;
 };
 
-// A plan read from a file, or why there is none.
+// A plan read from a file, with the values in it that lie outside their inputs' ranges, or why
+// there is none.
 class PlanReadResult {
  public:
-  PlanReadResult(Plan plan) : value_(std::move(plan)) {}
+  PlanReadResult(Plan plan, std::vector<PlanValueProblem> problems = {})
+      : value_(std::move(plan)), problems_(std::move(problems)) {}
   PlanReadResult(PlanReadFailure failure) : value_(std::move(failure)) {}
 
   bool Succeeded() const { return std::holds_alternative<Plan>(value_); }
@@ -37,9 +41,13 @@ class PlanReadResult {
   const PlanReadFailure& Failure() const { return std::get<PlanReadFailure>(value_); }
   // Loaded, or the failure's outcome.
   LoadOutcome Outcome() const { return Succeeded() ? LoadOutcome::Loaded : Failure().outcome; }
+  // Of a plan read: its values as the file held them, before the disk inputs were brought into
+  // their ranges.
+  const std::vector<PlanValueProblem>& Problems() const { return problems_; }
 
  private:
   std::variant<Plan, PlanReadFailure> value_;
+  std::vector<PlanValueProblem> problems_;
 };
 
 // The file's plan, read into a copy of current and complete, or a failure; current is never
@@ -47,7 +55,8 @@ class PlanReadResult {
 // slot held; the planning inputs stay current's when the file has no StorageCapacity, and the
 // unit becomes the choice that the file's unit text selects (see MatchUnitChoice; no match
 // keeps current's). The disk inputs and project details are the file's (the defaults and empty
-// for a file without them).
+// for a file without them), the disk inputs brought into their ranges once the values outside
+// them are listed.
 PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current);
 
 // "GB" or "TB": the first unit that begins with unitText, ignoring case; none for an empty

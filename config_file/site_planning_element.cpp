@@ -27,5 +27,5 @@ SitePlanning ReadSitePlanning(const CXmlNodeWrapper& root) {
   site.HotSpares = ReadCount(CXmlNodeWrapper(element.FindChild("HotSpares")), site.HotSpares);
   site.ReservePercent =
       ReadCount(CXmlNodeWrapper(element.FindChild("ReservePercent")), site.ReservePercent);
-  return ClampedSitePlanning(site);
+  return site;
 }

@@ -4,6 +4,7 @@
 #include "config_file/xml_wrappers.h"
 
 // The disk inputs under root: the defaults when the element is absent, the default of a leaf
-// when that leaf is absent, every value clamped into its range and an unknown level read as
-// the default level.
+// when that leaf is absent, a negative count as 0 and an unknown level as the default level.
+// Values are as the file holds them, so that those outside their ranges can be listed: bring
+// them into range with ClampedSitePlanning before use.
 SitePlanning ReadSitePlanning(const CXmlNodeWrapper& root);

@@ -1,16 +1,33 @@
 #include "config_file/strict_xml.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
 bool IsXmlChar(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsNameStartChar(uint32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
+         (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+         (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(uint32_t c) {
+  return IsNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -130,12 +147,17 @@ class StrictXmlScanner {
     return true;
   }
 
-  // One character in UTF-8, its shortest form, and an XML character.
   bool Char() {
+    uint32_t c = 0;
+    return Char(c);
+  }
+
+  // One character in UTF-8, its shortest form, and an XML character.
+  bool Char(uint32_t& c) {
     constexpr const char* kInvalid = "invalid UTF-8";
     const unsigned char lead = Byte();
     size_t length = 1;
-    uint32_t c = lead;
+    c = lead;
     if (lead >= 0xC2 && lead <= 0xDF) {
       length = 2, c = lead & 0x1Fu;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -253,15 +275,26 @@ class StrictXmlScanner {
     return SkipPast("]]>", kCDataPlain, start, "unterminated CDATA section");
   }
 
+  // A name; false when none starts here. Names of elements and attributes are checked in
+  // Tag, this one serves the rarer instruction targets.
+  bool Name() {
+    const size_t start = at_;
+    for (uint32_t c = 0; !AtEnd(); c = 0) {
+      const size_t at = at_;
+      if (!Char(c) || !(at == start ? IsNameStartChar(c) : IsNameChar(c))) {
+        at_ = at;
+        break;
+      }
+    }
+    return at_ > start;
+  }
+
   bool ProcessingInstruction() {
     const size_t markup = at_;
     at_ += 2;
     const size_t start = at_;
-    while (!AtEnd() && !IsSpace(text_[at_]) && text_[at_] != '?') {
-      if (!Char()) return false;
-    }
+    if (!Name()) return Fail(start, "processing instruction without a target");
     const std::string_view target = text_.substr(start, at_ - start);
-    if (target.empty()) return Fail(start, "processing instruction without a target");
     // "xml" in any case is reserved: the declaration stands first or nowhere.
     if (EqualsIgnoringCase(target, "xml")) {
       return Fail(markup, "XML declaration not at the start");
@@ -292,21 +325,40 @@ class StrictXmlScanner {
     return Fail(start, "unterminated attribute value");
   }
 
-  // A start, end or empty-element tag; keeps count of the open elements and the root.
+  // A character of a name in a tag beyond ASCII: pugixml checks the ASCII ones, and takes
+  // every other byte for part of a name.
+  bool NameCharInTag() {
+    const size_t at = at_;
+    const char before = text_[at_ - 1];
+    uint32_t c = 0;
+    if (!Char(c)) return false;
+    const bool first = before == '<' || before == '/' || IsSpace(before);
+    return (first ? IsNameStartChar(c) : IsNameChar(c)) ||
+           Fail(at, "character not allowed in a name");
+  }
+
+  // A start, end or empty-element tag; keeps count of the open elements and the root. The
+  // form of a tag is pugixml's to check (a name, attributes with quoted values and spaces
+  // between them, the end); not that no attribute comes twice.
   bool Tag() {
     const size_t start = at_++;
     const bool endTag = Expect("/");
+    size_t values = 0;
     for (SkipPlain(kTagPlain); !AtEnd(); SkipPlain(kTagPlain)) {
       const char c = text_[at_];
       if (c == '>') break;
       if (c == '<') return Fail("\"<\" in a tag");
       if (c == '"' || c == '\'') {
         if (!AttributeValue()) return false;
+        ++values;
+      } else if (static_cast<unsigned char>(c) >= 0x80) {
+        if (!NameCharInTag()) return false;
       } else if (!Char()) {
         return false;
       }
     }
     if (AtEnd()) return Fail(start, "unterminated tag");
+    if (values > 1 && !DistinctAttributes(start, at_)) return false;
     const bool emptyElement = text_[at_ - 1] == '/';
     ++at_;
     if (endTag) {
@@ -320,6 +372,41 @@ class StrictXmlScanner {
     }
     if (!emptyElement) ++depth_;
     return true;
+  }
+
+  // The attribute names of the tag text_[begin, end) differ. The tag has well-formed values;
+  // what else is wrong in its form does not matter here, since the parse refuses it.
+  bool DistinctAttributes(size_t begin, size_t end) {
+    const std::string_view tag = text_.substr(begin, end - begin);
+    const auto skipSpaces = [&](size_t at) {
+      while (at < tag.size() && IsSpace(tag[at])) ++at;
+      return at;
+    };
+    names_.clear();
+    size_t at = tag.find_first_of(" \t\r\n");
+    while (at < tag.size()) {
+      const size_t nameStart = skipSpaces(at);
+      at = nameStart;
+      while (at < tag.size() && !IsSpace(tag[at]) && tag[at] != '=') ++at;
+      const std::string_view name = tag.substr(nameStart, at - nameStart);
+      at = skipSpaces(at);
+      if (at == tag.size() || tag[at] != '=') break;
+      at = skipSpaces(at + 1);
+      if (at == tag.size() || (tag[at] != '"' && tag[at] != '\'')) break;
+      at = tag.find(tag[at], at + 1);
+      if (at == std::string_view::npos) break;
+      ++at;
+      names_.push_back(name);
+    }
+    std::sort(names_.begin(), names_.end());
+    size_t duplicate = std::string_view::npos;
+    for (size_t i = 1; i < names_.size(); ++i) {
+      if (names_[i] == names_[i - 1]) {
+        const auto later = std::max(names_[i].data(), names_[i - 1].data());
+        duplicate = std::min(duplicate, static_cast<size_t>(later - text_.data()));
+      }
+    }
+    return duplicate == std::string_view::npos || Fail(duplicate, "duplicate attribute");
   }
 
   bool Declaration() {
@@ -378,6 +465,7 @@ class StrictXmlScanner {
   size_t depth_ = 0;
   bool rootSeen_ = false;
   std::optional<StrictXmlFault> fault_;
+  std::vector<std::string_view> names_;  // of one tag's attributes, kept for its capacity
 };
 
 }  // namespace

@@ -11,8 +11,11 @@
 // - every reference names one of the five predefined entities or an XML character;
 // - exactly one root element holds all elements and text, with only comments, processing
 //   instructions and white space around it;
-// - comments hold no "--", text holds no "]]>" and attribute values no "<".
-// Tag names and their nesting are left to the parse.
+// - comments hold no "--", text holds no "]]>" and attribute values no "<";
+// - names (of elements, attributes and instruction targets) are made of the characters XML
+//   allows in them, and no attribute comes twice in one tag.
+// The form of tags beyond that (ASCII name characters, quotes, spaces) and their nesting are
+// left to pugixml's parse, which checks them.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -8,12 +8,22 @@
 #include <vector>
 
 #include "calc/text_format.h"
+#include "report/report_font.h"
 #include "report/report_sections.h"
 #include "report/storage_report.h"
 #include "report/windows1252.h"
 #include "reportwriter/zk_pdf_creator_library.h"
 
 namespace report_detail {
+
+// The bytes the writer receives for a UTF-8 text: the text itself in a document drawn in a
+// Unicode font, otherwise its Windows-1252 conversion.
+struct WriterText {
+  bool utf8 = false;
+  std::string operator()(std::string_view text) const {
+    return utf8 ? std::string(text) : Utf8ToWindows1252(text);
+  }
+};
 
 std::string FooterText(const std::tm& localTime);
 std::string HeaderText(const std::string& versionText);
@@ -36,12 +46,13 @@ struct SummaryLayout {
 SummaryLayout SummaryLayoutFor(size_t configCount);
 
 template <class Writer>
-long WriteOneColumnTable(Writer& writer, const std::vector<DetailCell>& cells) {
+long WriteOneColumnTable(Writer& writer, const WriterText& shown,
+                         const std::vector<DetailCell>& cells) {
   std::array<int, 1> width{100};
   const long created = writer.createTable(1, width.data(), true);
   if (created < 0) return created;
   for (const DetailCell& cell : cells) {
-    const std::string text = Utf8ToWindows1252(cell.text);
+    const std::string text = shown(cell.text);
     if (cell.header) {
       writer.addTableHeader(text.c_str(), 0);
     } else {
@@ -53,7 +64,8 @@ long WriteOneColumnTable(Writer& writer, const std::vector<DetailCell>& cells) {
 }
 
 template <class Writer>
-long WriteSummaryTable(Writer& writer, const std::vector<const ConfigData*>& configs, size_t first,
+long WriteSummaryTable(Writer& writer, const WriterText& shown,
+                       const std::vector<const ConfigData*>& configs, size_t first,
                        size_t columns) {
   const int w = 80 / static_cast<int>(columns);
   std::vector<int> widths(columns + 1, w);
@@ -63,15 +75,13 @@ long WriteSummaryTable(Writer& writer, const std::vector<const ConfigData*>& con
   writer.markTableHeadingRow();  // the names, again on every page the table continues on
   const size_t end = std::min(configs.size(), first + columns);
   for (size_t i = first; i < end; ++i) {
-    writer.addTableHeader(Utf8ToWindows1252(configs[i]->ConfigName).c_str(),
-                          static_cast<int>(i - first + 1));
+    writer.addTableHeader(shown(configs[i]->ConfigName).c_str(), static_cast<int>(i - first + 1));
   }
   writer.moveToNextRow();
   for (const SummaryRow& row : SummaryRows()) {
     writer.addColumnText(row.label, 0);
     for (size_t i = first; i < end; ++i) {
-      writer.addColumnText(Utf8ToWindows1252(row.value(*configs[i])).c_str(),
-                           static_cast<int>(i - first + 1));
+      writer.addColumnText(shown(row.value(*configs[i])).c_str(), static_cast<int>(i - first + 1));
     }
     writer.moveToNextRow();
   }
@@ -80,39 +90,40 @@ long WriteSummaryTable(Writer& writer, const std::vector<const ConfigData*>& con
 }
 
 template <class Writer>
-void WritePlanningTables(Writer& writer, const StorageReportContent& c) {
-  WriteOneColumnTable(writer,
+void WritePlanningTables(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
+  WriteOneColumnTable(writer, shown,
                       {{true, "Storage Space Requirement (per day): " + c.StoragePerDayText}});
-  WriteOneColumnTable(writer,
+  WriteOneColumnTable(writer, shown,
                       {{true, "Storage Space Requirement Calculation"},
                        {false, "Expected Recording Duration: " +
                                    FormatFixed(c.ExpectedRecordDurationDays, 2) + " (days)"},
                        {false, "Storage Space Required: " + c.StorageRequiredText}});
-  WriteOneColumnTable(
-      writer, {{true, "Maximum Recording Duration Calculation"},
-               {false, "Available Storage Space: " + std::to_string(c.AvailableStorageSpace) + " " +
-                           c.UnitText},
-               {false, "Maximum Recording duration " + c.MaxRecordingDurationText}});
+  WriteOneColumnTable(writer, shown,
+                      {{true, "Maximum Recording Duration Calculation"},
+                       {false, "Available Storage Space: " +
+                                   std::to_string(c.AvailableStorageSpace) + " " + c.UnitText},
+                       {false, "Maximum Recording duration " + c.MaxRecordingDurationText}});
 }
 
 template <class Writer>
-void WriteProjectDescription(Writer& writer, const StorageReportContent& c) {
+void WriteProjectDescription(Writer& writer, const WriterText& shown,
+                             const StorageReportContent& c) {
   const std::vector<std::string> rows = ProjectDescriptionRows(c.Project, c.LocalTime);
   if (rows.empty()) return;
   writer.startReportDescriptionTable();
-  for (const std::string& row : rows) writer.addReportDescription(Utf8ToWindows1252(row).c_str());
+  for (const std::string& row : rows) writer.addReportDescription(shown(row).c_str());
   writer.endReportDescriptionTable();
 }
 
 template <class Writer>
-void WriteStorageBreakdown(Writer& writer, const StorageReportContent& c) {
+void WriteStorageBreakdown(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
   std::vector<int> widths(std::begin(kBreakdownWidths), std::end(kBreakdownWidths));
   if (writer.createTable(static_cast<int>(widths.size()), widths.data(), true) < 0) return;
   writer.markTableHeadingRow();
   bool heading = true;
   for (const std::vector<std::string>& row : StorageBreakdownRows(c)) {
     for (size_t column = 0; column < row.size(); ++column) {
-      const std::string text = Utf8ToWindows1252(row[column]);
+      const std::string text = shown(row[column]);
       if (heading) {
         writer.addTableHeader(text.c_str(), static_cast<int>(column));
       } else {
@@ -126,25 +137,24 @@ void WriteStorageBreakdown(Writer& writer, const StorageReportContent& c) {
 }
 
 template <class Writer>
-void WriteStorageChart(Writer& writer, const StorageReportContent& c) {
+void WriteStorageChart(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
   const StorageChart chart = StorageChartOf(c);
   if (chart.values.empty()) return;
   std::vector<std::string> labels, valueTexts;
   std::vector<const char*> labelTexts, shownValues;
-  for (const std::string& label : chart.labels) labels.push_back(Utf8ToWindows1252(label));
-  for (const std::string& text : chart.valueTexts) valueTexts.push_back(Utf8ToWindows1252(text));
+  for (const std::string& label : chart.labels) labels.push_back(shown(label));
+  for (const std::string& text : chart.valueTexts) valueTexts.push_back(shown(text));
   for (const std::string& label : labels) labelTexts.push_back(label.c_str());
   for (const std::string& text : valueTexts) shownValues.push_back(text.c_str());
-  writer.addHorizontalBarChart(Utf8ToWindows1252(chart.caption).c_str(),
-                               static_cast<int>(chart.values.size()), labelTexts.data(),
-                               chart.values.data(), shownValues.data());
+  writer.addHorizontalBarChart(shown(chart.caption).c_str(), static_cast<int>(chart.values.size()),
+                               labelTexts.data(), chart.values.data(), shownValues.data());
 }
 
 template <class Writer>
-void WriteSiteSummary(Writer& writer, const StorageReportContent& c) {
-  WriteOneColumnTable(writer, SiteSummaryCells(c));
-  WriteStorageBreakdown(writer, c);
-  WriteStorageChart(writer, c);
+void WriteSiteSummary(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
+  WriteOneColumnTable(writer, shown, SiteSummaryCells(c));
+  WriteStorageBreakdown(writer, shown, c);
+  WriteStorageChart(writer, shown, c);
 }
 
 template <class Writer>
@@ -167,22 +177,29 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
   using namespace report_detail;
   writer.setPageSize(content.Paper == PaperSize::USLetter ? zkPageSizeUSLetter : zkPageSizeA4);
   writer.setKeepHeadingsWithNext(true);
+  // A report whose texts all fit Windows-1252 keeps the standard fonts; any other draws every
+  // text in one Unicode font.
+  const ReportTextStyle style = ReportTextStyleOf(content);
+  if (style.unicodeFont) {
+    writer.setUnicodeFont(style.unicodeFont->file.c_str(), style.unicodeFont->faceIndex);
+  }
+  const WriterText shown{style.unicodeFont.has_value()};
   writer.initPDFFile(path.c_str(), true);  // a failure shows in createTable below
   writer.addReportTitle("Storage Space Calculation Report");
-  writer.addFooter(Utf8ToWindows1252(FooterText(content.LocalTime)).c_str(), false);
-  writer.addHeader(Utf8ToWindows1252(HeaderText(content.VersionText)).c_str(), false);
-  WriteProjectDescription(writer, content);
+  writer.addFooter(shown(FooterText(content.LocalTime)).c_str(), false);
+  writer.addHeader(shown(HeaderText(content.VersionText)).c_str(), false);
+  WriteProjectDescription(writer, shown, content);
 
   const SummaryLayout layout = SummaryLayoutFor(content.configs.size());
   for (size_t table = 0; table < layout.tables; ++table) {
     const long result =
-        WriteSummaryTable(writer, content.configs, table * layout.columns, layout.columns);
+        WriteSummaryTable(writer, shown, content.configs, table * layout.columns, layout.columns);
     if (result < 0) return {false, ErrorText(writer, result)};
   }
-  WritePlanningTables(writer, content);
+  WritePlanningTables(writer, shown, content);
   for (const ConfigData* config : content.configs)
-    WriteOneColumnTable(writer, DetailCells(*config));
-  WriteSiteSummary(writer, content);
+    WriteOneColumnTable(writer, shown, DetailCells(*config));
+  WriteSiteSummary(writer, shown, content);
 
   const long saved = writer.saveAndClosePDFFile();
   if (saved < 0) {

@@ -87,3 +87,18 @@ std::string Windows1252ToUtf8(std::string_view text) {
   }
   return out;
 }
+
+bool FitsWindows1252(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t c = NextCodePoint(utf8, i);
+    if (c == 0xFFFD || (c != '?' && ToWindows1252(c) == '?')) return false;
+  }
+  return true;
+}
+
+std::u32string Utf8CodePoints(std::string_view utf8) {
+  std::u32string codes;
+  codes.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) codes.push_back(NextCodePoint(utf8, i));
+  return codes;
+}

@@ -6,12 +6,14 @@
 
 #include "reportwriter/pdf_document.h"
 #include "reportwriter/result_code.h"
+#include "reportwriter/utf8_text.h"
 
 namespace report_writer {
 
 namespace {
 
-constexpr char kEllipsis = '\x85';  // in Windows-1252, drawn through WinAnsiEncoding
+constexpr std::string_view kEllipsis = "\x85";  // Windows-1252, drawn through WinAnsiEncoding
+constexpr std::string_view kUtf8Ellipsis = "\xE2\x80\xA6";  // U+2026 in a Unicode font
 constexpr HPDF_REAL kBarRed = 0.22F, kBarGreen = 0.42F, kBarBlue = 0.69F;
 constexpr HPDF_REAL kGridGrey = 0.82F;
 constexpr double kGridLine = 0.5;
@@ -108,7 +110,7 @@ class ChartDrawer {
     HPDF_Page_SetFontAndSize(page, pdf_.Font(), Real(layout::kTextFontSize));
     Text(page, columns_.left + static_cast<double>(layout::kTextInset),
          top - static_cast<double>(layout::kFirstBaseline),
-         FittedLabel(pdf_.Font(), layout::kTextFontSize, columns_.labelRoom, caption_));
+         FittedLabel(pdf_.Text(), layout::kTextFontSize, columns_.labelRoom, caption_));
     HPDF_Page_SetFontAndSize(page, pdf_.Font(), Real(chart::kScaleFontSize));
     const double axis = top - static_cast<double>(chart::kScaleRowHeight);
     for (int i = 0; i <= scale_.Steps(); ++i) {
@@ -137,7 +139,7 @@ class ChartDrawer {
     HPDF_Page_SetRGBFill(page, 0, 0, 0);
     HPDF_Page_SetFontAndSize(page, pdf_.Font(), Real(layout::kTextFontSize));
     Text(page, columns_.left + static_cast<double>(layout::kTextInset), baseline,
-         FittedLabel(pdf_.Font(), layout::kTextFontSize, columns_.labelRoom, bar.label));
+         FittedLabel(pdf_.Text(), layout::kTextFontSize, columns_.labelRoom, bar.label));
     Text(page, columns_.barLeft + length + kValueGap, baseline, bar.valueText);
     pdf_.MoveDown(chart::kBarRowHeight);
   }
@@ -185,17 +187,20 @@ std::string ScaleMarkText(double value, double step) {
   return text;
 }
 
-std::string FittedLabel(HPDF_Font font, double size, double width, const std::string& label) {
+std::string FittedLabel(const TextFont& face, double size, double width, const std::string& label) {
+  const HPDF_Font font = face.font;
+  const bool utf8 = face.unicode != nullptr;
+  const std::string ellipsis(utf8 ? kUtf8Ellipsis : kEllipsis);
   if (TextWidth(font, size, label) <= width) return label;
   std::string cut = label;
   while (!cut.empty()) {
-    cut.pop_back();
+    cut.resize(utf8 ? Utf8Boundary(cut, cut.size() - 1) : cut.size() - 1);
     const std::size_t kept = cut.find_last_not_of(' ');
     const std::string candidate =
-        (kept == std::string::npos ? std::string() : cut.substr(0, kept + 1)) + kEllipsis;
+        (kept == std::string::npos ? std::string() : cut.substr(0, kept + 1)) + ellipsis;
     if (TextWidth(font, size, candidate) <= width) return candidate;
   }
-  return std::string(1, kEllipsis);
+  return ellipsis;
 }
 
 long DrawBarChart(PdfDocument& pdf, const std::string& scaleCaption,

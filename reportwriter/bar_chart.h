@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reportwriter/page_layout.h"
+#include "reportwriter/text_block.h"
 
 namespace report_writer {
 
@@ -49,7 +50,7 @@ long DrawBarChart(PdfDocument& pdf, const std::string& scaleCaption,
 
 // The longest start of label that fits width at the font's size with an ellipsis added;
 // label itself when it fits whole.
-std::string FittedLabel(HPDF_Font font, double size, double width, const std::string& label);
+std::string FittedLabel(const TextFont& font, double size, double width, const std::string& label);
 
 }  // namespace report_writer
 

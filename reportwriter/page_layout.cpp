@@ -9,6 +9,7 @@
 #include "reportwriter/pdf_document.h"
 #include "reportwriter/result_code.h"
 #include "reportwriter/text_block.h"
+#include "reportwriter/utf8_text.h"
 
 namespace report_writer {
 
@@ -58,7 +59,7 @@ HPDF_Image LoadJpeg(const PdfDocument& pdf, const std::string& path) {
 Points MeasureImageCell(const PdfDocument& pdf, Cell& cell, Points columnWidth) {
   HPDF_Image image = LoadJpeg(pdf, cell.text);
   if (image == nullptr) {
-    cell = Cell{StoredText("Invalid Image-" + cell.text), CellKind::Text};
+    cell = Cell{StoredText("Invalid Image-" + cell.text, pdf.Unicode()), CellKind::Text};
     return 0;
   }
   const HPDF_Point size = HPDF_Image_GetSize(image);
@@ -96,7 +97,7 @@ Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth,
   if (setFontOnPage) {
     HPDF_Page_SetFontAndSize(pdf.CurrentPage(), pdf.Font(), Real(size));
   }
-  lines = BreakLines(pdf.Font(), size, static_cast<double>(columnWidth - layout::kTextInset),
+  lines = BreakLines(pdf.Text(), size, static_cast<double>(columnWidth - layout::kTextInset),
                      cell.text);
   return TextHeight(*lines);
 }
@@ -115,7 +116,7 @@ void DrawTextCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points 
   const double size = FontSizeOf(cell.kind);
   HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(size));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, pdf.Font(), size, x, y, x + w - static_cast<double>(layout::kTextInset),
+  DrawTextBlock(page, pdf.Text(), size, x, y, x + w - static_cast<double>(layout::kTextInset),
                 cell.text, lines);
   table.cursorX += columnWidth;
 }
@@ -170,14 +171,18 @@ Points TableState::ColumnWidth(std::size_t column) const {
   return static_cast<Points>(std::clamp(points, double{INT_MIN}, double{INT_MAX}));
 }
 
-std::string StoredText(std::string_view text) {
-  return std::string(text.substr(0, layout::kMaxStoredText));
+std::string StoredText(std::string_view text, bool utf8) {
+  if (!utf8) return std::string(text.substr(0, layout::kMaxStoredText));
+  const std::string valid = ValidUtf8(text);
+  return valid.substr(0, Utf8Boundary(valid, layout::kMaxStoredText));
 }
 
 void DrawTitle(PdfDocument& pdf, std::string_view title) {
   // libharu refuses longer strings and would then refuse the whole document; such a
   // title runs off the page long before.
-  const std::string shown(title.substr(0, HPDF_LIMIT_MAX_STRING_LEN));
+  const std::string shown(title.substr(0, pdf.Unicode()
+                                              ? Utf8Boundary(title, HPDF_LIMIT_MAX_STRING_LEN)
+                                              : HPDF_LIMIT_MAX_STRING_LEN));
   HPDF_Page page = pdf.FirstPage();
   const double width = pdf.Width();
   const double height = pdf.Height();
@@ -204,7 +209,7 @@ long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* t
   const double w = static_cast<double>(table.ColumnWidth(0));
   HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTextFontSize));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, pdf.Font(), layout::kTextFontSize,
+  DrawTextBlock(page, pdf.Text(), layout::kTextFontSize,
                 x + static_cast<double>(layout::kTextInset), y, x + w, std::string(text));
   pdf.MoveDown(table.rowHeight);
   return kSuccess;

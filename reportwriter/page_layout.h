@@ -45,6 +45,12 @@ inline constexpr std::size_t kMaxStoredText = 259;
 
 enum class PageSize { A4, UsLetter };
 
+// A TrueType font for all the text of a document: a font file, or a face of a collection.
+struct UnicodeFontFile {
+  std::string path;
+  int faceIndex = 0;
+};
+
 enum class CellKind { Text, Image, Link, Header };
 
 struct Cell {
@@ -104,8 +110,9 @@ long DrawMeasuredRow(PdfDocument& pdf, TableState& table, const MeasuredRow& row
 void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
                          const PageDecoration& footer);
 
-// The text a cell keeps: at most 259 bytes.
-std::string StoredText(std::string_view text);
+// The text a cell keeps: at most 259 bytes; UTF-8 text is made valid and cut between
+// characters.
+std::string StoredText(std::string_view text, bool utf8 = false);
 
 }  // namespace report_writer
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "reportwriter/page_layout.h"
+#include "reportwriter/text_block.h"
+#include "reportwriter/unicode_measure.h"
 
 namespace report_writer {
 
@@ -21,13 +23,19 @@ class PdfDocument {
   };
   using DocHandle = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter>;
 
-  // Null when libharu cannot create the document with its font and first page.
-  static std::unique_ptr<PdfDocument> Create(PageSize pageSize);
+  // Null when libharu cannot create the document with its font and first page. With a
+  // unicodeFont every text is UTF-8 and drawn in that font, otherwise in Helvetica.
+  static std::unique_ptr<PdfDocument> Create(PageSize pageSize,
+                                             const UnicodeFontFile* unicodeFont = nullptr);
 
-  PdfDocument(DocHandle doc, HPDF_Font font, HPDF_Page firstPage, PageSize pageSize);
+  PdfDocument(DocHandle doc, HPDF_Font font, const UnicodeFontFile* unicodeFont,
+              HPDF_Page firstPage, PageSize pageSize);
 
   HPDF_Doc Handle() const { return doc_.get(); }
   HPDF_Font Font() const { return font_; }
+  // Whether the texts are UTF-8 in a Unicode font rather than Windows-1252.
+  bool Unicode() const { return unicodeMeasure_ != nullptr; }
+  TextFont Text() const { return {font_, unicodeMeasure_.get()}; }
   HPDF_Page FirstPage() const { return pages_.front(); }
   HPDF_Page CurrentPage() const { return pages_.back(); }
   const std::vector<HPDF_Page>& Pages() const { return pages_; }
@@ -67,6 +75,8 @@ class PdfDocument {
 
   DocHandle doc_;
   HPDF_Font font_;
+  std::unique_ptr<UnicodeMeasure> unicodeMeasure_;
+  UnicodeFontFile unicodeFont_;  // when unicodeMeasure_ is set
   PageSize pageSize_;
   std::vector<HPDF_Page> pages_;
   double width_ = 0;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "reportwriter/result_code.h"
+#include "reportwriter/utf8_text.h"
 
 namespace report_writer {
 
@@ -30,7 +31,7 @@ long ReportDocument::Init(const char* path, bool overwrite) {
   }
   // Kept whole: a shortened path would name another file.
   path_ = path;
-  pdf_ = PdfDocument::Create(pageSize_);
+  pdf_ = PdfDocument::Create(pageSize_, unicodeFont_ ? &*unicodeFont_ : nullptr);
   if (!pdf_) {
     std::fputs("error: cannot create PdfDoc object\n", stdout);
     return kInternalError;
@@ -45,7 +46,7 @@ long ReportDocument::AddTitle(const char* title) {
   if (title == nullptr) {
     return kColumnDataNull;
   }
-  DrawTitle(*pdf_, title);
+  DrawTitle(*pdf_, pdf_->Unicode() ? ValidUtf8(title) : std::string(title));
   return kSuccess;
 }
 
@@ -89,6 +90,7 @@ long ReportDocument::AddDescription(const char* text) {
   if (held < 0) {
     return held;
   }
+  if (pdf_->Unicode()) return DrawDescriptionRow(*pdf_, table_, ValidUtf8(text).c_str());
   return DrawDescriptionRow(*pdf_, table_, text);
 }
 
@@ -145,7 +147,7 @@ long ReportDocument::SetCell(const char* text, int column, CellKind kind) {
   if (!HasCell(column)) {
     return kColumnOutOfRange;
   }
-  table_.cells[static_cast<std::size_t>(column)] = Cell{StoredText(text), kind};
+  table_.cells[static_cast<std::size_t>(column)] = Cell{Stored(text), kind};
   return kSuccess;
 }
 
@@ -206,7 +208,7 @@ long ReportDocument::SetHeader(const char* text, bool asLink) {
   if (text == nullptr) {
     return kDataNull;
   }
-  header_ = PageDecoration{StoredText(text), asLink};
+  header_ = PageDecoration{Stored(text), asLink};
   return kSuccess;
 }
 
@@ -217,7 +219,7 @@ long ReportDocument::SetFooter(const char* text, bool asLink) {
   if (text == nullptr) {
     return kDataNull;
   }
-  footer_ = PageDecoration{StoredText(text), asLink};
+  footer_ = PageDecoration{Stored(text), asLink};
   return kSuccess;
 }
 
@@ -244,6 +246,18 @@ long ReportDocument::SetPageSize(int pageSize) {
     default:
       return kColumnOutOfRange;  // the one result code for a value out of its range
   }
+}
+
+long ReportDocument::SetUnicodeFont(const char* fontFile, int faceIndex) {
+  if (faceIndex < 0) {
+    return kColumnOutOfRange;  // the one result code for a value out of its range
+  }
+  if (fontFile == nullptr) {
+    unicodeFont_.reset();
+  } else {
+    unicodeFont_ = UnicodeFontFile{fontFile, faceIndex};
+  }
+  return kSuccess;
 }
 
 long ReportDocument::SetKeepHeadingsWithNext(bool on) {
@@ -285,9 +299,9 @@ long ReportDocument::AddBarChart(const char* caption, int barCount, const char* 
     if (labels[i] == nullptr || valueTexts[i] == nullptr) {
       return kColumnDataNull;
     }
-    bars.push_back({StoredText(labels[i]), values[i], StoredText(valueTexts[i])});
+    bars.push_back({Stored(labels[i]), values[i], Stored(valueTexts[i])});
   }
-  return DrawBarChart(*pdf_, StoredText(caption), bars);
+  return DrawBarChart(*pdf_, Stored(caption), bars);
 }
 
 }  // namespace report_writer

@@ -2,6 +2,7 @@
 #define REPORTWRITER_REPORT_DOCUMENT_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class ReportDocument {
   int LastSystemError() const { return lastSystemError_; }
 
   long SetPageSize(int pageSize);
+  long SetUnicodeFont(const char* fontFile, int faceIndex);
   long SetKeepHeadingsWithNext(bool on);
   long MarkTableHeadingRow();
   long AddBarChart(const char* caption, int barCount, const char* const* labels,
@@ -41,6 +43,8 @@ class ReportDocument {
 
  private:
   bool IsOpen() const { return pdf_ != nullptr; }
+  // A text as the open document keeps it: cut to 259 bytes, UTF-8 made valid.
+  std::string Stored(const char* text) const { return StoredText(text, pdf_->Unicode()); }
   bool HasCell(int column) const;
   void OpenTable();
   long DrawHeldRows() { return RowFlow::DrawHeldRows(*pdf_, table_); }
@@ -51,6 +55,7 @@ class ReportDocument {
   PageDecoration footer_;
   TableState table_;
   PageSize pageSize_ = PageSize::A4;
+  std::optional<UnicodeFontFile> unicodeFont_;  // for the next documents; none: Helvetica
   RowFlow rowFlow_;
   int lastSystemError_ = 0;
 };

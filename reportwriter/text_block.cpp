@@ -3,22 +3,27 @@
 #include <algorithm>
 #include <string_view>
 
+#include "reportwriter/utf8_text.h"
+
 namespace report_writer {
 
 namespace {
 
-// libharu's word-wrapping measure of the first length bytes of rest. It stops at the first
-// byte past the width, so a long rest costs no more than the line it yields.
-std::size_t MeasurePrefix(HPDF_Font font, double size, std::string_view rest, std::size_t length,
-                          double width) {
+// The word-wrapping measure of the first length bytes of rest: libharu's for the standard
+// fonts, our own for a Unicode font. Both stop at the first character past the width, so a
+// long rest costs no more than the line it yields.
+std::size_t MeasurePrefix(const TextFont& font, double size, std::string_view rest,
+                          std::size_t length, double width) {
+  if (font.unicode != nullptr) return font.unicode->Fit(rest.substr(0, length), width, size);
   const auto* bytes = reinterpret_cast<const HPDF_BYTE*>(rest.data());
-  return HPDF_Font_MeasureText(font, bytes, static_cast<HPDF_UINT>(length),
+  return HPDF_Font_MeasureText(font.font, bytes, static_cast<HPDF_UINT>(length),
                                static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(size), 0, 0,
                                HPDF_TRUE, nullptr);
 }
 
-// Length of the next line of a non-empty rest.
-std::size_t NextLineLength(HPDF_Font font, double size, std::string_view rest, double width) {
+// Length of the next line of a non-empty rest. UTF-8 text is cut only between characters.
+std::size_t NextLineLength(const TextFont& font, double size, std::string_view rest, double width) {
+  const bool utf8 = font.unicode != nullptr;
   std::size_t attempt = rest.size();
   std::size_t candidate = rest.size();
   for (;;) {
@@ -28,20 +33,22 @@ std::size_t NextLineLength(HPDF_Font font, double size, std::string_view rest, d
     }
     candidate = attempt / 2;
     attempt -= candidate;
+    if (utf8) candidate = Utf8Boundary(rest, candidate);
     if (candidate == 0) {
-      return 1;
+      return utf8 ? Utf8CharacterAt(rest, 0).length : 1;
     }
   }
 }
 
 }  // namespace
 
-LineBreaks BreakLines(HPDF_Font font, double size, double width, const std::string& text) {
+LineBreaks BreakLines(const TextFont& font, double size, double width, const std::string& text) {
   LineBreaks lines;
   // A cell text is at most 259 bytes, but a description is not cut: keep the length within
   // what libharu measures in one call.
   for (std::string_view rest = text; !rest.empty();) {
-    const std::string_view measured = rest.substr(0, HPDF_LIMIT_MAX_STRING_LEN);
+    std::string_view measured = rest.substr(0, HPDF_LIMIT_MAX_STRING_LEN);
+    if (font.unicode != nullptr) measured = measured.substr(0, Utf8Boundary(rest, measured.size()));
     const std::size_t length = NextLineLength(font, size, measured, width);
     lines.push_back(length);
     rest.remove_prefix(length);
@@ -53,7 +60,7 @@ Points TextHeight(const LineBreaks& lines) {
   return layout::kFirstBaseline + layout::kLineStep * static_cast<Points>(lines.size());
 }
 
-void DrawTextBlock(HPDF_Page page, HPDF_Font font, double size, double left, double top,
+void DrawTextBlock(HPDF_Page page, const TextFont& font, double size, double left, double top,
                    double right, const std::string& text, const LineBreaks* knownLines) {
   const LineBreaks lines =
       knownLines != nullptr ? LineBreaks() : BreakLines(font, size, right - left, text);

@@ -137,6 +137,10 @@ long zkPDFCreatorLibrary::setPageSize(zkPageSize pageSize) {
   return Guarded(m_state, [&](ReportDocument& d) { return d.SetPageSize(pageSize); });
 }
 
+long zkPDFCreatorLibrary::setUnicodeFont(const char* fontFile, int faceIndex) {
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetUnicodeFont(fontFile, faceIndex); });
+}
+
 long zkPDFCreatorLibrary::setKeepHeadingsWithNext(bool on) {
   return Guarded(m_state, [&](ReportDocument& d) { return d.SetKeepHeadingsWithNext(on); });
 }

@@ -7,7 +7,8 @@
 //
 // Text arguments are NUL-terminated Windows-1252 byte strings; they are drawn with
 // Helvetica in WinAnsiEncoding, so every character of that code page prints as itself.
-// Callers holding UTF-8 convert before the call.
+// Callers holding UTF-8 convert before the call, or name a Unicode font with
+// setUnicodeFont, after which the texts of the next documents are UTF-8.
 //
 // Every member that returns long gives 1 on success and a negative code otherwise;
 // getErrorDetails turns a code into its text. No exception leaves the library: when
@@ -77,6 +78,14 @@ class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
   // margins, table width and header position follow the page. Any other value is
   // refused with -104, the library's code for a value out of its range.
   long setPageSize(zkPageSize pageSize);
+  // The TrueType font (a .ttf file, or face faceIndex of a .ttc collection) in which the
+  // documents started by later initPDFFile calls draw every text. Their text arguments are
+  // then UTF-8 (a malformed sequence, and a character beyond the Basic Multilingual Plane,
+  // shows as U+FFFD); only the glyphs used are embedded, and lines also break around Chinese,
+  // Japanese and Korean characters. A character the font lacks shows as a blank. A null
+  // fontFile returns to Helvetica and Windows-1252. initPDFFile gives -107 when the font
+  // cannot be read (libharu reads no font with CFF outlines); -104 for a negative faceIndex.
+  long setUnicodeFont(const char* fontFile, int faceIndex);
   // With on, a row holding a non-empty header cell is never the last row on a page while
   // its table goes on: it moves to the next page together with the row that follows it.
   // The setting holds for the following tables and documents of the object.

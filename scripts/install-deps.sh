@@ -12,7 +12,9 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   dpkg-dev help2man appstream lintian
   clang libclang-rt-dev
-  libexpat1-dev
+  libexpat1-dev libxml2-dev
+  libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // The modal services that commands need from the desktop. Windows and dialogs ask through this
 // seam only, so that tests can answer the questions and see exactly what was shown.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -30,6 +31,9 @@ class Desktop {
   // Empty when the user cancels.
   virtual std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
                                                 const QString& filters) = 0;
+  // Existing files to read, one or several; the same filters. Empty when the user cancels.
+  virtual QStringList ChooseOpenPaths(QWidget* owner, const QString& title,
+                                      const QString& filters) = 0;
   // Opens the document with the desktop's default application; false when that failed.
   virtual bool OpenDocument(const QString& path) = 0;
 };

@@ -17,8 +17,10 @@
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
 #include "ui/desktop.h"
+#include "ui/editor_form.h"
 #include "ui/form_snapshot.h"
 #include "ui/image_button.h"
+#include "ui/measure_recording_dlg.h"
 #include "ui/number_edit_guard.h"
 
 namespace {
@@ -67,42 +69,6 @@ constexpr std::array<NumericEditUi, kNumericInputLimits.size()> kNumericEditUi =
 }};
 
 const NumericEditUi& UiOf(NumericInput input) { return kNumericEditUi[static_cast<size_t>(input)]; }
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-template <size_t N>
-void AddItems(QComboBox* list, const std::array<std::string_view, N>& texts) {
-  for (std::string_view text : texts) list->addItem(ToQString(text));
-}
-
-// A selected item's text; the first item's when none is selected.
-std::string ListText(const QComboBox* list) {
-  const int index = list->currentIndex() >= 0 ? list->currentIndex() : 0;
-  return list->itemText(index).toStdString();
-}
-
-// The first item that begins with the text, whatever its letter case; none when nothing does.
-void SelectByPrefix(QComboBox* list, const std::string& text) {
-  const QSignalBlocker blocker(list);
-  list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchStartsWith));
-}
-
-void AddRow(QGridLayout* grid, const QString& label, QWidget* field, QWidget* extra = nullptr) {
-  const int row = grid->rowCount();
-  auto* caption = new QLabel(label);
-  caption->setBuddy(field);
-  grid->addWidget(caption, row, 0);
-  grid->addWidget(field, row, 1, Qt::AlignLeft);
-  if (extra != nullptr) grid->addWidget(extra, row, 2);
-}
-
-QGridLayout* FormGrid(QGroupBox* group) {
-  auto* grid = new QGridLayout(group);
-  grid->setColumnStretch(2, 1);
-  return grid;
-}
 
 }  // namespace
 
@@ -196,8 +162,13 @@ QGroupBox* zkDlgRecordingConfig::BuildCameraGroup() {
   // Room for the longer limit text, so the layout does not jump when it appears.
   bitRateLimitLabel_->setMinimumWidth(
       bitRateLimitLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Maximum bitrate limit")));
+  measureButton_ = new QPushButton(MeasureRecordingDlg::Title() + QStringLiteral("..."));
+  measureButton_->setObjectName(QStringLiteral("measureButton"));
+  auto* besideBitRate = new QHBoxLayout;
+  besideBitRate->addWidget(bitRateLimitLabel_);
+  besideBitRate->addWidget(measureButton_);
   AddRow(grid, UiOf(NumericInput::VideoBitRate).label, MakeNumericEdit(NumericInput::VideoBitRate),
-         bitRateLimitLabel_);
+         besideBitRate);
   return group;
 }
 
@@ -309,6 +280,7 @@ void zkDlgRecordingConfig::Connect() {
           &zkDlgRecordingConfig::OnAutoBitRateClicked);
   connect(notesButton_, &zkImageButton::clicked, this,
           [this] { desktop_.Inform(this, kNotesTitle, kNotesText); });
+  connect(measureButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::OnMeasure);
   connect(okButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::OnOk);
   connect(cancelButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::reject);
 }
@@ -401,6 +373,34 @@ void zkDlgRecordingConfig::OnAutoBitRateClicked() {
   EditOf(NumericInput::VideoBitRate)->setEnabled(!AutoBitRate());
   bitRateLimitLabel_->clear();
   if (AutoBitRate()) RunEstimate();
+}
+
+void zkDlgRecordingConfig::OnMeasure() {
+  const QStringList paths = MeasureRecordingDlg::ChooseRecordings(desktop_, this);
+  if (paths.isEmpty()) return;
+  MeasureRecordingDlg dialog(paths, ListText(resolutionList_), desktop_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const MeasuredSettings& settings = dialog.Settings();
+  // Off first, so that none of the changes below runs the estimate over the measured bit-rate.
+  autoBitRateCheck_->setChecked(false);
+  OnAutoBitRateClicked();
+  if (settings.resolution) SelectAsChanged(resolutionList_, *settings.resolution);
+  SelectAsChanged(encodingList_, settings.encoding);
+  // Each text goes through the edit's own change rule, as typing it would.
+  if (settings.frameRate)
+    EditOf(NumericInput::FrameRate)->setText(QString::number(*settings.frameRate));
+  EditOf(NumericInput::VideoBitRate)->setText(QString::number(settings.bitRateKbps));
+  ReadNumericValues();
+  // Hook: once a configuration can hold where its bit-rate came from, store
+  // dialog.Recordings() with their hours and the date in working_ here.
+}
+
+void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& text) {
+  {
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchExactly));
+  }
+  OnListChanged(list);
 }
 
 void zkDlgRecordingConfig::OnOk() {

@@ -62,6 +62,9 @@ class zkDlgRecordingConfig : public QDialog {
   void OnNumericFocusOut(NumericInput input);
   void OnListChanged(QComboBox* list);
   void OnAutoBitRateClicked();
+  void OnMeasure();
+  // Selects the item of that text and reacts as to the user's choice.
+  void SelectAsChanged(QComboBox* list, const std::string& text);
   void OnOk();
 
   void RunEstimate();
@@ -98,6 +101,7 @@ class zkDlgRecordingConfig : public QDialog {
   QComboBox* motionList_ = nullptr;
   QComboBox* gridSizeList_ = nullptr;
   QLabel* resultLabel_ = nullptr;
+  QPushButton* measureButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "config_file/config_file_commands.h"
 #include "report/report_content.h"
+#include "report/report_font.h"
 #include "ui/config_list_export_command.h"
 #include "ui/desktop.h"
 #include "ui/plan_commands.h"
@@ -206,10 +207,14 @@ bool PlanDocument::LoadFile(const QString& path) {
       desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(kLoadingErrorText));
       return false;
   }
+  const auto problems = read.Problems();
   PlanFromFile loaded{std::move(read.Value()), path};
   undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
   undoStack_.setClean();
   recentFiles_.Add(path);
+  if (!problems.empty()) {
+    desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(PlanValueProblemsText(problems)));
+  }
   return true;
 }
 
@@ -239,6 +244,10 @@ void PlanDocument::Print(PaperSize paper) {
 
   StorageReportContent content = ReportContentOf(plan_, ToUtf8(ProgramVersionText()), now);
   content.Paper = paper;
+  const std::vector<std::string> notShown = ReportTextStyleOf(content).namesNotShown;
+  if (!notShown.empty()) {
+    desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(NamesNotShownText(notShown)));
+  }
   const StorageReportResult result = WriteStorageReport(content, path);
   if (!result.written) {
     desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(result.errorText));

@@ -75,6 +75,15 @@ std::optional<QString> QtDesktop::ChooseOpenPath(QWidget* owner, const QString& 
   return ChosenFile(dialog);
 }
 
+QStringList QtDesktop::ChooseOpenPaths(QWidget* owner, const QString& title,
+                                       const QString& filters) {
+  QFileDialog dialog(owner, title, QString(), filters);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
 bool QtDesktop::OpenDocument(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

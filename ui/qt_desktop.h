@@ -15,5 +15,7 @@ class QtDesktop final : public Desktop {
                                         const QString& defaultExtension) override;
   std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
                                         const QString& filters) override;
+  QStringList ChooseOpenPaths(QWidget* owner, const QString& title,
+                              const QString& filters) override;
   bool OpenDocument(const QString& path) override;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "file_io/file_system_calls.h"
 #include "reportwriter/zk_pdf_creator_library.h"
 
@@ -203,9 +205,47 @@ void BarChart(zkPDFCreatorLibrary& writer, Input& in) {
                                valueTextPointers.data());
 }
 
+// An installed font with the CJK scripts, found once; empty when there is none.
+const std::string& InstalledUnicodeFont() {
+  static const std::string file = [] {
+    std::string found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* path = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+      found = reinterpret_cast<const char*>(path);
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return found;
+  }();
+  return file;
+}
+
+// The texts of the next documents become UTF-8 in a Unicode font: any bytes then reach the
+// UTF-8 checks, the line fitting around wide characters and libharu's UTF-8 encoder.
+void UnicodeFont(zkPDFCreatorLibrary& writer, Input& in) {
+  const int face = in.SmallInt() % 3;
+  switch (in.Byte() % 4) {
+    case 0:
+    case 1:
+      writer.setUnicodeFont(InstalledUnicodeFont().c_str(), face);
+      break;
+    case 2:
+      writer.setUnicodeFont(Path("picture.jpg").c_str(), face);  // not a font, or missing
+      break;
+    default:
+      writer.setUnicodeFont(nullptr, 0);
+      break;
+  }
+}
+
 // Sharing of states, and the members added to the original interface.
 void Addition(zkPDFCreatorLibrary& writer, zkPDFCreatorLibrary& other, Input& in) {
-  switch (in.Byte() % 6) {
+  switch (in.Byte() % 7) {
     case 0:
       other = writer;
       break;
@@ -221,8 +261,11 @@ void Addition(zkPDFCreatorLibrary& writer, zkPDFCreatorLibrary& other, Input& in
     case 4:
       writer.markTableHeadingRow();
       break;
-    default:
+    case 5:
       BarChart(writer, in);
+      break;
+    default:
+      UnicodeFont(writer, in);
       break;
   }
 }

@@ -80,6 +80,26 @@ TEST(Report, PaperSizeAndTheProjectDetailsOfThePlan) {
   }
 }
 
+TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
+  ScratchDirectory folder;
+  std::string plan = ReadFile(SitePlan());
+  plan.replace(plan.find("Entrance"), 8, "\u6771\u4eac \u5317\u53e3");  // Tokyo, north exit
+  plan.replace(plan.find("Car Park"), 8, "Parking \U0001F697");
+  const std::string planPath = folder.File("plan.xml");
+  WriteFile(planPath, plan);
+  const std::string path = folder.File("names.pdf");
+  const ProgramResult result = Storage({"report", planPath, "-o", path});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, path +
+                            ": No installed font shows every character of \"Parking "
+                            "\U0001F697\"; the report is written without those characters.\n");
+  EXPECT_EQ(result.out, path + ": report of 3 configurations written\n");
+  const std::string text = report_writer_test::ExtractText(path);
+  EXPECT_NE(text.find("Camera Configuration Details: \u6771\u4eac \u5317\u53e3"),
+            std::string::npos);
+  EXPECT_NE(text.find("Lobby & Caf\u00e9"), std::string::npos);
+}
+
 TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {
   ScratchDirectory folder;
   const std::string path = folder.File("site.pdf");
@@ -188,6 +208,35 @@ TEST(Check, EachFileOkOrWhyNotAndStatusOneIfAnyFails) {
   EXPECT_EQ(good.out, "");
 }
 
+// A plan with values no input allows: check lists them and fails; summary and report list them
+// on standard error and still run.
+TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
+  ScratchDirectory folder;
+  std::string text = ReadFile(SitePlan());
+  text.replace(text.find("<NumberOfCamera>") + 16, 1, "-5");
+  text.insert(text.find("</ostrelStorageSpaceCalculatorConfig>"),
+              "<SitePlanning>\r\n<ReservePercent>60</ReservePercent>\r\n</SitePlanning>\r\n");
+  const std::string plan = folder.File("odd.xml");
+  WriteFile(plan, text);
+  const std::string list = plan +
+                           ": Entrance: Number of Cameras is 4294967291, allowed 0 to 65000\n" +
+                           plan + ": Reserve is 60, allowed 0 to 50 %\n";
+
+  const ProgramResult check = Storage({"check", plan, SitePlan()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, list);
+  EXPECT_EQ(check.out, SitePlan() + ": ok, 3 configurations\n");
+
+  const ProgramResult summary = Storage({"summary", plan, "--format", "json"});
+  EXPECT_EQ(summary.status, 0);
+  EXPECT_EQ(summary.err, list);
+  EXPECT_NE(summary.out.find("\"reservePercent\":50"), std::string::npos) << summary.out;
+
+  const ProgramResult report = Storage({"report", plan, "-o", folder.File("odd.pdf")});
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.err, list);
+}
+
 TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
   struct Case {
     const char* name;
@@ -198,6 +247,14 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
   const std::string plan = SitePlan();
   const std::vector<Case> cases = {
       {"no command", {}, 2, "ostrel-storage: A subcommand is required\n"},
+      {"unknown command",
+       {"-q", "sumary", plan},
+       2,
+       "ostrel-storage: unknown command 'sumary' (summary, report, estimate, check or measure)\n"},
+      {"unit alone",
+       {"summary", plan, "--unit", "GB"},
+       2,
+       "ostrel-storage: --unit and --available go together: give both\n"},
       {"unknown option",
        {"summary", plan, "--bogus"},
        2,
@@ -210,7 +267,7 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
       {"negative storage",
        {"summary", plan, "--available", "-1"},
        2,
-       "ostrel-storage: --available: Value -1 not in range 0 to 4294967295\n"},
+       "ostrel-storage: --available: Value -1 not in range 0 to 2147483647\n"},
       {"unknown unit",
        {"summary", plan, "--unit", "PB"},
        2,
@@ -270,6 +327,44 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err.substr(0, c.message.size()), c.message) << result.err;
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// Every numeric option takes plain decimal numbers of its range only; anything else is a usage
+// error that names the range.
+TEST(ExitStatus, EveryNumericOptionRefusesWhatIsNoNumberOfItsRange) {
+  struct Option {
+    const char* name;
+    std::vector<std::string> command;  // the arguments before the option
+    const char* range;
+    const char* beyond;  // the first value past the range
+  };
+  const std::string plan = SitePlan();
+  const Option options[] = {
+      {"--days", {"summary", plan}, "0 to 100000", "100000.5"},
+      {"--available", {"summary", plan}, "0 to 2147483647", "2147483648"},
+      {"--disk-size", {"summary", plan}, "0.5 to 100", "100.1"},
+      {"--disks-per-array", {"summary", plan}, "1 to 64", "65"},
+      {"--hot-spares", {"summary", plan}, "0 to 16", "17"},
+      {"--reserve", {"summary", plan}, "0 to 50", "51"},
+      {"--fps", {"estimate", "--resolution", "640x480"}, "0 to 1000", "1001"},
+      {"--stream", {"measure", "recording.mp4"}, "1 to 1000", "1001"},
+      {"--hours", {"measure", "recording.mp4"}, "0 to 24", "-0"},  // measure says more than 24
+  };
+  for (const Option& option : options) {
+    for (const std::string value :
+         {"nan", "NaN", "inf", "-inf", "-1", "0x10", "1O", "", "beyond"}) {
+      const std::string given = value == "beyond" ? option.beyond : value;
+      SCOPED_TRACE(std::string(option.name) + " " + given);
+      std::vector<std::string> arguments = option.command;
+      arguments.insert(arguments.end(), {option.name, given});
+      const ProgramResult result = Storage(arguments);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, "ostrel-storage: " + std::string(option.name) + ": Value " + given +
+                                " not in range " + option.range +
+                                "\nRun 'ostrel-storage --help' for usage.\n");
+      EXPECT_EQ(result.out, "");
+    }
   }
 }
 

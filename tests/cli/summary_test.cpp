@@ -1,12 +1,15 @@
 // ostrel-storage summary, run as a program and read back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "calc/config_list.h"
 #include "calc/site_planning.h"
 #include "calc/vocabularies.h"
+#include "cli/display_width.h"
 #include "config_file/config_file_writer.h"
 #include "tests/calc/csv_reader.h"
 #include "tests/cli/cli_fixture.h"
@@ -182,6 +185,47 @@ TEST(SummaryText, AlignedListThenTotalsPlanningAndDisks) {
         "usable, holds 124.4 days\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   }
+}
+
+TEST(DisplayWidth, WideCharactersTwoColumnsCombiningMarksNone) {
+  const struct {
+    const char* name;
+    std::string text;
+    size_t columns;
+  } cases[] = {
+      {"ascii", "Car Park", 8},
+      {"latin", "Łódź Café", 9},
+      {"combining", "Cafe\u0301 nin\u0303o", 9},
+      {"chinese", "\u4e1c\u95e8", 4},
+      {"japanese", "\u6771\u4eac \u30ab\u30e1\u30e9", 11},
+      {"korean", "\uc11c\uc6b8", 4},
+      {"cyrillic", "\u041c\u043e\u0441\u043a\u0432\u0430", 6},
+      {"full width", "\uff21\uff22", 4},
+      {"malformed", "a\xff\xe4\xb8", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.columns) << c.name;
+}
+
+TEST(SummaryText, ColumnsLineUpOnTheScreenWhateverTheScriptOfTheNames) {
+  ScratchDirectory folder;
+  std::ifstream in(SitePlan(), std::ios::binary);
+  std::string plan((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  plan.replace(plan.find("Entrance"), 8, "\u6771\u4eac\u99c5");       // three wide characters
+  plan.replace(plan.find("Car Park"), 8, "Cafe\u0301 \uc11c\uc6b8");  // a mark and Hangul
+  const std::string planPath = folder.File("plan.xml");
+  std::ofstream(planPath, std::ios::binary) << plan;
+  const ProgramResult result = Storage({"summary", planPath});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::vector<std::string> rows(4);
+  for (std::string& row : rows) std::getline(lines, row);
+  const auto column = [](const std::string& line, const std::string& text) {
+    return DisplayWidth(line.substr(0, line.find(text)));
+  };
+  const size_t storage = column(rows[0], "Storage Requirement Per Day");
+  EXPECT_EQ(column(rows[1], "11.614 GB"), storage);
+  EXPECT_EQ(column(rows[2], "74.982 GB"), storage);
+  EXPECT_EQ(column(rows[3], "27.197 GB"), storage);
 }
 
 // The export writes its numbers with six decimals.

@@ -277,6 +277,31 @@ TEST(LoadConfiguration, LargeAndDeepFilesLoad) {
   EXPECT_EQ(Names(model.configs), (std::vector<std::string>{"Deep"}));
 }
 
+// Reading keeps the file's rules (a negative count wraps to 32 bits, disk inputs are brought
+// into range); the values outside the inputs' ranges are listed as the file held them.
+TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
+  std::string file = WithLeaf(FileOf({Named("North"), Named("South")}), "NumberOfCamera", "-5", 1);
+  file = WithLeaf(file, "ExpectedRecordDurationDays", "-2");
+  file.insert(file.find("</ostrelStorageSpaceCalculatorConfig>"),
+              "<SitePlanning>\r\n<DiskSizeTB>150</DiskSizeTB>\r\n</SitePlanning>\r\n");
+  const ScratchFolder folder;
+  PlanReadResult read = LoadConfiguration(folder.Write("odd.xml", file), Plan{});
+  ASSERT_TRUE(read.Succeeded());
+  EXPECT_EQ(read.Value().configs.Slot(1).NumberOfCamera, 4294967291u);
+  EXPECT_EQ(read.Value().planning.ExpectedRecordDurationDays, -2.0);
+  EXPECT_EQ(read.Value().disks.DiskSizeTB, 100.0);
+  std::vector<std::string> texts;
+  for (const PlanValueProblem& problem : read.Problems()) texts.push_back(problem.Text());
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"South: Number of Cameras is 4294967291, allowed 0 to 65000",
+                                      "Expected Recording Duration is -2, allowed 0 to 100000 days",
+                                      "Disk Size is 150, allowed 0.5 to 100 TB, one decimal"}));
+
+  EXPECT_TRUE(LoadConfiguration(folder.Write("fine.xml", FileOf({Named("North")})), Plan{})
+                  .Problems()
+                  .empty());
+}
+
 TEST(SaveConfiguration, WritesWhatLoadsBack) {
   const Model saved;
   const ScratchFolder folder;

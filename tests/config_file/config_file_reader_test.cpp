@@ -344,7 +344,10 @@ TEST(StrictXml, Utf8AtItsBoundaries) {
       EXPECT_EQ(PassesStrictXmlChecks("<a><!--" + c.text + "--></a>"), c.passes);
       EXPECT_EQ(PassesStrictXmlChecks("<a><?pi " + c.text + "?><![CDATA[" + c.text + "]]></a>"),
                 c.passes);
-      EXPECT_EQ(PassesStrictXmlChecks("<a><?p" + c.text + "i?></a>"), c.passes);
+      // Which characters make a name is the names' test; what is no character fails here too.
+      if (!c.passes) {
+        EXPECT_FALSE(PassesStrictXmlChecks("<a><?p" + c.text + "i?></a>"));
+      }
     }
   }
 }

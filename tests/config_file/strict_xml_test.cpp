@@ -58,6 +58,20 @@ TEST(StrictXmlFault, SaysWhereAndWhy) {
       {"Empty", "", 0, "no root element"},
       {"OnlyComment", "<!-- x -->", 10, "no root element"},
       {"Truncated", "<a><b/>", 7, "document ends inside an element"},
+      {"InstructionTargetWithSlash", "<a><?a/b?></a>", 6, "malformed processing instruction"},
+      {"InstructionTargetNotAName", "<a><?\xC3\x97 x?></a>", 5,
+       "processing instruction without a target"},
+      {"InstructionTargetStartsWithHyphen", "<?-pi?><a/>", 2,
+       "processing instruction without a target"},
+      {"ElementNameWithTimesSign", "<a\xC3\x97/>", 2, "character not allowed in a name"},
+      {"ElementNameStartsWithCombiningMark", "<\xCC\x80/>", 1, "character not allowed in a name"},
+      {"ElementNameBeyondPlaneFourteen", "<\xF3\xB0\x80\x80" "a/>", 1,
+       "character not allowed in a name"},
+      {"AttributeNameStartsWithMiddleDot", "<a \xC2\xB7" "b=\"1\"/>", 3,
+       "character not allowed in a name"},
+      {"EndTagName", "<a></a\xC3\x97>", 6, "character not allowed in a name"},
+      {"DuplicateAttribute", "<a b=\"1\" c='2' b=\"3\"/>", 15, "duplicate attribute"},
+      {"DuplicateAttributeSpacedOut", "<a b = \"1\"\n b='2'>x</a>", 12, "duplicate attribute"},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,12 +83,61 @@ TEST(StrictXmlFault, SaysWhereAndWhy) {
   }
 }
 
-TEST(StrictXmlFault, NoneInAWellFormedDocument) {
-  const std::string document =
-      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
-      "<!-- c --><?pi x?><a t='&amp;&#x41;'><![CDATA[<]]>\xC3\xA9</a>\n";
-  EXPECT_EQ(FindStrictXmlFault(document), std::nullopt);
-  EXPECT_TRUE(PassesStrictXmlChecks(document));
+// Beyond ASCII, names are checked by the strict checks alone: at their start and further on,
+// in every place a name stands.
+TEST(StrictXml, NameCharactersAtTheirBoundaries) {
+  const struct {
+    const char* name;
+    std::string character;
+    bool starts;    // may start a name
+    bool continues;  // may stand further on in a name
+  } cases[] = {
+      {"MiddleDot", "\xC2\xB7", false, true},
+      {"AGrave", "\xC3\x80", true, true},
+      {"Times", "\xC3\x97", false, false},
+      {"Divide", "\xC3\xB7", false, false},
+      {"CombiningGrave", "\xCC\x80", false, true},
+      {"GreekQuestionMark", "\xCD\xBE", false, false},
+      {"ZeroWidthNonJoiner", "\xE2\x80\x8C", true, true},
+      {"Undertie", "\xE2\x80\xBF", false, true},
+      {"IdeographicSpace", "\xE3\x80\x80", false, false},
+      {"IdeographicComma", "\xE3\x80\x81", true, true},
+      {"UFDD0", "\xEF\xB7\x90", false, false},
+      {"UFFFD", "\xEF\xBF\xBD", true, true},
+      {"U10000", "\xF0\x90\x80\x80", true, true},
+      {"UEFFFF", "\xF3\xAF\xBF\xBF", true, true},
+      {"UF0000", "\xF3\xB0\x80\x80", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& x = c.character;
+    EXPECT_EQ(PassesStrictXmlChecks("<" + x + "></" + x + ">"), c.starts);
+    EXPECT_EQ(PassesStrictXmlChecks("<a" + x + "/>"), c.continues);
+    EXPECT_EQ(PassesStrictXmlChecks("<a " + x + "='1'/>"), c.starts);
+    EXPECT_EQ(PassesStrictXmlChecks("<a b" + x + "='1'/>"), c.continues);
+    EXPECT_EQ(PassesStrictXmlChecks("<a><?" + x + "?></a>"), c.starts);
+    EXPECT_EQ(PassesStrictXmlChecks("<a><?p" + x + " x?></a>"), c.continues);
+  }
+}
+
+TEST(StrictXmlFault, NoneInWellFormedDocuments) {
+  const struct {
+    const char* name;
+    std::string document;
+  } cases[] = {
+      {"EverythingOnce",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+       "<!-- c --><?pi x?><a t='&amp;&#x41;'><![CDATA[<]]>\xC3\xA9</a>\n"},
+      {"NamesBeyondAscii", "<\xC3\x80\xC2\xB7\xCC\x80 \xE2\x80\x8Cx=\"1\"></\xC3\x80\xC2\xB7\xCC\x80>"},
+      {"InstructionTargetBeyondAscii", "<a><?\xE4\xB8\xAD-1 x?></a>"},
+      {"SimilarAttributeNames", "<a b='1' bb=\"2\" p:b='3' c='b=\"1\"'/>"},
+      {"ManyDistinctAttributes", "<a a='' b='' c='' d='' e='' f='' g='' h='' i='' j=''/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindStrictXmlFault(c.document), std::nullopt);
+    EXPECT_TRUE(PassesStrictXmlChecks(c.document));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The report handed to a customer, read back: project details, paper, tables that read across
 // pages, the site summary and the chart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +61,11 @@ struct Plan {
 class CustomerReport : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two runs of the suite at the same time apart.
     folder_ = std::filesystem::temp_directory_path() /
               ("customer_report_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -113,6 +116,7 @@ class TodaysReportWriter {
   explicit TodaysReportWriter(size_t tables) : tablesLeft_(tables) {}
 
   long setPageSize(zkPageSize) { return 1; }
+  long setUnicodeFont(const char* file, int face) { return writer_.setUnicodeFont(file, face); }
   long setKeepHeadingsWithNext(bool) { return 1; }
   long markTableHeadingRow() { return 1; }
   long addHorizontalBarChart(const char*, int, const char* const*, const double*,

@@ -34,6 +34,11 @@ class RecordingWriter {
     pageSize = size;
     return 1;
   }
+  std::string unicodeFont;  // the font file named for the document, if any
+  long setUnicodeFont(const char* file, int) {
+    unicodeFont = file != nullptr ? file : "";
+    return 1;
+  }
   long setKeepHeadingsWithNext(bool on) {
     keepHeadingsWithNext = on;
     return 1;

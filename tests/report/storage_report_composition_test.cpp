@@ -228,11 +228,20 @@ TEST(StorageReportComposition, DetailRowsFollowTheSettings) {
   }
 }
 
-TEST(StorageReportComposition, TextsAreConvertedToWindows1252) {
-  std::vector<ConfigData> configs = NamedConfigs(1);
-  configs[0].ConfigName = "B\xC3\xBCro \xE2\x82\xAC \xE6\x9D\xB1";  // "Büro € 東"
-  const RecordingWriter writer = Compose(configs);
-  EXPECT_EQ(writer.tables[0].rows[0][0], "1:H:B\xFCro \x80 ?");
+// Texts that all fit Windows-1252 are converted to it; one that does not makes every text of
+// the report UTF-8 in a named Unicode font.
+TEST(StorageReportComposition, TextsAreWindows1252UnlessOneNeedsAUnicodeFont) {
+  std::vector<ConfigData> configs = NamedConfigs(2);
+  configs[0].ConfigName = "B\xC3\xBCro \xE2\x82\xAC";  // "Büro €"
+  RecordingWriter writer = Compose(configs);
+  EXPECT_EQ(writer.tables[0].rows[0][0], "1:H:B\xFCro \x80");
+  EXPECT_EQ(writer.unicodeFont, "");
+
+  configs[1].ConfigName = "\xE6\x9D\xB1";  // "東"
+  writer = Compose(configs);
+  EXPECT_EQ(writer.tables[0].rows[0][0], "1:H:B\xC3\xBCro \xE2\x82\xAC");
+  EXPECT_EQ(writer.tables[0].rows[0][1], "2:H:\xE6\x9D\xB1");
+  EXPECT_NE(writer.unicodeFont, "");
 }
 
 TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {

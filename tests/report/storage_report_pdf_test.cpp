@@ -169,7 +169,7 @@ TEST_F(StorageReportPdf, LastSummaryTableLeavesTrailingColumnsEmpty) {
 TEST_F(StorageReportPdf, TextsComeBackAsWritten) {
   std::vector<ConfigData> configs = NamedConfigs(2);
   configs[0].ConfigName = "B\xC3\xBCro";         // Büro
-  configs[1].ConfigName = "Lobby \xE6\x9D\xB1";  // a character outside Windows-1252
+  configs[1].ConfigName = "Lobby \xE6\x9D\xB1";  // beyond Windows-1252: the report takes a font
   const std::string text = ExtractText(Write(configs));
   for (const char* expected : {
            "Storage Space Calculation Report",
@@ -178,7 +178,7 @@ TEST_F(StorageReportPdf, TextsComeBackAsWritten) {
            "Available Storage Space: 500 GB",
            "Expected Recording Duration: 30.00 (days)",
            "Camera Configuration Details: B\xC3\xBCro",
-           "Camera Configuration Details: Lobby ?",
+           "Camera Configuration Details: Lobby \xE6\x9D\xB1",
            "Page 1 of",
        }) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;

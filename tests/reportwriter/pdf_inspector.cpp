@@ -131,6 +131,15 @@ PdfContent ReadPdf(const std::filesystem::path& file) {
     if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image")) {
       ++content.imageObjects;
     }
+    if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Font") &&
+        object.getKey("/BaseFont").isName()) {
+      content.fontNames.push_back(object.getKey("/BaseFont").getName().substr(1));
+    }
+    if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/FontDescriptor")) {
+      for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+        content.embeddedFontFiles += object.hasKey(key) ? 1 : 0;
+      }
+    }
   }
   return content;
 }
@@ -141,8 +150,10 @@ int CountPages(const std::filesystem::path& file) {
   return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
 }
 
-std::string ExtractText(const std::filesystem::path& file) {
-  const std::string command = "pdftotext -enc UTF-8 '" + file.string() + "' -";
+namespace {
+
+std::string RunPdfToText(const std::string& options, const std::filesystem::path& file) {
+  const std::string command = "pdftotext " + options + " -enc UTF-8 '" + file.string() + "' -";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) {
     throw std::runtime_error("cannot run pdftotext");
@@ -154,6 +165,29 @@ std::string ExtractText(const std::filesystem::path& file) {
     text.append(chunk.data(), read);
   }
   return text;
+}
+
+double Attribute(const std::string& tag, const std::string& name) {
+  const std::size_t at = tag.find(" " + name + "=\"");
+  return at == std::string::npos ? 0 : std::stod(tag.substr(at + name.size() + 3));
+}
+
+}  // namespace
+
+std::string ExtractText(const std::filesystem::path& file) { return RunPdfToText("", file); }
+
+std::vector<Word> ExtractWords(const std::filesystem::path& file) {
+  const std::string html = RunPdfToText("-bbox", file);
+  std::vector<Word> words;
+  for (std::size_t at = html.find("<word "); at != std::string::npos;
+       at = html.find("<word ", at + 1)) {
+    const std::size_t tagEnd = html.find('>', at);
+    const std::size_t textEnd = html.find("</word>", tagEnd);
+    const std::string tag = html.substr(at, tagEnd - at);
+    words.push_back({html.substr(tagEnd + 1, textEnd - tagEnd - 1), Attribute(tag, "xMin"),
+                     Attribute(tag, "yMin"), Attribute(tag, "xMax"), Attribute(tag, "yMax")});
+  }
+  return words;
 }
 
 }  // namespace report_writer_test

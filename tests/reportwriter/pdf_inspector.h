@@ -49,6 +49,8 @@ struct PdfContent {
   std::vector<PageContent> pages;
   std::map<std::string, std::string> info;  // document information, keys without "/"
   int imageObjects = 0;
+  std::vector<std::string> fontNames;  // BaseFont of every font dictionary, without "/"
+  int embeddedFontFiles = 0;           // font programs (FontFile, FontFile2, FontFile3)
 };
 
 // Reads the page tree and replays every content stream through libqpdf.
@@ -58,6 +60,13 @@ int CountPages(const std::filesystem::path& file);
 
 // The text as poppler's pdftotext extracts it, in UTF-8.
 std::string ExtractText(const std::filesystem::path& file);
+
+// The words pdftotext finds, with their boxes (y grows downwards from the page top).
+struct Word {
+  std::string text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+std::vector<Word> ExtractWords(const std::filesystem::path& file);
 
 }  // namespace report_writer_test
 

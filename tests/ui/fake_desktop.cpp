@@ -63,6 +63,12 @@ std::optional<QString> FakeDesktop::ChooseOpenPath(QWidget* owner, const QString
   return Next(openPaths_, title, std::optional<QString>());
 }
 
+QStringList FakeDesktop::ChooseOpenPaths(QWidget* owner, const QString& title,
+                                         const QString& filters) {
+  Record({DesktopCall::Kind::ChooseOpenPaths, owner, title, filters, {}, {}, {}, false});
+  return Next(openPathLists_, title, QStringList());
+}
+
 bool FakeDesktop::OpenDocument(const QString& path) {
   Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}, {}, false});
   return openDocumentResult_;

@@ -16,7 +16,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 struct DesktopCall {
-  enum class Kind { Inform, Ask, AskSaveChanges, ChooseSavePath, ChooseOpenPath, OpenDocument };
+  enum class Kind { Inform, Ask, AskSaveChanges, ChooseSavePath, ChooseOpenPath, ChooseOpenPaths,
+              OpenDocument };
   Kind kind = Kind::Inform;
   QWidget* owner = nullptr;
   QString title;
@@ -35,6 +36,7 @@ class FakeDesktop final : public Desktop {
   void QueueSaveChoice(SaveChoice choice) { saveChoices_.push_back(choice); }
   void QueueSavePath(std::optional<QString> path) { savePaths_.push_back(std::move(path)); }
   void QueueOpenPath(std::optional<QString> path) { openPaths_.push_back(std::move(path)); }
+  void QueueOpenPaths(QStringList paths) { openPathLists_.push_back(std::move(paths)); }
   void SetOpenDocumentResult(bool opened) { openDocumentResult_ = opened; }
 
   // Runs inside every call, while the modal box would be on screen.
@@ -43,7 +45,8 @@ class FakeDesktop final : public Desktop {
   const std::vector<DesktopCall>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   bool AllAnswersUsed() const {
-    return answers_.empty() && saveChoices_.empty() && savePaths_.empty() && openPaths_.empty();
+    return answers_.empty() && saveChoices_.empty() && savePaths_.empty() && openPaths_.empty() &&
+           openPathLists_.empty();
   }
 
   void Inform(QWidget* owner, const QString& title, const QString& text) override;
@@ -56,6 +59,8 @@ class FakeDesktop final : public Desktop {
                                         const QString& defaultExtension) override;
   std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
                                         const QString& filters) override;
+  QStringList ChooseOpenPaths(QWidget* owner, const QString& title,
+                              const QString& filters) override;
   bool OpenDocument(const QString& path) override;
 
  private:
@@ -66,6 +71,7 @@ class FakeDesktop final : public Desktop {
   std::deque<SaveChoice> saveChoices_;
   std::deque<std::optional<QString>> savePaths_;
   std::deque<std::optional<QString>> openPaths_;
+  std::deque<QStringList> openPathLists_;
   bool openDocumentResult_ = true;
   std::function<void(const DesktopCall&)> whileShown_;
 };

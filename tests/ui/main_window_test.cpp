@@ -251,6 +251,22 @@ TEST_F(MainWindowTest, PrintWritesTheReportAndOpensIt) {
   EXPECT_TRUE(desktop_.Calls()[2].text.contains(QStringLiteral("report.PDF.pdf")));
 }
 
+TEST_F(MainWindowTest, PrintNamesWhatNoFontShowsBeforeWritingTheReport) {
+  AddConfig(QStringLiteral("\u4e1c\u95e8"));               // shown
+  AddConfig(QStringLiteral("Lobby \U0001F600"));           // beyond every font
+  const QString chosen = QString::fromStdString((folder_ / "names.pdf").string());
+  desktop_.QueueSavePath(chosen);
+  Click("printButton");
+  ASSERT_EQ(desktop_.Calls().size(), 3u);
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Inform);
+  EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
+  EXPECT_EQ(desktop_.Calls()[1].text,
+            QStringLiteral("No installed font shows every character of \"Lobby \U0001F600\"; "
+                           "the report is written without those characters."));
+  EXPECT_EQ(desktop_.Calls()[2].kind, DesktopCall::Kind::OpenDocument);
+  EXPECT_TRUE(std::filesystem::exists(chosen.toStdString()));
+}
+
 TEST_F(MainWindowTest, PrintIntoAMissingFolderShowsTheErrorAndOpensNothing) {
   AddConfig();
   const QString path = QString::fromStdString((folder_ / "missing" / "report.pdf").string());

@@ -1,0 +1,36 @@
+#pragma once
+// What a configuration takes from recordings of its camera: a resolution of the list, a whole
+// frame rate, the encoding and the bit-rate, each within the editor's limits, with a note
+// wherever a recording's own figure had to give way to them. A codec other than H.264 or
+// H.265 is refused with its name.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One measured recording, as far as a configuration cares.
+struct MeasuredVideo {
+  std::string name;   // the file's name, used in notes
+  std::string codec;  // "H.264", "H.265", "MJPEG", ...
+  uint32_t width = 0;  // 0 when the recording does not say
+  uint32_t height = 0;
+  double frameRate = 0;
+  double hours = 0;  // the hours of the day it stands for
+};
+
+struct MeasuredSettings {
+  std::optional<std::string> refusal;     // why nothing can be applied
+  std::optional<std::string> resolution;  // the list's text; absent: left as it is
+  std::optional<uint32_t> frameRate;      // absent: left as it is
+  std::string encoding;                   // "H.264" or "H.265"
+  uint32_t bitRateKbps = 0;
+  std::vector<std::string> notes;  // sentences, each where a figure was not taken as it is
+};
+
+// The resolution, frame rate and encoding come from the recording that stands for the most
+// hours (the first of equals); the bit-rate is the given average over the day. A current
+// resolution with the measured width and height is kept (the list names some sizes twice).
+MeasuredSettings SettingsFromMeasurement(std::span<const MeasuredVideo> recordings,
+                                         double averageKbps, std::string_view currentResolution);

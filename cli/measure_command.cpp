@@ -1,0 +1,157 @@
+#include "cli/measure_command.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <variant>
+
+#include "calc/text_format.h"
+#include "media/day_average.h"
+#include "media/measure_recording.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+struct Measured {
+  std::string file;
+  double hours = 0;
+  media::MeasureResult result;
+};
+
+std::string Kbps(double kbps) { return FormatFixed(kbps, 0) + " kbps"; }
+
+void WriteLine(std::ostream& out, const std::string& label, const std::string& value) {
+  constexpr size_t kLabelWidth = 20;
+  out << "  " << label << ':' << std::string(kLabelWidth - label.size(), ' ') << value << '\n';
+}
+
+void WriteFiguresText(const Measured& measured, const media::RecordingFigures& figures,
+                      std::ostream& out) {
+  const media::VideoFigures& video = figures.video;
+  out << measured.file << '\n';
+  WriteLine(out, "Container", figures.container);
+  WriteLine(out, "Video stream",
+            figures.videoStreams[figures.measuredStream].name + " (of " +
+                std::to_string(figures.videoStreams.size()) + ")");
+  WriteLine(out, "Codec", video.codec);
+  WriteLine(out, "Resolution",
+            video.width > 0 ? std::to_string(video.width) + " x " + std::to_string(video.height)
+                            : "not given");
+  WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps");
+  WriteLine(out, "Duration", FormatFixed(video.durationSeconds, 3) + " s");
+  WriteLine(out, "Frames", std::to_string(video.frames));
+  WriteLine(out, "Keyframe interval",
+            video.keyframes == 0
+                ? "no keyframes marked"
+                : FormatFixed(video.keyframeInterval, 1) + " frames (" +
+                      FormatFixed(video.keyframeInterval / video.frameRate, 2) + " s)");
+  WriteLine(out, "Average bit-rate", Kbps(video.averageKbps));
+  WriteLine(out, "Peak bit-rate", Kbps(video.peakKbps) + " (busiest second)");
+  WriteLine(out, "Audio bit-rate",
+            figures.audio ? Kbps(figures.audio->averageKbps) + " (" + figures.audio->codec + ")"
+                          : "no audio");
+  WriteLine(out, "Hours per day", FormatGeneral(measured.hours, 6));
+}
+
+void WriteAverageText(const media::DayAverage& day, size_t recordings, std::ostream& out) {
+  out << "Time-weighted average of " << recordings
+      << (recordings == 1 ? " recording" : " recordings") << " over "
+      << FormatGeneral(day.hours, 6) << " hours:\n";
+  WriteLine(out, "Average bit-rate", Kbps(day.averageKbps));
+  WriteLine(out, "Peak bit-rate", Kbps(day.peakKbps) + " (busiest second of any recording)");
+  WriteLine(out, "Audio bit-rate", day.audioKbps ? Kbps(*day.audioKbps) : "no audio");
+}
+
+ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures& figures) {
+  const media::VideoFigures& video = figures.video;
+  ordered_json streams = ordered_json::array();
+  for (const media::VideoStreamName& stream : figures.videoStreams) streams.push_back(stream.name);
+  ordered_json audio = nullptr;
+  if (figures.audio) {
+    audio = {{"codec", figures.audio->codec},
+             {"codecName", figures.audio->codecName},
+             {"bytes", figures.audio->bytes},
+             {"averageKbps", figures.audio->averageKbps}};
+  }
+  return {{"file", measured.file},
+          {"hours", measured.hours},
+          {"container", figures.container},
+          {"videoStreams", streams},
+          {"measuredStream", figures.measuredStream + 1},
+          {"fromIndex", figures.fromIndex},
+          {"video",
+           {{"codec", video.codec},
+            {"codecName", video.codecName},
+            {"width", video.width},
+            {"height", video.height},
+            {"frameRate", video.frameRate},
+            {"durationSeconds", video.durationSeconds},
+            {"frames", video.frames},
+            {"keyframes", video.keyframes},
+            {"keyframeInterval", video.keyframeInterval},
+            {"bytes", video.bytes},
+            {"averageKbps", video.averageKbps},
+            {"peakKbps", video.peakKbps}}},
+          {"audio", audio}};
+}
+
+ordered_json AverageJson(const media::DayAverage& day) {
+  return {{"hours", day.hours},
+          {"averageKbps", day.averageKbps},
+          {"peakKbps", day.peakKbps},
+          {"audioKbps", day.audioKbps ? ordered_json(*day.audioKbps) : ordered_json(nullptr)}};
+}
+
+}  // namespace
+
+int RunMeasure(const MeasureCommandOptions& options, Console& console) {
+  const std::vector<double> hours =
+      options.hours.empty() ? media::EqualHours(options.files.size()) : options.hours;
+  if (const auto problem = media::HoursProblem(hours, options.files.size())) {
+    console.err << "ostrel-storage: measure: " << *problem << '\n';
+    return kExitUsage;
+  }
+  media::MeasureOptions measureOptions;
+  if (options.videoStream) measureOptions.videoStream = *options.videoStream - 1;
+
+  std::vector<Measured> measured;
+  std::vector<media::RecordingShare> shares;
+  bool allMeasured = true;
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    measured.push_back({options.files[i], hours[i], media::MeasureFile(options.files[i], measureOptions)});
+  }
+  ordered_json recordings = ordered_json::array();
+  ordered_json failures = ordered_json::array();
+  bool first = true;
+  for (const Measured& one : measured) {
+    if (const auto* error = std::get_if<media::MeasureError>(&one.result)) {
+      console.err << one.file << ": " << error->reason << '\n';
+      failures.push_back({{"file", one.file}, {"reason", error->reason}});
+      allMeasured = false;
+      continue;
+    }
+    const auto& figures = std::get<media::RecordingFigures>(one.result);
+    shares.push_back({&figures, one.hours});
+    if (options.format == MeasureFormat::Json) {
+      recordings.push_back(FiguresJson(one, figures));
+    } else {
+      if (!first) console.out << '\n';
+      first = false;
+      WriteFiguresText(one, figures, console.out);
+    }
+  }
+  // An average that leaves out a recording would not stand for the day.
+  const std::optional<media::DayAverage> day =
+      allMeasured ? std::optional(media::AverageOverDay(shares)) : std::nullopt;
+  if (options.format == MeasureFormat::Json) {
+    const ordered_json document = {{"recordings", recordings},
+                                   {"failures", failures},
+                                   {"dayAverage", day ? AverageJson(*day) : ordered_json(nullptr)}};
+    // A file name that is not UTF-8 gets U+FFFD rather than failing the run.
+    console.out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+  } else if (day) {
+    console.out << '\n';
+    WriteAverageText(*day, shares.size(), console.out);
+  }
+  return allMeasured ? kExitSuccess : kExitFileError;
+}

@@ -1,0 +1,73 @@
+// Any bytes through the load's verdict on well-formedness (the strict checks, then pugixml's
+// parse) and through libxml2's, a parser that checks XML 1.0 to the letter: the two must
+// agree, apart from what the load refuses on purpose (a document type declaration, a
+// declared encoding other than UTF-8). Namespaces are not checked by either: libxml2 reports
+// their errors apart from well-formedness.
+#include <libxml/parser.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string_view>
+
+#include "config_file/strict_xml.h"
+
+namespace {
+
+bool LoadParses(std::string_view document) {
+  // The options of the load; they do not change what is well-formed, but keep it the same.
+  constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  pugi::xml_document parsed;
+  return static_cast<bool>(
+      parsed.load_buffer(document.data(), document.size(), kOptions, pugi::encoding_utf8));
+}
+
+struct DocFree {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+// Every byte read as UTF-8, as the load reads it; limits of libxml2's own (names of 50,000
+// bytes, nesting deeper than 256) lifted, since they are not rules of XML.
+bool Libxml2Parses(std::string_view document) {
+  constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC |
+                           XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  const std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(
+      document.data(), static_cast<int>(document.size()), nullptr, "UTF-8", kOptions));
+  return doc != nullptr;
+}
+
+bool RefusedOnPurpose(const StrictXmlFault& fault) {
+  return fault.description == "document type declaration" ||
+         fault.description == "encoding other than UTF-8";
+}
+
+// libxml2 takes a NUL byte after the root element for the end of the document; XML allows no
+// NUL anywhere.
+bool Libxml2StopsAtNul(std::string_view document, const std::optional<StrictXmlFault>& fault) {
+  return fault && fault->offset < document.size() && document[fault->offset] == '\0';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool initialised = (xmlInitParser(), true);
+  (void)initialised;
+  if (size > 1u << 20) return 0;
+  const std::string_view document(reinterpret_cast<const char*>(data), size);
+  const auto fault = FindStrictXmlFault(document);
+  if (fault && RefusedOnPurpose(*fault)) return 0;
+  const bool ours = !fault && LoadParses(document);
+  const bool reference = Libxml2Parses(document);
+  if (ours != reference && !(reference && Libxml2StopsAtNul(document, fault))) {
+    std::fprintf(stderr, "load %s, libxml2 %s", ours ? "accepts" : "refuses",
+                 reference ? "accepts" : "refuses");
+    if (fault) std::fprintf(stderr, " (%s at byte %zu)", fault->description.c_str(), fault->offset);
+    std::fprintf(stderr, "\n");
+    std::abort();
+  }
+  return 0;
+}

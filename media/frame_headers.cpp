@@ -1,0 +1,61 @@
+#include "media/frame_headers.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace media {
+
+namespace {
+
+// Parameter sets, supplemental data and the first slice header fit well within this; the rest
+// of a frame is picture data that says nothing more.
+constexpr size_t kHeaderBytes = 8 * 1024;
+
+}  // namespace
+
+std::unique_ptr<FrameHeaders> FrameHeaders::ForCodec(int codecId) {
+  AVCodecParserContext* parser = av_parser_init(codecId);
+  if (parser == nullptr) return nullptr;
+  // Each packet is one whole frame: the parser reads its headers and does not look for where
+  // frames end.
+  parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+  AVCodecContext* codec = avcodec_alloc_context3(nullptr);
+  if (codec == nullptr) {
+    av_parser_close(parser);
+    return nullptr;
+  }
+  codec->codec_id = static_cast<AVCodecID>(codecId);
+  return std::unique_ptr<FrameHeaders>(new FrameHeaders(parser, codec));
+}
+
+FrameHeaders::FrameHeaders(AVCodecParserContext* parser, AVCodecContext* codec)
+    : parser_(parser), codec_(codec) {}
+
+FrameHeaders::~FrameHeaders() {
+  av_parser_close(parser_);
+  avcodec_free_context(&codec_);
+}
+
+FrameHeaders::Frame FrameHeaders::Read(std::span<const uint8_t> packet) {
+  // The parser wants its input padded with zero bytes.
+  const size_t length = std::min(packet.size(), kHeaderBytes);
+  head_.assign(length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+  std::copy_n(packet.begin(), length, head_.begin());
+  uint8_t* out = nullptr;
+  int outSize = 0;
+  parser_->key_frame = -1;
+  av_parser_parse2(parser_, codec_, &out, &outSize, head_.data(), static_cast<int>(length),
+                   AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+  Frame frame;
+  if (parser_->key_frame >= 0) frame.keyframe = parser_->key_frame == 1;
+  if (parser_->width > 0 && parser_->height > 0) {
+    frame.width = parser_->width;
+    frame.height = parser_->height;
+  }
+  return frame;
+}
+
+}  // namespace media

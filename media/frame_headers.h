@@ -1,0 +1,40 @@
+#pragma once
+// Reads the headers at the start of each video packet (H.264 and H.265 parameter sets and the
+// first slice header) with FFmpeg's bit-stream parser, to learn whether a frame is a keyframe
+// and the picture size where the container does not say. Only the first bytes of a packet are
+// looked at, and no decoder is involved.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct AVCodecParserContext;
+struct AVCodecContext;
+
+namespace media {
+
+class FrameHeaders {
+ public:
+  // Absent when FFmpeg has no parser for the codec.
+  static std::unique_ptr<FrameHeaders> ForCodec(int codecId);
+  ~FrameHeaders();
+  FrameHeaders(const FrameHeaders&) = delete;
+  FrameHeaders& operator=(const FrameHeaders&) = delete;
+
+  struct Frame {
+    std::optional<bool> keyframe;  // absent when the headers did not say
+    int width = 0;                 // 0 until a parameter set gave it
+    int height = 0;
+  };
+  // One whole frame's packet.
+  Frame Read(std::span<const uint8_t> packet);
+
+ private:
+  FrameHeaders(AVCodecParserContext* parser, AVCodecContext* codec);
+  AVCodecParserContext* parser_;
+  AVCodecContext* codec_;  // the parser's scratch context; never opened
+  std::vector<uint8_t> head_;
+};
+
+}  // namespace media

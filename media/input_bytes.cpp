@@ -1,0 +1,152 @@
+#include "media/input_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+namespace media {
+
+namespace {
+
+constexpr int kBufferBytes = 256 * 1024;
+constexpr auto kReportEvery = std::chrono::milliseconds(50);
+
+}  // namespace
+
+MeasureWatch::MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress)
+    : limit_(timeLimit),
+      deadline_(Clock::now() + timeLimit),
+      lastReport_(Clock::now()),
+      progress_(std::move(progress)) {}
+
+bool MeasureWatch::Stopped() {
+  if (!cancelled_ && !timedOut_ && Clock::now() >= deadline_) timedOut_ = true;
+  return cancelled_ || timedOut_;
+}
+
+void MeasureWatch::Report(double done) {
+  if (!progress_ || cancelled_) return;
+  const auto now = Clock::now();
+  // The first report goes out at once, so a cancel is heard even on a short file.
+  if (done < 1 && reported_ && now - lastReport_ < kReportEvery) return;
+  reported_ = true;
+  lastReport_ = now;
+  if (!progress_(std::clamp(done, 0.0, 1.0))) cancelled_ = true;
+}
+
+MeasureError MeasureWatch::StopError() const {
+  if (cancelled_) return {MeasureFailure::Cancelled, "the measurement was cancelled"};
+  const auto seconds = std::chrono::duration<double>(limit_).count();
+  char text[96];
+  std::snprintf(text, sizeof text, "the measurement took longer than its limit of %g s", seconds);
+  return {MeasureFailure::TimeLimit, text};
+}
+
+int MeasureWatch::Interrupted(void* opaque) {
+  return static_cast<MeasureWatch*>(opaque)->Stopped() ? 1 : 0;
+}
+
+InputBytes::InputBytes(int fd, int64_t size, std::span<const uint8_t> memory)
+    : fd_(fd), size_(size), memory_(memory) {}
+
+InputBytes::~InputBytes() {
+  if (context_ != nullptr) {
+    av_freep(&context_->buffer);
+    avio_context_free(&context_);
+  }
+  if (fd_ >= 0) close(fd_);
+}
+
+std::variant<std::unique_ptr<InputBytes>, MeasureError> InputBytes::OpenFile(
+    const std::string& path) {
+  // O_NONBLOCK so that opening a FIFO cannot wait for a writer; cleared once it is known to be
+  // a regular file.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return MeasureError{MeasureFailure::CannotOpen, std::strerror(errno)};
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    const int error = errno;
+    close(fd);
+    return MeasureError{MeasureFailure::CannotOpen, std::strerror(error)};
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(fd);
+    return MeasureError{MeasureFailure::CannotOpen,
+                        S_ISDIR(status.st_mode) ? "is a folder" : "not a regular file"};
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::unique_ptr<InputBytes>(new InputBytes(fd, status.st_size, {}));
+}
+
+std::unique_ptr<InputBytes> InputBytes::FromMemory(std::span<const uint8_t> bytes) {
+  return std::unique_ptr<InputBytes>(new InputBytes(-1, static_cast<int64_t>(bytes.size()), bytes));
+}
+
+AVIOContext* InputBytes::Context(MeasureWatch& watch) {
+  watch_ = &watch;
+  if (context_ != nullptr) return context_;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+  if (buffer == nullptr) return nullptr;
+  context_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &InputBytes::Read, nullptr,
+                                &InputBytes::Seek);
+  if (context_ == nullptr) av_free(buffer);
+  return context_;
+}
+
+int InputBytes::Read(void* opaque, uint8_t* buffer, int size) {
+  auto& self = *static_cast<InputBytes*>(opaque);
+  if (self.watch_ != nullptr && self.watch_->Stopped()) return AVERROR_EXIT;
+  if (size <= 0) return 0;
+  if (self.fd_ < 0) {
+    const int64_t left = self.size_ - self.position_;
+    if (left <= 0) return AVERROR_EOF;
+    const auto count = static_cast<int>(std::min<int64_t>(left, size));
+    std::memcpy(buffer, self.memory_.data() + self.position_, static_cast<size_t>(count));
+    self.position_ += count;
+    return count;
+  }
+  for (;;) {
+    const ssize_t count = read(self.fd_, buffer, static_cast<size_t>(size));
+    if (count > 0) {
+      self.position_ += count;
+      return static_cast<int>(count);
+    }
+    if (count == 0) return AVERROR_EOF;
+    if (errno != EINTR) return AVERROR(errno);
+  }
+}
+
+int64_t InputBytes::Seek(void* opaque, int64_t offset, int whence) {
+  auto& self = *static_cast<InputBytes*>(opaque);
+  if ((whence & AVSEEK_SIZE) != 0) return self.size_;
+  int64_t base = 0;
+  switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+      break;
+    case SEEK_CUR:
+      base = self.position_;
+      break;
+    case SEEK_END:
+      base = self.size_;
+      break;
+    default:
+      return AVERROR(EINVAL);
+  }
+  int64_t target = 0;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0) return AVERROR(EINVAL);
+  if (self.fd_ >= 0 && lseek(self.fd_, target, SEEK_SET) < 0) return AVERROR(errno);
+  self.position_ = target;
+  return target;
+}
+
+}  // namespace media

@@ -1,0 +1,69 @@
+#pragma once
+// Where a measurement's bytes come from (an open regular file or a block of memory), behind
+// the custom I/O context that libavformat reads through. No protocol of FFmpeg's is involved,
+// so nothing in the bytes can make the reader open a path or an address.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "media/measure_recording.h"
+
+struct AVIOContext;
+
+namespace media {
+
+// The time limit, the progress callback and the cancel answer of one measurement; consulted by
+// every read, by libavformat's interrupt callback and by the packet loop.
+class MeasureWatch {
+ public:
+  MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress);
+  // True once the time is up or the callback said stop; stays true.
+  bool Stopped();
+  // Passes the part done to the callback, at most about 20 times a second (always for 1).
+  void Report(double done);
+  // Why it stopped: TimeLimit or Cancelled.
+  MeasureError StopError() const;
+  // libavformat's AVIOInterruptCB::callback; opaque is a MeasureWatch.
+  static int Interrupted(void* opaque);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::chrono::milliseconds limit_;
+  Clock::time_point deadline_;
+  Clock::time_point lastReport_;
+  bool reported_ = false;
+  MeasureProgress progress_;
+  bool cancelled_ = false;
+  bool timedOut_ = false;
+};
+
+class InputBytes {
+ public:
+  // Opens a regular file read-only (a FIFO or a device is refused before it can block).
+  static std::variant<std::unique_ptr<InputBytes>, MeasureError> OpenFile(const std::string& path);
+  static std::unique_ptr<InputBytes> FromMemory(std::span<const uint8_t> bytes);
+  ~InputBytes();
+  InputBytes(const InputBytes&) = delete;
+  InputBytes& operator=(const InputBytes&) = delete;
+
+  int64_t Size() const { return size_; }
+  // The I/O context libavformat reads through, checking the watch on every read; owned here.
+  AVIOContext* Context(MeasureWatch& watch);
+
+ private:
+  InputBytes(int fd, int64_t size, std::span<const uint8_t> memory);
+  static int Read(void* opaque, uint8_t* buffer, int size);
+  static int64_t Seek(void* opaque, int64_t offset, int whence);
+
+  int fd_ = -1;
+  int64_t size_ = 0;
+  int64_t position_ = 0;
+  std::span<const uint8_t> memory_;
+  MeasureWatch* watch_ = nullptr;
+  AVIOContext* context_ = nullptr;
+};
+
+}  // namespace media

@@ -1,0 +1,427 @@
+#include "media/measure_recording.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "media/frame_headers.h"
+#include "media/input_bytes.h"
+#include "media/packet_figures.h"
+#include "media/stream_names.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+}
+
+namespace media {
+
+namespace {
+
+// Formats that read other files or addresses named in the bytes, with what they are.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kRefusedFormats{{
+    {"hls", "an HLS playlist"},
+    {"dash", "a DASH manifest"},
+    {"concat", "a concat list"},
+    {"image2", "an image sequence"},
+    {"imf", "an IMF composition"},
+    {"sdp", "a session description"},
+    {"rtsp", "an RTSP session"},
+    {"rtp", "an RTP session"},
+    {"sap", "a SAP announcement"},
+    {"tee", "a tee list"},
+    {"avisynth", "an AviSynth script"},
+    {"vapoursynth", "a VapourSynth script"},
+}};
+
+// FFmpeg's allocations are capped, so that a few crafted bytes cannot ask for gigabytes.
+constexpr size_t kLargestAllocation = 512u * 1024 * 1024;
+
+void SetUpLibrariesOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Every failure reaches the caller as a reason; FFmpeg's own lines would only repeat it.
+    av_log_set_level(AV_LOG_QUIET);
+    av_max_alloc(kLargestAllocation);
+  });
+}
+
+std::string ErrorText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+bool NameListHas(const char* names, std::string_view wanted) {
+  std::string_view list(names != nullptr ? names : "");
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    if (list.substr(0, comma) == wanted) return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+std::optional<MeasureError> RefusalOf(const AVInputFormat& format) {
+  for (const auto& [name, what] : kRefusedFormats) {
+    if (NameListHas(format.name, name)) {
+      return MeasureError{MeasureFailure::RefusedFormat,
+                          std::string(what) +
+                              ", which refers to other files or addresses; measure a recording "
+                              "itself"};
+    }
+  }
+  if ((format.flags & AVFMT_NOFILE) != 0) {
+    return MeasureError{MeasureFailure::RefusedFormat,
+                        std::string("a ") + format.name +
+                            " source, which opens its own inputs; measure a recording itself"};
+  }
+  return std::nullopt;
+}
+
+struct FormatContextFree {
+  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using FormatContext = std::unique_ptr<AVFormatContext, FormatContextFree>;
+
+struct PacketFree {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+struct DictionaryFree {
+  void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
+};
+
+// What the demultiplexers of one measurement tried to open beyond the input.
+struct OpenAttempts {
+  int count = 0;
+};
+
+// Installed as AVFormatContext::io_open: no demultiplexer opens anything but the input.
+int RefuseOpen(AVFormatContext* context, AVIOContext** /*pb*/, const char* /*url*/, int /*flags*/,
+               AVDictionary** /*options*/) {
+  if (context != nullptr && context->opaque != nullptr)
+    ++static_cast<OpenAttempts*>(context->opaque)->count;
+  return AVERROR(EPERM);
+}
+
+class Measurement {
+ public:
+  Measurement(InputBytes& input, std::string probeName, const MeasureOptions& options)
+      : input_(input),
+        probeName_(std::move(probeName)),
+        options_(options),
+        watch_(options.timeLimit, options.progress) {}
+
+  MeasureResult Run();
+
+ private:
+  std::variant<FormatContext, MeasureError> Open();
+  MeasureError Failure(MeasureFailure failure, std::string reason);
+  MeasureError ReadError(int code);
+  std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
+  bool IndexHoldsEveryPacket(AVStream& stream) const;
+  std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally);
+  std::optional<MeasureError> TallyPackets(AVFormatContext& format, PacketTally& video,
+                                           std::optional<PacketTally>& audio);
+  std::optional<MeasureError> Finish(const AVFormatContext& format, PacketTally& video,
+                                     std::optional<PacketTally>& audio);
+
+  InputBytes& input_;
+  std::string probeName_;
+  const MeasureOptions& options_;
+  MeasureWatch watch_;
+  OpenAttempts openAttempts_;
+  RecordingFigures figures_;
+  int videoIndex_ = -1;
+  int audioIndex_ = -1;
+};
+
+MeasureError Measurement::Failure(MeasureFailure failure, std::string reason) {
+  if (openAttempts_.count > 0) {
+    return {MeasureFailure::OpensOtherInput,
+            "the file refers to other files or addresses, which are not opened"};
+  }
+  if (watch_.Stopped()) return watch_.StopError();
+  return {failure, std::move(reason)};
+}
+
+MeasureError Measurement::ReadError(int code) {
+  return Failure(MeasureFailure::Damaged,
+                 "the file is damaged or cut off (" + ErrorText(code) + ")");
+}
+
+std::variant<FormatContext, MeasureError> Measurement::Open() {
+  if (input_.Size() == 0) return MeasureError{MeasureFailure::Empty, "the file is empty"};
+  AVIOContext* io = input_.Context(watch_);
+  FormatContext format(avformat_alloc_context());
+  if (io == nullptr || !format) {
+    return MeasureError{MeasureFailure::Damaged, "not enough memory to read the file"};
+  }
+  const AVInputFormat* found = nullptr;
+  const int probed = av_probe_input_buffer2(io, &found, probeName_.c_str(), nullptr, 0, 0);
+  if (probed < 0 || found == nullptr) {
+    if (watch_.Stopped()) return watch_.StopError();
+    return MeasureError{MeasureFailure::NotRecognised,
+                        "not a recording: no video container format fits its content"};
+  }
+  if (auto refusal = RefusalOf(*found)) return *refusal;
+
+  format->pb = io;
+  format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // A transport stream carries each frame in a packet of its own, so FFmpeg's parser, which
+  // scans every byte for frame boundaries, is not needed to find them.
+  if (NameListHas(found->name, "mpegts")) format->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
+  format->interrupt_callback = {&MeasureWatch::Interrupted, &watch_};
+  format->opaque = &openAttempts_;
+  format->io_open = &RefuseOpen;
+  std::unique_ptr<AVDictionary, DictionaryFree> settings;
+  {
+    AVDictionary* raw = nullptr;
+    // Belt and braces behind io_open: nothing but local files, and no decoder for probing.
+    av_dict_set(&raw, "protocol_whitelist", "file", 0);
+    av_dict_set(&raw, "codec_whitelist", "none", 0);
+    av_dict_set(&raw, "enable_drefs", "0", 0);
+    av_dict_set(&raw, "use_absolute_path", "0", 0);
+    settings.reset(raw);
+  }
+  AVFormatContext* raw = format.release();
+  AVDictionary* rawSettings = settings.release();
+  const int opened = avformat_open_input(&raw, "", found, &rawSettings);
+  settings.reset(rawSettings);
+  // On failure avformat_open_input has freed the context (but not our I/O context).
+  if (opened == AVERROR_EOF) {
+    return Failure(MeasureFailure::Damaged,
+                   "the file ends before its first frame: it is empty or cut off");
+  }
+  if (opened < 0) return ReadError(opened);
+  return FormatContext(raw);
+}
+
+std::optional<MeasureError> Measurement::ChooseStreams(const AVFormatContext& format) {
+  std::vector<int> videoIndexes;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const AVStream& stream = *format.streams[i];
+    const AVCodecParameters& parameters = *stream.codecpar;
+    // A cover picture is a still image, not the stream a camera records.
+    if (parameters.codec_type == AVMEDIA_TYPE_VIDEO &&
+        (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
+      videoIndexes.push_back(static_cast<int>(i));
+      figures_.videoStreams.push_back(
+          {static_cast<int>(i), VideoStreamDisplayName(stream, videoIndexes.size())});
+    } else if (parameters.codec_type == AVMEDIA_TYPE_AUDIO && audioIndex_ < 0) {
+      audioIndex_ = static_cast<int>(i);
+    }
+  }
+  if (videoIndexes.empty()) return Failure(MeasureFailure::NoVideo, "the file has no video stream");
+  const size_t chosen = options_.videoStream.value_or(0);
+  if (chosen >= videoIndexes.size()) {
+    return Failure(MeasureFailure::NoVideo,
+                   "there is no video stream " + std::to_string(chosen + 1) + "; the file has " +
+                       std::to_string(videoIndexes.size()));
+  }
+  figures_.measuredStream = chosen;
+  videoIndex_ = videoIndexes[chosen];
+  return std::nullopt;
+}
+
+// The MP4/MOV demultiplexer lists every sample with its size, time and keyframe flag in its
+// index once the header is read; other containers index keyframes only, if anything.
+bool Measurement::IndexHoldsEveryPacket(AVStream& stream) const {
+  const int64_t samples = stream.nb_frames;
+  return samples > 0 && avformat_index_get_entries_count(&stream) == samples;
+}
+
+std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally) {
+  const int count = avformat_index_get_entries_count(&stream);
+  for (int i = 0; i < count; ++i) {
+    const AVIndexEntry* entry = avformat_index_get_entry(&stream, i);
+    if (entry == nullptr) break;
+    // An index pointing past the end of the file belongs to a file that was cut off.
+    if (entry->pos < 0 || entry->size < 0 || entry->pos > input_.Size() ||
+        entry->size > input_.Size() - entry->pos) {
+      return Failure(MeasureFailure::Damaged,
+                     "the file is cut off: its index refers to data beyond its end");
+    }
+    tally.Add(entry->timestamp != AV_NOPTS_VALUE ? std::optional<int64_t>(entry->timestamp)
+                                                 : std::nullopt,
+              static_cast<uint64_t>(entry->size), (entry->flags & AVINDEX_KEYFRAME) != 0);
+    if ((i & 0xFFF) == 0) {
+      if (watch_.Stopped()) return watch_.StopError();
+      watch_.Report(static_cast<double>(i) / count);
+    }
+  }
+  if (watch_.Stopped()) return watch_.StopError();
+  return std::nullopt;
+}
+
+std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, PacketTally& video,
+                                                      std::optional<PacketTally>& audio) {
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const int index = static_cast<int>(i);
+    if (index != videoIndex_ && index != audioIndex_) format.streams[i]->discard = AVDISCARD_ALL;
+  }
+  AVStream& videoStream = *format.streams[videoIndex_];
+  // Where FFmpeg's frame parser is off (transport streams), our own reads the frame headers.
+  std::unique_ptr<FrameHeaders> headers;
+  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0)
+    headers = FrameHeaders::ForCodec(videoStream.codecpar->codec_id);
+  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+  if (!packet) return Failure(MeasureFailure::Damaged, "not enough memory to read the file");
+  const double size = static_cast<double>(std::max<int64_t>(input_.Size(), 1));
+  std::optional<int64_t> lastVideoTime;
+  for (uint64_t read = 0;; ++read) {
+    const int status = av_read_frame(&format, packet.get());
+    if (status == AVERROR_EOF) break;
+    if (status < 0) {
+      // A stream cut off mid-packet still measures up to the cut; nothing read at all does not.
+      if (video.Packets() > 0 && !watch_.Stopped() && openAttempts_.count == 0) break;
+      return ReadError(status);
+    }
+    const auto time = packet->dts != AV_NOPTS_VALUE   ? std::optional<int64_t>(packet->dts)
+                      : packet->pts != AV_NOPTS_VALUE ? std::optional<int64_t>(packet->pts)
+                                                      : std::nullopt;
+    bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+    const uint64_t bytes = static_cast<uint64_t>(packet->size);
+    if (packet->stream_index == videoIndex_) {
+      if (headers) {
+        const auto frame = headers->Read({packet->data, static_cast<size_t>(packet->size)});
+        key = key || frame.keyframe.value_or(false);
+        if (figures_.video.width == 0 && frame.width > 0) {
+          figures_.video.width = frame.width;
+          figures_.video.height = frame.height;
+        }
+      }
+      // A frame split over several packets: the later parts carry no time of their own, or
+      // the same one.
+      if (video.Packets() > 0 && (!time || time == lastVideoTime)) {
+        video.AddToLast(bytes, key);
+      } else {
+        video.Add(time, bytes, key);
+      }
+      lastVideoTime = time;
+      if (figures_.video.width == 0) {
+        const AVCodecParserContext* parser = av_stream_get_parser(&videoStream);
+        if (parser != nullptr && parser->width > 0 && parser->height > 0) {
+          figures_.video.width = parser->width;
+          figures_.video.height = parser->height;
+        }
+      }
+    } else if (audio && packet->stream_index == audioIndex_) {
+      audio->Add(time, bytes, key);
+    }
+    av_packet_unref(packet.get());
+    if ((read & 0xFF) == 0) {
+      if (watch_.Stopped()) return watch_.StopError();
+      watch_.Report(static_cast<double>(avio_tell(format.pb)) / size);
+    }
+  }
+  if (watch_.Stopped()) return watch_.StopError();
+  return std::nullopt;
+}
+
+std::optional<MeasureError> Measurement::Finish(const AVFormatContext& format,
+                                                PacketTally& video,
+                                                std::optional<PacketTally>& audio) {
+  const AVStream& stream = *format.streams[videoIndex_];
+  VideoFigures& out = figures_.video;
+  out.codec = CodecDisplayName(stream.codecpar->codec_id);
+  out.codecName = CodecShortName(stream.codecpar->codec_id);
+  if (stream.codecpar->width > 0 && stream.codecpar->height > 0) {
+    out.width = stream.codecpar->width;
+    out.height = stream.codecpar->height;
+  }
+  if (video.Packets() == 0) return Failure(MeasureFailure::TooShort, "the video stream holds no frames");
+  const auto duration = video.DurationSeconds();
+  if (!duration) {
+    return Failure(MeasureFailure::TooShort,
+                   "the video stream holds fewer than two frames with times, too few to measure");
+  }
+  out.frames = video.Packets();
+  out.keyframes = video.Keyframes();
+  out.bytes = video.Bytes();
+  out.durationSeconds = *duration;
+  out.frameRate = static_cast<double>(out.frames) / *duration;
+  out.keyframeInterval =
+      out.keyframes > 0 ? static_cast<double>(out.frames) / static_cast<double>(out.keyframes) : 0;
+  out.averageKbps = static_cast<double>(out.bytes) * 8 / *duration / 1000;
+  // A recording shorter than the window has no full second to look at.
+  out.peakKbps = *duration < 1 ? out.averageKbps
+                               : static_cast<double>(video.PeakSecondBytes()) * 8 / 1000;
+
+  if (audio && audio->Packets() > 0) {
+    const AVStream& audioStream = *format.streams[audioIndex_];
+    AudioFigures sound;
+    sound.codec = CodecDisplayName(audioStream.codecpar->codec_id);
+    sound.codecName = CodecShortName(audioStream.codecpar->codec_id);
+    sound.bytes = audio->Bytes();
+    // Over the video's duration: the sound runs beside the pictures, and the times of audio
+    // packets that each carry several frames (in a transport stream) tell less.
+    sound.averageKbps = static_cast<double>(sound.bytes) * 8 / *duration / 1000;
+    figures_.audio = sound;
+  }
+  return std::nullopt;
+}
+
+MeasureResult Measurement::Run() {
+  SetUpLibrariesOnce();
+  auto opened = Open();
+  if (auto* error = std::get_if<MeasureError>(&opened)) return *error;
+  FormatContext format = std::move(std::get<FormatContext>(opened));
+  figures_.container = format->iformat->long_name != nullptr ? format->iformat->long_name
+                                                             : format->iformat->name;
+  if (auto error = ChooseStreams(*format)) return *error;
+
+  AVStream& videoStream = *format->streams[videoIndex_];
+  PacketTally video(videoStream.time_base.num, videoStream.time_base.den);
+  std::optional<PacketTally> audio;
+  if (audioIndex_ >= 0) {
+    const AVRational base = format->streams[audioIndex_]->time_base;
+    audio.emplace(base.num, base.den);
+  }
+  AVStream* audioStream = audioIndex_ >= 0 ? format->streams[audioIndex_] : nullptr;
+  figures_.fromIndex = IndexHoldsEveryPacket(videoStream) &&
+                       (audioStream == nullptr || IndexHoldsEveryPacket(*audioStream));
+  std::optional<MeasureError> error;
+  if (figures_.fromIndex) {
+    error = TallyIndex(videoStream, video);
+    if (!error && audioStream != nullptr) error = TallyIndex(*audioStream, *audio);
+  } else {
+    error = TallyPackets(*format, video, audio);
+  }
+  if (!error) error = Finish(*format, video, audio);
+  if (error) return *error;
+  watch_.Report(1);
+  return figures_;
+}
+
+// The name probing sees: the file's own name only, for formats known by their extension.
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options) {
+  auto opened = InputBytes::OpenFile(path);
+  if (auto* error = std::get_if<MeasureError>(&opened)) return *error;
+  auto& input = *std::get<std::unique_ptr<InputBytes>>(opened);
+  return Measurement(input, FileNameOf(path), options).Run();
+}
+
+MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options) {
+  auto input = InputBytes::FromMemory(bytes);
+  return Measurement(*input, "", options).Run();
+}
+
+}  // namespace media

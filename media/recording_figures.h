@@ -1,0 +1,47 @@
+#pragma once
+// The figures of one recording, as read from its container without decoding a frame.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace media {
+
+// One video stream of a file, as a list of choices names it.
+struct VideoStreamName {
+  int containerIndex = 0;  // the stream's number in the container
+  std::string name;        // "Video 2: H.265, 1920 x 1080 (front door)"
+};
+
+struct VideoFigures {
+  std::string codec;      // "H.264", "H.265", "MJPEG", else FFmpeg's long name of the codec
+  std::string codecName;  // FFmpeg's short name ("h264", "hevc", "mjpeg", ...)
+  int width = 0;          // 0 when the container does not say and no frame header gave it
+  int height = 0;
+  double frameRate = 0;        // average frames per second over the recording
+  double durationSeconds = 0;  // from the first to the end of the last frame
+  uint64_t frames = 0;
+  uint64_t keyframes = 0;
+  double keyframeInterval = 0;  // average frames from one keyframe to the next; 0: none marked
+  uint64_t bytes = 0;           // the sum of the frames' sizes
+  double averageKbps = 0;       // bytes over the duration, kbit/s (1 kbit = 1000 bits)
+  double peakKbps = 0;          // the most bytes in any one second, kbit/s
+};
+
+struct AudioFigures {
+  std::string codec;  // FFmpeg's long name ("AAC (Advanced Audio Coding)")
+  std::string codecName;
+  uint64_t bytes = 0;
+  double averageKbps = 0;  // over the video's duration
+};
+
+struct RecordingFigures {
+  std::string container;  // FFmpeg's long name of the format ("QuickTime / MOV")
+  std::vector<VideoStreamName> videoStreams;
+  size_t measuredStream = 0;  // the position in videoStreams of the stream measured
+  VideoFigures video;
+  std::optional<AudioFigures> audio;  // the first audio stream, when there is one
+  bool fromIndex = false;  // the container's index gave the sizes and times; no payload read
+};
+
+}  // namespace media

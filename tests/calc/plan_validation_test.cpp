@@ -1,0 +1,134 @@
+#include "calc/plan_validation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "calc/editor_rules.h"
+
+namespace {
+
+// A plan of one configuration "Lobby" whose values all lie inside their ranges.
+Plan LobbyPlan() {
+  Plan plan;
+  uint32_t slot = 0;
+  plan.configs.ReserveSlotForNew(slot);
+  plan.configs.Slot(slot).ConfigName = "Lobby";
+  plan.configs.CommitNewConfig(slot);
+  return plan;
+}
+
+ConfigData& Lobby(Plan& plan) { return plan.configs.Slot(0); }
+
+struct Case {
+  const char* name;
+  std::function<void(Plan&)> change;
+  const char* text;
+};
+
+// One row per record field and per input: the value just past the range is listed with the
+// configuration's name, the field, the value and the range.
+TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"Cameras", [](Plan& p) { Lobby(p).NumberOfCamera = 4294967291u; },
+       "Lobby: Number of Cameras is 4294967291, allowed 0 to 65000"},
+      {"FrameRate", [](Plan& p) { Lobby(p).FrameRate = 1001; },
+       "Lobby: Frame-rate is 1001, allowed 0 to 1000"},
+      {"BitRate", [](Plan& p) { Lobby(p).VideoBitRate = 65001; },
+       "Lobby: Bit-rate is 65001, allowed 0 to 65000 kbps"},
+      {"Hours", [](Plan& p) { Lobby(p).HoursPerDay = 25; },
+       "Lobby: Hours per Day is 25, allowed 0 to 24"},
+      {"PreAlarm", [](Plan& p) { Lobby(p).PreAlarmDuration = 65001; },
+       "Lobby: Pre-Alarm Recording Duration is 65001, allowed 0 to 65000 seconds"},
+      {"PostAlarm", [](Plan& p) { Lobby(p).PostAlarmDuration = 65001; },
+       "Lobby: Post-Alarm Recording Duration is 65001, allowed 0 to 65000 seconds"},
+      {"Alarms", [](Plan& p) { Lobby(p).AlarmsPerHours = 65001; },
+       "Lobby: Expected Number of Alarms is 65001, allowed 0 to 65000 per hour"},
+      {"ImagePercent", [](Plan& p) { Lobby(p).SaveImageForPercentAlarms = 101; },
+       "Lobby: For % Alarms is 101, allowed 0 to 100 %"},
+      {"MetaDataFrameRate", [](Plan& p) { Lobby(p).MetaDataRecordFrameRate = 1001; },
+       "Lobby: Meta-data Recording Frame-rate is 1001, allowed 0 to 1000"},
+      {"ObjectExistence", [](Plan& p) { Lobby(p).ObjExistancePercent = 101; },
+       "Lobby: Expected Object Existence in the Scene is 101, allowed 0 to 100 %"},
+      {"ObjectCount", [](Plan& p) { Lobby(p).AvgNumOfObjects = 65001; },
+       "Lobby: Expected Average Number of Objects in the Scene is 65001, allowed 0 to 65000"},
+      {"MotionFrameRate", [](Plan& p) { Lobby(p).MotionRecordFrameRate = 65001; },
+       "Lobby: Motion History Recording Frame-rate is 65001, allowed 0 to 65000"},
+      {"NegativeDuration", [](Plan& p) { p.planning.ExpectedRecordDurationDays = -5; },
+       "Expected Recording Duration is -5, allowed 0 to 100000 days"},
+      {"LongDuration", [](Plan& p) { p.planning.ExpectedRecordDurationDays = 100000.5; },
+       "Expected Recording Duration is 100000.5, allowed 0 to 100000 days"},
+      {"AvailableStorage", [](Plan& p) { p.planning.AvailableStorageSpace = 4294967291u; },
+       "Available Storage Space is 4294967291, allowed 0 to 2147483647 TB"},
+      {"AvailableStorageInGB",
+       [](Plan& p) {
+         p.planning.AvailableStorageSpace = 2147483648u;
+         p.planning.AvailableStorageSpaceUnit = "GB";
+       },
+       "Available Storage Space is 2147483648, allowed 0 to 2147483647 GB"},
+      {"DiskSize", [](Plan& p) { p.disks.DiskSizeTB = 150; },
+       "Disk Size is 150, allowed 0.5 to 100 TB, one decimal"},
+      {"DiskSizeTwoDecimals", [](Plan& p) { p.disks.DiskSizeTB = 8.25; },
+       "Disk Size is 8.25, allowed 0.5 to 100 TB, one decimal"},
+      {"DiskSizeNotANumber", [nan](Plan& p) { p.disks.DiskSizeTB = nan; },
+       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal"},
+      {"DisksPerArray", [](Plan& p) { p.disks.DisksPerArray = 33; },
+       "Disks per Array for RAID 5 is 33, allowed 3 to 32"},
+      {"DisksPerArrayOdd",
+       [](Plan& p) {
+         p.disks.Level = RaidLevel::Raid10;
+         p.disks.DisksPerArray = 5;
+       },
+       "Disks per Array for RAID 10 is 5, allowed 4 to 32, in steps of 2"},
+      {"HotSpares", [](Plan& p) { p.disks.HotSpares = 17; }, "Hot Spares is 17, allowed 0 to 16"},
+      {"Reserve", [](Plan& p) { p.disks.ReservePercent = 60; }, "Reserve is 60, allowed 0 to 50 %"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plan plan = LobbyPlan();
+    c.change(plan);
+    const auto problems = PlanValueProblems(plan);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Text(), c.text);
+  }
+}
+
+TEST(PlanValueProblems, LimitsThemselvesAndFreeSlotsPass) {
+  Plan plan = LobbyPlan();
+  for (const NumericInputLimit& limit : kNumericInputLimits)
+    Lobby(plan).*limit.field = limit.largest;
+  plan.planning = {2147483647u, 100000, "TB"};
+  plan.disks = {100.0, RaidLevel::Raid10, 32, 16, 50};
+  plan.configs.SetCapacity(4);  // fresh slots beyond the used range hold nothing to check
+  EXPECT_TRUE(PlanValueProblems(plan).empty());
+  EXPECT_TRUE(PlanValueProblems(Plan{}).empty());
+}
+
+TEST(PlanValueProblems, ListedInOrderAndShownAtMostTwentyInOneMessage) {
+  Plan plan = LobbyPlan();
+  plan.configs.SetCapacity(30);
+  for (uint32_t slot = 0; slot < 30; ++slot) {
+    ConfigData record;
+    record.ConfigName = "C" + std::to_string(slot);
+    record.HoursPerDay = 25;
+    plan.configs.RestoreConfig(slot, record);
+  }
+  plan.disks.ReservePercent = 60;
+  const auto problems = PlanValueProblems(plan);
+  ASSERT_EQ(problems.size(), 31u);
+  EXPECT_EQ(problems.front().configuration, "C0");
+  EXPECT_EQ(problems[29].configuration, "C29");
+  EXPECT_EQ(problems.back().field, "Reserve");
+
+  const std::string text = PlanValueProblemsText(problems);
+  EXPECT_TRUE(
+      text.starts_with("The plan holds values outside the ranges of their inputs:\n"
+                       "C0: Hours per Day is 25, allowed 0 to 24\n"));
+  EXPECT_TRUE(text.ends_with("\nC19: Hours per Day is 25, allowed 0 to 24\n(and 11 more)"));
+}
+
+}  // namespace

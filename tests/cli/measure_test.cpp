@@ -1,0 +1,104 @@
+// ostrel-storage measure: figures per recording, the average over the day, exit statuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/cli_fixture.h"
+#include "tests/media/clips.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace media_test;
+
+class Measure : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+    day_ = H264Mp4();
+    night_ = Clip("night_mjpeg.avi", With(Source(), {"-c:v", "mjpeg", "-q:v", "3", "{out}"}));
+    ASSERT_FALSE(day_.empty());
+    ASSERT_FALSE(night_.empty());
+  }
+  std::string day_;
+  std::string night_;
+};
+
+TEST_F(Measure, AveragesTheRecordingsByTheirHours) {
+  const ProgramResult result =
+      Storage({"measure", day_, night_, "--hours", "16", "8", "--format", "json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json document = json::parse(result.out);
+  ASSERT_EQ(document["recordings"].size(), 2u);
+  const json& day = document["recordings"][0]["video"];
+  const json& night = document["recordings"][1]["video"];
+  EXPECT_EQ(day["codec"], "H.264");
+  EXPECT_EQ(night["codec"], "MJPEG");
+  EXPECT_EQ(document["recordings"][1]["hours"], 8.0);
+  const double expected =
+      (day["averageKbps"].get<double>() * 16 + night["averageKbps"].get<double>() * 8) / 24;
+  EXPECT_NEAR(document["dayAverage"]["averageKbps"].get<double>(), expected, 1e-9);
+  EXPECT_EQ(document["dayAverage"]["peakKbps"],
+            std::max(day["peakKbps"].get<double>(), night["peakKbps"].get<double>()));
+  EXPECT_EQ(document["dayAverage"]["hours"], 24.0);
+  EXPECT_TRUE(document["failures"].empty());
+}
+
+TEST_F(Measure, TextGivesEveryFigureAndTheDayDividedEqually) {
+  const ProgramResult result = Storage({"measure", day_, night_});
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char* line :
+       {"  Codec:               H.264\n", "  Codec:               MJPEG\n",
+        "  Resolution:          320 x 240\n", "  Frame rate:          25.00 fps\n",
+        "  Duration:            5.000 s\n", "  Frames:              125\n",
+        "  Keyframe interval:   25.0 frames (1.00 s)\n", "  Hours per day:       12\n",
+        "  Audio bit-rate:      no audio\n",
+        "Time-weighted average of 2 recordings over 24 hours:\n"}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin\n" << result.out;
+  }
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Measure, AFileThatCannotBeMeasuredFailsTheRunAndLeavesNoAverage) {
+  ScratchDirectory folder;
+  const std::string playlist = folder.File("cameras.m3u8");
+  std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:5,\n" << day_
+                          << "\n#EXT-X-ENDLIST\n";
+  const ProgramResult result = Storage({"measure", day_, playlist});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, playlist +
+                            ": an HLS playlist, which refers to other files or addresses; "
+                            "measure a recording itself\n");
+  EXPECT_NE(result.out.find(day_ + "\n"), std::string::npos);
+  EXPECT_EQ(result.out.find("Time-weighted average"), std::string::npos);
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;  // after "measure FILE"
+  const char* message;                 // part of the message on standard error
+};
+
+class MeasureUsage : public Measure, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(MeasureUsage, IsAUsageError) {
+  std::vector<std::string> arguments{"measure", day_};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const ProgramResult result = Storage(arguments);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasureUsage,
+    testing::Values(
+        UsageCase{"HoursForTwo", {"--hours", "12", "12"}, "give one number of hours per recording (2 for 1)"},
+        UsageCase{"MoreThanADay", {"--hours", "25"}, "hours of a recording must lie between 0 and 24"},
+        UsageCase{"NotANumber", {"--hours", "day"}, "--hours"},
+        UsageCase{"StreamZero", {"--stream", "0"}, "--stream"},
+        UsageCase{"UnknownFormat", {"--format", "xml"}, "--format"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "tests/media/clip_maker.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+extern char** environ;
+
+namespace media_test {
+
+namespace {
+
+std::string ValueOf(const std::string& line, const std::string& key) {
+  const std::string prefix = key + "=";
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t end = line.find('|', start);
+    if (end == std::string::npos) end = line.size();
+    if (line.compare(start, prefix.size(), prefix) == 0)
+      return line.substr(start + prefix.size(), end - start - prefix.size());
+    start = end + 1;
+  }
+  return {};
+}
+
+std::optional<int64_t> Number(const std::string& text) {
+  if (text.empty() || text == "N/A") return std::nullopt;
+  return std::stoll(text);
+}
+
+}  // namespace
+
+ToolResult RunTool(const std::vector<std::string>& arguments, bool captureOutput) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (captureOutput) {
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  ToolResult result;
+  char buffer[65536];
+  ssize_t count = 0;
+  while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, count);
+  close(pipeEnds[0]);
+  if (spawned != 0) return result;
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool HaveFfmpeg() {
+  static const bool have = RunTool({"ffmpeg", "-version"}).status == 0 &&
+                           RunTool({"ffprobe", "-version"}).status == 0;
+  return have;
+}
+
+std::string Clip(const std::string& name, std::vector<std::string> ffmpegArguments) {
+  const std::filesystem::path folder(OSTREL_MEDIA_CLIPS);
+  const std::filesystem::path clip = folder / name;
+  if (std::filesystem::exists(clip)) return clip.string();
+  std::filesystem::create_directories(folder);
+  // Made under a name of its own and renamed, so that tests running side by side never see
+  // half a clip.
+  const std::filesystem::path partial =
+      folder / (std::to_string(getpid()) + ".partial." + name);
+  std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-v", "error", "-y"};
+  for (std::string& argument : ffmpegArguments)
+    arguments.push_back(argument == "{out}" ? partial.string() : argument);
+  if (RunTool(arguments).status != 0) return {};
+  std::filesystem::rename(partial, clip);
+  return clip.string();
+}
+
+uint64_t ProbedStream::Bytes() const {
+  uint64_t bytes = 0;
+  for (const ProbedPacket& packet : packets) bytes += packet.size;
+  return bytes;
+}
+
+uint64_t ProbedStream::Keyframes() const {
+  return static_cast<uint64_t>(
+      std::count_if(packets.begin(), packets.end(), [](const auto& p) { return p.key; }));
+}
+
+uint64_t ProbedStream::PeakSecondBytesByBruteForce() const {
+  uint64_t peak = 0;
+  for (const ProbedPacket& start : packets) {
+    if (!start.time) continue;
+    uint64_t bytes = 0;
+    for (const ProbedPacket& other : packets) {
+      if (other.time && *other.time >= *start.time &&
+          (*other.time - *start.time) * timeBaseNumerator < timeBaseDenominator)
+        bytes += other.size;
+    }
+    peak = std::max(peak, bytes);
+  }
+  return peak;
+}
+
+ProbedStream Probe(const std::string& path, const std::string& stream) {
+  ProbedStream probed;
+  const ToolResult streamInfo =
+      RunTool({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+               "stream=time_base,duration:format=duration", "-of", "compact", path});
+  std::istringstream infoLines(streamInfo.out);
+  std::string line;
+  double formatDuration = 0;
+  while (std::getline(infoLines, line)) {
+    if (line.rfind("stream|", 0) == 0) {
+      const std::string base = ValueOf(line, "time_base");
+      const size_t slash = base.find('/');
+      if (slash != std::string::npos) {
+        probed.timeBaseNumerator = std::stoi(base.substr(0, slash));
+        probed.timeBaseDenominator = std::stoi(base.substr(slash + 1));
+      }
+      const std::string duration = ValueOf(line, "duration");
+      if (!duration.empty() && duration != "N/A") probed.durationSeconds = std::stod(duration);
+    } else if (line.rfind("format|", 0) == 0) {
+      const std::string duration = ValueOf(line, "duration");
+      if (!duration.empty() && duration != "N/A") formatDuration = std::stod(duration);
+    }
+  }
+  if (probed.durationSeconds == 0) probed.durationSeconds = formatDuration;
+
+  const ToolResult packets =
+      RunTool({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+               "packet=pts,dts,size,flags", "-of", "compact", path});
+  std::istringstream packetLines(packets.out);
+  while (std::getline(packetLines, line)) {
+    if (line.rfind("packet|", 0) != 0) continue;
+    ProbedPacket packet;
+    packet.time = Number(ValueOf(line, "dts"));
+    if (!packet.time) packet.time = Number(ValueOf(line, "pts"));
+    packet.size = static_cast<uint64_t>(std::stoull(ValueOf(line, "size")));
+    packet.key = ValueOf(line, "flags").find('K') != std::string::npos;
+    probed.packets.push_back(packet);
+  }
+  return probed;
+}
+
+}  // namespace media_test

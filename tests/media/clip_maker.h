@@ -1,0 +1,45 @@
+#pragma once
+// Test clips made with the ffmpeg program, and the packets ffprobe lists for them: the
+// reference the measurement is compared with.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace media_test {
+
+struct ToolResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a program found on PATH with its standard output captured, or sent to /dev/null when
+// not wanted (standard error is dropped).
+ToolResult RunTool(const std::vector<std::string>& arguments, bool captureOutput = true);
+bool HaveFfmpeg();  // ffmpeg and ffprobe both
+
+// The clip of that name in the clip folder, made by ffmpeg with the arguments (which end with
+// the output, written as "{out}") unless it is there already. Empty when ffmpeg failed.
+std::string Clip(const std::string& name, std::vector<std::string> ffmpegArguments);
+
+struct ProbedPacket {
+  std::optional<int64_t> time;  // dts, else pts
+  uint64_t size = 0;
+  bool key = false;
+};
+
+struct ProbedStream {
+  int timeBaseNumerator = 1;
+  int timeBaseDenominator = 1;
+  double durationSeconds = 0;  // the stream's, else the container's
+  std::vector<ProbedPacket> packets;
+  uint64_t Bytes() const;
+  uint64_t Keyframes() const;
+  // The most bytes in a window [t, t + 1 s) starting at a packet, by trying every start.
+  uint64_t PeakSecondBytesByBruteForce() const;
+};
+
+// ffprobe's packet list of a stream ("v:0", "a:0").
+ProbedStream Probe(const std::string& path, const std::string& stream);
+
+}  // namespace media_test

@@ -1,0 +1,37 @@
+#pragma once
+// The clips the media tests measure, each made once by ffmpeg from a synthetic source.
+#include <string>
+#include <vector>
+
+#include "tests/media/clip_maker.h"
+
+namespace media_test {
+
+// 5 s of 320 × 240 at 25 frames per second, a keyframe every 25 frames.
+inline std::vector<std::string> Source() {
+  return {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=5"};
+}
+
+inline std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Constant 400 kbit/s, without B-frames, as cameras encode: with frames out of order the
+// one-second windows of a Matroska file (presentation times) and of ffprobe's list (decode
+// times) would differ.
+inline const std::vector<std::string> kH264 = {
+    "-c:v", "libx264", "-preset", "ultrafast", "-x264-params",
+    "keyint=25:min-keyint=25:scenecut=0:nal-hrd=cbr", "-b:v", "400k", "-minrate", "400k",
+    "-maxrate", "400k", "-bufsize", "200k"};
+inline const std::vector<std::string> kH265 = {
+    "-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+    "keyint=25:min-keyint=25:scenecut=0:bframes=0:log-level=none:vbv-maxrate=400:vbv-bufsize=200",
+    "-b:v", "400k"};
+inline const std::vector<std::string> kMjpeg = {"-c:v", "mjpeg", "-q:v", "5"};
+
+inline std::string H264Mp4() { return Clip("h264.mp4", With(With(Source(), kH264), {"{out}"})); }
+
+inline std::string H264Ts() { return Clip("h264.ts", With(With(Source(), kH264), {"{out}"})); }
+
+}  // namespace media_test

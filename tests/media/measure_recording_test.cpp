@@ -1,0 +1,239 @@
+// The figures of generated clips against ffprobe's packet lists of the same clips.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "media/measure_recording.h"
+#include "tests/media/clips.h"
+
+namespace {
+
+using media::MeasureError;
+using media::MeasureFailure;
+using media::MeasureOptions;
+using media::RecordingFigures;
+using namespace media_test;
+
+#define SKIP_WITHOUT_FFMPEG() \
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed"
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RecordingFigures Measured(const media::MeasureResult& result) {
+  if (const auto* error = std::get_if<MeasureError>(&result)) {
+    ADD_FAILURE() << "not measured: " << error->reason;
+    return {};
+  }
+  return std::get<RecordingFigures>(result);
+}
+
+struct ClipCase {
+  const char* name;  // the clip's file name
+  const std::vector<std::string>* codec;
+  const char* displayName;
+  double keyframeInterval;
+  double nominalKbps;  // 0: not a constant bit-rate
+  bool fromIndex;
+};
+
+const ClipCase kClips[] = {
+    {"h264.mp4", &kH264, "H.264", 25, 400, true},
+    {"h264.mkv", &kH264, "H.264", 25, 400, false},
+    {"h264.ts", &kH264, "H.264", 25, 400, false},
+    {"h264.avi", &kH264, "H.264", 25, 400, true},
+    {"h265.mp4", &kH265, "H.265", 25, 400, true},
+    {"h265.mkv", &kH265, "H.265", 25, 400, false},
+    {"h265.ts", &kH265, "H.265", 25, 400, false},
+    {"mjpeg.avi", &kMjpeg, "MJPEG", 1, 0, true},
+    {"mjpeg.mkv", &kMjpeg, "MJPEG", 1, 0, false},
+};
+
+class ClipFigures : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipFigures, AgreeWithTheContainersPackets) {
+  SKIP_WITHOUT_FFMPEG();
+  const ClipCase& clip = GetParam();
+  const std::string path = Clip(clip.name, With(With(Source(), *clip.codec), {"{out}"}));
+  ASSERT_FALSE(path.empty()) << "ffmpeg could not make " << clip.name;
+  const ProbedStream probed = Probe(path, "v:0");
+  ASSERT_FALSE(probed.packets.empty());
+  ASSERT_GT(probed.durationSeconds, 0);
+
+  const RecordingFigures figures = Measured(media::MeasureFile(path));
+  const media::VideoFigures& video = figures.video;
+  EXPECT_EQ(video.codec, clip.displayName);
+  EXPECT_EQ(video.width, 320);
+  EXPECT_EQ(video.height, 240);
+  EXPECT_EQ(video.frames, probed.packets.size());
+  EXPECT_EQ(video.bytes, probed.Bytes());
+  EXPECT_EQ(video.keyframes, probed.Keyframes());
+  EXPECT_DOUBLE_EQ(video.keyframeInterval, clip.keyframeInterval);
+  EXPECT_NEAR(video.frameRate, 25, 0.25);
+  EXPECT_NEAR(video.durationSeconds, probed.durationSeconds, 0.02 * probed.durationSeconds);
+  const double probedKbps = static_cast<double>(probed.Bytes()) * 8 / probed.durationSeconds / 1000;
+  EXPECT_NEAR(video.averageKbps, probedKbps, 0.02 * probedKbps);
+  // Within a few bytes: where a frame ends in a transport stream, ffprobe's frame parser and
+  // the packets may give a zero byte of a start code to neighbouring frames.
+  const double probedPeakKbps = static_cast<double>(probed.PeakSecondBytesByBruteForce()) * 8 / 1000;
+  EXPECT_NEAR(video.peakKbps, probedPeakKbps, 0.001 * probedPeakKbps);
+  if (clip.nominalKbps > 0) {
+    EXPECT_NEAR(video.averageKbps, clip.nominalKbps, 0.15 * clip.nominalKbps);
+  }
+  EXPECT_EQ(figures.fromIndex, clip.fromIndex);
+  EXPECT_FALSE(figures.audio);
+  ASSERT_EQ(figures.videoStreams.size(), 1u);
+
+  // From memory, through the same reading, the same figures.
+  const std::vector<uint8_t> bytes = Bytes(path);
+  const RecordingFigures fromMemory = Measured(media::MeasureBytes(bytes));
+  EXPECT_EQ(fromMemory.video.bytes, video.bytes);
+  EXPECT_EQ(fromMemory.video.frames, video.frames);
+  EXPECT_DOUBLE_EQ(fromMemory.video.peakKbps, video.peakKbps);
+  EXPECT_DOUBLE_EQ(fromMemory.video.averageKbps, video.averageKbps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, ClipFigures, testing::ValuesIn(kClips),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
+// Mostly a still grey picture; from second 3 to 4 it is noise, which costs many times the bytes.
+TEST(PeakBitRate, IsTheBusiestSecond) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path = Clip(
+      "burst.mkv", {"-f", "lavfi", "-i",
+                    "color=gray:size=320x240:rate=25:duration=8,noise=alls=80:allf=t+u:enable="
+                    "'between(t,3,3.96)'",
+                    "-c:v", "libx264", "-preset", "ultrafast", "-crf", "20", "{out}"});
+  ASSERT_FALSE(path.empty());
+  const ProbedStream probed = Probe(path, "v:0");
+  const RecordingFigures figures = Measured(media::MeasureFile(path));
+  const uint64_t peakBytes = probed.PeakSecondBytesByBruteForce();
+  EXPECT_DOUBLE_EQ(figures.video.peakKbps, static_cast<double>(peakBytes) * 8 / 1000);
+  EXPECT_GT(figures.video.peakKbps, 4 * figures.video.averageKbps);
+}
+
+TEST(AudioBitRate, IsMeasuredBesideTheVideo) {
+  SKIP_WITHOUT_FFMPEG();
+  for (const char* name : {"audio.mp4", "audio.ts"}) {
+    SCOPED_TRACE(name);
+    const std::string path =
+        Clip(name, With(With(With(Source(), {"-f", "lavfi", "-i",
+                                             "sine=frequency=440:sample_rate=48000:duration=5"}),
+                             kH264),
+                        {"-c:a", "aac", "-b:a", "64k", "{out}"}));
+    ASSERT_FALSE(path.empty());
+    const ProbedStream video = Probe(path, "v:0");
+    const ProbedStream audio = Probe(path, "a:0");
+    const RecordingFigures figures = Measured(media::MeasureFile(path));
+    EXPECT_EQ(figures.video.bytes, video.Bytes());
+    ASSERT_TRUE(figures.audio);
+    EXPECT_EQ(figures.audio->bytes, audio.Bytes());
+    EXPECT_EQ(figures.audio->codecName, "aac");
+    // Over the recording's duration (ffprobe's own audio duration of a transport stream leaves
+    // out the last packet).
+    const double probedKbps = static_cast<double>(audio.Bytes()) * 8 / video.durationSeconds / 1000;
+    EXPECT_NEAR(figures.audio->averageKbps, probedKbps, 0.02 * probedKbps);
+    EXPECT_NEAR(figures.audio->averageKbps, 64, 10);
+  }
+}
+
+class TwoVideoStreams : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+    path_ = Clip("two_streams.mkv",
+                 {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=3", "-f", "lavfi",
+                  "-i", "testsrc2=size=160x120:rate=10:duration=3", "-map", "0:v", "-map", "1:v",
+                  "-c:v", "mjpeg", "-metadata:s:v:1", "title=rear door", "{out}"});
+    ASSERT_FALSE(path_.empty());
+  }
+  std::string path_;
+};
+
+TEST_F(TwoVideoStreams, AreNamedAndTheFirstIsMeasured) {
+  const RecordingFigures figures = Measured(media::MeasureFile(path_));
+  ASSERT_EQ(figures.videoStreams.size(), 2u);
+  EXPECT_EQ(figures.videoStreams[0].name, "Video 1: MJPEG, 320 x 240");
+  EXPECT_EQ(figures.videoStreams[1].name, "Video 2: MJPEG, 160 x 120 (rear door)");
+  EXPECT_EQ(figures.measuredStream, 0u);
+  EXPECT_EQ(figures.video.width, 320);
+}
+
+TEST_F(TwoVideoStreams, TheChosenOneIsMeasured) {
+  MeasureOptions options;
+  options.videoStream = 1;
+  const RecordingFigures figures = Measured(media::MeasureFile(path_, options));
+  EXPECT_EQ(figures.measuredStream, 1u);
+  EXPECT_EQ(figures.video.width, 160);
+  EXPECT_NEAR(figures.video.frameRate, 10, 0.1);
+}
+
+TEST_F(TwoVideoStreams, ANumberBeyondThemIsRefused) {
+  MeasureOptions options;
+  options.videoStream = 2;
+  const auto result = media::MeasureFile(path_, options);
+  const auto* error = std::get_if<MeasureError>(&result);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->failure, MeasureFailure::NoVideo);
+  EXPECT_EQ(error->reason, "there is no video stream 3; the file has 2");
+}
+
+// Both ways of reading: the index of an MP4 and the packets of a transport stream.
+class ProgressAndStop : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+    path_ = std::string(GetParam()) == "index" ? H264Mp4() : H264Ts();
+    ASSERT_FALSE(path_.empty());
+  }
+  std::string path_;
+};
+
+TEST_P(ProgressAndStop, ProgressRisesToOne) {
+  std::vector<double> reports;
+  MeasureOptions options;
+  options.progress = [&](double done) {
+    reports.push_back(done);
+    return true;
+  };
+  Measured(media::MeasureFile(path_, options));
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  EXPECT_EQ(reports.back(), 1.0);
+}
+
+TEST_P(ProgressAndStop, ACancelStopsIt) {
+  int calls = 0;
+  MeasureOptions options;
+  options.progress = [&](double) {
+    ++calls;
+    return false;
+  };
+  const auto result = media::MeasureFile(path_, options);
+  const auto* error = std::get_if<MeasureError>(&result);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->failure, MeasureFailure::Cancelled);
+  EXPECT_EQ(error->reason, "the measurement was cancelled");
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_P(ProgressAndStop, TheTimeLimitStopsIt) {
+  MeasureOptions options;
+  options.timeLimit = std::chrono::milliseconds(0);
+  const auto result = media::MeasureFile(path_, options);
+  const auto* error = std::get_if<MeasureError>(&result);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->failure, MeasureFailure::TimeLimit);
+  EXPECT_EQ(error->reason, "the measurement took longer than its limit of 0 s");
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, ProgressAndStop, testing::Values("index", "packets"));
+
+}  // namespace

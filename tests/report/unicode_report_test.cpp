@@ -1,0 +1,173 @@
+// Names and project details in every script print as typed: the report read back, the font it
+// chose, the names it cannot show, and reports that fit Windows-1252 left as they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report/report_font.h"
+#include "report/storage_report_composer.h"
+#include "tests/report/recording_writer.h"
+#include "tests/report/sample_content.h"
+#include "tests/reportwriter/pdf_inspector.h"
+
+namespace {
+
+using report_writer_test::ExtractText;
+using report_writer_test::PdfContent;
+using report_writer_test::ReadPdf;
+
+// One name per script, as a customer would type them.
+const std::vector<std::string>& ScriptNames() {
+  static const std::vector<std::string> names = {
+      "Café Entrée Nord",
+      "Łódź Brama Północna",
+      "Žluťoučký kůň – Brno",
+      "Győr Kapu",
+      "Cổng chính Hà Nội",
+      "Είσοδος Αθήνα",
+      "Камера Москва",
+      "Київ Вхід",
+      "东门摄像机",
+      "東京駅 北口カメラ",
+      "ひらがな カタカナ",
+      "서울 정문 카메라",
+      "Cafe\xCC\x81 combining",
+      "Ærøskøbing Süd",
+  };
+  return names;
+}
+
+const ProjectDetails kDetails = {"Projekt Łódź – 東京支社", "ООО «Северный порт»", "Nguyễn Văn An",
+                                 "Σημειώσεις για τον πελάτη\n서울 지점 카메라\n日本語のメモ"};
+
+class UnicodeReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("unicode_report_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path Write(const StorageReportContent& content,
+                              const std::string& name = "report.pdf") {
+    const std::filesystem::path path = folder_ / name;
+    const StorageReportResult result = WriteStorageReport(content, path.string());
+    EXPECT_TRUE(result.written) << result.errorText;
+    return path;
+  }
+
+  static std::vector<ConfigData> Named(const std::vector<std::string>& names) {
+    std::vector<ConfigData> configs(names.size());
+    for (size_t i = 0; i < names.size(); ++i) configs[i].ConfigName = names[i];
+    return configs;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(UnicodeReport, EveryNameAndDetailComesBackExactlyInOneEmbeddedFontUnderAMegabyte) {
+  const std::vector<ConfigData> configs = Named(ScriptNames());
+  StorageReportContent content = SampleContent(configs);
+  content.Project = kDetails;
+  const std::filesystem::path path = Write(content);
+
+  const std::string text = ExtractText(path);
+  for (const std::string& name : ScriptNames()) {
+    EXPECT_NE(text.find("Camera Configuration Details: " + name), std::string::npos) << name;
+  }
+  for (const std::string& line :
+       {"Project: " + kDetails.Name, "Customer: " + kDetails.Customer,
+        "Prepared By: " + kDetails.PreparedBy, std::string("Notes: Σημειώσεις για τον πελάτη"),
+        std::string("서울 지점 카메라"), std::string("日本語のメモ")}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  const PdfContent pdf = ReadPdf(path);
+  EXPECT_EQ(pdf.embeddedFontFiles, 1);
+  EXPECT_LT(std::filesystem::file_size(path), 1000U * 1000U);
+  std::cout << "14 configurations in every script: " << pdf.pages.size() << " pages, "
+            << std::filesystem::file_size(path) << " bytes\n";
+}
+
+TEST_F(UnicodeReport, TextsThatFitWindows1252KeepTheStandardFontAndTheirPages) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> names;
+    ProjectDetails details;
+  };
+  const std::vector<Case> cases = {
+      {"Ascii", {"Entrance", "Car Park"}, {"Harbour", "Northwind", "J. L.", "Notes"}},
+      {"Windows1252", {"Café Süd", "Ærø – “Nord”"}, {"Zürich", "Société", "Ñuñez", "€ 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ConfigData> configs = Named(c.names);
+    StorageReportContent content = SampleContent(configs);
+    content.Project = c.details;
+    RecordingWriter recorder;
+    ComposeStorageReport(recorder, content, "unused.pdf");
+    EXPECT_EQ(recorder.unicodeFont, "");
+    EXPECT_TRUE(ReportTextStyleOf(content).namesNotShown.empty());
+
+    const PdfContent pdf = ReadPdf(Write(content));
+    EXPECT_EQ(pdf.embeddedFontFiles, 0);
+    EXPECT_EQ(pdf.fontNames, std::vector<std::string>{"Helvetica"});
+    // Today's bytes: Windows-1252 in the content stream.
+    EXPECT_NE(pdf.pages.at(0).FindText(Utf8ToWindows1252(c.names[0])), nullptr);
+  }
+}
+
+struct FontCase {
+  const char* name;
+  std::string text;
+  const char* fontFile;  // the file name the choice lands on
+};
+
+void PrintTo(const FontCase& c, std::ostream* out) { *out << c.name; }
+
+class FontChoice : public ::testing::TestWithParam<FontCase> {};
+
+// DejaVu Sans for what it shows, as its Latin, Greek and Cyrillic are drawn for them and its
+// file is the smaller; WenQuanYi Micro Hei, which shows every script here, for the rest.
+TEST_P(FontChoice, IsTheSansSerifThatShowsEveryCharacter) {
+  std::vector<ConfigData> configs(1);
+  configs[0].ConfigName = GetParam().text;
+  const ReportTextStyle style = ReportTextStyleOf(SampleContent(configs));
+  ASSERT_TRUE(style.unicodeFont.has_value());
+  EXPECT_EQ(std::filesystem::path(style.unicodeFont->file).filename(), GetParam().fontFile);
+  EXPECT_TRUE(style.unicodeFont->missing.empty());
+  EXPECT_TRUE(style.namesNotShown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FontChoice,
+                         ::testing::Values(FontCase{"CentralEuropean", "Łódź", "DejaVuSans.ttf"},
+                                           FontCase{"Vietnamese", "Hà Nội", "DejaVuSans.ttf"},
+                                           FontCase{"Greek", "Αθήνα", "DejaVuSans.ttf"},
+                                           FontCase{"Cyrillic", "Москва", "DejaVuSans.ttf"},
+                                           FontCase{"Chinese", "东门", "wqy-microhei.ttc"},
+                                           FontCase{"Japanese", "カメラ", "wqy-microhei.ttc"},
+                                           FontCase{"Korean", "서울", "wqy-microhei.ttc"},
+                                           FontCase{"LatinWithChinese", "Łódź 东门",
+                                                    "wqy-microhei.ttc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnicodeReport, NamesWithCharactersNoFontShowsAreNamedAndTheReportStillWrites) {
+  std::vector<ConfigData> configs = Named({"Lobby 😀", "东门", "กล้อง หน้า", "Москва"});
+  StorageReportContent content = SampleContent(configs);
+  content.Project = {"Site", "", "", "Gate 😀"};  // beyond the Basic Multilingual Plane
+  const ReportTextStyle style = ReportTextStyleOf(content);
+  EXPECT_EQ(style.namesNotShown, (std::vector<std::string>{"Notes", "Lobby 😀", "กล้อง หน้า"}));
+
+  const std::string text = ExtractText(Write(content));
+  EXPECT_NE(text.find("Camera Configuration Details: 东门"), std::string::npos);
+  EXPECT_NE(text.find("Camera Configuration Details: Москва"), std::string::npos);
+  EXPECT_NE(text.find("Camera Configuration Details: Lobby �"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// Measure from Recording in the editor: recordings made by ffmpeg when the tests run, measured
+// on the dialog's worker thread, applied through the editor's own rules, undone in one step.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+#include <fstream>
+
+#include "media/day_average.h"
+#include "tests/media/clips.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/dlg_recording_config.h"
+#include "ui/measure_recording_dlg.h"
+
+namespace {
+
+using namespace media_test;
+
+std::string DayClip() { return H264Mp4(); }  // 320 x 240, 25 fps, H.264
+std::string NightClip() {
+  return Clip("ui_night.mkv",
+              With(With({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=5"}, kH264),
+                   {"-b:v", "200k", "-maxrate", "200k", "{out}"}));
+}
+std::string OddSizeClip() {
+  return Clip("ui_400x300.mkv",
+              With(With({"-f", "lavfi", "-i", "testsrc2=size=400x300:rate=25:duration=2"}, kH265),
+                   {"{out}"}));
+}
+std::string MjpegClip() {
+  return Clip("ui_mjpeg.avi", With(With(Source(), kMjpeg), {"{out}"}));
+}
+// About 30 MB of MPEG-TS, read packet by packet: long enough to be cancelled half-way.
+std::string LongClip() {
+  return Clip("ui_long.ts", {"-stream_loop", "100", "-i", H264Ts(), "-c", "copy", "{out}"});
+}
+
+QStringList Paths(std::initializer_list<std::string> paths) {
+  QStringList list;
+  for (const std::string& path : paths) list << QString::fromStdString(path);
+  return list;
+}
+
+template <typename Widget>
+Widget* Child(QWidget* parent, const char* name) {
+  auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
+  if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
+  return widget;
+}
+
+// Lets the worker finish: events are processed until the condition holds or 60 s pass.
+bool WaitUntil(const std::function<bool()>& condition) {
+  for (int waited = 0; waited < 60000 && !condition(); waited += 20) QTest::qWait(20);
+  return condition();
+}
+
+bool MeasuringDone(QDialog* measure) {
+  return !Child<QPushButton>(measure, "cancelMeasureButton")->isVisible();
+}
+
+QString TableText(QDialog* measure, int row, int column) {
+  QTableWidgetItem* item = Child<QTableWidget>(measure, "recordingTable")->item(row, column);
+  return item != nullptr ? item->text() : QString();
+}
+
+double Hours(QDialog* measure, int row) {
+  auto* table = Child<QTableWidget>(measure, "recordingTable");
+  return qobject_cast<QDoubleSpinBox*>(table->cellWidget(row, 1))->value();
+}
+
+class MeasureFromRecordingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    editor_ = std::make_unique<zkDlgRecordingConfig>(&record_, nullptr,
+                                                     zkDlgRecordingConfig::Mode::Edit, desktop_);
+    editor_->show();
+    before_ = editor_->WorkingRecord();
+  }
+  void TearDown() override {
+    if (editor_) {
+      EXPECT_TRUE(desktop_.AllAnswersUsed());
+    }
+  }
+
+  // Opens the measurement on the paths and runs act in it once measuring is done (or at once).
+  void Measure(const QStringList& paths, const std::function<void(QDialog*)>& act,
+               bool waitForMeasuring = true) {
+    desktop_.QueueOpenPaths(paths);
+    WithModal([&] { QTest::mouseClick(Child<QPushButton>(editor_.get(), "measureButton"),
+                                      Qt::LeftButton); },
+              [&](QDialog* measure) {
+                if (waitForMeasuring) {
+                  EXPECT_TRUE(WaitUntil([&] { return MeasuringDone(measure); }));
+                }
+                act(measure);
+              });
+  }
+  static void Click(QDialog* measure, const char* button) {
+    QTest::mouseClick(Child<QPushButton>(measure, button), Qt::LeftButton);
+  }
+  QString EditText(const char* name) const { return Child<QLineEdit>(editor_.get(), name)->text(); }
+  QString ListText(const char* name) const {
+    return Child<QComboBox>(editor_.get(), name)->currentText();
+  }
+
+  FakeDesktop desktop_;
+  ConfigData record_;
+  ConfigData before_;
+  std::unique_ptr<zkDlgRecordingConfig> editor_;
+};
+
+TEST_F(MeasureFromRecordingTest, AppliesTheTimeWeightedFiguresOfADayAndANightClip) {
+  const std::string day = DayClip();
+  const std::string night = NightClip();
+  ASSERT_FALSE(day.empty());
+  ASSERT_FALSE(night.empty());
+  const auto dayFigures = std::get<media::RecordingFigures>(media::MeasureFile(day));
+  const auto nightFigures = std::get<media::RecordingFigures>(media::MeasureFile(night));
+  const media::RecordingShare shares[] = {{&dayFigures, 18}, {&nightFigures, 6}};
+  const double expectedKbps = media::AverageOverDay(shares).averageKbps;
+  ASSERT_GT(std::abs(dayFigures.video.averageKbps - nightFigures.video.averageKbps), 50)
+      << "the weighting cannot show with clips of one bit-rate";
+
+  Measure(Paths({day, night}), [&](QDialog* measure) {
+    EXPECT_EQ(Hours(measure, 0), 12);
+    EXPECT_EQ(Hours(measure, 1), 12);
+    EXPECT_EQ(TableText(measure, 0, 2), "H.264");
+    EXPECT_EQ(TableText(measure, 0, 3), "320 x 240");
+    EXPECT_EQ(TableText(measure, 0, 4), "25.00 fps");
+    EXPECT_TRUE(Child<QLabel>(measure, "averageLabel")->text().contains("over 24 hours"));
+    auto* table = Child<QTableWidget>(measure, "recordingTable");
+    qobject_cast<QDoubleSpinBox*>(table->cellWidget(0, 1))->setValue(18);
+    qobject_cast<QDoubleSpinBox*>(table->cellWidget(1, 1))->setValue(6);
+    EXPECT_TRUE(Child<QLabel>(measure, "notesLabel")->text().isEmpty());
+    Click(measure, "applyButton");
+  });
+
+  const QString bitRate = QString::number(std::lround(expectedKbps));
+  EXPECT_EQ(ListText("resolutionList"), "320 x 240 (QVGA)");
+  EXPECT_EQ(EditText("frameRateEdit"), "25");
+  EXPECT_EQ(ListText("encodingList"), "H.264");
+  EXPECT_EQ(EditText("bitRateEdit"), bitRate);
+  EXPECT_FALSE(Child<QCheckBox>(editor_.get(), "autoBitRateCheck")->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(editor_.get(), "bitRateEdit")->isEnabled());
+  // The working record took every field, and the result was recomputed from it.
+  const ConfigData& working = editor_->WorkingRecord();
+  EXPECT_EQ(working.VidResolution, "320 x 240 (QVGA)");
+  EXPECT_EQ(working.FrameRate, 25u);
+  EXPECT_EQ(working.VidEncoding, "H.264");
+  EXPECT_EQ(working.VideoBitRate, bitRate.toUInt());
+  std::string perDay;
+  working.FormatStoragePerDay(perDay);
+  EXPECT_EQ(Child<QLabel>(editor_.get(), "storagePerDayLabel")->text().toStdString(), perDay);
+  EXPECT_NE(working.GetStoragePerDayTB(), before_.GetStoragePerDayTB());
+}
+
+TEST_F(MeasureFromRecordingTest, ASizeOutsideTheListTakesTheNearestAndSaysSo) {
+  const std::string odd = OddSizeClip();
+  ASSERT_FALSE(odd.empty());
+  Measure(Paths({odd}), [&](QDialog* measure) {
+    EXPECT_EQ(Child<QLabel>(measure, "notesLabel")->text(),
+              "400 x 300 is not in the list of resolutions; the nearest by pixel count is "
+              "352 x 288 (CIF PAL).");
+    Click(measure, "applyButton");
+  });
+  EXPECT_EQ(ListText("resolutionList"), "352 x 288 (CIF PAL)");
+  EXPECT_EQ(ListText("encodingList"), "H.265");
+  EXPECT_EQ(editor_->WorkingRecord().VidResolution, "352 x 288 (CIF PAL)");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::function<std::string()> makeFile;
+  QString rowText;     // a part of the first row's text
+  QString reasonText;  // a part of the reason shown under the table
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class MeasureRefusalTest : public MeasureFromRecordingTest,
+                           public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(MeasureRefusalTest, ShowsWhyAndAppliesNothing) {
+  const std::string file = GetParam().makeFile();
+  ASSERT_FALSE(file.empty());
+  Measure(Paths({file}), [&](QDialog* measure) {
+    EXPECT_TRUE(TableText(measure, 0, 2).contains(GetParam().rowText)) << TableText(measure, 0, 2).toStdString();
+    const QString shown = Child<QLabel>(measure, "averageLabel")->text() + ' ' +
+                          Child<QLabel>(measure, "notesLabel")->text();
+    EXPECT_TRUE(shown.contains(GetParam().reasonText)) << shown.toStdString();
+    EXPECT_FALSE(Child<QPushButton>(measure, "applyButton")->isEnabled());
+    Click(measure, "closeButton");
+  });
+  EXPECT_EQ(editor_->WorkingRecord(), before_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasureRefusalTest,
+    testing::Values(
+        RefusedCase{"MjpegIsNotAnEncodingOfAConfiguration", MjpegClip, "MJPEG",
+                    "Cannot apply: ui_mjpeg.avi is encoded in MJPEG; a configuration is encoded "
+                    "in H.264 or H.265 only."},
+        RefusedCase{"NotARecording",
+                    [] {
+                      const std::string path = std::string(OSTREL_MEDIA_CLIPS) + "/ui_notes.txt";
+                      std::ofstream(path) << "not a recording\n";
+                      return path;
+                    },
+                    "Cannot be measured: not a recording",
+                    "ui_notes.txt could not be measured"}));
+
+TEST_F(MeasureFromRecordingTest, CancelLeavesTheConfigurationAsItWas) {
+  const std::string longClip = LongClip();
+  const std::string day = DayClip();
+  ASSERT_FALSE(longClip.empty());
+  Measure(
+      Paths({longClip, day}),
+      [&](QDialog* measure) {
+        // At once, while the worker is still on the long clip: the clip after it is not opened.
+        EXPECT_TRUE(Child<QProgressBar>(measure, "measureProgress")->isVisible());
+        Click(measure, "cancelMeasureButton");
+        EXPECT_TRUE(WaitUntil([&] { return MeasuringDone(measure); }));
+        EXPECT_EQ(TableText(measure, 1, 2), "Cannot be measured: the measurement was cancelled");
+        EXPECT_FALSE(Child<QPushButton>(measure, "applyButton")->isEnabled());
+        Click(measure, "closeButton");
+      },
+      false);
+  EXPECT_EQ(editor_->WorkingRecord(), before_);
+  EXPECT_EQ(EditText("bitRateEdit"), QString::number(before_.VideoBitRate));
+}
+
+TEST_F(MeasureFromRecordingTest, NoFileChosenOpensNothing) {
+  desktop_.QueueOpenPaths({});
+  QTest::mouseClick(Child<QPushButton>(editor_.get(), "measureButton"), Qt::LeftButton);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(editor_->WorkingRecord(), before_);
+}
+
+// In the window: the editor's confirmed change, measured fields and all, is one step to undo.
+class MeasureInWindowTest : public MainWindowTest {};
+
+TEST_F(MeasureInWindowTest, OneUndoRestoresAllFourFields) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::string odd = OddSizeClip();
+  ASSERT_FALSE(odd.empty());
+  AddConfig();
+  const QStringList before = Row(0);
+  SelectRow(0);
+  WithModal([&] { Click("editButton"); },
+            [&](QDialog* editor) {
+              desktop_.QueueOpenPaths(Paths({odd}));
+              WithModal(
+                  [&] { QTest::mouseClick(Child<QPushButton>(editor, "measureButton"),
+                                          Qt::LeftButton); },
+                  [&](QDialog* measure) {
+                    EXPECT_TRUE(WaitUntil([&] { return MeasuringDone(measure); }));
+                    QTest::mouseClick(Child<QPushButton>(measure, "applyButton"), Qt::LeftButton);
+                  });
+              ConfirmEditor(editor);
+            });
+  const QStringList measured = Row(0);
+  EXPECT_EQ(measured[4], "352 x 288 (CIF PAL)");
+  EXPECT_EQ(measured[5], "25");
+  EXPECT_EQ(measured[6], "H.265");
+  EXPECT_NE(measured[7], before[7]);
+  EXPECT_NE(measured[2], before[2]);  // the storage per day follows
+
+  Find<QAction>("undoAction")->trigger();
+  EXPECT_EQ(Row(0), before);
+  Find<QAction>("redoAction")->trigger();
+  EXPECT_EQ(Row(0), measured);
+}
+
+}  // namespace

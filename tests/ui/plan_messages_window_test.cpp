@@ -1,0 +1,58 @@
+// What the window says about a file it loads: the values outside their inputs' ranges.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "calc/config_data.h"
+#include "config_file/config_file_writer.h"
+#include "tests/ui/fake_desktop.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/main_window.h"
+#include "ui/program_identity.h"
+
+namespace {
+
+QString WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  return QString::fromStdString(path.string());
+}
+
+// The plan loads as the file holds it, and one message lists what lies outside the ranges.
+TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
+  ConfigData record;
+  record.ConfigName = "Lobby";
+  record.NumberOfCamera = 4294967291u;
+  record.HoursPerDay = 25;
+  record.InUse = true;
+  std::string text = ComposeConfigFile(&record, 1, 1, "TB", 30.0);
+  text.insert(text.find("</ostrelStorageSpaceCalculatorConfig>"),
+              "<SitePlanning>\r\n<ReservePercent>60</ReservePercent>\r\n</SitePlanning>\r\n");
+  desktop_.QueueOpenPath(WriteFile(folder_ / "odd.xml", text));
+  Click("loadButton");
+
+  ASSERT_EQ(desktop_.Calls().size(), 2u);
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Inform);
+  EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
+  EXPECT_EQ(desktop_.Calls()[1].text,
+            QStringLiteral("The plan holds values outside the ranges of their inputs:\n"
+                           "Lobby: Number of Cameras is 4294967291, allowed 0 to 65000\n"
+                           "Lobby: Hours per Day is 25, allowed 0 to 24\n"
+                           "Reserve is 60, allowed 0 to 50 %"));
+  ASSERT_EQ(RowCount(), 1);
+  EXPECT_EQ(window_->Configs().Slot(0).NumberOfCamera, 4294967291u);
+  EXPECT_EQ(window_->Site().ReservePercent, 50u);
+
+  desktop_.ClearCalls();
+  record.NumberOfCamera = 4;
+  record.HoursPerDay = 24;
+  desktop_.QueueOpenPath(
+      WriteFile(folder_ / "fine.xml", ComposeConfigFile(&record, 1, 1, "TB", 30.0)));
+  Click("loadButton");
+  EXPECT_EQ(desktop_.Calls().size(), 1u);  // the open dialog alone
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "ui/measure_recording_dlg.h"
+
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "calc/text_format.h"
+#include "media/day_average.h"
+#include "ui/desktop.h"
+#include "ui/recording_measurer.h"
+
+namespace {
+
+enum Column { kFile, kHours, kCodec, kPicture, kFrameRate, kDuration, kAverage, kPeak, kAudio };
+constexpr int kColumnCount = kAudio + 1;
+constexpr int kProgressSteps = 1000;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Kbps(double kbps) { return Text(FormatFixed(kbps, 0) + " kbps"); }
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+const media::RecordingFigures* FiguresOf(const MeasureRecordingDlg::Recording& recording) {
+  return recording.result ? std::get_if<media::RecordingFigures>(&*recording.result) : nullptr;
+}
+
+QTableWidgetItem* Cell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+MeasuredVideo VideoOf(const MeasureRecordingDlg::Recording& recording) {
+  const media::VideoFigures& video = FiguresOf(recording)->video;
+  return {FileName(recording.path).toStdString(), video.codec,
+          static_cast<uint32_t>(std::max(video.width, 0)),
+          static_cast<uint32_t>(std::max(video.height, 0)), video.frameRate, recording.hours};
+}
+
+}  // namespace
+
+MeasureRecordingDlg::MeasureRecordingDlg(const QStringList& paths, std::string currentResolution,
+                                         Desktop& desktop, QWidget* parent)
+    : QDialog(parent),
+      desktop_(desktop),
+      currentResolution_(std::move(currentResolution)),
+      measurer_(std::make_unique<RecordingMeasurer>()) {
+  BuildUi();
+  connect(measurer_.get(), &RecordingMeasurer::Progress, this, [this](double done) {
+    progress_->setValue(static_cast<int>(done * kProgressSteps));
+  });
+  connect(measurer_.get(), &RecordingMeasurer::Finished, this, &MeasureRecordingDlg::OnFinished);
+  AddRecordings(paths);
+}
+
+// The measurer goes first: it stops and waits for its thread while the widgets still exist.
+MeasureRecordingDlg::~MeasureRecordingDlg() { measurer_.reset(); }
+
+QString MeasureRecordingDlg::Title() { return QStringLiteral("Measure from Recording"); }
+
+QStringList MeasureRecordingDlg::ChooseRecordings(Desktop& desktop, QWidget* owner) {
+  return desktop.ChooseOpenPaths(
+      owner, QStringLiteral("Please Select Recordings"),
+      QStringLiteral("Recordings (*.mp4 *.m4v *.mov *.mkv *.webm *.ts *.m2ts *.mts *.avi *.264 "
+                     "*.265 *.h264 *.h265 *.hevc);;All Files (*)"));
+}
+
+void MeasureRecordingDlg::BuildUi() {
+  setObjectName(QStringLiteral("measureRecordingDialog"));
+  setWindowTitle(Title());
+
+  table_ = new QTableWidget(0, kColumnCount);
+  table_->setObjectName(QStringLiteral("recordingTable"));
+  table_->setHorizontalHeaderLabels({"Recording", "Hours per Day", "Codec", "Picture",
+                                     "Frame Rate", "Duration", "Average", "Peak", "Audio"});
+  table_->verticalHeader()->hide();
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->horizontalHeader()->setStretchLastSection(true);
+
+  addButton_ = new QPushButton(QStringLiteral("Add Recordings..."));
+  addButton_->setObjectName(QStringLiteral("addRecordingsButton"));
+  removeButton_ = new QPushButton(QStringLiteral("Remove"));
+  removeButton_->setObjectName(QStringLiteral("removeRecordingButton"));
+  progress_ = new QProgressBar;
+  progress_->setObjectName(QStringLiteral("measureProgress"));
+  progress_->setRange(0, kProgressSteps);
+  cancelMeasureButton_ = new QPushButton(QStringLiteral("Cancel"));
+  cancelMeasureButton_->setObjectName(QStringLiteral("cancelMeasureButton"));
+  auto* listRow = new QHBoxLayout;
+  listRow->addWidget(addButton_);
+  listRow->addWidget(removeButton_);
+  listRow->addWidget(progress_, 4);
+  listRow->addWidget(cancelMeasureButton_);
+  listRow->addStretch(1);
+
+  averageLabel_ = new QLabel;
+  averageLabel_->setObjectName(QStringLiteral("averageLabel"));
+  averageLabel_->setWordWrap(true);
+  settingsLabel_ = new QLabel;
+  settingsLabel_->setObjectName(QStringLiteral("settingsLabel"));
+  notesLabel_ = new QLabel;
+  notesLabel_->setObjectName(QStringLiteral("notesLabel"));
+  notesLabel_->setWordWrap(true);
+  auto* applies = new QGroupBox(QStringLiteral("Apply to the Configuration"));
+  auto* appliesLayout = new QVBoxLayout(applies);
+  appliesLayout->addWidget(settingsLabel_);
+  appliesLayout->addWidget(notesLabel_);
+
+  applyButton_ = new QPushButton(QStringLiteral("Apply"));
+  applyButton_->setObjectName(QStringLiteral("applyButton"));
+  applyButton_->setDefault(true);
+  auto* closeButton = new QPushButton(QStringLiteral("Close"));
+  closeButton->setObjectName(QStringLiteral("closeButton"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(applyButton_);
+  buttons->addWidget(closeButton);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(table_, 1);
+  layout->addLayout(listRow);
+  layout->addWidget(averageLabel_);
+  layout->addWidget(applies);
+  layout->addLayout(buttons);
+  resize(980, 420);
+
+  connect(addButton_, &QPushButton::clicked, this,
+          [this] { AddRecordings(ChooseRecordings(desktop_, this)); });
+  connect(removeButton_, &QPushButton::clicked, this, &MeasureRecordingDlg::RemoveSelected);
+  connect(cancelMeasureButton_, &QPushButton::clicked, this, [this] { measurer_->Cancel(); });
+  connect(applyButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(closeButton, &QPushButton::clicked, this, &MeasureRecordingDlg::reject);
+}
+
+void MeasureRecordingDlg::AddRecordings(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  for (const QString& path : paths) recordings_.push_back({path, 0, std::nullopt});
+  // A new set of recordings divides the day equally again; the hours can then be changed.
+  const std::vector<double> hours = media::EqualHours(recordings_.size());
+  for (size_t i = 0; i < recordings_.size(); ++i) recordings_[i].hours = hours[i];
+  ShowTable();
+  MeasureWaiting();
+}
+
+void MeasureRecordingDlg::RemoveSelected() {
+  const int row = table_->currentRow();
+  if (row < 0 || static_cast<size_t>(row) >= recordings_.size()) return;
+  recordings_.erase(recordings_.begin() + row);
+  const std::vector<double> hours = media::EqualHours(recordings_.size());
+  for (size_t i = 0; i < recordings_.size(); ++i) recordings_[i].hours = hours[i];
+  ShowTable();
+  ShowAverage();
+}
+
+void MeasureRecordingDlg::MeasureWaiting() {
+  measuring_.clear();
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < recordings_.size(); ++i) {
+    if (recordings_[i].result) continue;
+    measuring_.push_back(i);
+    // The path as the file system knows it, not as Qt shows it.
+    paths.push_back(QFile::encodeName(recordings_[i].path).toStdString());
+  }
+  SetMeasuring(!paths.empty());
+  ShowAverage();
+  if (!paths.empty()) measurer_->Start(std::move(paths));
+}
+
+void MeasureRecordingDlg::OnFinished(const std::vector<media::MeasureResult>& results) {
+  for (size_t i = 0; i < results.size() && i < measuring_.size(); ++i) {
+    recordings_[measuring_[i]].result = results[i];
+    ShowRow(static_cast<int>(measuring_[i]));
+  }
+  measuring_.clear();
+  table_->resizeColumnsToContents();
+  SetMeasuring(false);
+  ShowAverage();
+}
+
+void MeasureRecordingDlg::ShowTable() {
+  table_->clearSpans();
+  table_->setRowCount(static_cast<int>(recordings_.size()));
+  for (int row = 0; row < table_->rowCount(); ++row) ShowRow(row);
+  table_->resizeColumnsToContents();
+}
+
+void MeasureRecordingDlg::ShowRow(int row) {
+  const Recording& recording = recordings_[static_cast<size_t>(row)];
+  QTableWidgetItem* file = Cell(FileName(recording.path));
+  file->setToolTip(recording.path);
+  table_->setItem(row, kFile, file);
+
+  auto* hours = new QDoubleSpinBox;
+  hours->setObjectName(QStringLiteral("hoursSpin%1").arg(row));
+  hours->setRange(0, media::kHoursPerDay);
+  hours->setDecimals(2);
+  hours->setSuffix(QStringLiteral(" h"));
+  hours->setValue(recording.hours);
+  connect(hours, &QDoubleSpinBox::valueChanged, this, [this, row](double value) {
+    recordings_[static_cast<size_t>(row)].hours = value;
+    ShowAverage();
+  });
+  table_->setCellWidget(row, kHours, hours);
+
+  if (table_->columnSpan(row, kCodec) > 1) table_->setSpan(row, kCodec, 1, 1);
+  const media::RecordingFigures* figures = FiguresOf(recording);
+  if (figures == nullptr) {
+    const QString state =
+        recording.result ? QStringLiteral("Cannot be measured: ") +
+                               Text(std::get<media::MeasureError>(*recording.result).reason)
+                         : QStringLiteral("Waiting to be measured");
+    table_->setItem(row, kCodec, Cell(state));
+    table_->setSpan(row, kCodec, 1, kColumnCount - kCodec);
+    return;
+  }
+  const media::VideoFigures& video = figures->video;
+  const QString picture = video.width > 0 && video.height > 0
+                              ? QStringLiteral("%1 x %2").arg(video.width).arg(video.height)
+                              : QStringLiteral("unknown");
+  const QString cells[] = {
+      Text(video.codec),
+      picture,
+      Text(FormatFixed(video.frameRate, 2) + " fps"),
+      Text(FormatFixed(video.durationSeconds, 1) + " s"),
+      Kbps(video.averageKbps),
+      Kbps(video.peakKbps),
+      figures->audio ? Kbps(figures->audio->averageKbps) : QStringLiteral("none")};
+  for (int column = kCodec; column < kColumnCount; ++column)
+    table_->setItem(row, column, Cell(cells[column - kCodec]));
+  table_->item(row, kCodec)->setToolTip(Text(figures->container));
+}
+
+void MeasureRecordingDlg::ShowAverage() {
+  settings_ = {};
+  settingsLabel_->clear();
+  notesLabel_->clear();
+  applyButton_->setEnabled(false);
+  if (!measuring_.empty()) {
+    averageLabel_->setText(QStringLiteral("Measuring..."));
+    return;
+  }
+  std::vector<double> hours;
+  std::vector<media::RecordingShare> shares;
+  std::vector<MeasuredVideo> videos;
+  for (const Recording& recording : recordings_) {
+    if (FiguresOf(recording) == nullptr) {
+      averageLabel_->setText(FileName(recording.path) +
+                             QStringLiteral(" could not be measured; remove it to average the "
+                                            "others."));
+      return;
+    }
+    hours.push_back(recording.hours);
+    shares.push_back({FiguresOf(recording), recording.hours});
+    videos.push_back(VideoOf(recording));
+  }
+  if (recordings_.empty()) {
+    averageLabel_->setText(QStringLiteral("Add the recordings of the camera to measure them."));
+    return;
+  }
+  if (const auto problem = media::HoursProblem(hours, recordings_.size())) {
+    averageLabel_->setText(QStringLiteral("Hours per day: ") + Text(*problem) + '.');
+    return;
+  }
+  const media::DayAverage day = media::AverageOverDay(shares);
+  averageLabel_->setText(
+      QStringLiteral("Time-weighted average of %1 over %2 hours: %3, peak %4 (busiest second of "
+                     "any recording), audio %5")
+          .arg(recordings_.size() == 1 ? QStringLiteral("1 recording")
+                                       : QStringLiteral("%1 recordings").arg(recordings_.size()),
+               Text(FormatGeneral(day.hours, 4)), Kbps(day.averageKbps), Kbps(day.peakKbps),
+               day.audioKbps ? Kbps(*day.audioKbps) : QStringLiteral("none")));
+
+  settings_ = SettingsFromMeasurement(videos, day.averageKbps, currentResolution_);
+  if (settings_.refusal) {
+    notesLabel_->setText(QStringLiteral("Cannot apply: ") + Text(*settings_.refusal));
+    return;
+  }
+  QStringList lines;
+  lines << QStringLiteral("Resolution: ") +
+               (settings_.resolution ? Text(*settings_.resolution) : QStringLiteral("unchanged"));
+  lines << QStringLiteral("Frame-rate: ") + (settings_.frameRate
+                                                 ? QString::number(*settings_.frameRate)
+                                                 : QStringLiteral("unchanged"));
+  lines << QStringLiteral("Encoding: ") + Text(settings_.encoding);
+  lines << QStringLiteral("Bit-rate: %1 kbps, automatic calculation off")
+               .arg(settings_.bitRateKbps);
+  settingsLabel_->setText(lines.join('\n'));
+  QStringList notes;
+  for (const std::string& note : settings_.notes) notes << Text(note);
+  notesLabel_->setText(notes.join('\n'));
+  applyButton_->setEnabled(true);
+}
+
+void MeasureRecordingDlg::SetMeasuring(bool measuring) {
+  progress_->setValue(0);
+  progress_->setVisible(measuring);
+  cancelMeasureButton_->setVisible(measuring);
+  addButton_->setEnabled(!measuring);
+  removeButton_->setEnabled(!measuring);
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    if (QWidget* hours = table_->cellWidget(row, kHours)) hours->setEnabled(!measuring);
+  }
+}
+
+void MeasureRecordingDlg::reject() {
+  measurer_->Cancel();
+  QDialog::reject();
+}

@@ -1,0 +1,51 @@
+#include "ui/recording_measurer.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
+
+RecordingMeasurer::RecordingMeasurer(QObject* parent) : QObject(parent) {}
+
+RecordingMeasurer::~RecordingMeasurer() {
+  cancelled_ = true;
+  future_.waitForFinished();
+}
+
+void RecordingMeasurer::Start(std::vector<std::string> paths) {
+  if (running_) return;
+  running_ = true;
+  cancelled_ = false;
+  future_ = QtConcurrent::run([this, paths = std::move(paths)] {
+    auto results = std::make_shared<std::vector<media::MeasureResult>>(MeasureAll(paths));
+    // Queued to this object's thread; dropped if the object is gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, results] {
+          running_ = false;
+          emit Finished(*results);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+std::vector<media::MeasureResult> RecordingMeasurer::MeasureAll(
+    const std::vector<std::string>& paths) {
+  std::vector<media::MeasureResult> results;
+  const double count = static_cast<double>(paths.size());
+  for (const std::string& path : paths) {
+    if (cancelled_) {
+      results.emplace_back(
+          media::MeasureError{media::MeasureFailure::Cancelled, "the measurement was cancelled"});
+      continue;
+    }
+    const double before = static_cast<double>(results.size());
+    media::MeasureOptions options;
+    options.progress = [this, before, count](double done) {
+      QMetaObject::invokeMethod(
+          this, [this, part = (before + done) / count] { emit Progress(part); },
+          Qt::QueuedConnection);
+      return !cancelled_.load();
+    };
+    results.push_back(media::MeasureFile(path, options));
+  }
+  return results;
+}
