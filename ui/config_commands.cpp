@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/copy_name.h"
+#include "calc/text_format.h"
 #include "ui/config_list_panel.h"
 #include "ui/desktop.h"
 #include "ui/dlg_recording_config.h"
@@ -106,22 +107,26 @@ void ConfigCommands::Delete() {
     return;
   }
   const CameraConfigs& configs = document_.Configs();
-  QStringList names;
+  std::vector<std::string> names;
+  QStringList shown;  // as the list shows them
   for (uint32_t row : rows) {
-    if (const auto slot = configs.SlotOfRow(row)) names << FromUtf8(configs.Slot(*slot).ConfigName);
+    if (const auto slot = configs.SlotOfRow(row)) {
+      names.push_back(configs.Slot(*slot).ConfigName);
+      shown << FromUtf8(OnOneLine(names.back()));
+    }
   }
   const QString question =
       rows.size() == 1
           ? QStringLiteral("Do you want to remove the selected configuration?")
           : QStringLiteral("Do you want to remove the %1 selected configurations?").arg(rows.size());
   if (!desktop_.AskDefaultNo(owner_, QStringLiteral("Confirmation"), question,
-                             names.join(QLatin1Char('\n')))) {
+                             shown.join(QLatin1Char('\n')))) {
     return;
   }
   std::vector<uint32_t> deleted;
   if (rows.size() == 1) {
     // The first configuration with the row's name goes, as removal by name does.
-    const auto slot = configs.SlotOfName(names.value(0).toStdString());
+    const auto slot = names.empty() ? std::nullopt : configs.SlotOfName(names.front());
     if (!slot) {
       desktop_.Inform(owner_, kError,
                       QStringLiteral("Unable to delete the configuration. Please try again"));

@@ -248,7 +248,7 @@ void PlanDocument::Print(PaperSize paper) {
   if (!notShown.empty()) {
     desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(NamesNotShownText(notShown)));
   }
-  const StorageReportResult result = WriteStorageReport(content, path);
+  const StorageReportResult result = WriteStorageReport(content, path, ToUtf8(filePath_));
   if (!result.written) {
     desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(result.errorText));
     return;
@@ -263,4 +263,6 @@ void PlanDocument::Print(PaperSize paper) {
   }
 }
 
-void PlanDocument::ExportCsv() { ExportConfigListCsv(dialogOwner_, desktop_, plan_.configs); }
+void PlanDocument::ExportCsv() {
+  ExportConfigListCsv(dialogOwner_, desktop_, plan_.configs, filePath_);
+}
