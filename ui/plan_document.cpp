@@ -201,10 +201,8 @@ bool PlanDocument::LoadFile(const QString& path) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
-      desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(kReadingErrorText));
-      return false;
     case LoadOutcome::LoadingError:
-      desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(kLoadingErrorText));
+      desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(LoadFailureText(read.Failure())));
       return false;
   }
   const auto problems = read.Problems();
