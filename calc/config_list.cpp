@@ -1,12 +1,15 @@
 #include "calc/config_list.h"
 
+#include "calc/text_format.h"
 #include "calc/vocabularies.h"
 
 std::string EnabledText(std::string_view switchText) {
   return switchText == kYes ? "Enabled" : "Disabled";
 }
 
-std::string ConfigListCell(uint32_t row, const ConfigData& c, size_t column) {
+namespace {
+
+std::string CellText(uint32_t row, const ConfigData& c, size_t column) {
   std::string text;
   switch (column) {
     case 0:
@@ -39,6 +42,13 @@ std::string ConfigListCell(uint32_t row, const ConfigData& c, size_t column) {
     default:
       return text;
   }
+}
+
+}  // namespace
+
+// Texts from a file may hold line breaks; a row of the list is one line.
+std::string ConfigListCell(uint32_t row, const ConfigData& c, size_t column) {
+  return OnOneLine(CellText(row, c, column));
 }
 
 std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row,

@@ -24,6 +24,28 @@ bool NeedsQuotes(std::string_view field, char separator) {
   return field.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
 }
 
+// Digits with an optional minus and decimals: what our number fields hold.
+bool IsPlainNumber(std::string_view field) {
+  if (field.starts_with('-')) field.remove_prefix(1);
+  const size_t point = field.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return digits(field.substr(0, point)) &&
+         (point == std::string_view::npos || digits(field.substr(point + 1)));
+}
+
+// A spreadsheet takes a field that starts with one of these for a formula (or, with a tab or
+// CR, may strip them and then do so); an apostrophe before it keeps it text. Numbers stay
+// numbers.
+std::string AsText(std::string_view field) {
+  constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+  if (field.empty() || kFormulaStarts.find(field[0]) == std::string_view::npos ||
+      IsPlainNumber(field))
+    return std::string(field);
+  return "'" + std::string(field);
+}
+
 }  // namespace
 
 std::vector<std::string> ConfigListExportHeadings() {
@@ -55,7 +77,8 @@ std::string DelimitedRecord(const std::vector<std::string>& fields, char separat
   std::string record;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) record += separator;
-    record += NeedsQuotes(fields[i], separator) ? Quoted(fields[i]) : fields[i];
+    const std::string field = AsText(fields[i]);
+    record += NeedsQuotes(field, separator) ? Quoted(field) : field;
   }
   return record;
 }

@@ -18,7 +18,9 @@ std::vector<std::string> ConfigListExportHeadings();
 std::vector<std::string> ConfigListExportFields(uint32_t row, const ConfigData& config);
 
 // The fields joined by separator, each quoted when it holds the separator, a quote, CR or LF
-// (quotes inside doubled), without a line end.
+// (quotes inside doubled), without a line end. A field that a spreadsheet would take for a
+// formula (starting with "=", "+", "-", "@", a tab or CR, and not a number) gets a leading
+// apostrophe.
 std::string DelimitedRecord(const std::vector<std::string>& fields, char separator);
 
 // The whole list as a CSV file: a UTF-8 byte-order mark (so that spreadsheet programs do not

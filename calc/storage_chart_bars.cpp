@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "calc/text_format.h"
+
 namespace {
 
 StorageChartBar BarOf(const ConfigData& config) {
-  return {config.ConfigName, StoragePerDayBreakdown(config), config.GetStoragePerDayTB(), 1};
+  return {OnOneLine(config.ConfigName), StoragePerDayBreakdown(config),
+          config.GetStoragePerDayTB(), 1};
 }
 
 }  // namespace

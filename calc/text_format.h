@@ -1,6 +1,7 @@
 #pragma once
 // Number texts for display and files: always "." as the decimal point, whatever the locale.
 #include <string>
+#include <string_view>
 
 // printf "%.<decimals>f" in the C locale.
 std::string FormatFixed(double value, int decimals);
@@ -11,3 +12,7 @@ std::string FormatStorageTB(double terabytes);
 
 // printf "%.<precision>g" in the C locale (30.0 gives "30", 0.5 gives "0.5").
 std::string FormatGeneral(double value, int precision);
+
+// A text read from a file (a configuration's name above all) as it is shown: on one line,
+// each line break (CR LF, CR, LF, NEL, U+2028, U+2029) and each tab shown as a space.
+std::string OnOneLine(std::string text);

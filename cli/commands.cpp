@@ -1,11 +1,14 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
 #include <ctime>
 
 #include "calc/bitrate_estimate.h"
 #include "calc/editor_rules.h"
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
+#include "file_io/output_target.h"
 #include "cli/summary_formats.h"
 #include "ostrel_version.h"
 #include "report/report_content.h"
@@ -39,6 +42,19 @@ void WarnOfNamesNotShown(Console& console, const std::string& output,
 
 std::string ConfigurationCount(uint32_t count) {
   return std::to_string(count) + (count == 1 ? " configuration" : " configurations");
+}
+
+// The PDF alone goes to standard output: no confirmation is written there.
+int WriteReportToStandardOutput(const StorageReportContent& content, const ReportOptions& options,
+                                Console& console) {
+  if (const int refused = file_io::CheckOutputDescriptor(STDOUT_FILENO, options.plan)) {
+    FileError(console, "standard output", file_io::ErrorText(refused));
+    return kExitFileError;
+  }
+  const ReportFileResult result = WriteReportToStream(content, console.out);
+  if (result.outcome == ReportFileOutcome::Written) return kExitSuccess;
+  FileError(console, "standard output", result.reason);
+  return kExitFileError;
 }
 
 }  // namespace
@@ -80,7 +96,9 @@ int RunReport(const ReportOptions& options, Console& console) {
   StorageReportContent content = ReportContentOf(plan, kOstrelVersionText, LocalTimeNow());
   content.Paper = options.paper;
   WarnOfNamesNotShown(console, options.output, content);
-  const ReportFileResult result = WriteReportFile(content, options.output, options.force);
+  if (options.output == kStandardOutput) return WriteReportToStandardOutput(content, options, console);
+  const ReportFileResult result =
+      WriteReportFile(content, options.output, options.force, options.plan);
   switch (result.outcome) {
     case ReportFileOutcome::Written:
       if (!console.quiet) {

@@ -29,9 +29,12 @@ struct SummaryOptions {
 };
 int RunSummary(const SummaryOptions& options, Console& console);
 
+// The report's output that names standard output.
+inline constexpr std::string_view kStandardOutput = "-";
+
 struct ReportOptions {
   std::string plan;
-  std::string output;
+  std::string output;  // a path, or kStandardOutput
   bool force = false;
   PaperSize paper = PaperSize::A4;
 };

@@ -134,7 +134,8 @@ void AddReport(CLI::App& app, ReportOptions& options) {
   CLI::App* report = app.add_subcommand(
       "report", "Write the PDF report of a plan, the same as the window's Print writes.");
   report->add_option("PLAN", options.plan, "Configuration file")->required();
-  report->add_option("-o,--output", options.output, "The PDF file to write")->required();
+  report->add_option("-o,--output", options.output, "The PDF file to write, - for standard output")
+      ->required();
   report->add_flag("--force", options.force, "Replace an existing file");
   report
       ->add_option_function<std::string>(

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "file_io/file_system_calls.h"
+#include "file_io/output_target.h"
 
 namespace fs = std::filesystem;
 
@@ -55,13 +56,18 @@ void SyncFolderOf(const fs::path& file) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const fs::path& target) : target_(ResolvedTarget(target)) {
+FileReplacement::FileReplacement(const fs::path& target, const fs::path& madeFrom)
+    : target_(ResolvedTarget(target)), madeFrom_(madeFrom) {
+  if ((error_ = CheckOutputTarget(target_, madeFrom_)) != 0) return;
   try {
+    // No signal between creating the file and registering it for removal.
+    const BlockedEndSignals blocked;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       temporary_ = TemporaryPathBeside(target_);
       fd_ = OpenNewFile(temporary_);
       if (fd_ < 0 && errno != EEXIST) break;
     }
+    if (fd_ >= 0) registered_.Register(temporary_.c_str());
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
   }
@@ -74,6 +80,7 @@ FileReplacement::FileReplacement(const fs::path& target) : target_(ResolvedTarge
 FileReplacement::~FileReplacement() {
   CloseTemporary();
   if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  registered_.Release();
 }
 
 bool FileReplacement::Fail(int error) {
@@ -108,10 +115,19 @@ bool FileReplacement::Commit() {
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) return Fail(errno);
+  // Looked at again just before: something else may have taken the target's place meanwhile.
+  if (const int refused = CheckOutputTarget(target_, madeFrom_)) return Fail(refused);
   if (calls.Rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
   committed_ = true;
+  registered_.Release();
   SyncFolderOf(target_);
   return true;
+}
+
+int ReplaceFileWith(const fs::path& target, std::string_view bytes, const fs::path& madeFrom) {
+  FileReplacement file(target, madeFrom);
+  if (file.Write(bytes) && file.Commit()) return 0;
+  return file.Error();
 }
 
 }  // namespace file_io

@@ -2,16 +2,23 @@
 // Replaces a file so that it holds either its previous content or the complete new one, also
 // after a power cut: the new content goes to a temporary file beside the target, which is
 // flushed to the disk before it is renamed over the target; the folder is flushed after.
+// Only a regular file is replaced (output_target.h); the temporary file is removed when a
+// signal ends the program during the write (temporary_files.h).
 #include <filesystem>
 #include <string_view>
+
+#include "file_io/temporary_files.h"
 
 namespace file_io {
 
 class FileReplacement {
  public:
   // Creates the temporary file beside target; a symbolic link at target is followed, so the
-  // file it names is replaced. A failure shows in Write, Commit and Error.
-  explicit FileReplacement(const std::filesystem::path& target);
+  // file it names is replaced. madeFrom, when given, is the file the content is made from,
+  // which is never replaced. A failure (also a target refused by CheckOutputTarget) shows in
+  // Write, Commit and Error.
+  explicit FileReplacement(const std::filesystem::path& target,
+                           const std::filesystem::path& madeFrom = {});
   // Removes the temporary file unless Commit succeeded.
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
@@ -22,7 +29,8 @@ class FileReplacement {
   // Flushes the temporary file, gives it the replaced file's permissions and renames it over
   // the target. True when the target now holds everything written.
   bool Commit();
-  // The system's error number of the first failure; 0 while nothing failed.
+  // The error number of the first failure (the system's, or one of output_target.h); 0 while
+  // nothing failed. ErrorText turns it into words.
   int Error() const { return error_; }
 
  private:
@@ -30,10 +38,16 @@ class FileReplacement {
   void CloseTemporary();
 
   std::filesystem::path target_;
+  std::filesystem::path madeFrom_;
   std::filesystem::path temporary_;
+  RegisteredTemporaryFile registered_;
   int fd_ = -1;
   int error_ = 0;
   bool committed_ = false;
 };
+
+// Replaces target with bytes as FileReplacement does; 0, or the error number of the failure.
+int ReplaceFileWith(const std::filesystem::path& target, std::string_view bytes,
+                    const std::filesystem::path& madeFrom = {});
 
 }  // namespace file_io

@@ -1,5 +1,6 @@
 #pragma once
 // A report file that is either written whole or not at all.
+#include <ostream>
 #include <string>
 
 #include "report/storage_report.h"
@@ -12,10 +13,16 @@ enum class ReportFileOutcome {
 
 struct ReportFileResult {
   ReportFileOutcome outcome = ReportFileOutcome::Failed;
-  std::string reason;  // UTF-8, for Failed: the system's reason, else the report writer's text
+  std::string reason;  // UTF-8, for Failed: the system's reason or ours, else the writer's text
 };
 
 // Writes the report unless the target exists and may not be replaced. The target is replaced
 // only by a complete report, so a failure never leaves a partial one or destroys the previous.
+// Whatever replaceExisting says, only a regular file is written, and never madeFrom, the plan
+// the report is made from.
 ReportFileResult WriteReportFile(const StorageReportContent& content, const std::string& utf8Path,
-                                 bool replaceExisting);
+                                 bool replaceExisting, const std::string& madeFrom = {});
+
+// Writes the report to out (standard output), composed whole in a temporary file first, which
+// is removed afterwards.
+ReportFileResult WriteReportToStream(const StorageReportContent& content, std::ostream& out);

@@ -99,7 +99,7 @@ std::vector<std::vector<std::string>> StorageBreakdownRows(const StorageReportCo
                                     GB(parts.TotalGB())};
   };
   for (const ConfigData* config : content.configs) {
-    rows.push_back(row(config->ConfigName, StoragePerDayBreakdown(*config)));
+    rows.push_back(row(OnOneLine(config->ConfigName), StoragePerDayBreakdown(*config)));
   }
   rows.push_back(row("Total", content.Site.Totals.StoragePerDay));
   return rows;

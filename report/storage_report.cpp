@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cctype>
-#include <system_error>
 
 #include "calc/config_list.h"
+#include "calc/text_format.h"
+#include "file_io/output_target.h"
 #include "report/storage_report_composer.h"
 #include "reportwriter/zk_pdf_creator_library.h"
 
@@ -67,7 +68,7 @@ const std::vector<SummaryRow>& SummaryRows() {
 
 std::vector<DetailCell> DetailCells(const ConfigData& c) {
   std::vector<DetailCell> cells = {
-      {true, "Camera Configuration Details: " + c.ConfigName},
+      {true, "Camera Configuration Details: " + OnOneLine(c.ConfigName)},
       {false, "Number of Cameras: " + Decimal(c.NumberOfCamera)},
       {false, "Video Resolution: " + c.VidResolution},
       {false, "Frame-rate: " + Decimal(c.FrameRate)},
@@ -120,7 +121,7 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
 std::string WriteFailureText(const std::string& libraryText, int systemError,
                              const std::string& path) {
   std::string text = libraryText + "\n";
-  if (systemError != 0) text += std::system_category().message(systemError) + "\n";
+  if (systemError != 0) text += file_io::ErrorText(systemError) + "\n";
   return text + path;
 }
 
@@ -133,7 +134,10 @@ SummaryLayout SummaryLayoutFor(size_t configCount) {
 }  // namespace report_detail
 
 StorageReportResult WriteStorageReport(const StorageReportContent& content,
-                                       const std::string& path) {
+                                       const std::string& path, const std::string& madeFrom) {
+  if (const int refused = file_io::CheckOutputTarget(path, madeFrom)) {
+    return {false, file_io::ErrorText(refused) + "\n" + path, refused};
+  }
   zkPDFCreatorLibrary writer;
   return ComposeStorageReport(writer, content, path);
 }

@@ -41,12 +41,14 @@ struct StorageReportResult {
   // UTF-8 message when not written: the report writer's text of its result code and, when the
   // file could not be written, the system's reason and the path on lines of their own.
   std::string errorText;
-  int systemError = 0;  // the system's error number of a failed write, 0 for none
+  int systemError = 0;  // the error number of a failed write (file_io::ErrorText), 0 for none
 };
 
-// Writes the report to path (bytes passed to the file system unchanged).
+// Writes the report to path (bytes passed to the file system unchanged). Only a regular file
+// is written, and never madeFrom, the plan the report is made from (empty: none): such a
+// target is refused before anything is composed, and left as it is.
 StorageReportResult WriteStorageReport(const StorageReportContent& content,
-                                       const std::string& path);
+                                       const std::string& path, const std::string& madeFrom = {});
 
 // "OstrelStorageSpaceCalculationReport_YYYYMMDD.pdf" for the given local date.
 std::string ProposedReportFileName(const std::tm& localTime);

@@ -75,7 +75,8 @@ long WriteSummaryTable(Writer& writer, const WriterText& shown,
   writer.markTableHeadingRow();  // the names, again on every page the table continues on
   const size_t end = std::min(configs.size(), first + columns);
   for (size_t i = first; i < end; ++i) {
-    writer.addTableHeader(shown(configs[i]->ConfigName).c_str(), static_cast<int>(i - first + 1));
+    writer.addTableHeader(shown(OnOneLine(configs[i]->ConfigName)).c_str(),
+                          static_cast<int>(i - first + 1));
   }
   writer.moveToNextRow();
   for (const SummaryRow& row : SummaryRows()) {

@@ -14,14 +14,15 @@
 namespace {
 
 // Replaced as the plan and the report are, so a failure leaves any previous file as it was.
-bool WriteWholeFile(const QString& path, const std::string& bytes) {
-  file_io::FileReplacement file(PathFromUtf8(path.toStdString()));
-  return file.Write(bytes) && file.Commit();
+bool WriteWholeFile(const QString& path, const std::string& bytes, const QString& planPath) {
+  return file_io::ReplaceFileWith(PathFromUtf8(path.toStdString()), bytes,
+                                  PathFromUtf8(planPath.toStdString())) == 0;
 }
 
 }  // namespace
 
-void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& configs) {
+void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& configs,
+                         const QString& planPath) {
   if (configs.UsedCount() == 0) {
     desktop.Inform(
         owner, ProgramTitle(),
@@ -32,7 +33,7 @@ void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& 
       desktop.ChooseSavePath(owner, QStringLiteral("Select path to export the configuration list"),
                              QStringLiteral("ConfigList.csv"), QStringLiteral("csv"));
   if (!chosen) return;
-  if (!WriteWholeFile(*chosen, ComposeConfigListCsv(configs))) {
+  if (!WriteWholeFile(*chosen, ComposeConfigListCsv(configs), planPath)) {
     desktop.Inform(owner, ProgramTitle(), QStringLiteral("Error in exporting configuration list."));
   }
 }

@@ -363,7 +363,7 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   configList_->installEventFilter(this);
   configList_->viewport()->installEventFilter(this);
   connect(exportCsvButton_, &QPushButton::clicked, this,
-          [this] { ExportConfigListCsv(this, desktop_, configs_); });
+          [this] { ExportConfigListCsv(this, desktop_, configs_, filePath_); });
   connect(availableStorageEdit_, &QLineEdit::textChanged, this,
           &COstrelStorageSpaceCalculatorDlg::OnAvailableTextChanged);
   connect(durationEdit_, &QLineEdit::textChanged, this,
@@ -705,7 +705,7 @@ void COstrelStorageSpaceCalculatorDlg::OnPrint() {
   if (!notShown.empty()) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(NamesNotShownText(notShown)));
   }
-  const StorageReportResult result = WriteStorageReport(content, path);
+  const StorageReportResult result = WriteStorageReport(content, path, ToUtf8(filePath_));
   if (!result.written) {
     desktop_.Inform(this, ProgramTitle(), FromUtf8(result.errorText));
     return;

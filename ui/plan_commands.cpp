@@ -2,9 +2,13 @@
 
 #include <QFileInfo>
 
+#include "calc/text_format.h"
+
 namespace {
 
-QString NameOf(const ConfigData& record) { return QString::fromStdString(record.ConfigName); }
+QString NameOf(const ConfigData& record) {
+  return QString::fromStdString(OnOneLine(record.ConfigName));
+}
 
 void Place(PlanDocument& document, uint32_t slot, const ConfigData& record) {
   document.PlanConfigs().RestoreConfig(slot, record);

@@ -45,6 +45,35 @@ TEST(ConfigListExport, QuotesOnlyWhereNeeded) {
   }
 }
 
+// Spreadsheets take such fields for formulas; an apostrophe keeps them text.
+TEST(ConfigListExport, FieldsThatLookLikeFormulasStayText) {
+  const struct {
+    const char* name;
+    std::string field;
+    std::string csv;  // as written in a CSV record
+  } cases[] = {
+      {"Equals", "=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"Plus", "+1+cmd|' /C calc'!A0", "'+1+cmd|' /C calc'!A0"},
+      {"Minus", "-2+3", "'-2+3"},
+      {"At", "@SUM(A1)", "'@SUM(A1)"},
+      {"Tab", "\t=1", "'\t=1"},
+      {"CarriageReturn", "\r=1", "\"'\r=1\""},
+      {"MinusAlone", "-", "'-"},
+      {"NegativeNumber", "-12.5", "-12.5"},
+      {"NegativeWholeNumber", "-3", "-3"},
+      {"Number", "11.614404", "11.614404"},
+      {"EqualsInside", "a=b", "a=b"},
+      {"QuoteFirst", "'=1", "'=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DelimitedRecord({c.field}, ','), c.csv);
+    // A copied row is guarded alike.
+    EXPECT_EQ(ReadDelimited(DelimitedRecord({c.field}, '\t'), '\t'),
+              ReadDelimited(c.csv, ','));
+  }
+}
+
 TEST(ConfigListExport, CsvHasTheListColumnsAndSummableNumbers) {
   CameraConfigs configs;
   Load(configs, {Named("Config001"), Named("Lobby, \"East\" \xC3\xA9", SecondWorkedExample())});
@@ -98,7 +127,7 @@ TEST(ConfigListExport, CopiedRowsAreTabSeparated) {
   ASSERT_EQ(records.size(), 2u);  // row 7 is not there
   EXPECT_EQ(records[0][0], "3");
   EXPECT_EQ(records[0][1], "D");
-  EXPECT_EQ(records[1][1], "B\tC");
+  EXPECT_EQ(records[1][1], "B C");  // as the list shows it
   EXPECT_EQ(records[1].size(), ConfigListExportHeadings().size());
   EXPECT_EQ(ComposeConfigListRowsTsv(configs, {}), "");
   EXPECT_EQ(ComposeConfigListCsv(CameraConfigs()),

@@ -2,9 +2,53 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/camera_configs.h"
+#include "calc/storage_chart_bars.h"
+#include "calc/text_format.h"
 #include "calc/text_number.h"
+#include "tests/calc/loaded_set.h"
 
 namespace {
+
+TEST(OnOneLine, EveryBreakAndTabIsOneSpace) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"Plain", "Gate 4", "Gate 4"},
+      {"Empty", "", ""},
+      {"LineFeed", "Gate\n4", "Gate 4"},
+      {"CarriageReturnLineFeed", "Gate\r\n4", "Gate 4"},
+      {"CarriageReturn", "Gate\r4", "Gate 4"},
+      {"Tab", "Gate\t4", "Gate 4"},
+      {"TwoBreaks", "Gate\n\n4", "Gate  4"},
+      {"BreakFirstAndLast", "\nGate\r\n", " Gate "},
+      {"NextLine", "Gate\xC2\x85" "4", "Gate 4"},
+      {"LineSeparator", "Gate\xE2\x80\xA8" "4", "Gate 4"},
+      {"ParagraphSeparator", "Gate\xE2\x80\xA9" "4", "Gate 4"},
+      {"OtherTwoByteCharacter", "Caf\xC3\xA9\n", "Caf\xC3\xA9 "},
+      {"OtherThreeByteCharacter", "\xE2\x82\xAC\t1", "\xE2\x82\xAC 1"},
+      {"CutShortAtTheEnd", "Gate\xE2\x80", "Gate\xE2\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnOneLine(c.text), c.shown);
+  }
+}
+
+// Every place of the list and the chart shows a name from a file on one line (the report's
+// places are the report tests').
+TEST(OnOneLine, TheListAndTheChartShowNamesOnOneLine) {
+  ConfigData config;
+  config.ConfigName = "Gate\r\nNorth\tSide";
+  config.VidEncoding = "H.264\n";
+  EXPECT_EQ(ConfigListCell(0, config, 1), "Gate North Side");
+  EXPECT_EQ(ConfigListRow(0, config)[6], "H.264 ");
+  CameraConfigs configs;
+  Load(configs, {config});
+  EXPECT_EQ(StorageChartBars(configs, 21).at(0).Label, "Gate North Side");
+}
 
 TEST(ConfigList, RowOfTheDefaultConfiguration) {
   ConfigData config;

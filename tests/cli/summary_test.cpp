@@ -255,6 +255,27 @@ TEST(SummaryCsv, TheListWithNumbersThatAddUpToTheTotals) {
   EXPECT_NEAR(sum, plan.planning.TotalStoragePerDayTB * 1024, 3 * kCsvPrecision);
 }
 
+// Names read from a file go to a spreadsheet as text, on one line; numbers stay numbers.
+TEST(SummaryCsv, NamesThatLookLikeFormulasStayTextOnOneLine) {
+  ScratchDirectory folder;
+  std::vector<ConfigData> records(3);
+  records[0].ConfigName = "=HYPERLINK(\"http://x\",\"y\")";
+  records[1].ConfigName = "-1+1";
+  records[2].ConfigName = "Gate\r\nNorth\tSide";
+  for (ConfigData& record : records) record.InUse = true;
+  const std::string path = folder.File("names.xml");
+  ASSERT_TRUE(WriteConfigFile(records.data(), 3, 2, "TB", path, 30.0));
+
+  const ProgramResult result = Storage({"summary", path, "--format", "csv"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto rows = ReadDelimited(std::string_view(result.out).substr(3), ',');
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1][1], "'=HYPERLINK(\"http://x\",\"y\")");
+  EXPECT_EQ(rows[2][1], "'-1+1");
+  EXPECT_EQ(rows[3][1], "Gate North Side");
+  EXPECT_EQ(rows[1][12], "11.614404");
+}
+
 TEST(SummaryJson, APlanOfTenThousandConfigurations) {
   ScratchDirectory folder;
   std::vector<ConfigData> records(10000);

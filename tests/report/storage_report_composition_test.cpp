@@ -264,6 +264,17 @@ TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {
   EXPECT_EQ(result.errorText, "error -107 \xC3\xA9\nNo space left on device\nplans/out.pdf");
 }
 
+// A name read from a file shows on one line in every place of the report.
+TEST(StorageReportComposition, NamesShowOnOneLine) {
+  std::vector<ConfigData> configs = NamedConfigs(1);
+  configs[0].ConfigName = "Gate\r\nNorth\tSide";
+  const RecordingWriter writer = Compose(configs);
+  EXPECT_EQ(writer.tables[0].rows[0], std::vector<std::string>{"1:H:Gate North Side"});
+  EXPECT_TRUE(HasCell(LastDetailsTable(writer), "0:H:Camera Configuration Details: Gate North Side"));
+  const auto breakdown = report_detail::StorageBreakdownRows(SampleContent(configs));
+  EXPECT_EQ(breakdown.at(1).at(0), "Gate North Side");
+}
+
 TEST(StorageReportComposition, OnlyConfigurationsInUseAreShown) {
   CameraConfigs configs;
   for (const char* name : {"Gate", "Hall", "Yard"}) {

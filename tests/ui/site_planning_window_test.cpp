@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,6 +231,24 @@ TEST_F(SitePlanningWindowTest, CsvExportReadsBack) {
   EXPECT_EQ(desktop_.Calls()[1].text, QStringLiteral("Error in exporting configuration list."));
 }
 
+// Neither the export nor the report replaces the plan the window holds, under any name.
+TEST_F(SitePlanningWindowTest, ExportAndPrintNeverReplaceThePlan) {
+  LoadConfigs({Named("Gate", 2)});
+  const std::string plan = ReadFile(Path("plan.xml"));
+  QFile::link(Path("plan.xml"), Path("plan-link.pdf"));
+  for (const char* button : {"exportCsvButton", "printButton"}) {
+    SCOPED_TRACE(button);
+    desktop_.ClearCalls();
+    desktop_.QueueSavePath(Path(button == std::string("printButton") ? "plan-link.pdf" : "plan.xml"));
+    Click(button);
+    ASSERT_EQ(desktop_.Calls().size(), 2u);
+    EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Inform);
+    EXPECT_EQ(ReadFile(Path("plan.xml")), plan);
+  }
+  EXPECT_TRUE(desktop_.Calls()[1].text.startsWith(QStringLiteral("Is the plan it is made from")))
+      << desktop_.Calls()[1].text.toStdString();
+}
+
 TEST_F(SitePlanningWindowTest, CtrlCCopiesTheSelectedRowTabSeparated) {
   LoadConfigs({Named("Gate"), Named("Yard\tEast", 4)});
   QGuiApplication::clipboard()->clear();
@@ -240,7 +259,7 @@ TEST_F(SitePlanningWindowTest, CtrlCCopiesTheSelectedRowTabSeparated) {
   EXPECT_EQ(copied.toStdString(), ComposeConfigListRowsTsv(window_->Configs(), {1}));
   const auto records = ReadDelimited(copied.toStdString(), '\t');
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0][1], "Yard\tEast");
+  EXPECT_EQ(records[0][1], "Yard East");  // as the list shows it
   EXPECT_EQ(records[0][3], "4");
 }
 

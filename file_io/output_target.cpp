@@ -1,0 +1,62 @@
+#include "file_io/output_target.h"
+
+#include <sys/stat.h>
+
+#include <system_error>
+
+namespace file_io {
+
+namespace {
+
+int KindError(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  if (S_ISDIR(mode)) return kTargetIsDirectory;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return kTargetIsDevice;
+  if (S_ISFIFO(mode)) return kTargetIsFifo;
+  if (S_ISSOCK(mode)) return kTargetIsSocket;
+  return kTargetIsOtherFile;
+}
+
+bool SameFile(const struct stat& a, const std::filesystem::path& other) {
+  struct stat b {};
+  return !other.empty() && ::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+int CheckOutputTarget(const std::filesystem::path& target, const std::filesystem::path& madeFrom) {
+  struct stat status {};
+  // stat follows symbolic links: what matters is the file that would be replaced. A target
+  // that does not exist (or cannot be looked at) is left to the write to report.
+  if (::stat(target.c_str(), &status) != 0) return 0;
+  if (const int error = KindError(status.st_mode)) return error;
+  return SameFile(status, madeFrom) ? kTargetIsSource : 0;
+}
+
+int CheckOutputDescriptor(int fd, const std::filesystem::path& madeFrom) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return 0;
+  return S_ISREG(status.st_mode) && SameFile(status, madeFrom) ? kTargetIsSource : 0;
+}
+
+std::string ErrorText(int error) {
+  switch (error) {
+    case kTargetIsDirectory:
+      return "Is a directory, not a regular file";
+    case kTargetIsDevice:
+      return "Is a device, not a regular file";
+    case kTargetIsFifo:
+      return "Is a FIFO, not a regular file";
+    case kTargetIsSocket:
+      return "Is a socket, not a regular file";
+    case kTargetIsOtherFile:
+      return "Not a regular file";
+    case kTargetIsSource:
+      return "Is the plan it is made from";
+    default:
+      return std::system_category().message(error);
+  }
+}
+
+}  // namespace file_io

@@ -1,0 +1,32 @@
+#pragma once
+// The rule for every file the programs write (a plan, a report, an export): the target is a
+// regular file, new or replaced. A directory, device, FIFO or socket at the target is refused
+// and left as it is, also for root; and an output never replaces the file it is made from,
+// whatever path or link names that file (compared by device and inode).
+#include <filesystem>
+#include <string>
+
+namespace file_io {
+
+// Reasons of our own, numbered above the system's error numbers so that they travel where
+// those do; ErrorText gives the words for both.
+inline constexpr int kTargetIsDirectory = 0x10001;
+inline constexpr int kTargetIsDevice = 0x10002;
+inline constexpr int kTargetIsFifo = 0x10003;
+inline constexpr int kTargetIsSocket = 0x10004;
+inline constexpr int kTargetIsOtherFile = 0x10005;  // not a regular file of any kind above
+inline constexpr int kTargetIsSource = 0x10006;
+
+// 0 when target may be written; otherwise why not. madeFrom is the file the output is made
+// from (empty: none); the target is never that file.
+int CheckOutputTarget(const std::filesystem::path& target,
+                      const std::filesystem::path& madeFrom = {});
+
+// The same for an open descriptor (standard output): only the file it is made from is refused,
+// since a pipe or terminal is where such output goes.
+int CheckOutputDescriptor(int fd, const std::filesystem::path& madeFrom);
+
+// The system's text for its error numbers ("No space left on device"), ours for the above.
+std::string ErrorText(int error);
+
+}  // namespace file_io

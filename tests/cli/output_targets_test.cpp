@@ -1,0 +1,114 @@
+// Every writer against every kind of target: Save, Print, the CSV export and the report
+// command write regular files only, and what is made from a plan never replaces that plan.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "calc/config_list_export.h"
+#include "file_io/file_replacement.h"
+#include "file_io/output_target.h"
+#include "report/report_content.h"
+#include "tests/cli/cli_fixture.h"
+#include "tests/config_file/scratch_folder.h"
+#include "tests/file_io/output_targets.h"
+
+namespace {
+
+struct Written {
+  bool written;
+  std::string message;  // what the user is told when not
+};
+
+struct Writer {
+  const char* name;
+  bool madeFromThePlan;  // false: Save, which replaces the plan by design
+  bool tellsWhy;         // false: Save, whose outcome holds no reason
+  std::function<Written(const std::string& target, const std::string& plan)> write;
+};
+
+StorageReportContent ReportOf(const LoadedPlan& plan) { return ReportContentOf(plan.whole, "1.0", {}); }
+
+const Writer kWriters[] = {
+    {"Save", false, false,
+     [](const std::string& target, const std::string& plan) {
+       return Written{SaveConfiguration(LoadedPlan(plan).whole, target) == SaveOutcome::Saved, {}};
+     }},
+    {"Print", true, true,
+     [](const std::string& target, const std::string& plan) {
+       const StorageReportResult result = WriteStorageReport(ReportOf(LoadedPlan(plan)), target, plan);
+       return Written{result.written, result.errorText};
+     }},
+    {"ExportCsv", true, true,
+     [](const std::string& target, const std::string& plan) {
+       const int error =
+           file_io::ReplaceFileWith(target, ComposeConfigListCsv(LoadedPlan(plan).configs), plan);
+       return Written{error == 0, error == 0 ? "" : file_io::ErrorText(error)};
+     }},
+    {"ReportCommand", true, true,
+     [](const std::string& target, const std::string& plan) {
+       const ProgramResult result = Storage({"report", plan, "-o", target, "--force"});
+       return Written{result.status == 0, result.err};
+     }},
+};
+
+std::string SitePlanBytes() {
+  std::ifstream in(SitePlan(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(OutputTargets, EveryWriterWritesRegularFilesOnlyAndNeverThePlanItIsMadeFrom) {
+  const std::string planBytes = SitePlanBytes();
+  for (const Writer& writer : kWriters) {
+    for (const OutputTarget& target : OutputTargets()) {
+      SCOPED_TRACE(std::string(writer.name) + " to " + target.name);
+      const ScratchFolder folder;
+      const std::string plan = folder.Write(kPlanName, planBytes);
+      const std::string path = target.make(folder);
+      const std::string before = Snapshot(path);
+      const size_t entries = folder.EntryCount();
+      const int refused = writer.madeFromThePlan || !target.isPlan ? target.refusedFrom : 0;
+
+      const Written written = writer.write(path, plan);
+      EXPECT_EQ(written.written, refused == 0);
+      if (refused != 0) {
+        if (writer.tellsWhy) {
+          EXPECT_NE(written.message.find(file_io::ErrorText(refused)), std::string::npos)
+              << written.message;
+        }
+        EXPECT_EQ(Snapshot(path), before);
+        EXPECT_EQ(ReadBytes(plan), planBytes);
+        EXPECT_EQ(folder.EntryCount(), entries);
+      } else if (!target.isPlan) {  // Save may write the plan's very bytes again
+        EXPECT_NE(Snapshot(path), before);
+      }
+    }
+  }
+}
+
+// "-o -": the PDF and nothing else on standard output, its temporary file gone afterwards.
+TEST(OutputTargets, ReportToStandardOutput) {
+  const ScratchFolder folder;
+  const ProgramResult result = RunProgram(
+      {kStorageProgram, {"report", SitePlan(), "-o", "-"}, {{"TMPDIR", folder.Path().string()}}, {}, {}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.substr(0, 5), "%PDF-");
+  EXPECT_NE(result.out.find("%%EOF", result.out.size() - 8), std::string::npos);
+  EXPECT_EQ(folder.EntryCount(), 0u);
+}
+
+TEST(OutputTargets, StandardOutputThatIsThePlanIsRefused) {
+  const ScratchFolder folder;
+  const std::string plan = folder.Write(kPlanName, SitePlanBytes());
+  const ProgramResult result = RunProgram(
+      {"/bin/sh", {"-c", "\"$0\" report \"$1\" -o - >> \"$1\"", kStorageProgram, plan}, {}, {}, {}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "standard output: " + file_io::ErrorText(file_io::kTargetIsSource) + "\n");
+  EXPECT_EQ(ReadBytes(plan), SitePlanBytes());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "file_io/output_target.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "file_io/file_replacement.h"
+#include "file_io/file_system_calls.h"
+#include "tests/config_file/scratch_folder.h"
+#include "tests/file_io/output_targets.h"
+
+namespace {
+
+// With and without a file it is made from: only a regular file is written, and never the file
+// the output is made from; what is refused stays as it was, and no temporary file is left.
+TEST(OutputTarget, OnlyARegularFileThatIsNotTheSourceIsReplaced) {
+  for (const bool withSource : {true, false}) {
+    for (const OutputTarget& target : OutputTargets()) {
+      SCOPED_TRACE(std::string(target.name) + (withSource ? " made from the plan" : ""));
+      const ScratchFolder folder;
+      const std::string plan = folder.Write(kPlanName, kPlanBytes);
+      const std::string path = target.make(folder);
+      const std::string before = Snapshot(path);
+      const size_t entries = folder.EntryCount();
+      const int expected = withSource || !target.isPlan ? target.refusedFrom : 0;
+
+      EXPECT_EQ(file_io::CheckOutputTarget(path, withSource ? plan : ""), expected);
+      EXPECT_EQ(file_io::ReplaceFileWith(path, "new", withSource ? plan : ""), expected);
+      if (expected != 0) {
+        EXPECT_EQ(Snapshot(path), before);
+        EXPECT_EQ(ReadBytes(plan), kPlanBytes);
+        EXPECT_EQ(folder.EntryCount(), entries);
+      } else {
+        EXPECT_EQ(ReadBytes(path), "new");
+        EXPECT_EQ(folder.EntryCount(), entries + (before == "missing" ? 1 : 0));
+      }
+    }
+  }
+}
+
+TEST(OutputTarget, EveryRefusalHasItsOwnWords) {
+  std::set<std::string> texts;
+  for (const int error : {file_io::kTargetIsDirectory, file_io::kTargetIsDevice,
+                          file_io::kTargetIsFifo, file_io::kTargetIsSocket,
+                          file_io::kTargetIsOtherFile, file_io::kTargetIsSource, ENOSPC}) {
+    texts.insert(file_io::ErrorText(error));
+  }
+  EXPECT_EQ(texts.size(), 7u);
+  EXPECT_EQ(file_io::ErrorText(ENOSPC), "No space left on device");
+  EXPECT_EQ(file_io::ErrorText(file_io::kTargetIsFifo), "Is a FIFO, not a regular file");
+}
+
+// Standard output is written whatever it is, unless it is the plan itself.
+TEST(OutputTarget, StandardOutputIsRefusedOnlyWhenItIsThePlan) {
+  const ScratchFolder folder;
+  const std::string plan = folder.Write(kPlanName, kPlanBytes);
+  const std::string other = folder.Write("other.pdf", "");
+  for (const auto& [name, path, expected] :
+       {std::tuple{"ThePlan", plan, file_io::kTargetIsSource}, std::tuple{"OtherFile", other, 0},
+        std::tuple{"Device", std::string("/dev/null"), 0}}) {
+    SCOPED_TRACE(name);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(file_io::CheckOutputDescriptor(fd, plan), expected);
+    ::close(fd);
+  }
+}
+
+// The child of each death test is a fork, so that it writes into the parent's scratch folder.
+// The calls of a write that a signal ends half-way, as Ctrl+C or a logout would.
+class SignalDuringWrite : public file_io::FileSystemCalls {
+ public:
+  explicit SignalDuringWrite(int signal) : signal_(signal) {}
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    const ssize_t written = FileSystemCalls::Write(fd, data, size > 1 ? size / 2 : size);
+    ::raise(signal_);
+    return written;
+  }
+
+ private:
+  int signal_;
+};
+
+TEST(TemporaryFiles, ASignalDuringAWriteLeavesNoTemporaryFile) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const ScratchFolder folder;
+    const std::string path = folder.Write("plan.xml", "previous");
+    EXPECT_EXIT(
+        {
+          SignalDuringWrite calls(signal);
+          const file_io::ScopedFileSystemCalls installed(calls);
+          file_io::FileReplacement file(path);
+          file.Write("new content");
+          std::_Exit(0);  // not reached: the signal ends the program
+        },
+        testing::KilledBySignal(signal), "");
+    EXPECT_EQ(ReadBytes(path), "previous");
+    EXPECT_EQ(folder.EntryCount(), 1u);
+  }
+}
+
+// A program that ignores a signal (SIGHUP under nohup) goes on ignoring it, and the write
+// completes.
+TEST(TemporaryFiles, AnIgnoredSignalStaysIgnored) {
+  const ScratchFolder folder;
+  const std::string path = folder.Write("plan.xml", "previous");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGHUP, SIG_IGN);
+        SignalDuringWrite calls(SIGHUP);
+        const file_io::ScopedFileSystemCalls installed(calls);
+        file_io::FileReplacement file(path);
+        std::_Exit(file.Write("new content") && file.Commit() ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EQ(ReadBytes(path), "new content");
+}
+
+}  // namespace
