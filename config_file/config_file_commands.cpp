@@ -1,18 +1,13 @@
 #include "config_file/config_file_commands.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <new>
 
 #include "config_file/config_file_reader.h"
 #include "config_file/config_file_writer.h"
 #include "config_file/project_element.h"
 #include "config_file/site_planning_element.h"
-#include "config_file/utf8_path.h"
 
 namespace {
 
@@ -26,19 +21,16 @@ bool BeginsIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// Why the file cannot even be opened, in the system's words; nothing when it can.
-std::optional<std::string> UnopenableReason(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(PathFromUtf8(path), error)) return std::strerror(EISDIR);
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::strerror(errno != 0 ? errno : ENOENT);
-  std::fclose(file);
-  return std::nullopt;
-}
+constexpr std::string_view kRootName = "ostrelStorageSpaceCalculatorConfig";
 
-PlanReadFailure NotAConfigurationFile() {
-  return {LoadOutcome::ReadingError, "not a configuration file"};
+// A document that holds no configuration: not a plan at all, or a plan without one.
+PlanReadFailure WithoutConfigurations(const CXmlDocumentWrapper& document) {
+  const std::string_view root = document.GetRootElement().name();
+  if (root != kRootName) {
+    return {LoadOutcome::ReadingError, "the root element is <" + std::string(root) + ">, not <" +
+                                           std::string(kRootName) + ">"};
+  }
+  return {LoadOutcome::ReadingError, "no configurations"};
 }
 
 PlanReadFailure IncompleteConfigurationFile() {
@@ -56,18 +48,23 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
   return std::nullopt;
 }
 
+std::string LoadFailureText(const PlanReadFailure& failure) {
+  const std::string_view message =
+      failure.outcome == LoadOutcome::LoadingError ? kLoadingErrorText : kReadingErrorText;
+  return std::string(message) + "\n" + failure.reason;
+}
+
 PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current) {
-  if (auto reason = UnopenableReason(utf8Path))
-    return PlanReadFailure{LoadOutcome::ReadingError, std::move(*reason)};
   // One parse serves the count and the read.
   CXmlDocumentWrapper document;
   try {
-    document.LoadFromFile(utf8Path);
+    if (!document.LoadFromFile(utf8Path))
+      return PlanReadFailure{LoadOutcome::ReadingError, document.FailureReason()};
   } catch (const std::bad_alloc&) {  // a file too large to hold reads like an unusable one
-    return NotAConfigurationFile();
+    return PlanReadFailure{LoadOutcome::ReadingError, "no memory to read it"};
   }
   const int32_t count = CountConfigsInDocument(document);
-  if (count < 1) return NotAConfigurationFile();
+  if (count < 1) return WithoutConfigurations(document);
   try {
     // Staged on a copy: a read that fails half-way must not touch the user's work.
     Plan staged{current.configs, current.planning, {}, {}};

@@ -28,6 +28,9 @@ struct PlanReadFailure {
   std::string reason;
 };
 
+// The window's message for the failure, with the reason on a second line.
+std::string LoadFailureText(const PlanReadFailure& failure);
+
 // A plan read from a file, with the values in it that lie outside their inputs' ranges, or why
 // there is none.
 class PlanReadResult {

@@ -1,7 +1,9 @@
 #include "config_file/xml_wrappers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "config_file/strict_xml.h"
 #include "config_file/utf8_path.h"
@@ -47,19 +50,87 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node node, pugi::xml_node top) {
   return {};
 }
 
-// The file's bytes; false when it cannot be opened or read whole.
-bool ReadWholeFile(const std::filesystem::path& path, std::unique_ptr<char[]>& text, size_t& size) {
-  std::ifstream in(path, std::ios::binary);
+std::string SystemReason(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+std::string TooLarge() {
+  return "too large: a plan file holds at most " + std::to_string(kMaxPlanFileBytes >> 20) + " MiB";
+}
+
+// The bytes of a regular file or a pipe, read in pieces up to the limit, so that a huge file
+// or an endless pipe is refused without being held; the reason when there are none.
+std::string ReadWholeFile(const std::filesystem::path& path, std::unique_ptr<char[]>& text,
+                          size_t& size) {
   std::error_code error;
-  const auto fileSize = std::filesystem::file_size(path, error);
-  if (!in || error || fileSize >= std::numeric_limits<size_t>::max()) return false;
-  size = static_cast<size_t>(fileSize);
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return SystemReason(error.value());
+  if (std::filesystem::is_directory(status)) return SystemReason(EISDIR);
+  const bool regular = std::filesystem::is_regular_file(status);
+  if (!regular && !std::filesystem::is_fifo(status)) return "not a regular file or pipe";
+  if (regular && std::filesystem::file_size(path, error) > kMaxPlanFileBytes && !error)
+    return TooLarge();
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+  if (!file) return SystemReason(errno);
+  std::vector<char> bytes;
+  constexpr size_t kPiece = size_t{1} << 20;
+  while (true) {
+    const size_t before = bytes.size();
+    bytes.resize(before + kPiece);
+    const size_t read = std::fread(bytes.data() + before, 1, kPiece, file.get());
+    bytes.resize(before + read);
+    if (bytes.size() > kMaxPlanFileBytes) return TooLarge();
+    if (read < kPiece) break;
+  }
+  if (std::ferror(file.get())) return SystemReason(errno);
+  size = bytes.size();
   text = std::make_unique_for_overwrite<char[]>(size + 1);
-  in.read(text.get(), static_cast<std::streamsize>(size));
-  return in.gcount() == static_cast<std::streamsize>(size) && in.peek() == EOF;
+  std::copy(bytes.begin(), bytes.end(), text.get());
+  return {};
+}
+
+// Line and column (from 1; columns count characters) of a byte offset.
+std::string Position(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  size_t line = 1;
+  size_t column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string StrictFaultReason(std::string_view text, const StrictXmlFault& fault) {
+  if (fault.description == "invalid UTF-8")
+    return "not UTF-8 at byte " + std::to_string(fault.offset);
+  if (fault.description == "document type declaration")
+    return "has a document type declaration (DOCTYPE), which a plan never has";
+  return NotWellFormed(text, fault.offset, fault.description);
+}
+
+// The parse changed the bytes it went through, so a regular file is read again for the line
+// and column; a pipe's bytes are gone, and its reason names the byte.
+std::string ParseFailureReason(const std::filesystem::path& path,
+                               const pugi::xml_parse_result& result) {
+  std::unique_ptr<char[]> text;
+  size_t size = 0;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error) && ReadWholeFile(path, text, size).empty())
+    return NotWellFormed(std::string_view(text.get(), size), result.offset, result.description());
+  return "not well-formed XML at byte " + std::to_string(result.offset) + ": " +
+         result.description();
 }
 
 }  // namespace
+
+std::string NotWellFormed(std::string_view text, size_t offset, std::string_view description) {
+  return "not well-formed XML at " + Position(text, offset) + ": " + std::string(description);
+}
 
 pugi::xml_node NextElementNamed(pugi::xml_node node, const std::string& name) {
   return node ? FirstElementNamed(node.next_sibling(), name.c_str()) : pugi::xml_node();
@@ -70,20 +141,28 @@ CXmlDocumentWrapper::CXmlDocumentWrapper() : document_(new (std::nothrow) pugi::
 CXmlDocumentWrapper::~CXmlDocumentWrapper() = default;
 
 bool CXmlDocumentWrapper::LoadFromFile(const std::string& utf8Path) {
+  failure_ = "no memory for the document";
   if (!document_) return false;
   document_->reset();
   text_.reset();
   std::unique_ptr<char[]> text;
   size_t size = 0;
-  if (!ReadWholeFile(PathFromUtf8(utf8Path), text, size)) return false;
-  if (!PassesStrictXmlChecks(std::string_view(text.get(), size))) return false;
+  failure_ = ReadWholeFile(PathFromUtf8(utf8Path), text, size);
+  if (!failure_.empty()) return false;
+  const std::string_view bytes(text.get(), size);
+  if (const auto fault = FindStrictXmlFault(bytes)) {
+    failure_ = StrictFaultReason(bytes, *fault);
+    return false;
+  }
   // A blank-only text is kept when it is all an element holds: it is a value like any other.
   constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-  // Parsed in place: the nodes point into the text, which lives as long as the document.
+  // Parsed in place: the nodes point into the text, which lives as long as the document. The
+  // reason is worded from a copy of the bytes that the parse leaves as they were.
   const pugi::xml_parse_result result =
       document_->load_buffer_inplace(text.get(), size, kOptions, pugi::encoding_utf8);
   if (!result) {
     document_->reset();
+    failure_ = ParseFailureReason(PathFromUtf8(utf8Path), result);
     return false;
   }
   text_ = std::move(text);

@@ -17,16 +17,27 @@ class CXmlDocumentWrapper {
   CXmlDocumentWrapper(const CXmlDocumentWrapper&) = delete;
   CXmlDocumentWrapper& operator=(const CXmlDocumentWrapper&) = delete;
 
-  // Parses the file; false when it is missing, unreadable or not well-formed XML in UTF-8
+  // Parses the file (a regular file or a pipe of at most kMaxPlanFileBytes); false when it is
+  // missing, unreadable, too large or not well-formed XML in UTF-8
   // (see strict_xml.h), and then there is no root element. A document type declaration is
   // refused, so no entity is ever expanded and no other file is read.
   bool LoadFromFile(const std::string& utf8Path);
+  // Why the last load failed, in a few plain words: the system's reason, "too large", "not
+  // UTF-8 at byte N", "not well-formed XML at line L, column C: ...", a DOCTYPE.
+  const std::string& FailureReason() const { return failure_; }
   pugi::xml_node GetRootElement() const;
 
  private:
   std::unique_ptr<char[]> text_;  // the parsed bytes, which the nodes point into
   std::unique_ptr<pugi::xml_document> document_;
+  std::string failure_;
 };
+
+// Larger files are refused before they are read: well over 100,000 configurations.
+inline constexpr size_t kMaxPlanFileBytes = size_t{256} << 20;
+
+// "not well-formed XML at line L, column C: description" for a byte offset of text.
+std::string NotWellFormed(std::string_view text, size_t offset, std::string_view description);
 
 // Child elements of one parent with one name, in document order, with an iteration position.
 class CXmlNodeListWrapper {

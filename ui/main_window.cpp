@@ -614,10 +614,8 @@ bool COstrelStorageSpaceCalculatorDlg::LoadFile(const QString& path) {
     case LoadOutcome::Loaded:
       break;
     case LoadOutcome::ReadingError:
-      desktop_.Inform(this, ProgramTitle(), FromUtf8(kReadingErrorText));
-      return false;
     case LoadOutcome::LoadingError:
-      desktop_.Inform(this, ProgramTitle(), FromUtf8(kLoadingErrorText));
+      desktop_.Inform(this, ProgramTitle(), FromUtf8(LoadFailureText(read.Failure())));
       return false;
   }
   PlanFromFile loaded{std::move(read.Value()), path};

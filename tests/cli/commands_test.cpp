@@ -10,6 +10,7 @@
 #include "ostrel_version.h"
 #include "report/report_content.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/config_file/refused_files.h"
 #include "tests/reportwriter/pdf_inspector.h"
 
 namespace {
@@ -198,7 +199,10 @@ TEST(Check, EachFileOkOrWhyNotAndStatusOneIfAnyFails) {
   const ProgramResult result = Storage({"check", SitePlan(), notPlan, incomplete, missing});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, SitePlan() + ": ok, 3 configurations\n");
-  EXPECT_EQ(result.err, notPlan + ": not a configuration file\n" + incomplete +
+  EXPECT_EQ(result.err, notPlan +
+                            ": the root element is <notes>, not "
+                            "<ostrelStorageSpaceCalculatorConfig>\n" +
+                            incomplete +
                             ": incomplete configuration file: a configuration or the planning "
                             "inputs lack a value\n" +
                             missing + ": No such file or directory\n");
@@ -235,6 +239,18 @@ TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
   const ProgramResult report = Storage({"report", plan, "-o", folder.File("odd.pdf")});
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.err, list);
+}
+
+TEST(Check, EveryRefusalIsTheFileAndItsReason) {
+  ScratchDirectory folder;
+  for (const RefusedFile& file : RefusedFiles()) {
+    SCOPED_TRACE(file.name);
+    const std::string path = Place(file, folder.File(""));
+    const ProgramResult result = Storage({"check", path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, path + ": " + file.reason + "\n");
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {

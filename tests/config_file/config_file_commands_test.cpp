@@ -1,14 +1,19 @@
 #include "config_file/config_file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "file_io/file_system_calls.h"
 #include "tests/config_file/config_file_fixture.h"
+#include "tests/config_file/refused_files.h"
 #include "tests/config_file/scratch_folder.h"
 #include "tests/file_io/fake_file_system_calls.h"
 
@@ -300,6 +305,46 @@ TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
   EXPECT_TRUE(LoadConfiguration(folder.Write("fine.xml", FileOf({Named("North")})), Plan{})
                   .Problems()
                   .empty());
+}
+
+TEST(LoadConfiguration, EveryRefusalNamesItsReason) {
+  const ScratchFolder folder;
+  for (const RefusedFile& file : RefusedFiles()) {
+    SCOPED_TRACE(file.name);
+    const PlanReadResult read = LoadConfiguration(Place(file, folder.Path()), Plan{});
+    ASSERT_FALSE(read.Succeeded());
+    EXPECT_EQ(read.Failure().outcome, file.outcome);
+    EXPECT_EQ(read.Failure().reason, file.reason);
+  }
+}
+
+// A pipe is read as a file is, up to the same limit; the writer learns that the rest is not
+// wanted rather than filling the reader's memory.
+TEST(LoadConfiguration, PipesAreReadUpToTheLimit) {
+  const ScratchFolder folder;
+  const std::string fifo = folder.File("plan.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto writeIntoFifo = [&fifo](const std::string& text, size_t repeat) {
+    return std::thread([fifo, text, repeat] {
+      std::signal(SIGPIPE, SIG_IGN);
+      std::FILE* out = std::fopen(fifo.c_str(), "wb");
+      for (size_t i = 0; out != nullptr && i < repeat; ++i) {
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) break;
+      }
+      if (out != nullptr) std::fclose(out);
+    });
+  };
+  std::thread writer = writeIntoFifo(FileOf({Named("Piped")}), 1);
+  PlanReadResult read = LoadConfiguration(fifo, Plan{});
+  writer.join();
+  ASSERT_TRUE(read.Succeeded());
+  EXPECT_EQ(Names(read.Value().configs), (std::vector<std::string>{"Piped"}));
+
+  writer = writeIntoFifo(std::string(1 << 20, ' '), (kMaxPlanFileBytes >> 20) + 2);
+  const PlanReadResult endless = LoadConfiguration(fifo, Plan{});
+  writer.join();
+  ASSERT_FALSE(endless.Succeeded());
+  EXPECT_EQ(endless.Failure().reason, "too large: a plan file holds at most 256 MiB");
 }
 
 TEST(SaveConfiguration, WritesWhatLoadsBack) {

@@ -499,7 +499,9 @@ TEST_F(MainWindowEditingTest, OpenFileAsFromTheCommandLineUsesTheLoadPath) {
   desktop_.ClearCalls();
   EXPECT_FALSE(window_->OpenFile(QString::fromStdString(bad.string())));
   ASSERT_EQ(desktop_.Calls().size(), 1u);
-  EXPECT_EQ(desktop_.Calls()[0].text, QStringLiteral("Error in reading configuration file."));
+  EXPECT_EQ(desktop_.Calls()[0].text,
+            QStringLiteral("Error in reading configuration file.\nnot well-formed XML at line 1, "
+                           "column 1: text outside the root element"));
   EXPECT_EQ(Names(), QStringList{"Gate"});
   EXPECT_EQ(window_->windowTitle(),
             QStringLiteral("plan.xml[*] - Ostrel Storage Space Calculator"));

@@ -252,8 +252,8 @@ TEST_F(MainWindowTest, PrintWritesTheReportAndOpensIt) {
 }
 
 TEST_F(MainWindowTest, PrintNamesWhatNoFontShowsBeforeWritingTheReport) {
-  AddConfig(QStringLiteral("\u4e1c\u95e8"));               // shown
-  AddConfig(QStringLiteral("Lobby \U0001F600"));           // beyond every font
+  AddConfig(QStringLiteral("\u4e1c\u95e8"));      // shown
+  AddConfig(QStringLiteral("Lobby \U0001F600"));  // beyond every font
   const QString chosen = QString::fromStdString((folder_ / "names.pdf").string());
   desktop_.QueueSavePath(chosen);
   Click("printButton");
@@ -338,13 +338,17 @@ TEST_F(MainWindowTest, FailedLoadsAndSavesChangeNothing) {
     QString message;
   };
   const Case cases[] = {
-      {write("not.xml", "this is not XML"), "Error in reading configuration file."},
+      {write("not.xml", "this is not XML"),
+       "Error in reading configuration file.\nnot well-formed XML at line 1, column 1: text "
+       "outside the root element"},
       {write("empty.xml", "<?xml version=\"1.0\"?><a><CameraConfigs/></a>"),
-       "Error in reading configuration file."},
+       "Error in reading configuration file.\nthe root element is <a>, not "
+       "<ostrelStorageSpaceCalculatorConfig>"},
       {write("broken.xml",
              "<a><CameraConfigs><ConfigData><CameraProperties><ConfigName>x</ConfigName>"
              "</CameraProperties></ConfigData></CameraConfigs></a>"),
-       "Error in loading configuration file"},
+       "Error in loading configuration file\nincomplete configuration file: a configuration or "
+       "the planning inputs lack a value"},
   };
   const QStringList before = Row(0);
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "calc/config_data.h"
 #include "config_file/config_file_writer.h"
+#include "tests/config_file/refused_files.h"
 #include "tests/ui/fake_desktop.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/main_window.h"
@@ -53,6 +54,22 @@ TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
       WriteFile(folder_ / "fine.xml", ComposeConfigFile(&record, 1, 1, "TB", 30.0)));
   Click("loadButton");
   EXPECT_EQ(desktop_.Calls().size(), 1u);  // the open dialog alone
+}
+
+// The message of the Load stays; the reason follows on a second line.
+TEST_F(MainWindowTest, ARefusedFileShowsTheLoadMessageWithItsReason) {
+  for (const RefusedFile& file : RefusedFiles()) {
+    SCOPED_TRACE(file.name);
+    desktop_.ClearCalls();
+    desktop_.QueueOpenPath(QString::fromStdString(Place(file, folder_)));
+    Click("loadButton");
+    ASSERT_EQ(desktop_.Calls().size(), 2u);
+    const char* message = file.outcome == LoadOutcome::LoadingError
+                              ? "Error in loading configuration file"
+                              : "Error in reading configuration file.";
+    EXPECT_EQ(desktop_.Calls()[1].text, QString::fromStdString(message + ("\n" + file.reason)));
+    EXPECT_EQ(RowCount(), 0);
+  }
 }
 
 }  // namespace
