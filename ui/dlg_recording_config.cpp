@@ -391,8 +391,9 @@ void zkDlgRecordingConfig::OnMeasure() {
     EditOf(NumericInput::FrameRate)->setText(QString::number(*settings.frameRate));
   EditOf(NumericInput::VideoBitRate)->setText(QString::number(settings.bitRateKbps));
   ReadNumericValues();
-  // Hook: once a configuration can hold where its bit-rate came from, store
-  // dialog.Recordings() with their hours and the date in working_ here.
+  // Where the bit-rate came from belongs here once the record can hold it: dialog.Recordings()
+  // (names without folders, hours, figures), the date, and the day's average and peak; OK
+  // would keep it only while the bit-rate is still BitRateFromAverage of that average.
 }
 
 void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& text) {
