@@ -5,7 +5,8 @@
 # first row deleted, and Ctrl+S saves it back to its own file without a dialog. Writes the
 # screenshots of the Delete question and the save-changes question into docs/. Needs Xvfb,
 # xdotool and ImageMagick; not part of ./test.sh.
-#   scripts/xvfb-session.sh [build folder, default build/release]
+#   scripts/xvfb-session.sh [build folder, default build/release] [folder for the picture
+#   of the saved plan, default none]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -56,8 +57,8 @@ for _ in 1 2 3; do
   focus "$main"
 done
 
-step "edit row 3, the new row that is selected: Tab from Close to the list, F2, 4 cameras, Enter"
-keys Tab F2
+step "edit row 3, the new row that is selected: F2 in the list (first in the tab order), 4 cameras, Enter"
+keys F2
 editor=$(window_named "Recording Configuration")
 focus "$editor"
 keys ctrl+a 4 Return
@@ -109,7 +110,7 @@ if xdotool search --onlyvisible --name "Select path" >/dev/null 2>&1; then
   echo "Save asked for a file name" >&2
   exit 1
 fi
-shoot "$plans/saved.png"
+[ -n "${2:-}" ] && shoot "$2/saved_plan.png"
 [ "$(sha256sum <"$plans/site.xml")" != "$before" ] || { echo "site.xml did not change" >&2; exit 1; }
 echo "   $(grep -c '<ConfigData>' "$plans/site.xml") configurations in site.xml after Ctrl+S"
 echo "   files beside it: $(cd "$plans" && ls | tr '\n' ' ')"
