@@ -75,7 +75,7 @@ void SetFrameRate(const MeasuredVideo& main, MeasuredSettings& out) {
 
 void SetBitRate(double averageKbps, MeasuredSettings& out) {
   const uint32_t largest = LimitOf(NumericInput::VideoBitRate).largest;
-  out.bitRateKbps = WithinLimit(averageKbps, largest);
+  out.bitRateKbps = BitRateFromAverage(averageKbps);
   if (averageKbps > largest + 0.5) {
     out.notes.push_back("The average of " + FormatFixed(averageKbps, 0) +
                         " kbps is above the largest bit-rate the editor takes; it is set to " +
@@ -105,6 +105,11 @@ void NoteDifferences(std::span<const MeasuredVideo> recordings, const MeasuredVi
 }
 
 }  // namespace
+
+uint32_t BitRateFromAverage(double averageKbps) {
+  if (!std::isfinite(averageKbps)) return 1;
+  return WithinLimit(averageKbps, LimitOf(NumericInput::VideoBitRate).largest);
+}
 
 MeasuredSettings SettingsFromMeasurement(std::span<const MeasuredVideo> recordings,
                                          double averageKbps, std::string_view currentResolution) {

@@ -29,6 +29,10 @@ struct MeasuredSettings {
   std::vector<std::string> notes;  // sentences, each where a figure was not taken as it is
 };
 
+// The bit-rate a measured average gives the editor: whole kbit/s from 1 to the largest the
+// editor takes.
+uint32_t BitRateFromAverage(double averageKbps);
+
 // The resolution, frame rate and encoding come from the recording that stands for the most
 // hours (the first of equals); the bit-rate is the given average over the day. A current
 // resolution with the measured width and height is kept (the list names some sizes twice).

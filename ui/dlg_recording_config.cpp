@@ -18,6 +18,7 @@
 #include "calc/vocabularies.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
+#include "ui/form_snapshot.h"
 #include "ui/image_button.h"
 #include "ui/measure_recording_dlg.h"
 #include "ui/number_edit_guard.h"
@@ -82,6 +83,7 @@ zkDlgRecordingConfig::zkDlgRecordingConfig(ConfigData* callerRecord, NameAvailab
   BuildUi();
   Connect();
   Initialise();
+  opened_ = FormSnapshot(*this);
 }
 
 zkDlgRecordingConfig::~zkDlgRecordingConfig() {
@@ -389,8 +391,9 @@ void zkDlgRecordingConfig::OnMeasure() {
     EditOf(NumericInput::FrameRate)->setText(QString::number(*settings.frameRate));
   EditOf(NumericInput::VideoBitRate)->setText(QString::number(settings.bitRateKbps));
   ReadNumericValues();
-  // Hook: once a configuration can hold where its bit-rate came from, store
-  // dialog.Recordings() with their hours and the date in working_ here.
+  // Where the bit-rate came from belongs here once the record can hold it: dialog.Recordings()
+  // (names without folders, hours, figures), the date, and the day's average and peak; OK
+  // would keep it only while the bit-rate is still BitRateFromAverage of that average.
 }
 
 void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& text) {
@@ -423,6 +426,10 @@ void zkDlgRecordingConfig::OnOk() {
 }
 
 void zkDlgRecordingConfig::reject() {
+  if (mode_ == Mode::Edit && FormSnapshot(*this) == opened_) {
+    QDialog::reject();
+    return;
+  }
   const QString& question = mode_ == Mode::Edit ? kCancelEditText : kCancelAddText;
   if (desktop_.Ask(this, kConfirmationTitle, question)) QDialog::reject();
 }

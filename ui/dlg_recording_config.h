@@ -3,6 +3,7 @@
 // of its record, limits every number while it is typed, enables the inputs that matter for the
 // chosen mode and switches, keeps the reference bit-rate current and shows the storage per day.
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,8 @@ class zkDlgRecordingConfig : public QDialog {
 
   const ConfigData& WorkingRecord() const { return working_; }
 
-  // Cancel, Escape and the close box: closes only when the user confirms.
+  // Cancel, Escape and the close box: closes only when the user confirms; an edit in which
+  // nothing was changed closes without asking.
   void reject() override;
 
  protected:
@@ -81,6 +83,7 @@ class zkDlgRecordingConfig : public QDialog {
   NameAvailable isNameAvailable_;
   const Mode mode_;
   ConfigData working_;
+  QStringList opened_;  // the inputs as the dialog opened
   // The last accepted number of every numeric edit; a refused text brings it back.
   std::array<uint32_t, kNumericCount> values_{};
 

@@ -1,6 +1,7 @@
 #include "ui/plan_commands.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "calc/text_format.h"
 
@@ -84,14 +85,30 @@ EditConfigCommand::EditConfigCommand(PlanDocument& document, uint32_t slot,
 void EditConfigCommand::redo() { Place(document_, slot_, after_); }
 void EditConfigCommand::undo() { Place(document_, slot_, before_); }
 
-DeleteConfigCommand::DeleteConfigCommand(PlanDocument& document, uint32_t slot)
-    : QUndoCommand(QStringLiteral("Delete %1").arg(NameOf(document.PlanConfigs().Slot(slot)))),
-      document_(document),
-      slot_(slot),
-      record_(document.PlanConfigs().Slot(slot)) {}
+DeleteConfigsCommand::DeleteConfigsCommand(PlanDocument& document,
+                                           const std::vector<uint32_t>& slotList)
+    : document_(document) {
+  std::vector<uint32_t> sorted = slotList;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  for (uint32_t slot : sorted) deleted_.push_back({slot, document.PlanConfigs().Slot(slot)});
+  setText(deleted_.size() == 1
+              ? QStringLiteral("Delete %1").arg(NameOf(deleted_.front().record))
+              : QStringLiteral("Delete %1 Configurations").arg(deleted_.size()));
+}
 
-void DeleteConfigCommand::redo() { Remove(document_, slot_); }
-void DeleteConfigCommand::undo() { Place(document_, slot_, record_); }
+void DeleteConfigsCommand::redo() {
+  CameraConfigs& configs = document_.PlanConfigs();
+  // The row that takes the place of the first one deleted.
+  const uint32_t row = configs.RowOfSlot(deleted_.front().slot).value_or(0);
+  for (const Deleted& gone : deleted_) configs.FreeSlot(gone.slot);
+  document_.ShowChangedConfigs(std::nullopt, row);
+}
+
+void DeleteConfigsCommand::undo() {
+  for (const Deleted& gone : deleted_) document_.PlanConfigs().RestoreConfig(gone.slot, gone.record);
+  document_.ShowChangedConfigs(deleted_.front().slot, 0);
+}
 
 LoadPlanCommand::LoadPlanCommand(PlanDocument& document, PlanFromFile loaded)
     : QUndoCommand(QStringLiteral("Load %1").arg(QFileInfo(loaded.filePath).fileName())),

@@ -1,5 +1,5 @@
 #pragma once
-// The undoable changes of a plan: Add, Edit and Delete of a configuration, Load of a file, the
+// The undoable changes of a plan: Add, Edit and Delete of configurations, Load of a file, the
 // planning inputs and the disk inputs. Each command keeps what it needs to go both ways;
 // configurations return to the slots they came from, so rows keep their order.
 #include <QString>
@@ -8,33 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "calc/camera_configs.h"
+#include <vector>
+
 #include "calc/config_data.h"
-#include "calc/plan.h"
 #include "calc/site_planning.h"
-
-// A plan with the file it belongs to.
-struct PlanFromFile {
-  Plan plan;
-  QString filePath;
-};
-
-// The document the commands change, and how it shows each change.
-class PlanDocument {
- public:
-  virtual ~PlanDocument() = default;
-
-  virtual CameraConfigs& PlanConfigs() = 0;
-  // The set changed: rebuild the list and totals; select the row of selectSlot when given,
-  // else the row at fallbackRow or the last one.
-  virtual void ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow) = 0;
-  // Model, fields and results.
-  virtual void SetPlanningInputs(const PlanningInputs& inputs) = 0;
-  // Model, disk inputs and the disks they give.
-  virtual void SetSitePlanning(const SitePlanning& inputs) = 0;
-  // Exchanges the whole plan with the one given, with the file it belongs to.
-  virtual void SwapPlan(PlanFromFile& plan) = 0;
-};
+#include "ui/plan_document.h"
 
 class AddConfigCommand final : public QUndoCommand {
  public:
@@ -62,16 +40,20 @@ class EditConfigCommand final : public QUndoCommand {
   const ConfigData after_;
 };
 
-class DeleteConfigCommand final : public QUndoCommand {
+// One or more configurations deleted together.
+class DeleteConfigsCommand final : public QUndoCommand {
  public:
-  DeleteConfigCommand(PlanDocument& document, uint32_t slot);
+  DeleteConfigsCommand(PlanDocument& document, const std::vector<uint32_t>& slotList);
   void redo() override;
   void undo() override;
 
  private:
+  struct Deleted {
+    uint32_t slot;
+    ConfigData record;
+  };
   PlanDocument& document_;
-  const uint32_t slot_;
-  const ConfigData record_;
+  std::vector<Deleted> deleted_;  // in slot order
 };
 
 class LoadPlanCommand final : public QUndoCommand {
@@ -131,7 +113,7 @@ class ShownInputsCommand : public QUndoCommand {
 // One planning input changed as the user typed or chose it.
 class PlanningInputsCommand final : public ShownInputsCommand<PlanningInputs> {
  public:
-  enum class Input { AvailableStorageSpace, ExpectedRecordDurationDays, Unit };
+  using Input = PlanDocument::Input;
   PlanningInputsCommand(PlanDocument& document, Input input, const PlanningInputs& before,
                         const PlanningInputs& after);
 };

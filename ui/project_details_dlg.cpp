@@ -1,11 +1,16 @@
 #include "ui/project_details_dlg.h"
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "ui/desktop.h"
+#include "ui/form_snapshot.h"
 
 namespace {
 
@@ -13,8 +18,9 @@ std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 
-CProjectDetailsDlg::CProjectDetailsDlg(const ProjectDetails& details, QWidget* parent)
-    : QDialog(parent) {
+CProjectDetailsDlg::CProjectDetailsDlg(const ProjectDetails& details, QWidget* parent,
+                                       Desktop* desktop)
+    : QDialog(parent), desktop_(desktop) {
   setWindowTitle(QStringLiteral("Project Details"));
   setObjectName(QStringLiteral("projectDetailsDialog"));
 
@@ -42,6 +48,32 @@ CProjectDetailsDlg::CProjectDetailsDlg(const ProjectDetails& details, QWidget* p
   layout->addLayout(fields);
   layout->addWidget(buttons);
   resize(480, 320);
+  opened_ = FormSnapshot(*this);
+}
+
+// Cancel is a choice to drop the changes; Escape and the close box may be a slip.
+bool CProjectDetailsDlg::MayDropChanges() {
+  if (desktop_ == nullptr || FormSnapshot(*this) == opened_) return true;
+  return desktop_->AskDefaultNo(this, QStringLiteral("Confirmation"),
+                                QStringLiteral("Discard the changes to the project details?"),
+                                {});
+}
+
+void CProjectDetailsDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+      !MayDropChanges()) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CProjectDetailsDlg::closeEvent(QCloseEvent* event) {
+  if (!MayDropChanges()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 QLineEdit* CProjectDetailsDlg::MakeLineEdit(const std::string& text, const char* objectName) {

@@ -1,9 +1,11 @@
 #pragma once
 // The project details of the plan: project or site, customer, who prepared it, and notes.
 #include <QDialog>
+#include <QStringList>
 
 #include "calc/project_details.h"
 
+class Desktop;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -14,17 +16,26 @@ class CProjectDetailsDlg : public QDialog {
   static constexpr int kMaxLineLength = 200;
   static constexpr int kMaxNotesLength = 4000;
 
-  explicit CProjectDetailsDlg(const ProjectDetails& details, QWidget* parent = nullptr);
+  // With a desktop, Escape and the close box ask before they drop changed text.
+  explicit CProjectDetailsDlg(const ProjectDetails& details, QWidget* parent = nullptr,
+                              Desktop* desktop = nullptr);
 
   // The details as edited: surrounding spaces of the one-line fields removed, the notes
   // without trailing line ends and cut to kMaxNotesLength characters.
   ProjectDetails Details() const;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  bool MayDropChanges();
   QLineEdit* MakeLineEdit(const std::string& text, const char* objectName);
 
   QLineEdit* nameEdit_ = nullptr;
   QLineEdit* customerEdit_ = nullptr;
   QLineEdit* preparedByEdit_ = nullptr;
   QPlainTextEdit* notesEdit_ = nullptr;
+  Desktop* desktop_;
+  QStringList opened_;  // the fields as the dialog opened
 };

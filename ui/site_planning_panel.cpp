@@ -166,6 +166,10 @@ void SitePlanningPanel::ShowInputs() {
   ShowPlanningChanged();
 }
 
+QList<QWidget*> SitePlanningPanel::InTabOrder() const {
+  return {diskSizeSpin_, raidLevelList_, disksPerArraySpin_, hotSparesSpin_, reserveSpin_};
+}
+
 void SitePlanningPanel::ShowSetChanged() {
   totals_ = SumSite(configs_);
   camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras)));

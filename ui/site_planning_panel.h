@@ -28,6 +28,8 @@ class SitePlanningPanel : public QGroupBox {
   void ShowPlanningChanged();
   // The disk inputs were replaced (a load): show them and the disks they give.
   void ShowInputs();
+  // The inputs top to bottom, as Tab visits them.
+  QList<QWidget*> InTabOrder() const;
 
  signals:
   // The user changed the disk inputs; the change is already in the model and shown.

@@ -32,10 +32,11 @@ class MainWindowEditingTest : public MainWindowTest {
     for (int row = 0; row < RowCount(); ++row) names << Row(row)[1];
     return names;
   }
+  // Save As, so that a plan with a file can be saved under another name too.
   QString SavePlan(const char* name) {
     const QString path = QString::fromStdString((folder_ / name).string());
     desktop_.QueueSavePath(path);
-    Click("saveButton");
+    Action("saveAsAction")->trigger();
     return path;
   }
   void DeleteRow(int row) {
@@ -337,10 +338,10 @@ TEST_F(MainWindowEditingTest, DuplicateOpensACopyWithTheNextNameAsAnAdd) {
               okText = editor->findChild<QPushButton*>(QStringLiteral("okButton"))->text();
               ConfirmEditor(editor);
             });
-  EXPECT_EQ(name, QStringLiteral("Config001"));
+  EXPECT_EQ(name, QStringLiteral("Lobby (2)"));
   EXPECT_EQ(cameras, QStringLiteral("7"));
   EXPECT_EQ(okText, QStringLiteral("Add"));
-  EXPECT_EQ(Names(), (QStringList{"Lobby", "Config001"}));
+  EXPECT_EQ(Names(), (QStringList{"Lobby", "Lobby (2)"}));
   EXPECT_EQ(Row(1)[3], QStringLiteral("7"));
   EXPECT_EQ(SelectedRow(), 1);
   Undo();
@@ -430,16 +431,20 @@ TEST_F(MainWindowEditingTest, EnterAndF2OnARowEditItAndOnlyALeftDoubleClickDoes)
 }
 
 TEST_F(MainWindowEditingTest, TabOrderAndFixedColumns) {
-  const QStringList documented = {"closeButton",  "configList",   "addButton",
-                                  "deleteButton", "editButton",   "availableStorageEdit",
-                                  "unitList",     "durationEdit", "saveButton",
-                                  "loadButton",   "printButton"};
+  // As the screen shows them: the list and its buttons, the planning groups left to right,
+  // the "Network and Disks" group top to bottom, the row of commands left to right.
+  const QStringList documented = {
+      "configList",        "addButton",     "deleteButton",       "editButton",
+      "durationEdit",      "availableStorageEdit", "unitList",    "diskSizeSpin",
+      "raidLevelList",     "disksPerArraySpin",    "hotSparesSpin", "reservePercentSpin",
+      "exportCsvButton",   "projectButton", "saveButton",         "loadButton",
+      "paperSizeList",     "printButton",   "closeButton"};
   QStringList order;
-  QWidget* widget = Find<QPushButton>("closeButton");
+  QWidget* widget = List();
   do {
     if (documented.contains(widget->objectName())) order << widget->objectName();
     widget = widget->nextInFocusChain();
-  } while (widget != Find<QPushButton>("closeButton"));
+  } while (widget != List());
   EXPECT_EQ(order, documented);
 
   EXPECT_FALSE(List()->header()->sectionsMovable());

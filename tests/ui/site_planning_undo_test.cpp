@@ -169,8 +169,7 @@ TEST_F(SitePlanningUndoTest, SaveAfterAChangeMakesItClean) {
   StartWithASavedPlan();
   auto* spares = Find<QSpinBox>("hotSparesSpin");
   Step(spares, Qt::Key_Up, 1);
-  desktop_.QueueSavePath(QString::fromStdString((folder_ / "plan.xml").string()));
-  Click("saveButton");
+  Click("saveButton");  // to plan.xml, without asking again
   EXPECT_FALSE(window_->isWindowModified());
   desktop_.ClearCalls();
   desktop_.QueueAnswer(false);  // a saved plan gets the plain close question

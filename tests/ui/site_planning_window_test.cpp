@@ -2,6 +2,8 @@
 // export and Ctrl+C on the list.
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -141,9 +143,10 @@ TEST_F(SitePlanningWindowTest, OddRaid10ArrayIsShownAsTheOneUsed) {
 
 TEST_F(SitePlanningWindowTest, DiskInputsAreSavedWithThePlan) {
   LoadConfigs({Named("Gate")});
+  // The set came from a file; Save As writes it under other names.
   const QString plain = Path("plain.xml");
   desktop_.QueueSavePath(plain);
-  Click("saveButton");
+  window_->findChild<QAction*>(QStringLiteral("saveAsAction"))->trigger();
   EXPECT_EQ(ReadFile(plain).find("SitePlanning"), std::string::npos);
 
   Find<QComboBox>("raidLevelList")->setCurrentText(QStringLiteral("RAID 6"));
@@ -152,7 +155,7 @@ TEST_F(SitePlanningWindowTest, DiskInputsAreSavedWithThePlan) {
   const SitePlanning saved = window_->Site();
   const QString path = Path("raid6.xml");
   desktop_.QueueSavePath(path);
-  Click("saveButton");
+  window_->findChild<QAction*>(QStringLiteral("saveAsAction"))->trigger();
 
   desktop_.QueueOpenPath(plain);  // a plan without disk inputs brings the defaults back
   Click("loadButton");

@@ -1,0 +1,69 @@
+#pragma once
+// The configuration list with its commands above it, the storage chart below it and the total
+// storage per day: a view of the plan's set. Several rows can be selected; Enter, F2 and a
+// left double click on a row ask for it to be edited, Ctrl+C copies the selected rows.
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CameraConfigs;
+class ConfigListModel;
+class QAction;
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QTreeView;
+class StorageChart;
+
+class ConfigListPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  // configs must outlive the panel.
+  explicit ConfigListPanel(const CameraConfigs& configs, QWidget* parent = nullptr);
+  ~ConfigListPanel() override;
+
+  QTreeView* List() const { return list_; }
+  QPushButton* AddButton() const { return addButton_; }
+  QPushButton* DeleteButton() const { return deleteButton_; }
+  QPushButton* EditButton() const { return editButton_; }
+
+  // The menu of a row (the commands on rows) and of the space beside them (all commands).
+  void SetContextMenus(QList<QAction*> rowActions, QList<QAction*> otherActions);
+
+  // The set changed: rows, total and chart again; selects selectSlot's row, else the row at
+  // fallbackRow or the last one.
+  void ShowConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow,
+                   const QString& storagePerDayText);
+  // The selected rows, top to bottom.
+  std::vector<uint32_t> SelectedRows() const;
+  // The first selected row from the top; none without a selection.
+  std::optional<uint32_t> FirstSelectedRow() const;
+  // Puts the selected rows on the clipboard, tab-separated.
+  void CopySelectedRows() const;
+
+ signals:
+  void EditRowRequested(uint32_t row);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* BuildListAndChart();
+  void OnContextMenu(const QPoint& position);
+
+  const CameraConfigs& configs_;
+  std::unique_ptr<ConfigListModel> model_;
+  QList<QAction*> rowActions_;
+  QList<QAction*> otherActions_;
+
+  // Owned by their Qt parents.
+  QTreeView* list_ = nullptr;
+  StorageChart* chart_ = nullptr;
+  QLabel* storagePerDayLabel_ = nullptr;
+  QPushButton* addButton_ = nullptr;
+  QPushButton* deleteButton_ = nullptr;
+  QPushButton* editButton_ = nullptr;
+};
