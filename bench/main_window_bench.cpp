@@ -29,6 +29,7 @@ class BenchDesktop final : public Desktop {
   int messages = 0;
 
   void Inform(QWidget*, const QString&, const QString&) override { ++messages; }
+  void Warn(QWidget*, const QString&, const QString&) override { ++messages; }
   bool Ask(QWidget*, const QString&, const QString&) override { return true; }
   bool AskDefaultNo(QWidget*, const QString&, const QString&, const QString&) override {
     return true;

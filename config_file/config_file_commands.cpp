@@ -93,7 +93,8 @@ std::string ConfigFileSavePath(std::string chosenPath) {
   return chosenPath;
 }
 
-SaveOutcome SaveConfiguration(const Plan& plan, const std::string& utf8Path) {
-  if (plan.configs.UsedCount() == 0) return SaveOutcome::NothingToSave;
-  return WritePlanFile(plan, utf8Path) ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
+SaveResult SaveConfiguration(const Plan& plan, const std::string& utf8Path) {
+  if (plan.configs.UsedCount() == 0) return {SaveOutcome::NothingToSave, 0};
+  const int error = WritePlanFileError(plan, utf8Path);
+  return {error == 0 ? SaveOutcome::Saved : SaveOutcome::WriteFailed, error};
 }

@@ -75,6 +75,14 @@ enum class SaveOutcome {
 // The chosen path with ".xml" appended unless it holds ".xml" somewhere (case-sensitive).
 std::string ConfigFileSavePath(std::string chosenPath);
 
+// What a Save did, and why a write failed: an error number for file_io::ErrorText. Compares
+// with its outcome, which is all most callers need.
+struct SaveResult {
+  SaveOutcome outcome = SaveOutcome::Saved;
+  int error = 0;
+  bool operator==(SaveOutcome other) const { return outcome == other; }
+};
+
 // Writes the configurations in use with the plan's inputs. Call ConfigFileSavePath first;
 // check for NothingToSave before asking for a path with plan.configs.UsedCount() == 0.
-SaveOutcome SaveConfiguration(const Plan& plan, const std::string& utf8Path);
+SaveResult SaveConfiguration(const Plan& plan, const std::string& utf8Path);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <new>
 #include <memory>
 #include <string_view>
 #include <variant>
@@ -274,15 +277,21 @@ std::string ComposeToText(const ConfigData* slots, uint32_t count, const Plannin
   return out.Take();
 }
 
-bool WriteToFile(const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
-                 const SitePlanning& site, const ProjectDetails& project,
-                 const std::string& utf8Path) {
+// 0 when written; otherwise the error number of the first failure.
+int WriteToFile(const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
+                const SitePlanning& site, const ProjectDetails& project,
+                const std::string& utf8Path) {
   try {
     file_io::FileReplacement file(PathFromUtf8(utf8Path));
     LineWriter out(&file);
-    return Compose(out, slots, count, inputs, site, project) && file.Commit();
-  } catch (const std::exception&) {  // no memory, no random source, file system errors
-    return false;
+    if (Compose(out, slots, count, inputs, site, project) && file.Commit()) return 0;
+    return file.Error() != 0 ? file.Error() : EIO;
+  } catch (const std::filesystem::filesystem_error& error) {
+    return error.code().value() != 0 ? error.code().value() : EIO;
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  } catch (const std::exception&) {  // no random source
+    return EIO;
   }
 }
 
@@ -299,7 +308,7 @@ bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t available
                      const std::string& unit, const std::string& utf8Path,
                      double expectedRecordDurationDays) {
   return WriteToFile(slots, count, {availableStorageSpace, expectedRecordDurationDays, unit}, {},
-                     {}, utf8Path);
+                     {}, utf8Path) == 0;
 }
 
 std::string ComposePlanFile(const Plan& plan) {
@@ -308,6 +317,10 @@ std::string ComposePlanFile(const Plan& plan) {
 }
 
 bool WritePlanFile(const Plan& plan, const std::string& utf8Path) {
+  return WritePlanFileError(plan, utf8Path) == 0;
+}
+
+int WritePlanFileError(const Plan& plan, const std::string& utf8Path) {
   return WriteToFile(plan.configs.Slots(), plan.configs.UsedCount(), plan.planning, plan.disks,
                      plan.project, utf8Path);
 }

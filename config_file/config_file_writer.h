@@ -17,6 +17,8 @@ std::string ComposePlanFile(const Plan& plan);
 // replaces the target only once every byte is written, so neither a failure nor a power cut
 // leaves a partial file. True when the file was written completely.
 bool WritePlanFile(const Plan& plan, const std::string& utf8Path);
+// The same, giving why it failed: 0 when written, else an error number for file_io::ErrorText.
+int WritePlanFileError(const Plan& plan, const std::string& utf8Path);
 
 // The same for the first count slots and the three planning inputs alone: a plan with the
 // default disk inputs and no project details.

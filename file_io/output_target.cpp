@@ -59,4 +59,11 @@ std::string ErrorText(int error) {
   }
 }
 
+std::string WriteFailureText(std::string_view whatFailed, int error, const std::string& path) {
+  std::string text(whatFailed);
+  text += '\n';
+  if (error != 0) text += ErrorText(error) + '\n';
+  return text + path;
+}
+
 }  // namespace file_io

@@ -5,6 +5,7 @@
 // whatever path or link names that file (compared by device and inode).
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace file_io {
 
@@ -28,5 +29,9 @@ int CheckOutputDescriptor(int fd, const std::filesystem::path& madeFrom);
 
 // The system's text for its error numbers ("No space left on device"), ours for the above.
 std::string ErrorText(int error);
+
+// The message of a failed write, as every writer gives it: what failed, the reason (left out
+// for 0) and the path, each on a line of its own.
+std::string WriteFailureText(std::string_view whatFailed, int error, const std::string& path);
 
 }  // namespace file_io

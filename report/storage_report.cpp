@@ -124,9 +124,7 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
 
 std::string WriteFailureText(const std::string& libraryText, int systemError,
                              const std::string& path) {
-  std::string text = libraryText + "\n";
-  if (systemError != 0) text += file_io::ErrorText(systemError) + "\n";
-  return text + path;
+  return file_io::WriteFailureText(libraryText, systemError, path);
 }
 
 SummaryLayout SummaryLayoutFor(size_t configCount) {

@@ -8,15 +8,17 @@
 #include "config_file/config_file_commands.h"
 #include "config_file/utf8_path.h"
 #include "file_io/file_replacement.h"
+#include "file_io/output_target.h"
 #include "ui/desktop.h"
 #include "ui/program_identity.h"
 
 namespace {
 
 // Replaced as the plan and the report are, so a failure leaves any previous file as it was.
-bool WriteWholeFile(const QString& path, const std::string& bytes, const QString& planPath) {
+// 0 when written, else why not.
+int WriteWholeFile(const QString& path, const std::string& bytes, const QString& planPath) {
   return file_io::ReplaceFileWith(PathFromUtf8(path.toStdString()), bytes,
-                                  PathFromUtf8(planPath.toStdString())) == 0;
+                                  PathFromUtf8(planPath.toStdString()));
 }
 
 }  // namespace
@@ -33,8 +35,10 @@ void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& 
       desktop.ChooseSavePath(owner, QStringLiteral("Select path to export the configuration list"),
                              QStringLiteral("ConfigList.csv"), QStringLiteral("csv"));
   if (!chosen) return;
-  if (!WriteWholeFile(*chosen, ComposeConfigListCsv(configs), planPath)) {
-    desktop.Inform(owner, ProgramTitle(), QStringLiteral("Error in exporting configuration list."));
+  if (const int error = WriteWholeFile(*chosen, ComposeConfigListCsv(configs), planPath)) {
+    desktop.Warn(owner, ProgramTitle(),
+                 QString::fromStdString(file_io::WriteFailureText(
+                     "Error in exporting configuration list.", error, chosen->toStdString())));
   }
 }
 

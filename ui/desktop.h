@@ -13,6 +13,8 @@ class Desktop {
 
   // A message with one OK button, owned by the window that shows it.
   virtual void Inform(QWidget* owner, const QString& title, const QString& text) = 0;
+  // The same with the warning icon: something the user asked for did not happen.
+  virtual void Warn(QWidget* owner, const QString& title, const QString& text) = 0;
   // A question with Yes and No buttons; true for Yes.
   virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
   // A question whose safe answer is No, the default button; detail is shown under the text.

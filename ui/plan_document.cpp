@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "config_file/config_file_commands.h"
+#include "file_io/output_target.h"
 #include "report/report_content.h"
 #include "report/report_font.h"
 #include "ui/config_list_export_command.h"
@@ -158,9 +159,11 @@ bool PlanDocument::SaveAs() {
 }
 
 bool PlanDocument::WriteTo(const std::string& path) {
-  if (SaveConfiguration(plan_, path) != SaveOutcome::Saved) {
-    desktop_.Inform(dialogOwner_, ProgramTitle(),
-                    QStringLiteral("Error in saving configuration file."));
+  const SaveResult saved = SaveConfiguration(plan_, path);
+  if (saved != SaveOutcome::Saved) {
+    desktop_.Warn(dialogOwner_, ProgramTitle(),
+                  FromUtf8(file_io::WriteFailureText("Error in saving configuration file.",
+                                                     saved.error, path)));
     return false;
   }
   filePath_ = QString::fromStdString(path);
@@ -248,7 +251,7 @@ void PlanDocument::Print(PaperSize paper) {
   }
   const StorageReportResult result = WriteStorageReport(content, path, ToUtf8(filePath_));
   if (!result.written) {
-    desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(result.errorText));
+    desktop_.Warn(dialogOwner_, ProgramTitle(), FromUtf8(result.errorText));
     return;
   }
   const QString written = QString::fromStdString(path);

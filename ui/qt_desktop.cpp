@@ -22,6 +22,11 @@ void QtDesktop::Inform(QWidget* owner, const QString& title, const QString& text
   box.exec();
 }
 
+void QtDesktop::Warn(QWidget* owner, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
 bool QtDesktop::Ask(QWidget* owner, const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
   box.setDefaultButton(QMessageBox::Yes);

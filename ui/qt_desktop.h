@@ -6,6 +6,7 @@
 class QtDesktop final : public Desktop {
  public:
   void Inform(QWidget* owner, const QString& title, const QString& text) override;
+  void Warn(QWidget* owner, const QString& title, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
   bool AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
                     const QString& detail) override;

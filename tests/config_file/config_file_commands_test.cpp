@@ -368,8 +368,10 @@ TEST(SaveConfiguration, EmptySetOrUnwritablePathIsReported) {
   EXPECT_EQ(SaveConfiguration(empty, folder.File("c.xml")), SaveOutcome::NothingToSave);
   EXPECT_EQ(folder.EntryCount(), 0u);
   const Model model;
-  EXPECT_EQ(SaveConfiguration(model.PlanWithUnit("TB"), folder.File("missing/c.xml")),
-            SaveOutcome::WriteFailed);
+  const SaveResult missingFolder = SaveConfiguration(model.PlanWithUnit("TB"),
+                                                     folder.File("missing/c.xml"));
+  EXPECT_EQ(missingFolder.outcome, SaveOutcome::WriteFailed);
+  EXPECT_EQ(missingFolder.error, ENOENT);
 }
 
 TEST(SaveConfiguration, DiskFullHalfWayKeepsThePreviousFile) {
@@ -380,7 +382,9 @@ TEST(SaveConfiguration, DiskFullHalfWayKeepsThePreviousFile) {
   disk.bytesUntilFull = 2000;  // of about 6,000
   {
     const file_io::ScopedFileSystemCalls installed(disk);
-    EXPECT_EQ(SaveConfiguration(model.PlanWithUnit("TB"), path), SaveOutcome::WriteFailed);
+    const SaveResult full = SaveConfiguration(model.PlanWithUnit("TB"), path);
+    EXPECT_EQ(full.outcome, SaveOutcome::WriteFailed);
+    EXPECT_EQ(full.error, ENOSPC);
   }
   EXPECT_EQ(ReadBytes(path), "previous");
   EXPECT_EQ(folder.EntryCount(), 1u);

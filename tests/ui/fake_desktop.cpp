@@ -26,6 +26,10 @@ void FakeDesktop::Inform(QWidget* owner, const QString& title, const QString& te
   Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}, {}, false});
 }
 
+void FakeDesktop::Warn(QWidget* owner, const QString& title, const QString& text) {
+  Record({DesktopCall::Kind::Warn, owner, title, text, {}, {}, {}, false});
+}
+
 bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text) {
   Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}, {}, false});
   return Next(answers_, title, false);

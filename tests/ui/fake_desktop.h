@@ -16,8 +16,10 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 struct DesktopCall {
-  enum class Kind { Inform, Ask, AskSaveChanges, ChooseSavePath, ChooseOpenPath, ChooseOpenPaths,
-              OpenDocument };
+  enum class Kind {
+    Inform, Warn, Ask, AskSaveChanges, ChooseSavePath, ChooseOpenPath, ChooseOpenPaths,
+    OpenDocument
+  };
   Kind kind = Kind::Inform;
   QWidget* owner = nullptr;
   QString title;
@@ -50,6 +52,7 @@ class FakeDesktop final : public Desktop {
   }
 
   void Inform(QWidget* owner, const QString& title, const QString& text) override;
+  void Warn(QWidget* owner, const QString& title, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
   bool AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
                     const QString& detail) override;

@@ -217,10 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowEditingTest, AFailedSaveKeepsTheWindowAndTheWork) {
   AddConfig();
   desktop_.QueueSaveChoice(SaveChoice::Save);
-  desktop_.QueueSavePath(QString::fromStdString((folder_ / "missing" / "plan.xml").string()));
+  const QString path = QString::fromStdString((folder_ / "missing" / "plan.xml").string());
+  desktop_.QueueSavePath(path);
   Click("closeButton");
   EXPECT_TRUE(window_->isVisible());
-  EXPECT_EQ(desktop_.Calls().back().text, QStringLiteral("Error in saving configuration file."));
+  EXPECT_EQ(desktop_.Calls().back().kind, DesktopCall::Kind::Warn);
+  EXPECT_EQ(desktop_.Calls().back().text,
+            QStringLiteral("Error in saving configuration file.\nNo such file or directory\n") +
+                path);
   EXPECT_TRUE(window_->isWindowModified());
 }
 

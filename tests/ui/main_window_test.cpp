@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, PrintIntoAMissingFolderShowsTheErrorAndOpensNothing) {
   desktop_.QueueSavePath(path);
   Click("printButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
-  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Inform);
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Warn);
   EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
   EXPECT_EQ(desktop_.Calls()[1].text,
             QStringLiteral("Internal library error.\nNo such file or directory\n") + path);
@@ -366,11 +366,15 @@ TEST_F(MainWindowTest, FailedLoadsAndSavesChangeNothing) {
   }
 
   desktop_.ClearCalls();
-  desktop_.QueueSavePath(QString::fromStdString((folder_ / "missing" / "plan.xml").string()));
+  const QString missing = QString::fromStdString((folder_ / "missing" / "plan.xml").string());
+  desktop_.QueueSavePath(missing);
   Click("saveButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Warn);
   EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
-  EXPECT_EQ(desktop_.Calls()[1].text, QStringLiteral("Error in saving configuration file."));
+  EXPECT_EQ(desktop_.Calls()[1].text,
+            QStringLiteral("Error in saving configuration file.\nNo such file or directory\n") +
+                missing);
 }
 
 TEST_F(MainWindowTest, AddIsRefusedWhenALoadedSetIsAtTheLimit) {

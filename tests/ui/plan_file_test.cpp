@@ -155,7 +155,10 @@ TEST_F(PlanFileTest, SaveToALoadedFileThatCannotBeWrittenKeepsTheWork) {
   desktop_.QueueSaveChoice(SaveChoice::Save);
   Click("closeButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
-  EXPECT_EQ(desktop_.Calls()[1].text, QStringLiteral("Error in saving configuration file."));
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Warn);
+  EXPECT_EQ(desktop_.Calls()[1].text,
+            QStringLiteral("Error in saving configuration file.\nIs a directory, not a regular "
+                           "file\n") + plan);
   EXPECT_TRUE(window_->isVisible());
   EXPECT_TRUE(window_->isWindowModified());
   EXPECT_EQ(Available()->text(), QStringLiteral("8"));

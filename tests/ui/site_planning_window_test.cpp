@@ -230,8 +230,11 @@ TEST_F(SitePlanningWindowTest, CsvExportReadsBack) {
   desktop_.QueueSavePath(Path("missing/list.csv"));
   Click("exportCsvButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Warn);
   EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
-  EXPECT_EQ(desktop_.Calls()[1].text, QStringLiteral("Error in exporting configuration list."));
+  EXPECT_EQ(desktop_.Calls()[1].text,
+            QStringLiteral("Error in exporting configuration list.\nNo such file or directory\n") +
+                Path("missing/list.csv"));
 }
 
 // Neither the export nor the report replaces the plan the window holds, under any name.
@@ -245,7 +248,7 @@ TEST_F(SitePlanningWindowTest, ExportAndPrintNeverReplaceThePlan) {
     desktop_.QueueSavePath(Path(button == std::string("printButton") ? "plan-link.pdf" : "plan.xml"));
     Click(button);
     ASSERT_EQ(desktop_.Calls().size(), 2u);
-    EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Inform);
+    EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Warn);
     EXPECT_EQ(ReadFile(Path("plan.xml")), plan);
   }
   EXPECT_TRUE(desktop_.Calls()[1].text.startsWith(QStringLiteral("Is the plan it is made from")))
