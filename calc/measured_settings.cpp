@@ -106,6 +106,10 @@ void NoteDifferences(std::span<const MeasuredVideo> recordings, const MeasuredVi
 
 }  // namespace
 
+bool MeasurementStillHolds(double measuredAverageKbps, bool autoBitRate, uint32_t bitRateKbps) {
+  return !autoBitRate && bitRateKbps == BitRateFromAverage(measuredAverageKbps);
+}
+
 uint32_t BitRateFromAverage(double averageKbps) {
   if (!std::isfinite(averageKbps)) return 1;
   return WithinLimit(averageKbps, LimitOf(NumericInput::VideoBitRate).largest);

@@ -33,6 +33,10 @@ struct MeasuredSettings {
 // editor takes.
 uint32_t BitRateFromAverage(double averageKbps);
 
+// A measurement still says where the bit-rate came from while the automatic bit-rate is off and
+// the bit-rate is still the one its average gave; a bit-rate typed afterwards makes it stale.
+bool MeasurementStillHolds(double measuredAverageKbps, bool autoBitRate, uint32_t bitRateKbps);
+
 // The resolution, frame rate and encoding come from the recording that stands for the most
 // hours (the first of equals); the bit-rate is the given average over the day. A current
 // resolution with the measured width and height is kept (the list names some sizes twice).

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "calc/bitrate_estimate.h"
+#include "calc/measured_settings.h"
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
 #include "ui/desktop.h"
@@ -391,9 +392,8 @@ void zkDlgRecordingConfig::OnMeasure() {
     EditOf(NumericInput::FrameRate)->setText(QString::number(*settings.frameRate));
   EditOf(NumericInput::VideoBitRate)->setText(QString::number(settings.bitRateKbps));
   ReadNumericValues();
-  // Where the bit-rate came from belongs here once the record can hold it: dialog.Recordings()
-  // (names without folders, hours, figures), the date, and the day's average and peak; OK
-  // would keep it only while the bit-rate is still BitRateFromAverage of that average.
+  // OK keeps it only while the bit-rate is still the measured one.
+  working_.Measurement = dialog.Measurement();
 }
 
 void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& text) {
@@ -416,6 +416,9 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MetaDataRecordingEnabled = ListText(metaDataList_);
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
+  if (!MeasurementStillHolds(working_.Measurement.AverageKbps, working_.AutoCalBitRate,
+                             working_.VideoBitRate))
+    working_.Measurement = {};
 
   if (mode_ == Mode::Add && isNameAvailable_ && !isNameAvailable_(working_.ConfigName)) {
     desktop_.Inform(this, kValidationErrorTitle, kDuplicateNameText);

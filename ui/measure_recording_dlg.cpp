@@ -15,6 +15,7 @@
 #include "calc/text_format.h"
 #include "media/day_average.h"
 #include "ui/desktop.h"
+#include "ui/measurement_record.h"
 #include "ui/recording_measurer.h"
 
 namespace {
@@ -239,6 +240,7 @@ void MeasureRecordingDlg::ShowRow(int row) {
 
 void MeasureRecordingDlg::ShowAverage() {
   settings_ = {};
+  measurement_ = {};
   settingsLabel_->clear();
   notesLabel_->clear();
   applyButton_->setEnabled(false);
@@ -249,6 +251,7 @@ void MeasureRecordingDlg::ShowAverage() {
   std::vector<double> hours;
   std::vector<media::RecordingShare> shares;
   std::vector<MeasuredVideo> videos;
+  std::vector<MeasuredFile> files;
   for (const Recording& recording : recordings_) {
     if (FiguresOf(recording) == nullptr) {
       averageLabel_->setText(FileName(recording.path) +
@@ -259,6 +262,8 @@ void MeasureRecordingDlg::ShowAverage() {
     hours.push_back(recording.hours);
     shares.push_back({FiguresOf(recording), recording.hours});
     videos.push_back(VideoOf(recording));
+    files.push_back(
+        {FileName(recording.path).toStdString(), recording.hours, FiguresOf(recording)});
   }
   if (recordings_.empty()) {
     averageLabel_->setText(QStringLiteral("Add the recordings of the camera to measure them."));
@@ -282,6 +287,7 @@ void MeasureRecordingDlg::ShowAverage() {
     notesLabel_->setText(QStringLiteral("Cannot apply: ") + Text(*settings_.refusal));
     return;
   }
+  measurement_ = MeasurementRecord(files, day, TodaysDate());
   QStringList lines;
   lines << QStringLiteral("Resolution: ") +
                (settings_.resolution ? Text(*settings_.resolution) : QStringLiteral("unchanged"));

@@ -2,7 +2,7 @@
 // "Measure from Recording": measures recordings of one camera (a day clip and a night clip,
 // say), shows each one's figures beside the hours of the day it stands for, their
 // time-weighted average, and what the configuration takes from them. Apply closes it accepted;
-// the editor then sets its inputs from Settings().
+// the editor then sets its inputs from Settings() and keeps Measurement().
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/bitrate_measurement.h"
 #include "calc/measured_settings.h"
 #include "media/measure_recording.h"
 
@@ -41,6 +42,8 @@ class MeasureRecordingDlg : public QDialog {
 
   // What the configuration takes; complete once Apply was clicked.
   const MeasuredSettings& Settings() const { return settings_; }
+  // Where the bit-rate came from, measured today; complete once Apply was clicked.
+  const BitRateMeasurement& Measurement() const { return measurement_; }
   const std::vector<Recording>& Recordings() const { return recordings_; }
 
   // Close and Escape: a measurement still running is cancelled.
@@ -62,6 +65,7 @@ class MeasureRecordingDlg : public QDialog {
   std::vector<Recording> recordings_;
   std::vector<size_t> measuring_;  // the positions of the recordings being measured
   MeasuredSettings settings_;
+  BitRateMeasurement measurement_;
   std::unique_ptr<RecordingMeasurer> measurer_;
 
   // Widgets are owned by their Qt parents.

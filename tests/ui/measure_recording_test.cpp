@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,11 +16,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "calc/measured_settings.h"
+#include "config_file/config_file_writer.h"
 #include "media/day_average.h"
 #include "tests/media/clips.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/dlg_recording_config.h"
 #include "ui/measure_recording_dlg.h"
+#include "ui/measurement_record.h"
 
 namespace {
 
@@ -163,6 +167,83 @@ TEST_F(MeasureFromRecordingTest, AppliesTheTimeWeightedFiguresOfADayAndANightCli
   EXPECT_EQ(Child<QLabel>(editor_.get(), "storagePerDayLabel")->text().toStdString(), perDay);
   EXPECT_NE(working.GetStoragePerDayTB(), before_.GetStoragePerDayTB());
 }
+
+TEST_F(MeasureFromRecordingTest, OkKeepsWhereTheBitRateCameFromAndThePlanSavesIt) {
+  const std::string day = DayClip();
+  const std::string night = NightClip();
+  ASSERT_FALSE(day.empty());
+  ASSERT_FALSE(night.empty());
+  const auto dayFigures = std::get<media::RecordingFigures>(media::MeasureFile(day));
+  const auto nightFigures = std::get<media::RecordingFigures>(media::MeasureFile(night));
+  const media::RecordingShare shares[] = {{&dayFigures, 12}, {&nightFigures, 12}};
+  const media::DayAverage expected = media::AverageOverDay(shares);
+  const std::string dayName = QFileInfo(QString::fromStdString(day)).fileName().toStdString();
+
+  Measure(Paths({day, night}), [&](QDialog* measure) { Click(measure, "applyButton"); });
+  QTest::mouseClick(Child<QPushButton>(editor_.get(), "okButton"), Qt::LeftButton);
+
+  const BitRateMeasurement& kept = record_.Measurement;
+  ASSERT_EQ(kept.Recordings.size(), 2u);
+  EXPECT_EQ(kept.Recordings[0].FileName, dayName);
+  EXPECT_EQ(kept.Recordings[1].FileName, "ui_night.mkv");
+  for (const MeasuredRecording& recording : kept.Recordings) {
+    EXPECT_EQ(recording.Hours, 12);
+    EXPECT_EQ(recording.Date, TodaysDate());
+  }
+  EXPECT_EQ(kept.Recordings[0].Codec, "H.264");
+  EXPECT_EQ(kept.Recordings[0].Width, 320u);
+  EXPECT_EQ(kept.Recordings[0].Frames, dayFigures.video.frames);
+  EXPECT_EQ(kept.Recordings[1].PeakKbps, nightFigures.video.peakKbps);
+  EXPECT_EQ(kept.AverageKbps, expected.averageKbps);
+  EXPECT_EQ(kept.PeakKbps, expected.peakKbps);
+  EXPECT_EQ(record_.VideoBitRate, BitRateFromAverage(expected.averageKbps));
+  EXPECT_TRUE(IsPlausible(kept));
+
+  Plan plan;
+  plan.configs.SetCapacity(1);
+  record_.ConfigName = "Gate";
+  plan.configs.RestoreConfig(0, record_);
+  const std::string file = ComposePlanFile(plan);
+  const size_t element = file.find("<Measurement>");
+  ASSERT_NE(element, std::string::npos) << file;
+  EXPECT_NE(file.find("<FileName>" + dayName + "</FileName>", element), std::string::npos);
+  EXPECT_NE(file.find("<FileName>ui_night.mkv</FileName>", element), std::string::npos);
+  EXPECT_NE(file.find("<Date>" + TodaysDate() + "</Date>", element), std::string::npos);
+}
+
+// A change to the bit-rate after Apply leaves it no longer measured: OK drops the stale source.
+struct StaleCase {
+  const char* name;
+  std::function<void(QWidget* editor)> change;
+};
+
+void PrintTo(const StaleCase& c, std::ostream* out) { *out << c.name; }
+
+class MeasurementStaleTest : public MeasureFromRecordingTest,
+                             public testing::WithParamInterface<StaleCase> {};
+
+TEST_P(MeasurementStaleTest, OkClearsTheMeasurement) {
+  const std::string day = DayClip();
+  ASSERT_FALSE(day.empty());
+  Measure(Paths({day}), [&](QDialog* measure) { Click(measure, "applyButton"); });
+  ASSERT_FALSE(editor_->WorkingRecord().Measurement.IsEmpty());
+  GetParam().change(editor_.get());
+  QTest::mouseClick(Child<QPushButton>(editor_.get(), "okButton"), Qt::LeftButton);
+  EXPECT_TRUE(record_.Measurement.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasurementStaleTest,
+    testing::Values(StaleCase{"ABitRateTypedByHand",
+                              [](QWidget* editor) {
+                                auto* edit = Child<QLineEdit>(editor, "bitRateEdit");
+                                edit->selectAll();
+                                QTest::keyClicks(edit, QString::number(edit->text().toUInt() + 1));
+                              }},
+                    StaleCase{"TheAutomaticBitRateTurnedOn", [](QWidget* editor) {
+                                QTest::mouseClick(Child<QCheckBox>(editor, "autoBitRateCheck"),
+                                                  Qt::LeftButton);
+                              }}));
 
 TEST_F(MeasureFromRecordingTest, ASizeOutsideTheListTakesTheNearestAndSaysSo) {
   const std::string odd = OddSizeClip();

@@ -1,0 +1,23 @@
+#pragma once
+// The record of where a measured bit-rate came from, built from the dialog's recordings
+// without any widget, so the editor can keep it with the configuration.
+#include <span>
+#include <string>
+
+#include "calc/bitrate_measurement.h"
+#include "media/day_average.h"
+#include "media/recording_figures.h"
+
+struct MeasuredFile {
+  std::string fileName;  // without its folder
+  double hours = 0;
+  const media::RecordingFigures* figures = nullptr;
+};
+
+// Today's local date as "YYYY-MM-DD".
+std::string TodaysDate();
+
+// Every file with its figures, measured on date, and the day's average and peak; nothing when
+// the record would not pass IsPlausible (a name a plan file could not hold back, say).
+BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files,
+                                     const media::DayAverage& day, const std::string& date);
