@@ -173,7 +173,13 @@ QList<QWidget*> SitePlanningPanel::InTabOrder() const {
 void SitePlanningPanel::ShowSetChanged() {
   totals_ = SumSite(configs_);
   camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras)));
-  networkLoadLabel_->setText(FromUtf8(NetworkLoadText(totals_.NetworkLoadMbps)));
+  QString networkLoad = FromUtf8(NetworkLoadText(totals_.NetworkLoadMbps));
+  // Measured recordings also tell the busiest second, which the network must carry.
+  if (totals_.MeasuredPeak) {
+    networkLoad += QStringLiteral(", at peak %1 (measured)")
+                       .arg(FromUtf8(NetworkLoadText(totals_.NetworkPeakLoadMbps)));
+  }
+  networkLoadLabel_->setText(networkLoad);
   writeRateLabel_->setText(FromUtf8(WriteRateText(totals_.AverageWriteRateMBps)));
   ShowPlanningChanged();
 }

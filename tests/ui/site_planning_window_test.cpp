@@ -89,6 +89,32 @@ class SitePlanningWindowTest : public testing::Test {
   std::unique_ptr<COstrelStorageSpaceCalculatorDlg> window_;
 };
 
+// A configuration whose bit-rate was measured adds its busiest second beside the average load.
+TEST_F(SitePlanningWindowTest, NetworkLoadShowsTheMeasuredPeak) {
+  ConfigData measured = Named("Gate", 12);
+  MeasuredRecording day;
+  day.FileName = "day.mp4";
+  day.Date = "2026-12-16";
+  day.Hours = 24;
+  day.Codec = "H.264";
+  day.Width = 1920;
+  day.Height = 1080;
+  day.FrameRate = 25;
+  day.DurationSeconds = 60;
+  day.Frames = 1500;
+  day.KeyframeInterval = 50;
+  day.AverageKbps = 1024;
+  day.PeakKbps = 2000;
+  measured.Measurement.Recordings = {day};
+  measured.Measurement.AverageKbps = 1024;
+  measured.Measurement.PeakKbps = 2000;
+  LoadConfigs({measured, Named("Door", 1)});
+  EXPECT_EQ(Label("siteNetworkLoadLabel"),
+            QStringLiteral("13.312 Mbit/s, at peak 25.024 Mbit/s (measured)"));
+  LoadConfigs({Named("Door", 1)});
+  EXPECT_EQ(Label("siteNetworkLoadLabel"), QStringLiteral("1.024 Mbit/s"));
+}
+
 TEST_F(SitePlanningWindowTest, GroupShowsTotalsAndDisksLive) {
   EXPECT_EQ(Find<QWidget>("sitePlanningGroup")->property("title").toString(),
             QStringLiteral("Network and Disks"));
