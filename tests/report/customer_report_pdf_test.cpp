@@ -13,6 +13,7 @@
 #include "calc/vocabularies.h"
 #include "report/report_content.h"
 #include "report/storage_report_composer.h"
+#include "tests/report/report_folder_fixture.h"
 #include "tests/reportwriter/pdf_inspector.h"
 
 namespace {
@@ -58,29 +59,7 @@ struct Plan {
   }
 };
 
-class CustomerReport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // The process id keeps two runs of the suite at the same time apart.
-    folder_ = std::filesystem::temp_directory_path() /
-              ("customer_report_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path Write(const StorageReportContent& content,
-                              const std::string& name = "report.pdf") {
-    const std::filesystem::path path = folder_ / name;
-    const StorageReportResult result = WriteStorageReport(content, path.string());
-    EXPECT_TRUE(result.written) << result.errorText;
-    return path;
-  }
-
-  std::filesystem::path folder_;
-};
+class CustomerReport : public ReportFolderTest {};
 
 // Texts of the cells on a page in drawing order, without header, footer and page number.
 std::vector<const TextRun*> CellTexts(const PageContent& page) {

@@ -9,6 +9,7 @@
 
 #include "report/report_font.h"
 #include "report/storage_report_composer.h"
+#include "tests/report/report_folder_fixture.h"
 #include "tests/report/recording_writer.h"
 #include "tests/report/sample_content.h"
 #include "tests/reportwriter/pdf_inspector.h"
@@ -43,33 +44,13 @@ const std::vector<std::string>& ScriptNames() {
 const ProjectDetails kDetails = {"Projekt Łódź – 東京支社", "ООО «Северный порт»", "Nguyễn Văn An",
                                  "Σημειώσεις για τον πελάτη\n서울 지점 카메라\n日本語のメモ"};
 
-class UnicodeReport : public ::testing::Test {
+class UnicodeReport : public ReportFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("unicode_report_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path Write(const StorageReportContent& content,
-                              const std::string& name = "report.pdf") {
-    const std::filesystem::path path = folder_ / name;
-    const StorageReportResult result = WriteStorageReport(content, path.string());
-    EXPECT_TRUE(result.written) << result.errorText;
-    return path;
-  }
-
   static std::vector<ConfigData> Named(const std::vector<std::string>& names) {
     std::vector<ConfigData> configs(names.size());
     for (size_t i = 0; i < names.size(); ++i) configs[i].ConfigName = names[i];
     return configs;
   }
-
-  std::filesystem::path folder_;
 };
 
 TEST_F(UnicodeReport, EveryNameAndDetailComesBackExactlyInOneEmbeddedFontUnderAMegabyte) {
