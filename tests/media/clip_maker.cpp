@@ -80,15 +80,21 @@ std::string Clip(const std::string& name, std::vector<std::string> ffmpegArgumen
   const std::filesystem::path clip = folder / name;
   if (std::filesystem::exists(clip)) return clip.string();
   std::filesystem::create_directories(folder);
-  // Made under a name of its own and renamed, so that tests running side by side never see
-  // half a clip.
+  // Made under a name of its own and linked into place, so that tests running side by side
+  // never see half a clip.
   const std::filesystem::path partial =
       folder / (std::to_string(getpid()) + ".partial." + name);
   std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-v", "error", "-y"};
   for (std::string& argument : ffmpegArguments)
     arguments.push_back(argument == "{out}" ? partial.string() : argument);
   if (RunTool(arguments).status != 0) return {};
-  std::filesystem::rename(partial, clip);
+  // The first clip made stays: a test that measured it must not see it replaced by another
+  // process's encoding, whose bytes may differ.
+  std::error_code linkError;
+  std::filesystem::create_hard_link(partial, clip, linkError);
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+  if (linkError && !std::filesystem::exists(clip)) return {};
   return clip.string();
 }
 
