@@ -9,7 +9,7 @@
 #include <fstream>
 #include <variant>
 
-#include "media/measure_recording.h"
+#include "media/measure_passes.h"
 #include "tests/media/clip_maker.h"
 
 namespace {
@@ -72,15 +72,16 @@ std::string DifferenceFromFfprobe(const std::string& path, const media::Recordin
   return {};
 }
 
-void MeasureAndCheck(benchmark::State& state, const std::string& path, bool fromIndex) {
+void MeasureAndCheck(benchmark::State& state, const std::string& path, media::PacketPass way) {
   if (!HaveFfmpeg() || path.empty()) {
     state.SkipWithError("ffmpeg could not make the recording");
     return;
   }
   PutInPageCache(path);
   media::MeasureResult result;
+  media::PassChoice pass;
   for (auto _ : state) {
-    result = media::MeasureFile(path);
+    result = media::MeasureFile(path, {}, pass);
     benchmark::DoNotOptimize(result);
   }
   const auto* figures = std::get_if<media::RecordingFigures>(&result);
@@ -88,13 +89,13 @@ void MeasureAndCheck(benchmark::State& state, const std::string& path, bool from
     state.SkipWithError(std::get<media::MeasureError>(result).reason.c_str());
     return;
   }
-  if (figures->fromIndex != fromIndex) state.SkipWithError("read the other way than expected");
+  if (pass.taken != way) state.SkipWithError("read another way than expected");
   const std::string difference = DifferenceFromFfprobe(path, *figures);
   if (!difference.empty()) state.SkipWithError(difference.c_str());
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
 }
 
-void BM_Measure_HourMp4(benchmark::State& state) { MeasureAndCheck(state, HourMp4(), true); }
+void BM_Measure_HourMp4(benchmark::State& state) { MeasureAndCheck(state, HourMp4(), media::PacketPass::Index); }
 
 void BM_Measure_HourMp4_BareFfprobeShowPackets(benchmark::State& state) {
   const std::string& path = HourMp4();
@@ -108,7 +109,8 @@ void BM_Measure_HourMp4_BareFfprobeShowPackets(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
 }
 
-void BM_Measure_GigabyteTs(benchmark::State& state) { MeasureAndCheck(state, GigabyteTs(), false); }
+void BM_Measure_GigabyteTs(benchmark::State& state) { MeasureAndCheck(state, GigabyteTs(), media::PacketPass::TransportStreamWalk);
+}
 
 void BM_Measure_GigabyteTs_BareCat(benchmark::State& state) {
   const std::string& path = GigabyteTs();

@@ -8,14 +8,6 @@ extern "C" {
 
 namespace media {
 
-namespace {
-
-// Parameter sets, supplemental data and the first slice header fit well within this; the rest
-// of a frame is picture data that says nothing more.
-constexpr size_t kHeaderBytes = 8 * 1024;
-
-}  // namespace
-
 std::unique_ptr<FrameHeaders> FrameHeaders::ForCodec(int codecId) {
   AVCodecParserContext* parser = av_parser_init(codecId);
   if (parser == nullptr) return nullptr;

@@ -16,6 +16,10 @@ namespace media {
 
 class FrameHeaders {
  public:
+  // Parameter sets, supplemental data and the first slice header fit well within this; the
+  // rest of a frame is picture data that says nothing more.
+  static constexpr size_t kHeaderBytes = 8 * 1024;
+
   // Absent when FFmpeg has no parser for the codec.
   static std::unique_ptr<FrameHeaders> ForCodec(int codecId);
   ~FrameHeaders();

@@ -103,6 +103,27 @@ AVIOContext* InputBytes::Context(MeasureWatch& watch) {
   return context_;
 }
 
+int64_t InputBytes::ReadAt(int64_t offset, std::span<uint8_t> buffer) const {
+  if (fd_ < 0) {
+    if (offset < 0 || offset >= size_) return 0;
+    const auto count = std::min<int64_t>(size_ - offset, static_cast<int64_t>(buffer.size()));
+    std::memcpy(buffer.data(), memory_.data() + offset, static_cast<size_t>(count));
+    return count;
+  }
+  size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t count = pread(fd_, buffer.data() + done, buffer.size() - done,
+                                static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return -errno;
+    }
+    done += static_cast<size_t>(count);
+  }
+  return static_cast<int64_t>(done);
+}
+
 int InputBytes::Read(void* opaque, uint8_t* buffer, int size) {
   auto& self = *static_cast<InputBytes*>(opaque);
   if (self.watch_ != nullptr && self.watch_->Stopped()) return AVERROR_EXIT;

@@ -50,6 +50,9 @@ class InputBytes {
   InputBytes& operator=(const InputBytes&) = delete;
 
   int64_t Size() const { return size_; }
+  // Reads up to buffer.size() bytes at the offset, beside libavformat's reading and without
+  // moving its position; fewer only at the end. The count, or -errno.
+  int64_t ReadAt(int64_t offset, std::span<uint8_t> buffer) const;
   // The I/O context libavformat reads through, checking the watch on every read; owned here.
   AVIOContext* Context(MeasureWatch& watch);
 

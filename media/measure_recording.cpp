@@ -8,9 +8,12 @@
 #include <string_view>
 
 #include "media/frame_headers.h"
+#include "media/frame_tally.h"
 #include "media/input_bytes.h"
+#include "media/measure_passes.h"
 #include "media/packet_figures.h"
 #include "media/stream_names.h"
+#include "media/ts_pass.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -116,10 +119,12 @@ int RefuseOpen(AVFormatContext* context, AVIOContext** /*pb*/, const char* /*url
 
 class Measurement {
  public:
-  Measurement(InputBytes& input, std::string probeName, const MeasureOptions& options)
+  Measurement(InputBytes& input, std::string probeName, const MeasureOptions& options,
+              PassChoice& pass)
       : input_(input),
         probeName_(std::move(probeName)),
         options_(options),
+        pass_(pass),
         watch_(options.timeLimit, options.progress) {}
 
   MeasureResult Run();
@@ -131,14 +136,16 @@ class Measurement {
   std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
   bool IndexHoldsEveryPacket(AVStream& stream) const;
   std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally);
-  std::optional<MeasureError> TallyPackets(AVFormatContext& format, PacketTally& video,
-                                           std::optional<PacketTally>& audio);
+  FrameTally FreshTally(const AVFormatContext& format) const;
+  std::optional<TsStreams> WalkableStreams(AVFormatContext& format) const;
+  std::optional<MeasureError> TallyPackets(AVFormatContext& format, FrameTally& tally);
   std::optional<MeasureError> Finish(const AVFormatContext& format, PacketTally& video,
                                      std::optional<PacketTally>& audio);
 
   InputBytes& input_;
   std::string probeName_;
   const MeasureOptions& options_;
+  PassChoice& pass_;
   MeasureWatch watch_;
   OpenAttempts openAttempts_;
   RecordingFigures figures_;
@@ -264,60 +271,87 @@ std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTall
   return std::nullopt;
 }
 
-std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, PacketTally& video,
-                                                      std::optional<PacketTally>& audio) {
+// A transport stream's demultiplexer gives the PES units as packets (its frame parser is off),
+// and our walk gives the same.
+FrameTally Measurement::FreshTally(const AVFormatContext& format) const {
+  const AVStream& videoStream = *format.streams[videoIndex_];
+  PacketTally video(videoStream.time_base.num, videoStream.time_base.den);
+  std::optional<PacketTally> audio;
+  if (audioIndex_ >= 0) {
+    const AVRational base = format.streams[audioIndex_]->time_base;
+    audio.emplace(base.num, base.den);
+  }
+  // Where FFmpeg's frame parser is off (transport streams), our own reads the frame headers.
+  std::unique_ptr<FrameHeaders> headers;
+  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0)
+    headers = FrameHeaders::ForCodec(videoStream.codecpar->codec_id);
+  return FrameTally(std::move(video), std::move(audio), std::move(headers));
+}
+
+// The walk follows the "mpegts" demultiplexer (whose stream ids are the PIDs) for PES streams
+// it passes on as they are: not for MPEG-4 SL-packetized streams or metadata, whose headers it
+// strips, a PID it gives two streams, times other than its 33-bit 90 kHz ones, or a video and
+// an audio stream whose times wrap apart (in programs of their own).
+std::optional<TsStreams> Measurement::WalkableStreams(AVFormatContext& format) const {
+  if (!NameListHas(format.iformat->name, "mpegts")) return std::nullopt;
+  std::vector<int> indexes{videoIndex_};
+  if (audioIndex_ >= 0) indexes.push_back(audioIndex_);
+  AVProgram* program = av_find_program_from_stream(&format, nullptr, videoIndex_);
+  for (const int index : indexes) {
+    const AVStream& stream = *format.streams[index];
+    const uint32_t streamType = stream.codecpar->codec_tag;
+    if (stream.id < 0 || stream.id >= 0x1FFF || stream.pts_wrap_bits != 33 ||
+        stream.time_base.num != 1 || stream.time_base.den != 90000 || streamType == 0x12 ||
+        streamType == 0x15 || stream.codecpar->codec_id == AV_CODEC_ID_NONE)
+      return std::nullopt;
+    for (unsigned other = 0; other < format.nb_streams; ++other) {
+      if (static_cast<int>(other) != index && format.streams[other]->id == stream.id)
+        return std::nullopt;
+    }
+    AVProgram* first = av_find_program_from_stream(&format, nullptr, index);
+    if (first != program || (first != nullptr && av_find_program_from_stream(
+                                                     &format, first, index) != nullptr))
+      return std::nullopt;
+  }
+  // Streams outside any program share the wrap of the first one's times only when no stream is
+  // in a program.
+  if (program == nullptr && format.nb_programs > 0) return std::nullopt;
+  TsStreams streams;
+  streams.videoPid = format.streams[videoIndex_]->id;
+  if (audioIndex_ >= 0) streams.audioPid = format.streams[audioIndex_]->id;
+  streams.headBytes = FrameHeaders::kHeaderBytes;
+  return streams;
+}
+
+std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, FrameTally& tally) {
   for (unsigned i = 0; i < format.nb_streams; ++i) {
     const int index = static_cast<int>(i);
     if (index != videoIndex_ && index != audioIndex_) format.streams[i]->discard = AVDISCARD_ALL;
   }
   AVStream& videoStream = *format.streams[videoIndex_];
-  // Where FFmpeg's frame parser is off (transport streams), our own reads the frame headers.
-  std::unique_ptr<FrameHeaders> headers;
-  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0)
-    headers = FrameHeaders::ForCodec(videoStream.codecpar->codec_id);
   std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
   if (!packet) return Failure(MeasureFailure::Damaged, "not enough memory to read the file");
   const double size = static_cast<double>(std::max<int64_t>(input_.Size(), 1));
-  std::optional<int64_t> lastVideoTime;
   for (uint64_t read = 0;; ++read) {
     const int status = av_read_frame(&format, packet.get());
     if (status == AVERROR_EOF) break;
     if (status < 0) {
       // A stream cut off mid-packet still measures up to the cut; nothing read at all does not.
-      if (video.Packets() > 0 && !watch_.Stopped() && openAttempts_.count == 0) break;
+      if (tally.Video().Packets() > 0 && !watch_.Stopped() && openAttempts_.count == 0) break;
       return ReadError(status);
     }
     const auto time = packet->dts != AV_NOPTS_VALUE   ? std::optional<int64_t>(packet->dts)
                       : packet->pts != AV_NOPTS_VALUE ? std::optional<int64_t>(packet->pts)
                                                       : std::nullopt;
-    bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+    const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
     const uint64_t bytes = static_cast<uint64_t>(packet->size);
     if (packet->stream_index == videoIndex_) {
-      if (headers) {
-        const auto frame = headers->Read({packet->data, static_cast<size_t>(packet->size)});
-        key = key || frame.keyframe.value_or(false);
-        if (figures_.video.width == 0 && frame.width > 0) {
-          figures_.video.width = frame.width;
-          figures_.video.height = frame.height;
-        }
-      }
-      // A frame split over several packets: the later parts carry no time of their own, or
-      // the same one.
-      if (video.Packets() > 0 && (!time || time == lastVideoTime)) {
-        video.AddToLast(bytes, key);
-      } else {
-        video.Add(time, bytes, key);
-      }
-      lastVideoTime = time;
-      if (figures_.video.width == 0) {
-        const AVCodecParserContext* parser = av_stream_get_parser(&videoStream);
-        if (parser != nullptr && parser->width > 0 && parser->height > 0) {
-          figures_.video.width = parser->width;
-          figures_.video.height = parser->height;
-        }
-      }
-    } else if (audio && packet->stream_index == audioIndex_) {
-      audio->Add(time, bytes, key);
+      tally.AddVideo(time, bytes, {packet->data, bytes}, key);
+      const AVCodecParserContext* parser = av_stream_get_parser(&videoStream);
+      if (!tally.HavePictureSize() && parser != nullptr)
+        tally.SetPictureSize(parser->width, parser->height);
+    } else if (packet->stream_index == audioIndex_) {
+      tally.AddAudio(time, bytes, key);
     }
     av_packet_unref(packet.get());
     if ((read & 0xFF) == 0) {
@@ -382,23 +416,32 @@ MeasureResult Measurement::Run() {
   if (auto error = ChooseStreams(*format)) return *error;
 
   AVStream& videoStream = *format->streams[videoIndex_];
-  PacketTally video(videoStream.time_base.num, videoStream.time_base.den);
-  std::optional<PacketTally> audio;
-  if (audioIndex_ >= 0) {
-    const AVRational base = format->streams[audioIndex_]->time_base;
-    audio.emplace(base.num, base.den);
-  }
   AVStream* audioStream = audioIndex_ >= 0 ? format->streams[audioIndex_] : nullptr;
   figures_.fromIndex = IndexHoldsEveryPacket(videoStream) &&
                        (audioStream == nullptr || IndexHoldsEveryPacket(*audioStream));
+  FrameTally tally = FreshTally(*format);
   std::optional<MeasureError> error;
   if (figures_.fromIndex) {
-    error = TallyIndex(videoStream, video);
-    if (!error && audioStream != nullptr) error = TallyIndex(*audioStream, *audio);
+    pass_.taken = PacketPass::Index;
+    error = TallyIndex(videoStream, tally.Video());
+    if (!error && audioStream != nullptr) error = TallyIndex(*audioStream, *tally.Audio());
   } else {
-    error = TallyPackets(*format, video, audio);
+    const auto streams = pass_.walkAllowed ? WalkableStreams(*format) : std::nullopt;
+    const WalkEnd walked =
+        streams ? WalkTransportStream(input_, watch_, *streams, tally) : WalkEnd::GaveUp;
+    if (walked == WalkEnd::Stopped) return watch_.StopError();
+    if (walked == WalkEnd::Finished) {
+      pass_.taken = PacketPass::TransportStreamWalk;
+    } else {
+      // From a fresh start: the demultiplexer has not read past its header yet.
+      pass_.taken = PacketPass::PacketLoop;
+      tally = FreshTally(*format);
+      error = TallyPackets(*format, tally);
+    }
   }
-  if (!error) error = Finish(*format, video, audio);
+  figures_.video.width = tally.Width();
+  figures_.video.height = tally.Height();
+  if (!error) error = Finish(*format, tally.Video(), tally.Audio());
   if (error) return *error;
   watch_.Report(1);
   return figures_;
@@ -412,16 +455,28 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options) {
+MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options,
+                          PassChoice& pass) {
   auto opened = InputBytes::OpenFile(path);
   if (auto* error = std::get_if<MeasureError>(&opened)) return *error;
   auto& input = *std::get<std::unique_ptr<InputBytes>>(opened);
-  return Measurement(input, FileNameOf(path), options).Run();
+  return Measurement(input, FileNameOf(path), options, pass).Run();
+}
+
+MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options,
+                           PassChoice& pass) {
+  auto input = InputBytes::FromMemory(bytes);
+  return Measurement(*input, "", options, pass).Run();
+}
+
+MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options) {
+  PassChoice pass;
+  return MeasureFile(path, options, pass);
 }
 
 MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options) {
-  auto input = InputBytes::FromMemory(bytes);
-  return Measurement(*input, "", options).Run();
+  PassChoice pass;
+  return MeasureBytes(bytes, options, pass);
 }
 
 }  // namespace media

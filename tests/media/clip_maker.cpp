@@ -124,11 +124,18 @@ uint64_t ProbedStream::PeakSecondBytesByBruteForce() const {
   return peak;
 }
 
-ProbedStream Probe(const std::string& path, const std::string& stream) {
+ProbedStream Probe(const std::string& path, const std::string& stream,
+                   const std::vector<std::string>& demuxerOptions) {
   ProbedStream probed;
-  const ToolResult streamInfo =
-      RunTool({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
-               "stream=time_base,duration:format=duration", "-of", "compact", path});
+  const auto ffprobe = [&](const std::string& entries) {
+    std::vector<std::string> arguments{"ffprobe", "-v", "error"};
+    arguments.insert(arguments.end(), demuxerOptions.begin(), demuxerOptions.end());
+    for (const char* more : {"-select_streams", stream.c_str(), "-show_entries", entries.c_str(),
+                             "-of", "compact", path.c_str()})
+      arguments.emplace_back(more);
+    return RunTool(arguments);
+  };
+  const ToolResult streamInfo = ffprobe("stream=id,time_base,duration:format=duration");
   std::istringstream infoLines(streamInfo.out);
   std::string line;
   double formatDuration = 0;
@@ -142,6 +149,8 @@ ProbedStream Probe(const std::string& path, const std::string& stream) {
       }
       const std::string duration = ValueOf(line, "duration");
       if (!duration.empty() && duration != "N/A") probed.durationSeconds = std::stod(duration);
+      const std::string id = ValueOf(line, "id");
+      if (!id.empty() && id != "N/A") probed.id = std::stoi(id, nullptr, 0);
     } else if (line.rfind("format|", 0) == 0) {
       const std::string duration = ValueOf(line, "duration");
       if (!duration.empty() && duration != "N/A") formatDuration = std::stod(duration);
@@ -149,9 +158,7 @@ ProbedStream Probe(const std::string& path, const std::string& stream) {
   }
   if (probed.durationSeconds == 0) probed.durationSeconds = formatDuration;
 
-  const ToolResult packets =
-      RunTool({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
-               "packet=pts,dts,size,flags", "-of", "compact", path});
+  const ToolResult packets = ffprobe("packet=pts,dts,size,flags");
   std::istringstream packetLines(packets.out);
   while (std::getline(packetLines, line)) {
     if (line.rfind("packet|", 0) != 0) continue;

@@ -29,6 +29,7 @@ struct ProbedPacket {
 };
 
 struct ProbedStream {
+  int id = -1;  // the container's own number (a transport stream's PID)
   int timeBaseNumerator = 1;
   int timeBaseDenominator = 1;
   double durationSeconds = 0;  // the stream's, else the container's
@@ -39,7 +40,9 @@ struct ProbedStream {
   uint64_t PeakSecondBytesByBruteForce() const;
 };
 
-// ffprobe's packet list of a stream ("v:0", "a:0").
-ProbedStream Probe(const std::string& path, const std::string& stream);
+// ffprobe's packet list of a stream ("v:0", "a:0"), the demultiplexer given the options
+// ("-fflags", "+noparse" lists its packets before any frame parser).
+ProbedStream Probe(const std::string& path, const std::string& stream,
+                   const std::vector<std::string>& demuxerOptions = {});
 
 }  // namespace media_test

@@ -34,4 +34,13 @@ inline std::string H264Mp4() { return Clip("h264.mp4", With(With(Source(), kH264
 
 inline std::string H264Ts() { return Clip("h264.ts", With(With(Source(), kH264), {"{out}"})); }
 
+// H.264 with 64 kbit/s AAC beside it, in the container the name's extension says, with more
+// options for the output.
+inline std::string WithAudio(const std::string& name, const std::vector<std::string>& options = {}) {
+  return Clip(name, With(With(With(Source(), {"-f", "lavfi", "-i",
+                                              "sine=frequency=440:sample_rate=48000:duration=5"}),
+                              kH264),
+                         With(With({"-c:a", "aac", "-b:a", "64k"}, options), {"{out}"})));
+}
+
 }  // namespace media_test

@@ -123,11 +123,7 @@ TEST(AudioBitRate, IsMeasuredBesideTheVideo) {
   SKIP_WITHOUT_FFMPEG();
   for (const char* name : {"audio.mp4", "audio.ts"}) {
     SCOPED_TRACE(name);
-    const std::string path =
-        Clip(name, With(With(With(Source(), {"-f", "lavfi", "-i",
-                                             "sine=frequency=440:sample_rate=48000:duration=5"}),
-                             kH264),
-                        {"-c:a", "aac", "-b:a", "64k", "{out}"}));
+    const std::string path = WithAudio(name);
     ASSERT_FALSE(path.empty());
     const ProbedStream video = Probe(path, "v:0");
     const ProbedStream audio = Probe(path, "a:0");

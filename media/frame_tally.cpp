@@ -1,0 +1,36 @@
+#include "media/frame_tally.h"
+
+namespace media {
+
+FrameTally::FrameTally(PacketTally video, std::optional<PacketTally> audio,
+                       std::unique_ptr<FrameHeaders> headers)
+    : video_(std::move(video)), audio_(std::move(audio)), headers_(std::move(headers)) {}
+
+void FrameTally::AddVideo(std::optional<int64_t> time, uint64_t bytes,
+                          std::span<const uint8_t> data, bool key) {
+  if (headers_) {
+    const auto frame = headers_->Read(data);
+    key = key || frame.keyframe.value_or(false);
+    if (!HavePictureSize() && frame.width > 0) SetPictureSize(frame.width, frame.height);
+  }
+  // A frame split over several packets: the later parts carry no time of their own, or the
+  // same one.
+  if (video_.Packets() > 0 && (!time || time == lastVideoTime_)) {
+    video_.AddToLast(bytes, key);
+  } else {
+    video_.Add(time, bytes, key);
+  }
+  lastVideoTime_ = time;
+}
+
+void FrameTally::AddAudio(std::optional<int64_t> time, uint64_t bytes, bool key) {
+  if (audio_) audio_->Add(time, bytes, key);
+}
+
+void FrameTally::SetPictureSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  width_ = width;
+  height_ = height;
+}
+
+}  // namespace media

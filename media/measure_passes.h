@@ -1,0 +1,25 @@
+#pragma once
+// Which way a measurement read the packets: the container's index, our own walk of a
+// transport stream, or libavformat's packet loop. For the tests and the benchmarks, which check
+// that the walk is taken and that it gives what the packet loop gives.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "media/measure_recording.h"
+
+namespace media {
+
+enum class PacketPass { Index, TransportStreamWalk, PacketLoop };
+
+struct PassChoice {
+  bool walkAllowed = true;  // false: a transport stream goes through the packet loop
+  PacketPass taken = PacketPass::Index;  // set by the measurement
+};
+
+MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options,
+                          PassChoice& pass);
+MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options,
+                           PassChoice& pass);
+
+}  // namespace media

@@ -1,0 +1,187 @@
+// Our walk of transport streams against libavformat's demultiplexer: its packets against
+// ffprobe's list of the demultiplexer's packets, and its figures against the packet loop's,
+// for clean files (where the walk is taken) and damaged ones (where it gives up).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "media/measure_passes.h"
+#include "media/ts_walk.h"
+#include "tests/media/clips.h"
+
+namespace {
+
+using media::MeasureError;
+using media::PacketPass;
+using media::PassChoice;
+using media::RecordingFigures;
+using media::TsUnit;
+using media::TsWalk;
+using namespace media_test;
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The demultiplexer's own packets, before any frame parser and without filled-in times.
+const std::vector<std::string> kDemuxerPackets = {"-fflags", "+noparse+nofillin"};
+
+struct TsClip {
+  const char* name;
+  std::function<std::string()> make;
+  bool audio;
+};
+
+const TsClip kTsClips[] = {
+    {"h264", [] { return H264Ts(); }, false},
+    {"h265", [] { return Clip("h265.ts", With(With(Source(), kH265), {"{out}"})); }, false},
+    {"audio", [] { return WithAudio("audio.ts"); }, true},
+    // Video PES units with their length given, which the demultiplexer cuts them to.
+    {"video_pes_lengths",
+     [] { return Clip("pes_lengths.ts", With(With(Source(), kH264), {"-omit_video_pes_length", "0", "{out}"})); },
+     false},
+    // Lossless noise: frames past the demultiplexer's 200 KiB, which it gives in parts.
+    {"large_frames",
+     [] {
+       return Clip("large_frames.ts",
+                   {"-f", "lavfi", "-i",
+                    "color=gray:size=640x360:rate=10:duration=0.5,noise=alls=80:allf=t+u", "-c:v",
+                    "libx264", "-preset", "ultrafast", "-qp", "0", "{out}"});
+     },
+     false},
+    // Times that pass 2^33 ticks of 90 kHz (26.5 hours) a second or so into the clip.
+    {"time_wrap",
+     [] { return WithAudio("time_wrap.ts", {"-output_ts_offset", "95441"}); }, true},
+};
+
+void PrintTo(const TsClip& clip, std::ostream* out) { *out << clip.name; }
+
+class TsClips : public testing::TestWithParam<TsClip> {
+ protected:
+  void SetUp() override {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+    path_ = GetParam().make();
+    ASSERT_FALSE(path_.empty()) << "ffmpeg could not make the clip";
+  }
+  std::string path_;
+};
+
+TEST_P(TsClips, TheWalkGivesTheDemultiplexersPackets) {
+  const ProbedStream video = Probe(path_, "v:0", kDemuxerPackets);
+  const ProbedStream audio = GetParam().audio ? Probe(path_, "a:0", kDemuxerPackets) : ProbedStream{};
+  ASSERT_GT(video.packets.size(), 2u);
+  std::vector<ProbedPacket> walked[2];
+  TsWalk walk({.videoPid = video.id, .audioPid = audio.id}, [&](const TsUnit& unit) {
+    walked[unit.video ? 0 : 1].push_back({unit.time, unit.bytes, false});
+    if (unit.video) {
+      EXPECT_EQ(unit.head.size(), std::min<uint64_t>(unit.bytes, 8192));
+    }
+  });
+  const std::vector<uint8_t> bytes = Bytes(path_);
+  ASSERT_TRUE(walk.Walk(bytes)) << walk.Trouble();
+  walk.Finish();
+  for (const auto& [probed, units] : {std::pair(&video, &walked[0]), std::pair(&audio, &walked[1])}) {
+    ASSERT_EQ(units->size(), probed->packets.size());
+    for (size_t i = 0; i < units->size(); ++i) {
+      SCOPED_TRACE("packet " + std::to_string(i));
+      EXPECT_EQ((*units)[i].size, probed->packets[i].size);
+      EXPECT_EQ((*units)[i].time, probed->packets[i].time);
+    }
+  }
+}
+
+void ExpectSameFigures(const RecordingFigures& a, const RecordingFigures& b) {
+  EXPECT_EQ(a.container, b.container);
+  EXPECT_EQ(a.video.codec, b.video.codec);
+  EXPECT_EQ(a.video.width, b.video.width);
+  EXPECT_EQ(a.video.height, b.video.height);
+  EXPECT_EQ(a.video.frames, b.video.frames);
+  EXPECT_EQ(a.video.keyframes, b.video.keyframes);
+  EXPECT_EQ(a.video.bytes, b.video.bytes);
+  EXPECT_EQ(a.video.durationSeconds, b.video.durationSeconds);
+  EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
+  ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
+  if (a.audio) {
+    EXPECT_EQ(a.audio->codec, b.audio->codec);
+    EXPECT_EQ(a.audio->bytes, b.audio->bytes);
+  }
+}
+
+RecordingFigures Measured(const media::MeasureResult& result) {
+  if (const auto* error = std::get_if<MeasureError>(&result)) {
+    ADD_FAILURE() << "not measured: " << error->reason;
+    return {};
+  }
+  return std::get<RecordingFigures>(result);
+}
+
+TEST_P(TsClips, AreWalkedToThePacketLoopsFigures) {
+  PassChoice walk;
+  const RecordingFigures walked = Measured(media::MeasureFile(path_, {}, walk));
+  EXPECT_EQ(walk.taken, PacketPass::TransportStreamWalk);
+  PassChoice loop{.walkAllowed = false};
+  const RecordingFigures looped = Measured(media::MeasureFile(path_, {}, loop));
+  EXPECT_EQ(loop.taken, PacketPass::PacketLoop);
+  ExpectSameFigures(walked, looped);
+  EXPECT_LT(walked.video.durationSeconds, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, TsClips, testing::ValuesIn(kTsClips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first packet of the PID at or after the middle of the file.
+size_t PacketInTheMiddle(const std::vector<uint8_t>& bytes, int pid) {
+  for (size_t at = bytes.size() / 2 / 188 * 188; at + 188 <= bytes.size(); at += 188) {
+    if (((bytes[at + 1] & 0x1F) << 8 | bytes[at + 2]) == pid) return at;
+  }
+  return 0;
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(std::vector<uint8_t>&, int videoPid)> apply;
+  PacketPass pass;  // the way it is read
+};
+
+const Damage kDamages[] = {
+    {"cut_mid_packet", [](auto& bytes, int) { bytes.resize(bytes.size() - 100); },
+     PacketPass::TransportStreamWalk},
+    {"cut_mid_frame", [](auto& bytes, int) { bytes.resize(bytes.size() / 2 + 1000); },
+     PacketPass::TransportStreamWalk},
+    {"continuity_counter_jump",
+     [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] ^= 0x04; },
+     PacketPass::PacketLoop},
+    {"transport_error",
+     [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 1] |= 0x80; },
+     PacketPass::PacketLoop},
+    {"garbage_block",
+     [](auto& bytes, int) {
+       std::fill_n(bytes.begin() + static_cast<long>(bytes.size() / 2 + 77), 1000, 0xA5);
+     },
+     PacketPass::PacketLoop},
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedTs : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedTs, MeasuresAsThePacketLoopDoes) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+  const std::string path = WithAudio("audio.ts");
+  ASSERT_FALSE(path.empty());
+  std::vector<uint8_t> bytes = Bytes(path);
+  GetParam().apply(bytes, Probe(path, "v:0").id);
+  PassChoice walk;
+  const RecordingFigures walked = Measured(media::MeasureBytes(bytes, {}, walk));
+  EXPECT_EQ(walk.taken, GetParam().pass);
+  PassChoice loop{.walkAllowed = false};
+  ExpectSameFigures(walked, Measured(media::MeasureBytes(bytes, {}, loop)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedTs, testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
