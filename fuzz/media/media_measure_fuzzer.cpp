@@ -1,5 +1,6 @@
 // Any bytes as a recording, read from memory through the same demultiplexing as a file. Beyond
-// not crashing, a measurement that succeeds must give figures that make sense.
+// not crashing, a measurement that succeeds must give figures that make sense, and where our
+// walk of a transport stream finished, the packet loop must give the same.
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -7,7 +8,7 @@
 #include <span>
 #include <variant>
 
-#include "media/measure_recording.h"
+#include "media/measure_passes.h"
 
 namespace {
 
@@ -26,13 +27,43 @@ void CheckFigures(const media::RecordingFigures& figures) {
   if (figures.audio) Check(std::isfinite(figures.audio->averageKbps));
 }
 
+void CheckSameAsPacketLoop(std::span<const uint8_t> bytes, const media::MeasureOptions& options,
+                           const media::MeasureResult& walked) {
+  media::PassChoice loop{.walkAllowed = false};
+  const auto looped = media::MeasureBytes(bytes, options, loop);
+  const auto* walkError = std::get_if<media::MeasureError>(&walked);
+  const auto* loopError = std::get_if<media::MeasureError>(&looped);
+  // Stopped by the time limit on either side says nothing about the figures.
+  const auto timedOut = [](const media::MeasureError* error) {
+    return error != nullptr && error->failure == media::MeasureFailure::TimeLimit;
+  };
+  if (timedOut(walkError) || timedOut(loopError)) return;
+  Check((walkError == nullptr) == (loopError == nullptr));
+  if (walkError != nullptr) {
+    Check(walkError->failure == loopError->failure);
+    return;
+  }
+  const auto* a = std::get_if<media::RecordingFigures>(&walked);
+  const auto* b = std::get_if<media::RecordingFigures>(&looped);
+  Check(a->video.frames == b->video.frames && a->video.keyframes == b->video.keyframes &&
+        a->video.bytes == b->video.bytes && a->video.width == b->video.width &&
+        a->video.height == b->video.height);
+  Check(a->video.durationSeconds == b->video.durationSeconds &&
+        a->video.peakKbps == b->video.peakKbps);
+  Check(a->audio.has_value() == b->audio.has_value());
+  if (a->audio) Check(a->audio->bytes == b->audio->bytes && a->audio->codec == b->audio->codec);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   media::MeasureOptions options;
   options.timeLimit = std::chrono::seconds(5);
   const std::span<const uint8_t> bytes(data, size);
-  const auto result = media::MeasureBytes(bytes, options);
+  media::PassChoice pass;
+  const auto result = media::MeasureBytes(bytes, options, pass);
+  if (pass.taken == media::PacketPass::TransportStreamWalk)
+    CheckSameAsPacketLoop(bytes, options, result);
   if (const auto* figures = std::get_if<media::RecordingFigures>(&result)) {
     CheckFigures(*figures);
     // A second video stream, where there is one, through the choice of stream.
