@@ -52,6 +52,7 @@ class ScriptRecorder {
 
   long setPageSize(int) { return 1; }
   long setUnicodeFont(const char*, int) { return 1; }
+  long setUnicodeFontCharacters(const char*) { return 1; }
   long setKeepHeadingsWithNext(bool) { return 1; }
   long markTableHeadingRow() {
     script.tables.back().headingRowMarked = true;

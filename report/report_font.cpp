@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "calc/bitrate_measurement.h"
 #include "report/windows1252.h"
 
 namespace {
@@ -88,6 +89,9 @@ std::vector<NamedText> PlanTextsOf(const StorageReportContent& content) {
           &c->MotionRecordGridSize}) {
       texts.push_back({c->ConfigName, *text});
     }
+    // Its recordings' file names.
+    if (!c->Measurement.IsEmpty())
+      texts.push_back({c->ConfigName, MeasurementSummaryText(c->Measurement)});
   }
   texts.push_back({"Unit", content.UnitText});
   return texts;
@@ -106,6 +110,9 @@ ReportTextStyle ReportTextStyleOf(const StorageReportContent& content) {
   AddOwnCharacters(characters);
   ReportTextStyle style;
   style.unicodeFont = FindReportFont(characters);
+  if (style.unicodeFont) {
+    style.characters = Utf8FromCodePoints(std::u32string(characters.begin(), characters.end()));
+  }
   const std::set<char32_t> none;
   const std::set<char32_t>& missing = style.unicodeFont ? style.unicodeFont->missing : none;
   for (const NamedText& text : texts) {

@@ -33,6 +33,9 @@ struct ReportTextStyle {
   std::optional<ReportFont> unicodeFont;  // none: Windows-1252 and the standard fonts
   // Names whose texts hold characters the report cannot show, in the report's order.
   std::vector<std::string> namesNotShown;
+  // With the Unicode font: every character of the report's texts once (UTF-8), so that the
+  // report reads only their glyphs from the font.
+  std::string characters;
 };
 ReportTextStyle ReportTextStyleOf(const StorageReportContent& content);
 

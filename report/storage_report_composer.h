@@ -183,6 +183,7 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
   const ReportTextStyle style = ReportTextStyleOf(content);
   if (style.unicodeFont) {
     writer.setUnicodeFont(style.unicodeFont->file.c_str(), style.unicodeFont->faceIndex);
+    writer.setUnicodeFontCharacters(style.characters.c_str());
   }
   const WriterText shown{style.unicodeFont.has_value()};
   writer.initPDFFile(path.c_str(), true);  // a failure shows in createTable below

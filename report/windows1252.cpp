@@ -54,8 +54,13 @@ void AppendUtf8(std::string& out, char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
@@ -101,4 +106,11 @@ std::u32string Utf8CodePoints(std::string_view utf8) {
   codes.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) codes.push_back(NextCodePoint(utf8, i));
   return codes;
+}
+
+std::string Utf8FromCodePoints(std::u32string_view codes) {
+  std::string out;
+  out.reserve(codes.size() * 3);
+  for (const char32_t c : codes) AppendUtf8(out, c <= 0x10FFFF ? c : 0xFFFD);
+  return out;
 }

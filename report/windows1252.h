@@ -15,3 +15,6 @@ bool FitsWindows1252(std::string_view utf8);
 
 // The code points of a UTF-8 text; U+FFFD for each malformed sequence.
 std::u32string Utf8CodePoints(std::string_view utf8);
+
+// Code points to UTF-8; U+FFFD for a value beyond Unicode.
+std::string Utf8FromCodePoints(std::u32string_view codes);

@@ -5,7 +5,10 @@
 #include <hpdf_font.h>
 #include <hpdf_fontdef.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace report_writer {
@@ -19,16 +22,10 @@ struct FaceDeleter {
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
-}  // namespace
+using Library = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
+using Face = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
-bool EmbedGlyphComponents(HPDF_Font font, const UnicodeFontFile& file) {
-  FT_Library rawLibrary = nullptr;
-  if (FT_Init_FreeType(&rawLibrary) != 0) return false;
-  const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
-  FT_Face rawFace = nullptr;
-  if (FT_New_Face(library.get(), file.path.c_str(), file.faceIndex, &rawFace) != 0) return false;
-  const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-
+bool MarkComponents(HPDF_Font font, FT_Face face) {
   const auto* fontAttr = static_cast<HPDF_FontAttr>(font->attr);
   if (fontAttr == nullptr || fontAttr->fontdef == nullptr ||
       fontAttr->fontdef->type != HPDF_FONTDEF_TYPE_TRUETYPE) {
@@ -46,7 +43,7 @@ bool EmbedGlyphComponents(HPDF_Font font, const UnicodeFontFile& file) {
   while (!pending.empty()) {
     const FT_UInt glyph = pending.back();
     pending.pop_back();
-    if (FT_Load_Glyph(face.get(), glyph, FT_LOAD_NO_RECURSE | FT_LOAD_NO_SCALE) != 0 ||
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_RECURSE | FT_LOAD_NO_SCALE) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_COMPOSITE) {
       continue;
     }
@@ -63,6 +60,41 @@ bool EmbedGlyphComponents(HPDF_Font font, const UnicodeFontFile& file) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool EmbedGlyphComponents(HPDF_Font font, const UnicodeFontFile& file) {
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) return false;
+  const Library library(rawLibrary);
+  FT_Face rawFace = nullptr;
+  if (FT_New_Face(library.get(), file.path.c_str(), file.faceIndex, &rawFace) != 0) return false;
+  const Face face(rawFace);
+  return MarkComponents(font, face.get());
+}
+
+bool EmbedGlyphComponents(HPDF_Font font, std::span<const std::uint8_t> fontBytes) {
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) return false;
+  const Library library(rawLibrary);
+  FT_Face rawFace = nullptr;
+  if (FT_New_Memory_Face(library.get(), fontBytes.data(), static_cast<FT_Long>(fontBytes.size()),
+                         0, &rawFace) != 0) {
+    return false;
+  }
+  const Face face(rawFace);
+  return MarkComponents(font, face.get());
+}
+
+void GiveUpFontName(HPDF_Font font) {
+  const auto* fontAttr = static_cast<HPDF_FontAttr>(font->attr);
+  if (fontAttr == nullptr || fontAttr->fontdef == nullptr) return;
+  char* name = fontAttr->fontdef->base_font;
+  const std::string renamed = "Cut-" + std::string(name);
+  const std::size_t length = std::min<std::size_t>(renamed.size(), HPDF_LIMIT_MAX_NAME_LEN);
+  std::memcpy(name, renamed.data(), length);
+  name[length] = '\0';
 }
 
 }  // namespace report_writer

@@ -3,6 +3,9 @@
 
 #include <hpdf.h>
 
+#include <cstdint>
+#include <span>
+
 #include "reportwriter/page_layout.h"
 
 namespace report_writer {
@@ -18,6 +21,13 @@ namespace report_writer {
 // Returns false when FreeType cannot read the font; the document is then saved as libharu has
 // it.
 bool EmbedGlyphComponents(HPDF_Font font, const UnicodeFontFile& file);
+// The same for a font loaded from these bytes (a font cut to the characters of a document).
+bool EmbedGlyphComponents(HPDF_Font font, std::span<const std::uint8_t> fontBytes);
+
+// libharu refuses a second font of the same PostScript name in one document. A font cut from
+// another gives up its name here, once loaded, so that the whole font can follow it into the
+// document; what is written for the cut font stays as it was.
+void GiveUpFontName(HPDF_Font font);
 
 }  // namespace report_writer
 

@@ -49,6 +49,9 @@ enum class PageSize { A4, UsLetter };
 struct UnicodeFontFile {
   std::string path;
   int faceIndex = 0;
+  // The characters the texts will hold, where the caller knows them: documents then read only
+  // their glyphs from the font. Others still print.
+  std::u32string characters;
 };
 
 enum class CellKind { Text, Image, Link, Header };

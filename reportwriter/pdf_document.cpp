@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "file_io/file_replacement.h"
-#include "reportwriter/composite_glyphs.h"
 #include "reportwriter/result_code.h"
 
 namespace report_writer {
@@ -27,41 +26,6 @@ HPDF_Page AddSizedPage(HPDF_Doc doc, PageSize pageSize) {
   return page;
 }
 
-enum class FontFileKind { NotTrueType, Single, Collection };
-
-// By the file's first four bytes. libharu trusts a font file's tables, so only fonts found
-// installed are named here; this check turns away other files and fonts with CFF outlines
-// ("OTTO"), which libharu cannot draw.
-FontFileKind KindOfFontFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::array<char, 4> tag{};
-  if (!file.read(tag.data(), tag.size())) return FontFileKind::NotTrueType;
-  const auto is = [&tag](const char* expected) {
-    return std::memcmp(tag.data(), expected, tag.size()) == 0;
-  };
-  if (is("ttcf")) return FontFileKind::Collection;
-  if (is("\0\1\0\0") || is("true")) return FontFileKind::Single;
-  return FontFileKind::NotTrueType;
-}
-
-// The TrueType font with libharu's UTF-8 encoder; libharu embeds the glyphs used and no
-// others. Null when libharu cannot read the font (also a font with CFF outlines).
-HPDF_Font LoadUnicodeFont(HPDF_Doc doc, const UnicodeFontFile& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file.path, error) || file.faceIndex < 0) return nullptr;
-  const FontFileKind kind = KindOfFontFile(file.path);
-  if (kind == FontFileKind::NotTrueType || HPDF_UseUTFEncodings(doc) != HPDF_OK) return nullptr;
-  // libharu keeps every table but the glyphs whole: the glyph names alone of a CJK font are
-  // half a megabyte. The font program is compressed; the pages stay as they are.
-  if (HPDF_SetCompressionMode(doc, HPDF_COMP_METADATA) != HPDF_OK) return nullptr;
-  const char* name =
-      kind == FontFileKind::Collection
-          ? HPDF_LoadTTFontFromFile2(doc, file.path.c_str(), static_cast<HPDF_UINT>(file.faceIndex),
-                                     HPDF_TRUE)
-          : HPDF_LoadTTFontFromFile(doc, file.path.c_str(), HPDF_TRUE);
-  return name != nullptr ? HPDF_GetFont(doc, name, "UTF-8") : nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<PdfDocument> PdfDocument::Create(PageSize pageSize,
@@ -73,22 +37,22 @@ std::unique_ptr<PdfDocument> PdfDocument::Create(PageSize pageSize,
   HPDF_SetInfoAttr(doc.get(), HPDF_INFO_PRODUCER, kProducer);
   // WinAnsiEncoding rather than the standard encoding: accented Windows-1252 letters
   // would print as other glyphs otherwise.
-  HPDF_Font font = unicodeFont != nullptr ? LoadUnicodeFont(doc.get(), *unicodeFont)
-                                          : HPDF_GetFont(doc.get(), "Helvetica", "WinAnsiEncoding");
+  std::unique_ptr<DocumentFont> unicode =
+      unicodeFont != nullptr ? DocumentFont::Load(doc.get(), *unicodeFont) : nullptr;
+  HPDF_Font font = unicodeFont != nullptr
+                       ? (unicode ? unicode->Font() : nullptr)
+                       : HPDF_GetFont(doc.get(), "Helvetica", "WinAnsiEncoding");
   HPDF_Page firstPage = font != nullptr ? AddSizedPage(doc.get(), pageSize) : nullptr;
   if (font == nullptr || firstPage == nullptr) {
     return nullptr;
   }
-  return std::make_unique<PdfDocument>(std::move(doc), font, unicodeFont, firstPage, pageSize);
+  return std::make_unique<PdfDocument>(std::move(doc), font, std::move(unicode), firstPage,
+                                       pageSize);
 }
 
-PdfDocument::PdfDocument(DocHandle doc, HPDF_Font font, const UnicodeFontFile* unicodeFont,
+PdfDocument::PdfDocument(DocHandle doc, HPDF_Font font, std::unique_ptr<DocumentFont> unicode,
                          HPDF_Page firstPage, PageSize pageSize)
-    : doc_(std::move(doc)),
-      font_(font),
-      unicodeMeasure_(unicodeFont != nullptr ? std::make_unique<UnicodeMeasure>(font) : nullptr),
-      unicodeFont_(unicodeFont != nullptr ? *unicodeFont : UnicodeFontFile{}),
-      pageSize_(pageSize) {
+    : doc_(std::move(doc)), font_(font), unicode_(std::move(unicode)), pageSize_(pageSize) {
   pages_.reserve(kPageListStep);
   pages_.push_back(firstPage);
   const HPDF_Box box = HPDF_Page_GetMediaBox(firstPage);
@@ -125,7 +89,7 @@ long PdfDocument::NewPage() {
 }
 
 int PdfDocument::SaveTo(const std::string& path) {
-  if (Unicode()) EmbedGlyphComponents(font_, unicodeFont_);
+  if (unicode_) unicode_->EmbedComponents();
   // Composed in memory first, so that only complete documents reach the file.
   if (HPDF_SaveToStream(doc_.get()) != HPDF_OK || HPDF_ResetStream(doc_.get()) != HPDF_OK) {
     HPDF_ResetError(doc_.get());

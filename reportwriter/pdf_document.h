@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "reportwriter/document_font.h"
 #include "reportwriter/page_layout.h"
 #include "reportwriter/text_block.h"
 #include "reportwriter/unicode_measure.h"
@@ -28,14 +30,19 @@ class PdfDocument {
   static std::unique_ptr<PdfDocument> Create(PageSize pageSize,
                                              const UnicodeFontFile* unicodeFont = nullptr);
 
-  PdfDocument(DocHandle doc, HPDF_Font font, const UnicodeFontFile* unicodeFont,
+  PdfDocument(DocHandle doc, HPDF_Font font, std::unique_ptr<DocumentFont> unicode,
               HPDF_Page firstPage, PageSize pageSize);
 
   HPDF_Doc Handle() const { return doc_.get(); }
-  HPDF_Font Font() const { return font_; }
+  HPDF_Font Font() const { return unicode_ ? unicode_->Font() : font_; }
   // Whether the texts are UTF-8 in a Unicode font rather than Windows-1252.
-  bool Unicode() const { return unicodeMeasure_ != nullptr; }
-  TextFont Text() const { return {font_, unicodeMeasure_.get()}; }
+  bool Unicode() const { return unicode_ != nullptr; }
+  TextFont Text() const { return unicode_ ? unicode_->Text() : TextFont{font_, nullptr}; }
+  // Every text of a Unicode document passes here before it is measured or drawn, so that the
+  // font holds its characters.
+  void Cover(std::string_view text) {
+    if (unicode_) unicode_->Cover(text);
+  }
   HPDF_Page FirstPage() const { return pages_.front(); }
   HPDF_Page CurrentPage() const { return pages_.back(); }
   const std::vector<HPDF_Page>& Pages() const { return pages_; }
@@ -74,9 +81,8 @@ class PdfDocument {
   }
 
   DocHandle doc_;
-  HPDF_Font font_;
-  std::unique_ptr<UnicodeMeasure> unicodeMeasure_;
-  UnicodeFontFile unicodeFont_;  // when unicodeMeasure_ is set
+  HPDF_Font font_;                        // Helvetica, or the Unicode font it started with
+  std::unique_ptr<DocumentFont> unicode_;  // none: Helvetica and Windows-1252
   PageSize pageSize_;
   std::vector<HPDF_Page> pages_;
   double width_ = 0;

@@ -31,11 +31,16 @@ long ReportDocument::Init(const char* path, bool overwrite) {
   }
   // Kept whole: a shortened path would name another file.
   path_ = path;
-  pdf_ = PdfDocument::Create(pageSize_, unicodeFont_ ? &*unicodeFont_ : nullptr);
+  std::optional<UnicodeFontFile> font = unicodeFont_;
+  if (font) font->characters = unicodeFontCharacters_;
+  pdf_ = PdfDocument::Create(pageSize_, font ? &*font : nullptr);
   if (!pdf_) {
     std::fputs("error: cannot create PdfDoc object\n", stdout);
     return kInternalError;
   }
+  // Kept from an earlier document, perhaps in another font.
+  pdf_->Cover(header_.text);
+  pdf_->Cover(footer_.text);
   return kSuccess;
 }
 
@@ -46,7 +51,7 @@ long ReportDocument::AddTitle(const char* title) {
   if (title == nullptr) {
     return kColumnDataNull;
   }
-  DrawTitle(*pdf_, pdf_->Unicode() ? ValidUtf8(title) : std::string(title));
+  DrawTitle(*pdf_, pdf_->Unicode() ? Covered(ValidUtf8(title)) : std::string(title));
   return kSuccess;
 }
 
@@ -90,7 +95,7 @@ long ReportDocument::AddDescription(const char* text) {
   if (held < 0) {
     return held;
   }
-  if (pdf_->Unicode()) return DrawDescriptionRow(*pdf_, table_, ValidUtf8(text).c_str());
+  if (pdf_->Unicode()) return DrawDescriptionRow(*pdf_, table_, Covered(ValidUtf8(text)).c_str());
   return DrawDescriptionRow(*pdf_, table_, text);
 }
 
@@ -255,7 +260,19 @@ long ReportDocument::SetUnicodeFont(const char* fontFile, int faceIndex) {
   if (fontFile == nullptr) {
     unicodeFont_.reset();
   } else {
-    unicodeFont_ = UnicodeFontFile{fontFile, faceIndex};
+    unicodeFont_ = UnicodeFontFile{fontFile, faceIndex, {}};
+  }
+  return kSuccess;
+}
+
+long ReportDocument::SetUnicodeFontCharacters(const char* text) {
+  unicodeFontCharacters_.clear();
+  if (text == nullptr) return kSuccess;
+  const std::string valid = ValidUtf8(text);
+  for (std::size_t at = 0; at < valid.size();) {
+    const Utf8Character c = Utf8CharacterAt(valid, at);
+    unicodeFontCharacters_.push_back(c.code);
+    at += c.length;
   }
   return kSuccess;
 }

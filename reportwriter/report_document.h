@@ -36,6 +36,7 @@ class ReportDocument {
 
   long SetPageSize(int pageSize);
   long SetUnicodeFont(const char* fontFile, int faceIndex);
+  long SetUnicodeFontCharacters(const char* text);
   long SetKeepHeadingsWithNext(bool on);
   long MarkTableHeadingRow();
   long AddBarChart(const char* caption, int barCount, const char* const* labels,
@@ -43,8 +44,13 @@ class ReportDocument {
 
  private:
   bool IsOpen() const { return pdf_ != nullptr; }
-  // A text as the open document keeps it: cut to 259 bytes, UTF-8 made valid.
-  std::string Stored(const char* text) const { return StoredText(text, pdf_->Unicode()); }
+  // A text as the open document keeps it: cut to 259 bytes, UTF-8 made valid, its characters
+  // in the font.
+  std::string Stored(const char* text) { return Covered(StoredText(text, pdf_->Unicode())); }
+  std::string Covered(std::string text) {
+    pdf_->Cover(text);
+    return text;
+  }
   bool HasCell(int column) const;
   void OpenTable();
   long DrawHeldRows() { return RowFlow::DrawHeldRows(*pdf_, table_); }
@@ -56,6 +62,7 @@ class ReportDocument {
   TableState table_;
   PageSize pageSize_ = PageSize::A4;
   std::optional<UnicodeFontFile> unicodeFont_;  // for the next documents; none: Helvetica
+  std::u32string unicodeFontCharacters_;       // those the next documents' texts hold
   RowFlow rowFlow_;
   int lastSystemError_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "reportwriter/unicode_text_out.h"
 #include "reportwriter/utf8_text.h"
 
 namespace report_writer {
@@ -69,14 +70,18 @@ void DrawTextBlock(HPDF_Page page, const TextFont& font, double size, double lef
   std::size_t start = 0;
   Points lineIndex = 0;
   for (const std::size_t length : knownLines != nullptr ? *knownLines : lines) {
-    // The last line ends at the text's own NUL; only earlier lines need a copy.
-    const char* shown = text.c_str() + start;
-    if (start + length < text.size()) shown = line.assign(text, start, length).c_str();
-    start += length;
     const double baseline =
         top - static_cast<double>(layout::kFirstBaseline + layout::kLineStep * lineIndex);
-    HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(left + layout::kTextInset),
-                      static_cast<HPDF_REAL>(baseline), shown);
+    const double x = left + static_cast<double>(layout::kTextInset);
+    if (font.unicode != nullptr) {
+      UnicodeTextOut(page, *font.unicode, x, baseline, std::string_view(text).substr(start, length));
+    } else {
+      // The last line ends at the text's own NUL; only earlier lines need a copy.
+      const char* shown = text.c_str() + start;
+      if (start + length < text.size()) shown = line.assign(text, start, length).c_str();
+      HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(baseline), shown);
+    }
+    start += length;
     ++lineIndex;
   }
   HPDF_Page_EndText(page);

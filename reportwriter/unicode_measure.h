@@ -23,9 +23,11 @@ class UnicodeMeasure {
   // line after it.
   std::size_t Fit(std::string_view text, double width, double size) const;
 
- private:
-  int Advance(char32_t c) const;  // in thousandths of the size
+  // A character's advance in thousandths of the size. Asking for it also marks its glyph as
+  // one the document embeds.
+  int Advance(char32_t c) const;
 
+ private:
   HPDF_Font font_;
   mutable std::vector<std::int32_t> advances_;  // per character, -1 until asked for
 };

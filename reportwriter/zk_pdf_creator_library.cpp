@@ -141,6 +141,11 @@ long zkPDFCreatorLibrary::setUnicodeFont(const char* fontFile, int faceIndex) {
   return Guarded(m_state, [&](ReportDocument& d) { return d.SetUnicodeFont(fontFile, faceIndex); });
 }
 
+long zkPDFCreatorLibrary::setUnicodeFontCharacters(const char* characters) {
+  return Guarded(m_state,
+                 [&](ReportDocument& d) { return d.SetUnicodeFontCharacters(characters); });
+}
+
 long zkPDFCreatorLibrary::setKeepHeadingsWithNext(bool on) {
   return Guarded(m_state, [&](ReportDocument& d) { return d.SetKeepHeadingsWithNext(on); });
 }

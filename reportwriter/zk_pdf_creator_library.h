@@ -86,6 +86,11 @@ class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
   // fontFile returns to Helvetica and Windows-1252. initPDFFile gives -107 when the font
   // cannot be read (libharu reads no font with CFF outlines); -104 for a negative faceIndex.
   long setUnicodeFont(const char* fontFile, int faceIndex);
+  // The characters (UTF-8, in any order) that the texts of the documents started by later
+  // initPDFFile calls hold, where the caller knows them: those documents then read only their
+  // glyphs from the Unicode font, which makes a large font quick to use. A text with other
+  // characters still prints whole. Null or empty: the whole font is read.
+  long setUnicodeFontCharacters(const char* characters);
   // With on, a row holding a non-empty header cell is never the last row on a page while
   // its table goes on: it moves to the next page together with the row that follows it.
   // The setting holds for the following tables and documents of the object.

@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-dev
   libexpat1-dev libxml2-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
-  libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

@@ -226,16 +226,20 @@ const std::string& InstalledUnicodeFont() {
 }
 
 // The texts of the next documents become UTF-8 in a Unicode font: any bytes then reach the
-// UTF-8 checks, the line fitting around wide characters and libharu's UTF-8 encoder.
+// UTF-8 checks, the line fitting around wide characters, the font's cut to the characters
+// named (and the move to the whole font for others) and the writing of the texts.
 void UnicodeFont(zkPDFCreatorLibrary& writer, Input& in) {
   const int face = in.SmallInt() % 3;
-  switch (in.Byte() % 4) {
+  switch (in.Byte() % 5) {
     case 0:
     case 1:
       writer.setUnicodeFont(InstalledUnicodeFont().c_str(), face);
       break;
     case 2:
       writer.setUnicodeFont(Path("picture.jpg").c_str(), face);  // not a font, or missing
+      break;
+    case 3:
+      writer.setUnicodeFontCharacters(TextArgument(in).Get());
       break;
     default:
       writer.setUnicodeFont(nullptr, 0);

@@ -96,6 +96,9 @@ class TodaysReportWriter {
 
   long setPageSize(zkPageSize) { return 1; }
   long setUnicodeFont(const char* file, int face) { return writer_.setUnicodeFont(file, face); }
+  long setUnicodeFontCharacters(const char* characters) {
+    return writer_.setUnicodeFontCharacters(characters);
+  }
   long setKeepHeadingsWithNext(bool) { return 1; }
   long markTableHeadingRow() { return 1; }
   long addHorizontalBarChart(const char*, int, const char* const*, const double*,

@@ -39,6 +39,11 @@ class RecordingWriter {
     unicodeFont = file != nullptr ? file : "";
     return 1;
   }
+  std::string unicodeFontCharacters;  // those named for the font's cut
+  long setUnicodeFontCharacters(const char* characters) {
+    unicodeFontCharacters = characters != nullptr ? characters : "";
+    return 1;
+  }
   long setKeepHeadingsWithNext(bool on) {
     keepHeadingsWithNext = on;
     return 1;

@@ -138,6 +138,28 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FontChoice,
                                                     "wqy-microhei.ttc"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A recording's file name prints in the configuration's table: it counts among the texts
+// that choose the font, and its characters among those the font is cut to.
+TEST_F(UnicodeReport, ARecordingsFileNameChoosesTheFontAndPrintsAsTyped) {
+  std::vector<ConfigData> configs = Named({"Gate"});
+  MeasuredRecording recording;
+  recording.FileName = "东门 Łódź.mp4";
+  recording.Hours = 24;
+  configs[0].Measurement = {{recording}, 2000, 4500};
+  const StorageReportContent content = SampleContent(configs);
+  RecordingWriter recorder;
+  ComposeStorageReport(recorder, content, "unused.pdf");
+  EXPECT_NE(recorder.unicodeFont, "");
+  for (const char* character : {"东", "门", "Ł", "ó", "ź", "G"}) {
+    EXPECT_NE(recorder.unicodeFontCharacters.find(character), std::string::npos) << character;
+  }
+
+  const std::filesystem::path path = Write(content);
+  EXPECT_NE(ExtractText(path).find("Bit-rate measured from 1 recording (东门 Łódź 24 h)"),
+            std::string::npos);
+  EXPECT_EQ(ReadPdf(path).embeddedFontFiles, 1);  // the cut held every character
+}
+
 TEST_F(UnicodeReport, NamesWithCharactersNoFontShowsAreNamedAndTheReportStillWrites) {
   std::vector<ConfigData> configs = Named({"Lobby 😀", "东门", "กล้อง หน้า", "Москва"});
   StorageReportContent content = SampleContent(configs);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,10 +60,13 @@ class UnicodeFont : public ReportFixture {
     ASSERT_FALSE(font_.empty()) << "the package's CJK font is not installed";
   }
 
-  // A document in the font with one one-column table of texts, as header and text cells.
-  PdfContent WriteTable(const std::vector<std::string>& texts, int widthPercent = 100) {
+  // A document in the font with one one-column table of texts, as header and text cells;
+  // characters, when given, are those named for the font's cut.
+  PdfContent WriteTable(const std::vector<std::string>& texts, int widthPercent = 100,
+                        const char* characters = nullptr) {
     zkPDFCreatorLibrary writer;
     EXPECT_EQ(writer.setUnicodeFont(font_.c_str(), 0), 1);
+    EXPECT_EQ(writer.setUnicodeFontCharacters(characters), 1);
     Open(writer);
     int widths[] = {widthPercent, 100 - widthPercent};
     EXPECT_EQ(writer.createTable(widthPercent == 100 ? 1 : 2, widths, true), 1);
@@ -241,6 +245,58 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{"CyrillicInMicroHei", "WenQuanYi Micro Hei", "йййййй", "ииииии"},
                       GlyphCase{"ChineseInMicroHei", "WenQuanYi Micro Hei", "京社摄驿", ""},
                       GlyphCase{"KoreanInMicroHei", "WenQuanYi Micro Hei", "서울한국", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The page as poppler draws it in grey, byte for byte.
+std::string Rendering(const std::filesystem::path& pdf) {
+  const std::filesystem::path image = pdf.parent_path() / "rendering";
+  const std::string command = "pdftoppm -gray -r 144 -singlefile '" + pdf.string() + "' '" +
+                              image.string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(image.string() + ".pgm", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct CutCase {
+  const char* name;
+  std::string named;            // the characters named for the cut
+  std::string added;            // a text beyond them, written after the others
+  int embeddedFontFiles;        // the cut alone, or the cut and then the whole font
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+class FontCut : public UnicodeFont, public ::testing::WithParamInterface<CutCase> {};
+
+// Every script, composite glyphs among them (Vietnamese, "й", many ideographs): the cut font
+// draws what the whole font draws, and a character left out of the cut still prints.
+TEST_P(FontCut, DrawsThePageAsTheWholeFontDoes) {
+  const CutCase& c = GetParam();
+  std::vector<std::string> texts;
+  for (const ScriptCase& script : Scripts()) texts.push_back(script.text);
+  texts.push_back(c.added);
+  WriteTable(texts);
+  const std::string whole = Rendering(File("report.pdf"));
+  const auto wholeBytes = std::filesystem::file_size(File("report.pdf"));
+  ASSERT_FALSE(whole.empty());
+
+  std::string named = c.named;
+  for (const ScriptCase& script : Scripts()) named += script.text;
+  const PdfContent pdf = WriteTable(texts, 100, named.c_str());
+  EXPECT_EQ(Rendering(File("report.pdf")), whole);
+  const std::string read = ExtractText(File("report.pdf"));
+  for (const std::string& text : texts) EXPECT_TRUE(HasLine(read, text)) << text << " in\n" << read;
+  EXPECT_EQ(pdf.embeddedFontFiles, c.embeddedFontFiles);
+  if (c.embeddedFontFiles == 1) {
+    EXPECT_LT(std::filesystem::file_size(File("report.pdf")), wholeBytes / 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, FontCut,
+    ::testing::Values(CutCase{"EveryCharacterNamed", "Zusatz 東", "Zusatz 東", 1},
+                      CutCase{"OneCharacterLeftOut", "Zusatz", "Zusatz 西", 2},
+                      CutCase{"LatinLeftOutIsInTheCutAnyway", "", "Zusatz ÄÖÜ …", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnicodeFont, MalformedTextIsShownAsReplacementCharacters) {
