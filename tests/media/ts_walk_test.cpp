@@ -33,16 +33,20 @@ struct TsClip {
   const char* name;
   std::function<std::string()> make;
   bool audio;
+  double seconds;
 };
 
 const TsClip kTsClips[] = {
-    {"h264", [] { return H264Ts(); }, false},
-    {"h265", [] { return Clip("h265.ts", With(With(Source(), kH265), {"{out}"})); }, false},
-    {"audio", [] { return WithAudio("audio.ts"); }, true},
+    {"h264", [] { return H264Ts(); }, false, 5},
+    {"h265", [] { return Clip("h265.ts", With(With(Source(), kH265), {"{out}"})); }, false, 5},
+    {"audio", [] { return WithAudio("audio.ts"); }, true, 5},
     // Video PES units with their length given, which the demultiplexer cuts them to.
     {"video_pes_lengths",
-     [] { return Clip("pes_lengths.ts", With(With(Source(), kH264), {"-omit_video_pes_length", "0", "{out}"})); },
-     false},
+     [] {
+       return Clip("pes_lengths.ts",
+                   With(With(Source(), kH264), {"-omit_video_pes_length", "0", "{out}"}));
+     },
+     false, 5},
     // Lossless noise: frames past the demultiplexer's 200 KiB, which it gives in parts.
     {"large_frames",
      [] {
@@ -51,10 +55,19 @@ const TsClip kTsClips[] = {
                     "color=gray:size=640x360:rate=10:duration=0.5,noise=alls=80:allf=t+u", "-c:v",
                     "libx264", "-preset", "ultrafast", "-qp", "0", "{out}"});
      },
-     false},
-    // Times that pass 2^33 ticks of 90 kHz (26.5 hours) a second or so into the clip.
-    {"time_wrap",
-     [] { return WithAudio("time_wrap.ts", {"-output_ts_offset", "95441"}); }, true},
+     false, 0.5},
+    // Times that pass 2^33 ticks of 90 kHz (26.5 hours) a second or so into the clip: those
+    // before the wrap are taken back below it.
+    {"time_wrap", [] { return WithAudio("time_wrap.ts", {"-output_ts_offset", "95441"}); }, true,
+     5},
+    // The wrap a minute into the clip: the times after it are carried past it.
+    {"late_time_wrap",
+     [] {
+       return Clip("late_time_wrap.ts",
+                   {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=5:duration=65", "-c:v",
+                    "libx264", "-preset", "ultrafast", "-output_ts_offset", "95380.3", "{out}"});
+     },
+     false, 65},
 };
 
 void PrintTo(const TsClip& clip, std::ostream* out) { *out << clip.name; }
@@ -126,7 +139,7 @@ TEST_P(TsClips, AreWalkedToThePacketLoopsFigures) {
   const RecordingFigures looped = Measured(media::MeasureFile(path_, {}, loop));
   EXPECT_EQ(loop.taken, PacketPass::PacketLoop);
   ExpectSameFigures(walked, looped);
-  EXPECT_LT(walked.video.durationSeconds, 6);
+  EXPECT_NEAR(walked.video.durationSeconds, GetParam().seconds, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, TsClips, testing::ValuesIn(kTsClips),
