@@ -253,6 +253,22 @@ TEST(Check, EveryRefusalIsTheFileAndItsReason) {
   }
 }
 
+// A plan given through standard input or a shell's process substitution is read like a file.
+TEST(Check, PlansThroughStandardInputAndPipesAreRead) {
+  const std::vector<std::pair<const char*, std::string>> scripts = {
+      {"pipe into /dev/stdin", R"(cat "$1" | "$0" check /dev/stdin)"},
+      {"file redirected to /dev/stdin", R"("$0" check /dev/stdin < "$1")"},
+      {"process substitution", R"("$0" check <(cat "$1"))"},
+  };
+  for (const auto& [name, script] : scripts) {
+    SCOPED_TRACE(name);
+    const ProgramResult result =
+        RunProgram({"/bin/bash", {"-c", script, kStorageProgram, SitePlan()}, {}, {}, {}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("ok, 3 configurations"), std::string::npos) << result.out;
+  }
+}
+
 TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
   struct Case {
     const char* name;
