@@ -99,8 +99,9 @@ class ReadAhead {
 
 WalkEnd WalkTransportStream(const InputBytes& input, MeasureWatch& watch, const TsStreams& streams,
                             FrameTally& tally) {
-  // The demultiplexer of this FFmpeg marks no keyframes in a transport stream: the frame
-  // headers alone say which frames are.
+  // libavformat's demultiplexer (FFmpeg 5.1) marks no keyframes in a transport stream, not even
+  // at a random access indicator: the frame headers alone say which frames are, as in the
+  // packet loop.
   TsWalk walk(streams, [&tally](const TsUnit& unit) {
     if (unit.video) {
       tally.AddVideo(unit.time, unit.bytes, unit.head, false);
