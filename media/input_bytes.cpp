@@ -41,7 +41,8 @@ void MeasureWatch::Report(double done) {
   if (done < 1 && reported_ && now - lastReport_ < kReportEvery) return;
   reported_ = true;
   lastReport_ = now;
-  if (!progress_(std::clamp(done, 0.0, 1.0))) cancelled_ = true;
+  highest_ = std::max(highest_, std::clamp(done, 0.0, 1.0));
+  if (!progress_(highest_)) cancelled_ = true;
 }
 
 MeasureError MeasureWatch::StopError() const {

@@ -22,7 +22,8 @@ class MeasureWatch {
   MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress);
   // True once the time is up or the callback said stop; stays true.
   bool Stopped();
-  // Passes the part done to the callback, at most about 20 times a second (always for 1).
+  // Passes the part done to the callback, at most about 20 times a second (always for 1). It
+  // never goes back: a pass that starts again is shown as done where the first one got to.
   void Report(double done);
   // Why it stopped: TimeLimit or Cancelled.
   MeasureError StopError() const;
@@ -35,6 +36,7 @@ class MeasureWatch {
   Clock::time_point deadline_;
   Clock::time_point lastReport_;
   bool reported_ = false;
+  double highest_ = 0;
   MeasureProgress progress_;
   bool cancelled_ = false;
   bool timedOut_ = false;

@@ -271,8 +271,7 @@ std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTall
   return std::nullopt;
 }
 
-// A transport stream's demultiplexer gives the PES units as packets (its frame parser is off),
-// and our walk gives the same.
+// Empty tallies for the chosen streams, for a pass over the packets from the start.
 FrameTally Measurement::FreshTally(const AVFormatContext& format) const {
   const AVStream& videoStream = *format.streams[videoIndex_];
   PacketTally video(videoStream.time_base.num, videoStream.time_base.den);

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
+#include "media/input_bytes.h"
 #include "media/measure_passes.h"
 #include "media/ts_walk.h"
 #include "tests/media/clips.h"
@@ -196,5 +198,19 @@ TEST_P(DamagedTs, MeasuresAsThePacketLoopDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTs, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A walk that gives up has the packet loop start again from the beginning of the file.
+TEST(MeasureWatch, TheProgressNeverGoesBack) {
+  std::vector<double> reports;
+  media::MeasureWatch watch(std::chrono::seconds(60), [&](double done) {
+    reports.push_back(done);
+    return true;
+  });
+  watch.Report(0.6);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the pause between reports
+  watch.Report(0.2);
+  watch.Report(1);
+  EXPECT_EQ(reports, (std::vector<double>{0.6, 0.6, 1}));
+}
 
 }  // namespace
