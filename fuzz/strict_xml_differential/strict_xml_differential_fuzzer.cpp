@@ -5,6 +5,7 @@
 // their errors apart from well-formedness.
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,15 @@ bool Libxml2StopsAtNul(std::string_view document, const std::optional<StrictXmlF
   return fault && fault->offset < document.size() && document[fault->offset] == '\0';
 }
 
+// libxml2 reads a version of "1." without digits, which XML's grammar does not allow (the
+// load refuses it, as a version it does not know).
+bool Libxml2ReadsVersionWithoutDigits(std::string_view document,
+                                      const std::optional<StrictXmlFault>& fault) {
+  if (!fault || fault->description != "unsupported XML version") return false;
+  const std::string_view value = document.substr(std::min(fault->offset, document.size()));
+  return value.starts_with("\"1.\"") || value.starts_with("'1.'");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fault && RefusedOnPurpose(*fault)) return 0;
   const bool ours = !fault && LoadParses(document);
   const bool reference = Libxml2Parses(document);
-  if (ours != reference && !(reference && Libxml2StopsAtNul(document, fault))) {
+  const bool libxml2Lenient =
+      reference && (Libxml2StopsAtNul(document, fault) ||
+                    Libxml2ReadsVersionWithoutDigits(document, fault));
+  if (ours != reference && !libxml2Lenient) {
     std::fprintf(stderr, "load %s, libxml2 %s", ours ? "accepts" : "refuses",
                  reference ? "accepts" : "refuses");
     if (fault) std::fprintf(stderr, " (%s at byte %zu)", fault->description.c_str(), fault->offset);
