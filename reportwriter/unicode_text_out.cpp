@@ -23,23 +23,40 @@ HPDF_Point RelativeToLine(const HPDF_TransMatrix& m, double x, double y) {
           static_cast<HPDF_REAL>(relativeY)};
 }
 
-// "<...> Tj" with each character as its UTF-16 code unit, the character's identifier in
-// libharu's UTF-8 fonts; the width in thousandths of the font size.
+// "(...) Tj" with each character as the two bytes of its UTF-16 code unit, the character's
+// identifier in libharu's UTF-8 fonts: half the bytes of libharu's four hex digits, which its
+// streams copy byte by byte. The bytes that a literal string must escape are escaped (a raw
+// carriage return would be read as a line feed); the width is in thousandths of the font size.
 std::string ShowOperator(const UnicodeMeasure& measure, std::string_view text, double& width) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
-  shown.reserve(text.size() * 4 + 6);
-  shown += '<';
+  shown.reserve(text.size() * 2 + 8);
+  shown += '(';
   width = 0;
+  const auto put = [&shown](unsigned char byte) {
+    switch (byte) {
+      case '(':
+      case ')':
+      case '\\':
+        shown += '\\';
+        shown += static_cast<char>(byte);
+        break;
+      case '\r':
+        shown += "\\r";
+        break;
+      default:
+        shown += static_cast<char>(byte);
+    }
+  };
   for (std::size_t at = 0; at < text.size();) {
     const auto byte = static_cast<unsigned char>(text[at]);
     const Utf8Character c = byte < 0x80 ? Utf8Character{byte, 1} : Utf8CharacterAt(text, at);
     at += c.length;
     const char32_t code = c.code <= 0xFFFF ? c.code : kReplacementCharacter;
     width += measure.Advance(code);
-    for (int shift = 12; shift >= 0; shift -= 4) shown += kHex[(code >> shift) & 0xF];
+    put(static_cast<unsigned char>(code >> 8));
+    put(static_cast<unsigned char>(code & 0xFF));
   }
-  shown += "> Tj\012";
+  shown += ") Tj\012";
   return shown;
 }
 

@@ -15,9 +15,10 @@ namespace report_writer {
 // libharu's own call measures the text again, character by character through the font's
 // character map, and converts it through its encoder before it writes each character as the
 // four hex digits of its code unit; for a report of CJK names that is most of its time. Here the
-// widths come from the measure's table and the hex is written straight into the page's content
-// stream, through the structures of libharu's installed headers (hpdf_pages.h, hpdf_gstate.h),
-// which match the library they come with. The content written is the one libharu writes.
+// widths come from the measure's table and the codes go straight into the page's content
+// stream as a literal string, through the structures of libharu's installed headers
+// (hpdf_pages.h, hpdf_gstate.h), which match the library they come with. The text shown, its
+// position and the glyphs embedded are the ones libharu's call gives.
 HPDF_STATUS UnicodeTextOut(HPDF_Page page, const UnicodeMeasure& measure, double x, double y,
                            std::string_view text);
 

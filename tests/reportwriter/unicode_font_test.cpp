@@ -34,6 +34,8 @@ const std::vector<ScriptCase>& Scripts() {
       {"Japanese", "東京 カメラ ひらがな"},
       {"Korean", "서울 카메라 한국어"},
       {"CombiningMark", "Cafe\xCC\x81 nin\xCC\x83o"},
+      // Codes holding the bytes of a carriage return, a line feed, "(", ")" and "\".
+      {"BytesThatStringsEscape", "不上 小乜 丨丩 (a)\\b"},
   };
   return scripts;
 }
