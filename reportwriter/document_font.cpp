@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -87,8 +86,6 @@ std::u32string CutCharacters(const std::u32string& named) {
   for (char32_t c = 0x20; c < 0x7F; ++c) characters.push_back(c);
   for (char32_t c = 0xA0; c <= 0xFF; ++c) characters.push_back(c);
   characters += U"\u2026\uFFFD";
-  std::sort(characters.begin(), characters.end());
-  characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
   return characters;
 }
 
@@ -121,6 +118,7 @@ DocumentFont::DocumentFont(HPDF_Doc doc, UnicodeFontFile file, HPDF_Font font,
       file_(std::move(file)),
       font_(font),
       cutBytes_(std::move(cut)) {
+  file_.characters.clear();  // the cut is made; the whole font needs only the file
   (cutBytes_.empty() ? wholeFont_ : cutFont_) = font;
   if (cutFont_ != nullptr) {
     inCut_.assign(0x10000, false);

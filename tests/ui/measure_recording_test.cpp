@@ -48,6 +48,22 @@ std::string LongClip() {
   return Clip("ui_long.ts", {"-stream_loop", "100", "-i", H264Ts(), "-c", "copy", "{out}"});
 }
 
+// The day and the night clip with their figures as the library measures them; empty paths
+// when ffmpeg could not make them.
+struct DayAndNight {
+  std::string day;
+  std::string night;
+  media::RecordingFigures dayFigures;
+  media::RecordingFigures nightFigures;
+};
+DayAndNight MeasuredDayAndNight() {
+  DayAndNight clips{DayClip(), NightClip(), {}, {}};
+  if (clips.day.empty() || clips.night.empty()) return {};
+  clips.dayFigures = std::get<media::RecordingFigures>(media::MeasureFile(clips.day));
+  clips.nightFigures = std::get<media::RecordingFigures>(media::MeasureFile(clips.night));
+  return clips;
+}
+
 QStringList Paths(std::initializer_list<std::string> paths) {
   QStringList list;
   for (const std::string& path : paths) list << QString::fromStdString(path);
@@ -124,12 +140,13 @@ class MeasureFromRecordingTest : public testing::Test {
 };
 
 TEST_F(MeasureFromRecordingTest, AppliesTheTimeWeightedFiguresOfADayAndANightClip) {
-  const std::string day = DayClip();
-  const std::string night = NightClip();
-  ASSERT_FALSE(day.empty());
-  ASSERT_FALSE(night.empty());
-  const auto dayFigures = std::get<media::RecordingFigures>(media::MeasureFile(day));
-  const auto nightFigures = std::get<media::RecordingFigures>(media::MeasureFile(night));
+  const DayAndNight clips = MeasuredDayAndNight();
+  ASSERT_FALSE(clips.day.empty());
+  ASSERT_FALSE(clips.night.empty());
+  const std::string& day = clips.day;
+  const std::string& night = clips.night;
+  const media::RecordingFigures& dayFigures = clips.dayFigures;
+  const media::RecordingFigures& nightFigures = clips.nightFigures;
   const media::RecordingShare shares[] = {{&dayFigures, 18}, {&nightFigures, 6}};
   const double expectedKbps = media::AverageOverDay(shares).averageKbps;
   ASSERT_GT(std::abs(dayFigures.video.averageKbps - nightFigures.video.averageKbps), 50)
@@ -169,12 +186,13 @@ TEST_F(MeasureFromRecordingTest, AppliesTheTimeWeightedFiguresOfADayAndANightCli
 }
 
 TEST_F(MeasureFromRecordingTest, OkKeepsWhereTheBitRateCameFromAndThePlanSavesIt) {
-  const std::string day = DayClip();
-  const std::string night = NightClip();
-  ASSERT_FALSE(day.empty());
-  ASSERT_FALSE(night.empty());
-  const auto dayFigures = std::get<media::RecordingFigures>(media::MeasureFile(day));
-  const auto nightFigures = std::get<media::RecordingFigures>(media::MeasureFile(night));
+  const DayAndNight clips = MeasuredDayAndNight();
+  ASSERT_FALSE(clips.day.empty());
+  ASSERT_FALSE(clips.night.empty());
+  const std::string& day = clips.day;
+  const std::string& night = clips.night;
+  const media::RecordingFigures& dayFigures = clips.dayFigures;
+  const media::RecordingFigures& nightFigures = clips.nightFigures;
   const media::RecordingShare shares[] = {{&dayFigures, 12}, {&nightFigures, 12}};
   const media::DayAverage expected = media::AverageOverDay(shares);
   const std::string dayName = QFileInfo(QString::fromStdString(day)).fileName().toStdString();
