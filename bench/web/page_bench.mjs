@@ -1,0 +1,185 @@
+// @ts-check
+// The page's figures, each against a bare reference in the same run (see README.md here):
+//   (a) showing a plan of 25 configurations from file:// (navigation to the rows drawn, module
+//       start-up included) against Chromium showing a plain HTML table of the same 25 rows;
+//   (b) recalculating a plan of 1,000 configurations after one edit: the module's setPlanning
+//       and view round trip from the page, and an edit typed into the page until it redrew;
+//   (c) the PDF report of 1,000 configurations made in the page against the native
+//       `ostrel-storage report`;
+//   (d) the size of the single file.
+// Repetitions are interleaved (page, reference, page, ...) and the median is given.
+// Usage: node bench/web/page_bench.mjs [--reps N]   (environment as the tests: OSTREL_PAGE,
+// OSTREL_CLI, NODE_PATH or playwright-core in the web build folder)
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import {
+  download, expectedRows, launchBrowser, nativeSummary, openPlan, openPlanner, paths, pdfText,
+  redrawn, repeatedPlan, runCli, withoutTimeStamp,
+} from '../../web/tests/harness.mjs';
+
+const repsArg = process.argv.indexOf('--reps');
+const reps = repsArg > 0 ? Number(process.argv[repsArg + 1]) : 7;
+
+/** @param {number[]} values */
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+/** @param {number} ms */
+const fmt = (ms) => `${ms.toFixed(1)} ms`;
+/** @param {string} label @param {number[]} values */
+function line(label, values) {
+  const m = median(values);
+  console.log(`  ${label.padEnd(52)} median ${fmt(m).padStart(11)}   (min ${fmt(Math.min(...values))}, ` +
+              `max ${fmt(Math.max(...values))}, n=${values.length})`);
+  return m;
+}
+/** @param {string} text */
+const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+
+const scratch = await mkdtemp(path.join(tmpdir(), 'ostrel-page-bench-'));
+const browser = await launchBrowser();
+try {
+  const site = await readFile(path.join(paths.plans, 'site.xml'), 'utf8');
+  const plan25 = Buffer.from(repeatedPlan(site, 25));
+  const plan1000 = Buffer.from(repeatedPlan(site, 1000));
+  const file25 = path.join(scratch, 'plan-25.xml');
+  const file1000 = path.join(scratch, 'plan-1000.xml');
+  await writeFile(file25, plan25);
+  await writeFile(file1000, plan1000);
+
+  console.log(`Chromium ${browser.version()}, page ${paths.page}`);
+  console.log(`${reps} interleaved repetitions each\n`);
+
+  // (a) ------------------------------------------------------------------------------------
+  const summary25 = (await nativeSummary(file25)).json;
+  const headingLine = (await runCli(['summary', file25])).stdout.toString('utf8').split('\n')[0];
+  const headings = headingLine.trim().split(/ {2,}/).slice(0, 12);
+  const rows25 = expectedRows(summary25);
+  const plainFile = path.join(scratch, 'plain-table.html');
+  await writeFile(plainFile, '<!doctype html><html lang="en"><head><meta charset="utf-8">' +
+      '<title>25 rows</title></head><body><table id="config-list"><thead><tr>' +
+      headings.map((h) => `<th>${escape(h)}</th>`).join('') + '</tr></thead><tbody>' +
+      rows25.map((r) => '<tr>' + r.map((c) => `<td>${escape(c)}</td>`).join('') + '</tr>').join('') +
+      '</tbody></table></body></html>');
+
+  /** @type {{total: number[], startup: number[], open: number[], plain: number[]}} */
+  const shown = { total: [], startup: [], open: [], plain: [] };
+  for (let i = 0; i < reps; ++i) {
+    {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(paths.page).href, { waitUntil: 'commit' });
+      const ready = /** @type {number} */ (await (await page.waitForFunction(
+          () => document.body && document.body.dataset.ready === '1' ? performance.now() : false,
+          null, { timeout: 120_000 })).jsonValue());
+      const openStart = await page.evaluate(() => performance.now());
+      await page.setInputFiles('#open-file', { name: 'plan-25.xml', mimeType: 'text/xml', buffer: plan25 });
+      const drawn = /** @type {number} */ (await (await page.waitForFunction(
+          () => document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
+          null, { timeout: 120_000 })).jsonValue());
+      shown.startup.push(ready);
+      shown.open.push(drawn - openStart);
+      shown.total.push(ready + (drawn - openStart));
+      await context.close();
+    }
+    {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(plainFile).href, { waitUntil: 'commit' });
+      const drawn = /** @type {number} */ (await (await page.waitForFunction(
+          () => document.readyState === 'complete' &&
+              document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
+          null, { timeout: 60_000 })).jsonValue());
+      shown.plain.push(drawn);
+      await context.close();
+    }
+  }
+  console.log('(a) a plan of 25 configurations shown, from file://');
+  const startup = line('page: navigation to ready (module started)', shown.startup);
+  const open = line('page: Load of the plan to its rows drawn', shown.open);
+  const total = line('page: start-up + Load (excluding the test\'s round trip)', shown.total);
+  const plain = line('plain HTML table of the same 25 rows', shown.plain);
+  console.log(`  page / plain table: ${(total / plain).toFixed(1)} × (start-up ${startup.toFixed(0)} ms, ` +
+              `Load ${open.toFixed(0)} ms)\n`);
+
+  // (b) and (c): one page holding the 1,000 configurations ----------------------------------
+  const summary1000 = (await nativeSummary(file1000)).json;
+  const { page, context } = await openPlanner(browser);
+  await openPlan(page, 'plan-1000.xml', plan1000,
+                 { rows: 1000, firstName: summary1000.configurations[0].name });
+
+  // An edit typed into the page: a digit added to Expected Duration, then taken away again
+  // (an even number of keys, so that the plan ends as it was).
+  const typed = [];
+  const field = page.locator('#expectedRecordDurationDays');
+  const keys = 2 * Math.ceil(Math.max(reps, 9) / 2);
+  for (let i = 0; i < keys; ++i) {
+    await field.click();
+    await field.press('End');
+    const start = Date.now();
+    await redrawn(page, () => field.press(i % 2 ? 'Backspace' : '5'));
+    typed.push(Date.now() - start);
+  }
+  // The module alone, called as the page calls it; the planning inputs put back at the end.
+  const inputs = { expectedRecordDurationDays: summary1000.planning.expectedRecordDurationDays,
+                   availableStorageSpace: summary1000.planning.availableStorageSpace,
+                   unit: summary1000.planning.unit };
+  const roundTrips = [];
+  for (let i = 0; i < keys; ++i) {
+    roundTrips.push(await page.evaluate(async (json) => {
+      const planner = /** @type {any} */ (window).ostrelPlanner;
+      const start = performance.now();
+      await planner.call('setPlanning', json);
+      await planner.call('view');
+      return performance.now() - start;
+    }, JSON.stringify({ ...inputs, expectedRecordDurationDays: inputs.expectedRecordDurationDays + 1 + (i % 2) })));
+  }
+  await page.evaluate((json) => /** @type {any} */ (window).ostrelPlanner.call('setPlanning', json),
+                      JSON.stringify(inputs));
+  console.log('(b) a plan of 1,000 configurations recalculated after one edit');
+  line('module: setPlanning + view, from the page', roundTrips);
+  line('page: one key typed in Expected Duration to redrawn', typed);
+  console.log('');
+
+  const inPage = [];
+  const native = [];
+  const nativePdf = path.join(scratch, 'native.pdf');
+  /** @type {Buffer | null} */
+  let lastPdf = null;
+  for (let i = 0; i < Math.max(3, Math.ceil(reps / 2)); ++i) {
+    let start = Date.now();
+    const printed = await download(page, () => page.click('#print'));
+    inPage.push(Date.now() - start);
+    lastPdf = printed.bytes;
+    start = Date.now();
+    await new Promise((resolve, reject) => execFile(paths.cli, ['report', file1000, '-o', nativePdf, '--force', '--quiet'],
+        (error) => (error ? reject(error) : resolve(null))));
+    native.push(Date.now() - start);
+  }
+  console.log('(c) the PDF report of 1,000 configurations');
+  const pagePdf = line('page: Print to the download', inPage);
+  const nativeTime = line('native ostrel-storage report (process included)', native);
+  const pageBytes = lastPdf ? lastPdf.length : 0;
+  const nativeBytes = (await stat(nativePdf)).size;
+  const same = lastPdf ? withoutTimeStamp(await pdfText(lastPdf)) ===
+      withoutTimeStamp(await pdfText(await readFile(nativePdf))) : false;
+  console.log(`  page / native: ${(pagePdf / nativeTime).toFixed(1)} ×; PDF ${pageBytes} bytes in the page, ` +
+              `${nativeBytes} native; same text: ${same ? 'yes' : 'NO'}\n`);
+  await context.close();
+
+  // (d) -----------------------------------------------------------------------------------
+  const single = await readFile(paths.page);
+  console.log('(d) the single file');
+  console.log(`  ${path.basename(paths.page)}: ${single.length} bytes (${(single.length / 1048576).toFixed(2)} MiB), ` +
+              `${gzipSync(single, { level: 9 }).length} bytes gzipped`);
+} finally {
+  await browser.close();
+  await rm(scratch, { recursive: true, force: true });
+}

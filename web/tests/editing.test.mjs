@@ -1,0 +1,200 @@
+// @ts-check
+// Editing in the page as a user does it: numbers past their range refused with a tip, the
+// list's commands through the buttons and through the keys with undo and redo, and an Add done
+// with the keyboard alone.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  call, dialogState, launchBrowser, listRows, openPlanner, openSitePlan, redrawn,
+  redrawOrQuestion, tabTo, texts, version,
+} from './harness.mjs';
+
+/** @typedef {import('./harness.mjs').Page} Page */
+
+/** @type {import('./harness.mjs').Browser} */
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+/** @param {string[][]} rows */
+const names = (rows) => rows.map((cells) => cells[1]);
+
+describe('a number typed past its range', () => {
+  // Typed key by key: the last key is refused, the field keeps what it held before it, and the
+  // tip says what the module says of the whole text.
+  const cases = [
+    { field: '#editor [name=cameras]', key: 'cameras', typed: '70000', kept: '7000', inEditor: true },
+    { field: '#editor [name=frameRate]', key: 'frameRate', typed: '1001', kept: '100', inEditor: true },
+    { field: '#reservePercent', key: 'reservePercent', typed: '60', kept: '6', inEditor: false },
+    { field: '#availableStorageSpace', key: 'availableStorageSpace', typed: '7.5', kept: '7', inEditor: false },
+  ];
+  for (const c of cases) {
+    test(`${c.key}: "${c.typed}" keeps "${c.kept}" and shows the tip`, async () => {
+      const { page, context, errors } = await openPlanner(browser);
+      try {
+        await openSitePlan(page);
+        const rowsBefore = await listRows(page);
+        if (c.inEditor) {
+          await page.click('#add');
+          await dialogState(page, 'editor');
+        }
+        const contextJson = JSON.stringify(c.key === 'availableStorageSpace'
+          ? { unit: (await texts(page, ['unit'])).unit } : {});
+        const expected = await call(page, 'checkTyped', c.key, c.typed, contextJson);
+        assert.equal(expected.verdict, 'refused', 'the module refuses the whole text');
+
+        const field = page.locator(c.field);
+        await field.click();
+        await field.press('Control+a');
+        await field.pressSequentially(c.typed);
+        assert.equal(await field.inputValue(), c.kept);
+        await page.locator('#tip').waitFor({ state: 'visible', timeout: 5_000 });
+        assert.equal((await texts(page, ['tip'])).tip, expected.tip.replace(/\s+/g, ' ').trim());
+
+        if (c.inEditor) {
+          await page.click('#editor-cancel');
+          await dialogState(page, 'editor', false);
+        }
+        assert.deepEqual(names(await listRows(page)), names(rowsBefore));
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+/**
+ * One way to give each command.
+ * @typedef {{
+ *   add: (page: Page) => Promise<void>, edit: (page: Page) => Promise<void>,
+ *   ok: (page: Page, lastField: string) => Promise<void>, remove: (page: Page) => Promise<void>,
+ *   undo: (page: Page) => Promise<void>, redo: (page: Page) => Promise<void>}} Driver
+ */
+/** @param {string} key @returns {(page: Page) => Promise<void>} */
+const onList = (key) => (page) => page.locator('#config-list').press(key);
+/** @type {Record<string, Driver>} */
+const drivers = {
+  'buttons': {
+    add: (page) => page.click('#add'),
+    edit: (page) => page.click('#edit'),
+    ok: (page) => page.click('#editor-ok'),
+    remove: (page) => page.click('#delete'),
+    undo: (page) => page.click('#undo'),
+    redo: (page) => page.click('#redo'),
+  },
+  'keys: Insert, F2, Delete, Ctrl+Z, Ctrl+Y': {
+    add: onList('Insert'),
+    edit: onList('F2'),
+    ok: (page, field) => page.locator(field).press('Enter'),
+    remove: onList('Delete'),
+    undo: onList('Control+z'),
+    redo: onList('Control+y'),
+  },
+  'keys: Ctrl+N, Enter, Delete, Ctrl+Z, Ctrl+Shift+Z': {
+    add: onList('Control+n'),
+    edit: onList('Enter'),
+    ok: (page, field) => page.locator(field).press('Enter'),
+    remove: onList('Delete'),
+    undo: onList('Control+z'),
+    redo: onList('Control+Shift+Z'),
+  },
+};
+
+/** @param {Page} page @param {number} row selects the row with the mouse */
+async function select(page, row) {
+  await page.locator('#config-list tbody tr').nth(row).locator('td').nth(1).click();
+  await page.waitForFunction((r) => document.querySelectorAll('#config-list tbody tr')[r]
+      ?.getAttribute('aria-selected') === 'true', row);
+}
+
+/** @param {Page} page @param {() => Promise<void>} action a change, answering Yes to a question */
+async function change(page, action) {
+  const before = await version(page);
+  await action();
+  if (await redrawOrQuestion(page, before) === 'asked') {
+    await redrawn(page, () => page.click('#message-yes'));
+  }
+}
+
+for (const [way, drive] of Object.entries(drivers)) {
+  test(`add, edit, delete, undo and redo through ${way}`, async () => {
+    const { page, context, errors } = await openPlanner(browser);
+    try {
+      await openSitePlan(page);
+      const start = await listRows(page);
+
+      // Add "Gate".
+      await drive.add(page);
+      await dialogState(page, 'editor');
+      const proposed = await call(page, 'newConfig');
+      assert.equal(await page.inputValue('#editor [name=name]'), proposed.name);
+      await page.fill('#editor [name=name]', 'Gate');
+      await redrawn(page, () => drive.ok(page, '#editor [name=name]'));
+      await dialogState(page, 'editor', false);
+      const added = await listRows(page);
+      assert.deepEqual(added.slice(0, start.length), start);
+      assert.deepEqual(names(added), [...names(start), 'Gate']);
+
+      // Edit the second row: 9 cameras.
+      await select(page, 1);
+      await drive.edit(page);
+      await dialogState(page, 'editor');
+      assert.equal(await page.inputValue('#editor [name=name]'), start[1][1]);
+      await page.fill('#editor [name=cameras]', '9');
+      await redrawn(page, () => drive.ok(page, '#editor [name=cameras]'));
+      await dialogState(page, 'editor', false);
+      const edited = await listRows(page);
+      assert.equal(edited[1][3], '9');
+      assert.notEqual(edited[1][2], added[1][2], 'the storage per day follows the cameras');
+      assert.deepEqual([...edited.slice(0, 1), ...edited.slice(2)], [...added.slice(0, 1), ...added.slice(2)]);
+
+      // Delete the first row.
+      await select(page, 0);
+      await change(page, () => drive.remove(page));
+      const deleted = await listRows(page);
+      assert.deepEqual(names(deleted), names(edited).slice(1));
+      assert.deepEqual(deleted.map((cells) => cells[0]), deleted.map((_, i) => String(i + 1)));
+
+      // Back and forth through the history.
+      for (const [step, want] of /** @type {const} */ ([
+        ['undo', edited], ['undo', added], ['redo', edited], ['redo', deleted]])) {
+        await redrawn(page, () => drive[step](page));
+        assert.deepEqual(await listRows(page), want, `after ${step}`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a configuration added with the keyboard alone, from the list', async () => {
+  const { page, context, errors } = await openPlanner(browser);
+  try {
+    await openSitePlan(page);
+    const start = await listRows(page);
+    await page.locator('#config-list').focus();
+    // Back from the list to Add Configuration, and Enter.
+    await tabTo(page, 'Shift+Tab', '#add');
+    await page.keyboard.press('Enter');
+    await dialogState(page, 'editor');
+    await tabTo(page, 'Tab', '#editor [name=name]');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('Back Door');
+    await tabTo(page, 'Tab', '#editor [name=cameras]');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('5');
+    await redrawn(page, () => page.keyboard.press('Enter'));
+    await dialogState(page, 'editor', false);
+
+    const rows = await listRows(page);
+    assert.deepEqual(rows.slice(0, start.length), start);
+    assert.equal(rows.length, start.length + 1);
+    assert.deepEqual([rows[3][0], rows[3][1], rows[3][3]], ['4', 'Back Door', '5']);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

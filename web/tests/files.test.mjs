@@ -1,0 +1,133 @@
+// @ts-check
+// Files a user opens that are not plans, and the copy of unsaved work the browser keeps when
+// the tab is reloaded.
+import assert from 'node:assert/strict';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  call, dialogState, isOpen, launchBrowser, listRows, nativeRefusal, openFile, openPlanner,
+  openSitePlan, redrawn, redrawOrQuestion, texts, version, waitReady,
+} from './harness.mjs';
+
+/** @typedef {import('./harness.mjs').Page} Page */
+
+/** @type {import('./harness.mjs').Browser} */
+let browser;
+let scratch = '';
+before(async () => {
+  browser = await launchBrowser();
+  scratch = await mkdtemp(path.join(tmpdir(), 'ostrel-files-'));
+});
+after(async () => {
+  await browser?.close();
+  if (scratch) await rm(scratch, { recursive: true, force: true });
+});
+
+const figureIds = ['storagePerDayText', 'storageRequiredText', 'maxRecordingDurationText', 'cameras',
+                   'networkLoadText', 'averageWriteRateText', 'planText', 'expectedRecordDurationDays',
+                   'availableStorageSpace', 'unit', 'diskSizeTB', 'raidLevel', 'disksPerArray'];
+
+/** @param {Page} page everything the page shows of the plan */
+async function shown(page) {
+  return {
+    rows: await listRows(page),
+    figures: await texts(page, figureIds),
+    title: await page.title(),
+    history: await call(page, 'view').then((v) => ({ fileName: v.fileName, modified: v.modified,
+                                                     canUndo: v.canUndo, canRedo: v.canRedo })),
+  };
+}
+
+describe('a file that is not a plan is refused, with the reason, and the plan stays', () => {
+  const cases = [
+    { name: 'notes.xml', text: 'hello, not xml\n' },
+    { name: 'other-root.xml', text: '<?xml version="1.0"?>\r\n<otherRoot>\r\n<CameraConfigs/>\r\n</otherRoot>\r\n' },
+    { name: 'no-configurations.xml', text: '<?xml version="1.0"?>\r\n<ostrelStorageSpaceCalculatorConfig>\r\n' +
+        '<CameraConfigs>\r\n</CameraConfigs>\r\n</ostrelStorageSpaceCalculatorConfig>\r\n' },
+    { name: 'cut-short.xml', text: '<?xml version="1.0"?>\r\n<ostrelStorageSpaceCalculatorConfig>\r\n<CameraConfigs>\r\n<ConfigData>\r\n' },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const file = path.join(scratch, c.name);
+      await writeFile(file, c.text);
+      const reason = await nativeRefusal(file);
+      const { page, context, errors } = await openPlanner(browser);
+      try {
+        await openSitePlan(page);
+        const before = await shown(page);
+        await openFile(page, c.name, Buffer.from(c.text));
+        await dialogState(page, 'message');
+        const message = (await texts(page, ['message-text', 'message-detail']));
+        const said = `${message['message-text']} ${message['message-detail']}`;
+        assert.ok(said.includes('Error in reading configuration file.'), said);
+        assert.ok(said.includes(reason), `"${said}" gives the reason "${reason}"`);
+        await page.click('#message-ok');
+        await dialogState(page, 'message', false);
+        assert.deepEqual(await shown(page), before);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe('reloading the tab with unsaved work offers it back', () => {
+  /** @param {Page} page unsaved work: the site plan less its first row, one more camera on Lobby */
+  async function unsavedWork(page) {
+    await openSitePlan(page);
+    await page.locator('#config-list tbody tr').nth(0).locator('td').nth(1).click();
+    const before = await version(page);
+    await page.click('#delete');
+    if (await redrawOrQuestion(page, before) === 'asked') await redrawn(page, () => page.click('#message-yes'));
+    await page.locator('#config-list tbody tr').nth(1).locator('td').nth(1).click();
+    await page.click('#edit');
+    await dialogState(page, 'editor');
+    await page.fill('#editor [name=cameras]', '3');
+    await redrawn(page, () => page.click('#editor-ok'));
+    await dialogState(page, 'editor', false);
+  }
+
+  const answers = [
+    { answer: 'restore-yes', shows: 'the unsaved work' },
+    { answer: 'restore-no', shows: 'a new plan' },
+  ];
+  for (const a of answers) {
+    test(`#${a.answer} shows ${a.shows}`, async () => {
+      const { page, context, errors } = await openPlanner(browser);
+      try {
+        const fresh = await shown(page);
+        await unsavedWork(page);
+        const work = await shown(page);
+        assert.equal(work.rows.length, 2);
+
+        await page.reload();
+        await dialogState(page, 'restore', true, 60_000);
+        await page.click(`#${a.answer}`);
+        await dialogState(page, 'restore', false);
+        await waitReady(page);
+        const want = a.answer === 'restore-yes' ? work : fresh;
+        await page.waitForFunction((n) => document.querySelectorAll('#config-list tbody tr').length === n,
+                                   want.rows.length);
+        const after = await shown(page);
+        assert.deepEqual(after.rows, want.rows);
+        assert.deepEqual(after.figures, want.figures);
+
+        if (a.answer === 'restore-no') {
+          // Discarded: the next reload starts as the first did.
+          await page.reload();
+          await waitReady(page);
+          await page.waitForTimeout(500);
+          assert.equal(await isOpen(page, 'restore'), false, 'no second offer of discarded work');
+          assert.deepEqual((await shown(page)).rows, fresh.rows);
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
