@@ -1,0 +1,147 @@
+#!/usr/bin/env node
+// Writes the planner's page as ONE self-contained HTML file: style.css in <style>, the page's
+// scripts inlined in the order index.html loads them, worker.js and the module's JavaScript
+// (WebAssembly inlined by emscripten) as text blocks the page makes its worker of, and the
+// report's font as base64. The file works from file://, from any static server and offline.
+//
+// Usage: node web/page/assemble.mjs --module build/web/ostrel-module.js
+//                                   [--font cut-DejaVuSans.ttf] [--font-name "DejaVu Sans"]
+//                                   --out build/web/ostrel-planner.html
+// Node 18 or newer; only node's own modules.
+import { readFile, writeFile, rename, mkdir } from "node:fs/promises";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { argv, exit, stderr, stdout } from "node:process";
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+function usage(message) {
+  if (message) stderr.write(`assemble.mjs: ${message}\n`);
+  stderr.write(
+    "usage: node assemble.mjs --module ostrel-module.js [--font font.ttf] [--font-name NAME] --out page.html\n",
+  );
+  exit(2);
+}
+
+function parseArguments(args) {
+  const options = { module: "", font: "", fontName: "DejaVu Sans", out: "" };
+  for (let i = 0; i < args.length; ++i) {
+    const arg = args[i];
+    const [flag, inline] = arg.includes("=") ? [arg.slice(0, arg.indexOf("=")), arg.slice(arg.indexOf("=") + 1)] : [arg, null];
+    const value = () => {
+      if (inline !== null) return inline;
+      if (i + 1 >= args.length) usage(`${flag} needs a value`);
+      return args[++i];
+    };
+    switch (flag) {
+      case "--module":
+        options.module = value();
+        break;
+      case "--font":
+        options.font = value();
+        break;
+      case "--font-name":
+        options.fontName = value();
+        break;
+      case "--out":
+        options.out = value();
+        break;
+      case "-h":
+      case "--help":
+        usage("");
+        break;
+      default:
+        usage(`unknown argument ${arg}`);
+    }
+  }
+  if (!options.module) usage("--module is required");
+  if (!options.out) usage("--out is required");
+  return options;
+}
+
+// Script text inside <script>: the HTML parser ends the element at "</script" and changes
+// state at "<!--"; both are written so that JavaScript reads the same text.
+function scriptText(text) {
+  return text.replace(/<\/(script)/gi, "<\\/$1").replace(/<!--/g, "\\x3C!--");
+}
+
+function styleText(text) {
+  return text.replace(/<\/(style)/gi, "<\\/$1");
+}
+
+function attribute(text) {
+  return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
+}
+
+async function main() {
+  const options = parseArguments(argv.slice(2));
+  let html = await readFile(join(here, "index.html"), "utf8");
+
+  // The style sheet.
+  const linkPattern = /<link\s+rel="stylesheet"\s+href="([^"]+)"\s*\/?>/g;
+  const links = [...html.matchAll(linkPattern)];
+  for (const link of links) {
+    const css = await readFile(join(here, link[1]), "utf8");
+    html = html.replace(link[0], () => `<style>\n${styleText(css)}</style>`);
+  }
+
+  // The page's scripts, one block in their order.
+  const scriptPattern = /<script\s+src="([^"]+)"><\/script>\s*/g;
+  const scripts = [...html.matchAll(scriptPattern)];
+  if (scripts.length === 0) throw new Error("index.html loads no scripts");
+  const parts = [];
+  for (const script of scripts) {
+    const text = await readFile(join(here, script[1]), "utf8");
+    parts.push(`// ---- ${script[1]} ----\n${text.trimEnd()}\n`);
+  }
+  const workerText = await readFile(join(here, "worker.js"), "utf8");
+  const moduleText = await readFile(resolve(options.module), "utf8");
+  if (!/OstrelModule/.test(moduleText)) throw new Error(`${options.module} does not define OstrelModule`);
+
+  let fontBlock = "";
+  if (options.font) {
+    const font = await readFile(resolve(options.font));
+    fontBlock =
+      `<script type="text/plain" id="ostrel-font" data-name="${attribute(options.fontName)}">` +
+      font.toString("base64").replace(/.{1,120}/g, "$&\n") +
+      "</script>\n";
+  }
+
+  const inlined =
+    `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
+    `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
+    fontBlock +
+    `<script>\n${scriptText(parts.join("\n"))}</script>\n`;
+
+  // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
+  const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);
+  if (outside) throw new Error(`the page still refers to ${outside[0]}`);
+  for (const [name, text] of [["the page's scripts", parts.join("\n")], ["worker.js", workerText]]) {
+    const url = text.match(/\bhttps?:\/\/[^\s"'`)]+/);
+    if (url) throw new Error(`${name} refer to ${url[0]}`);
+  }
+
+  // Everything goes where the first script was; the other tags go.
+  let first = true;
+  html = html.replace(scriptPattern, () => {
+    if (!first) return "";
+    first = false;
+    return inlined;
+  });
+  html = html.replace(
+    /<!-- The assembler puts[^>]*-->\n?/,
+    "<!-- Assembled by web/page/assemble.mjs: the page, its worker, the module and the font in one file. -->\n",
+  );
+
+  const out = resolve(options.out);
+  await mkdir(dirname(out), { recursive: true });
+  const temporary = `${out}.tmp-${process.pid}`;
+  await writeFile(temporary, html, "utf8");
+  await rename(temporary, out);
+  stdout.write(`${options.out}: ${(Buffer.byteLength(html) / 1024).toFixed(0)} KiB\n`);
+}
+
+main().catch((error) => {
+  stderr.write(`assemble.mjs: ${error && error.message ? error.message : error}\n`);
+  exit(1);
+});

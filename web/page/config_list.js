@@ -1,0 +1,320 @@
+// @ts-check
+// The configuration list (a table of view().rows, several rows selectable) and the chart of
+// view().chart under it, stacked by the four parts.
+(function () {
+  "use strict";
+
+  const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
+
+  /** The chart's parts: the view's figure of each and its colour class. */
+  const PARTS = [
+    { key: "videoTB", className: "part-video" },
+    { key: "alarmTB", className: "part-alarm" },
+    { key: "metaDataTB", className: "part-meta" },
+    { key: "motionTB", className: "part-motion" },
+  ];
+
+  /**
+   * @param {string} tag
+   * @param {string} [className]
+   * @param {string} [text]
+   */
+  function make(tag, className, text) {
+    const element = document.createElement(tag);
+    if (className) element.className = className;
+    if (text !== undefined) element.textContent = text;
+    return element;
+  }
+
+  class ConfigList {
+    /**
+     * @param {{onEdit: (row: number) => void, onDelete: () => void, onAdd: () => void,
+     *          onSelectionChanged?: () => void}} handlers
+     */
+    constructor(handlers) {
+      this.handlers = handlers;
+      this.table = /** @type {HTMLTableElement} */ (document.getElementById("config-list"));
+      this.head = /** @type {HTMLTableRowElement} */ (this.table.tHead && this.table.tHead.rows[0]);
+      this.body = /** @type {HTMLTableSectionElement} */ (this.table.tBodies[0]);
+      this.legend = /** @type {HTMLElement} */ (document.getElementById("chart-legend"));
+      this.bars = /** @type {HTMLElement} */ (document.getElementById("chart-bars"));
+      /** @type {Set<number>} */
+      this.selected = new Set();
+      this.current = -1;
+      this.anchor = -1;
+      this.rowCount = 0;
+      /** @type {string} */
+      this.columnsKey = "";
+      this.table.addEventListener("mousedown", (event) => this.onMouseDown(event));
+      this.table.addEventListener("dblclick", (event) => this.onDoubleClick(event));
+      this.table.addEventListener("keydown", (event) => this.onKeyDown(event));
+      this.table.addEventListener("focus", () => {
+        if (this.current < 0 && this.rowCount > 0) this.selectOnly(0);
+      });
+    }
+
+    /** @param {import("./planner_client.js").View | any} view */
+    draw(view) {
+      this.drawHead(view.columns || []);
+      this.drawRows(view.rows || []);
+      this.drawChart(view);
+    }
+
+    /** @param {string[]} columns */
+    drawHead(columns) {
+      const key = JSON.stringify(columns);
+      if (key === this.columnsKey) return;
+      this.columnsKey = key;
+      this.head.replaceChildren(
+        ...columns.map((heading) => {
+          const th = make("th", "", heading);
+          th.setAttribute("scope", "col");
+          return th;
+        }),
+      );
+    }
+
+    /** @param {{cells: string[], outOfRange?: number[]}[]} rows */
+    drawRows(rows) {
+      this.rowCount = rows.length;
+      const fragment = document.createDocumentFragment();
+      rows.forEach((row, index) => {
+        const tr = document.createElement("tr");
+        tr.id = "config-row-" + index;
+        tr.dataset.row = String(index);
+        tr.setAttribute("aria-rowindex", String(index + 2));
+        const out = new Set(row.outOfRange || []);
+        row.cells.forEach((cell, column) => {
+          const td = make("td", out.has(column) ? "out-of-range" : "", cell);
+          if (out.has(column)) td.setAttribute("aria-invalid", "true");
+          tr.appendChild(td);
+        });
+        fragment.appendChild(tr);
+      });
+      this.body.replaceChildren(fragment);
+      this.table.setAttribute("aria-rowcount", String(rows.length + 1));
+      // The selection keeps to the rows that are left.
+      const kept = [...this.selected].filter((row) => row < rows.length);
+      this.selected = new Set(kept);
+      if (this.current >= rows.length) this.current = rows.length - 1;
+      if (this.anchor >= rows.length) this.anchor = this.current;
+      if (rows.length > 0 && this.selected.size === 0 && this.current >= 0) this.selected.add(this.current);
+      this.showSelection(false);
+    }
+
+    /** @param {any} view */
+    drawChart(view) {
+      const breakdown = Array.isArray(view.breakdown) ? view.breakdown : [];
+      this.legend.replaceChildren(
+        ...breakdown.map((/** @type {{part: string, text: string}} */ part, index) => {
+          const item = make("span", "legend-item");
+          const swatch = make("span", "swatch " + (PARTS[index] ? PARTS[index].className : ""));
+          swatch.setAttribute("aria-hidden", "true");
+          item.append(swatch, make("span", "legend-part", part.part + ":"), make("span", "legend-text", part.text));
+          return item;
+        }),
+      );
+      const chart = view.chart || {};
+      /** @type {any[]} */
+      const bars = Array.isArray(chart) ? chart : Array.isArray(chart.bars) ? chart.bars : [];
+      let largest = 0;
+      for (const bar of bars) largest = Math.max(largest, Number(bar.totalTB) || 0);
+      this.bars.replaceChildren(
+        ...bars.map((bar) => {
+          const row = make("div", "chart-row");
+          row.setAttribute("role", "listitem");
+          const label = make("span", "chart-label", bar.label);
+          label.title = bar.label;
+          const track = make("span", "chart-track");
+          const shape = make("span", "chart-bar");
+          shape.setAttribute("aria-hidden", "true");
+          const total = Number(bar.totalTB) || 0;
+          const share = largest > 0 ? total / largest : 0;
+          shape.style.width = "calc((100% - 9em) * " + share.toFixed(6) + ")";
+          for (const part of PARTS) {
+            const value = Number(bar[part.key]) || 0;
+            if (value <= 0 || total <= 0) continue;
+            const piece = make("span", part.className);
+            piece.style.width = ((value / total) * 100).toFixed(4) + "%";
+            shape.appendChild(piece);
+          }
+          track.append(shape, make("span", "chart-total", bar.totalText));
+          row.append(label, track);
+          row.title = bar.label + ": " + bar.totalText;
+          return row;
+        }),
+      );
+    }
+
+    /** @returns {number[]} the selected rows, in order */
+    selectedRows() {
+      return [...this.selected].sort((a, b) => a - b);
+    }
+
+    /** @returns {number | null} */
+    firstSelected() {
+      const rows = this.selectedRows();
+      return rows.length ? rows[0] : null;
+    }
+
+    /**
+     * Makes one row the selection and the current row.
+     * @param {number} row
+     */
+    selectOnly(row) {
+      if (this.rowCount === 0) return;
+      const clamped = Math.max(0, Math.min(this.rowCount - 1, row));
+      this.selected = new Set([clamped]);
+      this.current = clamped;
+      this.anchor = clamped;
+      this.showSelection(true);
+    }
+
+    /**
+     * @param {number} from
+     * @param {number} to
+     */
+    selectRange(from, to) {
+      const low = Math.min(from, to);
+      const high = Math.max(from, to);
+      this.selected = new Set();
+      for (let row = low; row <= high; ++row) this.selected.add(row);
+      this.current = to;
+      this.showSelection(true);
+    }
+
+    /** @param {boolean} scroll */
+    showSelection(scroll) {
+      const rows = this.body.rows;
+      for (let i = 0; i < rows.length; ++i) {
+        rows[i].setAttribute("aria-selected", this.selected.has(i) ? "true" : "false");
+        rows[i].classList.toggle("current", i === this.current);
+      }
+      if (this.current >= 0 && this.current < rows.length) {
+        this.table.setAttribute("aria-activedescendant", rows[this.current].id);
+        if (scroll) rows[this.current].scrollIntoView({ block: "nearest" });
+      } else {
+        this.table.removeAttribute("aria-activedescendant");
+      }
+      if (this.handlers.onSelectionChanged) this.handlers.onSelectionChanged();
+    }
+
+    /**
+     * @param {Event} event
+     * @returns {number}
+     */
+    rowOf(event) {
+      const target = /** @type {HTMLElement} */ (event.target);
+      const tr = target.closest && target.closest("tbody tr");
+      if (!tr) return -1;
+      return Number(/** @type {HTMLElement} */ (tr).dataset.row);
+    }
+
+    /** @param {MouseEvent} event */
+    onMouseDown(event) {
+      const row = this.rowOf(event);
+      if (row < 0 || event.button !== 0) return;
+      if (event.shiftKey) {
+        event.preventDefault();
+        this.selectRange(this.anchor >= 0 ? this.anchor : row, row);
+      } else if (event.ctrlKey || event.metaKey) {
+        event.preventDefault();
+        if (this.selected.has(row)) this.selected.delete(row);
+        else this.selected.add(row);
+        this.current = row;
+        this.anchor = row;
+        this.showSelection(false);
+      } else {
+        this.selectOnly(row);
+      }
+      this.table.focus({ preventScroll: true });
+    }
+
+    /** @param {MouseEvent} event */
+    onDoubleClick(event) {
+      const row = this.rowOf(event);
+      if (row < 0 || event.button !== 0) return;
+      this.handlers.onEdit(row);
+    }
+
+    /** @param {KeyboardEvent} event */
+    onKeyDown(event) {
+      const count = this.rowCount;
+      const page = Math.max(1, Math.floor(this.table.parentElement ? this.table.parentElement.clientHeight / 26 : 10));
+      /** @type {number | null} */
+      let target = null;
+      const from = this.current < 0 ? -1 : this.current;
+      const plain = !event.altKey && !event.metaKey;
+      switch (event.key) {
+        case "ArrowDown":
+          target = Math.min(count - 1, from + 1);
+          break;
+        case "ArrowUp":
+          target = Math.max(0, from - 1);
+          break;
+        case "PageDown":
+          target = Math.min(count - 1, from + page);
+          break;
+        case "PageUp":
+          target = Math.max(0, from - page);
+          break;
+        case "Home":
+          target = 0;
+          break;
+        case "End":
+          target = count - 1;
+          break;
+        case "Enter":
+        case "F2":
+          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
+          event.preventDefault();
+          {
+            const row = this.firstSelected();
+            if (row !== null) this.handlers.onEdit(row);
+          }
+          return;
+        case "Delete":
+          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
+          event.preventDefault();
+          this.handlers.onDelete();
+          return;
+        case "Insert":
+          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
+          event.preventDefault();
+          this.handlers.onAdd();
+          return;
+        case "a":
+        case "A":
+          if ((event.ctrlKey || event.metaKey) && count > 0) {
+            event.preventDefault();
+            this.selected = new Set(Array.from({ length: count }, (_, i) => i));
+            this.showSelection(false);
+          }
+          return;
+        case " ":
+          if (event.ctrlKey && this.current >= 0) {
+            event.preventDefault();
+            if (this.selected.has(this.current)) this.selected.delete(this.current);
+            else this.selected.add(this.current);
+            this.showSelection(false);
+          }
+          return;
+        default:
+          return;
+      }
+      if (!plain || count === 0 || target === null || target < 0) return;
+      event.preventDefault();
+      if (event.shiftKey) {
+        if (this.anchor < 0) this.anchor = Math.max(0, from);
+        this.selectRange(this.anchor, target);
+      } else if (event.ctrlKey) {
+        this.current = target;
+        this.showSelection(true);
+      } else {
+        this.selectOnly(target);
+      }
+    }
+  }
+
+  ns.ConfigList = ConfigList;
+})();

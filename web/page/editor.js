@@ -1,0 +1,404 @@
+// @ts-check
+// The configuration editor: the desktop's "Recording Configuration" dialog as <dialog id="editor">.
+// It keeps a working Config; every change asks editorState() for the inputs it enables, the
+// reference bit-rate while automatic, the limit text and the storage per day.
+(function () {
+  "use strict";
+
+  const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
+
+  const CAPTION = "Recording Configuration";
+  const NOTES_TITLE = "Bit-rate - Notes";
+  const NOTES_TEXT =
+    "Notes -\n\n1.Please confirm that the target camera supports the selected bit-rate.\n\n" +
+    "2.'Reference bit-rate' is for reference only.\nIt is important to ensure that the selected " +
+    "bit-rate is compliant with project specifications.\n";
+  const CONFIRMATION = "Confirmation";
+  const CANCEL_EDIT_TEXT =
+    "All the changes done to the configuration will be lost. Do you want to proceed?";
+  const CANCEL_ADD_TEXT = "Do you want to cancel adding new configuration?";
+
+  /** The numeric inputs in the desktop's order. */
+  const NUMERIC_KEYS = [
+    "cameras",
+    "frameRate",
+    "bitRateKbps",
+    "hoursPerDay",
+    "preAlarmSeconds",
+    "postAlarmSeconds",
+    "alarmsPerHour",
+    "saveImagePercent",
+    "metaDataFrameRate",
+    "objectExistencePercent",
+    "objectCount",
+    "motionFrameRate",
+  ];
+  /** The lists and the vocabulary each one shows. */
+  const LIST_KEYS = {
+    resolution: "resolutions",
+    encoding: "encodings",
+    recordingMode: "recordingModes",
+    saveAlarmImage: "yesNo",
+    metaData: "yesNo",
+    motionHistory: "yesNo",
+    motionGridSize: "gridSizes",
+  };
+  /** editorState().enabled's names for the inputs. */
+  const ENABLED_KEYS = {
+    bitRate: "bitRateKbps",
+    hoursPerDay: "hoursPerDay",
+    preAlarmSeconds: "preAlarmSeconds",
+    postAlarmSeconds: "postAlarmSeconds",
+    saveImagePercent: "saveImagePercent",
+    metaDataFrameRate: "metaDataFrameRate",
+    objectExistencePercent: "objectExistencePercent",
+    objectCount: "objectCount",
+    motionHistory: "motionHistory",
+    motionFrameRate: "motionFrameRate",
+    motionGridSize: "motionGridSize",
+  };
+
+  /**
+   * @param {HTMLSelectElement} select
+   * @param {string[]} items
+   */
+  function fill(select, items) {
+    select.replaceChildren(
+      ...items.map((item) => {
+        const option = document.createElement("option");
+        option.value = item;
+        option.textContent = item;
+        return option;
+      }),
+    );
+  }
+
+  /**
+   * Selects the item of that text, or the first that starts with it (as the desktop's lists).
+   * @param {HTMLSelectElement} select
+   * @param {any} value
+   */
+  function choose(select, value) {
+    const text = value === undefined || value === null ? "" : String(value);
+    const options = [...select.options];
+    let index = options.findIndex((option) => option.value === text);
+    if (index < 0 && text) index = options.findIndex((option) => option.value.startsWith(text));
+    if (index < 0) {
+      // A value outside the list (from a file) is shown as it is.
+      const option = document.createElement("option");
+      option.value = text;
+      option.textContent = text;
+      option.dataset.foreign = "1";
+      select.appendChild(option);
+      index = select.options.length - 1;
+    }
+    select.selectedIndex = index;
+  }
+
+  class Editor {
+    /**
+     * @param {{call: (method: string, ...args: any[]) => Promise<any>}} client
+     * @param {any} vocabularies
+     */
+    constructor(client, vocabularies) {
+      this.client = client;
+      this.dialog = /** @type {HTMLDialogElement} */ (document.getElementById("editor"));
+      this.form = /** @type {HTMLFormElement} */ (document.getElementById("editor-form"));
+      this.okButton = /** @type {HTMLButtonElement} */ (document.getElementById("editor-ok"));
+      this.cancelButton = /** @type {HTMLButtonElement} */ (document.getElementById("editor-cancel"));
+      this.storage = /** @type {HTMLElement} */ (document.getElementById("editor-storage"));
+      this.limit = /** @type {HTMLElement} */ (document.getElementById("editor-limit"));
+      this.nameInput = /** @type {HTMLInputElement} */ (this.field("name"));
+      this.autoBox = /** @type {HTMLInputElement} */ (this.field("autoBitRate"));
+      /** @type {"add" | "edit"} */
+      this.mode = "add";
+      this.row = -1;
+      /** @type {Record<string, any>} */
+      this.working = {};
+      this.stateSeq = 0;
+      /** @type {Promise<void>} */
+      this.stateDone = Promise.resolve();
+      /** @type {string} */
+      this.opened = "";
+      this.busy = false;
+      /** @type {((outcome: any) => void) | null} */
+      this.resolveRun = null;
+
+      for (const [key, vocabulary] of Object.entries(LIST_KEYS)) {
+        const list = vocabularies && Array.isArray(vocabularies[vocabulary]) ? vocabularies[vocabulary] : [];
+        fill(/** @type {HTMLSelectElement} */ (this.field(key)), list);
+      }
+
+      /** @type {Record<string, any>} */
+      this.numbers = {};
+      for (const key of NUMERIC_KEYS) {
+        const input = /** @type {HTMLInputElement} */ (this.field(key));
+        this.numbers[key] = new ns.NumberField(input, {
+          client,
+          key,
+          onText: (/** @type {string} */ text) => {
+            this.working[key] = text;
+            this.updateState();
+          },
+        });
+      }
+      for (const key of Object.keys(LIST_KEYS)) {
+        this.field(key).addEventListener("change", () => {
+          this.working[key] = /** @type {HTMLSelectElement} */ (this.field(key)).value;
+          this.updateState();
+        });
+      }
+      this.nameInput.addEventListener("input", () => {
+        this.working.name = this.nameInput.value;
+      });
+      this.autoBox.addEventListener("change", () => {
+        this.working.autoBitRate = this.autoBox.checked;
+        this.updateState();
+      });
+      /** @type {HTMLElement} */ (document.getElementById("editor-notes")).addEventListener("click", () => {
+        ns.messages.inform(NOTES_TITLE, NOTES_TEXT);
+      });
+      this.okButton.addEventListener("click", () => this.ok());
+      this.cancelButton.addEventListener("click", () => this.cancel());
+      this.form.addEventListener("submit", (event) => event.preventDefault());
+      this.dialog.addEventListener("keydown", (event) => this.onKeyDown(event));
+      this.dialog.addEventListener("cancel", (event) => {
+        event.preventDefault();
+        this.cancel();
+      });
+      this.dialog.addEventListener("close", () => {
+        // Closed without an answer (should not happen): as a cancel.
+        if (this.resolveRun) this.finish(null);
+      });
+    }
+
+    /**
+     * @param {string} key
+     * @returns {HTMLElement}
+     */
+    field(key) {
+      return /** @type {HTMLElement} */ (document.getElementById("editor-" + key));
+    }
+
+    /**
+     * Opens the editor for a new configuration.
+     * @returns {Promise<any>} the Outcome of add(), or null when cancelled
+     */
+    async runAdd() {
+      const config = await this.client.call("newConfig");
+      return this.run("add", -1, config);
+    }
+
+    /**
+     * Opens the editor on a row of the list.
+     * @param {number} row
+     * @returns {Promise<any>} the Outcome of edit(), or null when cancelled
+     */
+    async runEdit(row) {
+      const config = await this.client.call("configAt", row);
+      return this.run("edit", row, config);
+    }
+
+    /**
+     * @param {"add" | "edit"} mode
+     * @param {number} row
+     * @param {Record<string, any>} config
+     * @returns {Promise<any>}
+     */
+    async run(mode, row, config) {
+      this.mode = mode;
+      this.row = row;
+      this.working = { ...config };
+      this.okButton.textContent = mode === "edit" ? "Save" : "Add";
+      this.nameInput.disabled = mode === "edit";
+      this.showConfig(config);
+      this.limit.textContent = "";
+      this.storage.textContent = "";
+      await this.updateState();
+      this.opened = this.snapshot();
+      this.returnFocus = document.activeElement;
+      const result = new Promise((resolve) => {
+        this.resolveRun = resolve;
+      });
+      this.dialog.showModal();
+      const first = mode === "edit" ? this.field("cameras") : this.nameInput;
+      first.focus();
+      if (first instanceof HTMLInputElement) first.select();
+      return result;
+    }
+
+    /** @param {Record<string, any>} config */
+    showConfig(config) {
+      this.nameInput.value = config.name === undefined ? "" : String(config.name);
+      for (const key of NUMERIC_KEYS) {
+        const value = config[key];
+        this.numbers[key].set(value === undefined || value === null ? "" : String(value));
+      }
+      for (const key of Object.keys(LIST_KEYS)) {
+        const select = /** @type {HTMLSelectElement} */ (this.field(key));
+        for (const option of [...select.options]) if (option.dataset.foreign) option.remove();
+        choose(select, config[key]);
+      }
+      this.autoBox.checked = !!config.autoBitRate;
+      for (const key of [...NUMERIC_KEYS, ...Object.keys(LIST_KEYS)]) this.markOutOfRange(key, false);
+    }
+
+    /**
+     * @param {string} key
+     * @param {boolean} out
+     */
+    markOutOfRange(key, out) {
+      const element = this.field(key);
+      if (!element) return;
+      element.classList.toggle("out-of-range", out);
+      if (out) element.setAttribute("aria-invalid", "true");
+      else element.removeAttribute("aria-invalid");
+    }
+
+    /** Asks the module what the editor shows for the working record. */
+    updateState() {
+      const seq = ++this.stateSeq;
+      const sent = { ...this.working };
+      const done = this.client.call("editorState", sent).then(
+        (/** @type {any} */ state) => {
+          if (seq !== this.stateSeq || !state) return;
+          this.applyState(state);
+        },
+        (/** @type {Error} */ error) => console.error(error),
+      );
+      this.stateDone = done;
+      return done;
+    }
+
+    /** @param {any} state */
+    applyState(state) {
+      const enabled = state.enabled || {};
+      for (const [name, key] of Object.entries(ENABLED_KEYS)) {
+        if (name in enabled) {
+          const element = /** @type {HTMLInputElement} */ (this.field(key));
+          element.disabled = !enabled[name];
+        }
+      }
+      this.storage.textContent = state.storagePerDayText || "";
+      this.limit.textContent = state.limitText || "";
+      const config = state.config || {};
+      // While automatic, the reference bit-rate is put in.
+      if (config.autoBitRate && config.bitRateKbps !== undefined) {
+        const text = String(config.bitRateKbps);
+        const bitRate = this.numbers.bitRateKbps;
+        if (bitRate.input.value !== text && document.activeElement !== bitRate.input) bitRate.set(text);
+        this.working.bitRateKbps = config.bitRateKbps;
+      }
+      const out = new Set(Array.isArray(state.outOfRange) ? state.outOfRange : []);
+      for (const key of [...NUMERIC_KEYS, ...Object.keys(LIST_KEYS)]) this.markOutOfRange(key, out.has(key));
+    }
+
+    /** The inputs as they stand, to tell whether anything was changed. */
+    snapshot() {
+      const values = [this.nameInput.value, String(this.autoBox.checked)];
+      for (const key of [...NUMERIC_KEYS, ...Object.keys(LIST_KEYS)]) {
+        values.push(/** @type {HTMLInputElement} */ (this.field(key)).value);
+      }
+      return JSON.stringify(values);
+    }
+
+    /** Waits for the checks of typed text and the last state. */
+    async settle() {
+      for (const key of NUMERIC_KEYS) await this.numbers[key].settled();
+      await this.stateDone;
+    }
+
+    async ok() {
+      if (this.busy || !this.resolveRun) return;
+      this.busy = true;
+      try {
+        // The typed text counts as it is left: an empty input is 0.
+        const focused = document.activeElement;
+        for (const key of NUMERIC_KEYS) {
+          const field = this.numbers[key];
+          await field.settled();
+          if (field.input.value.trim() === "") {
+            field.set("0");
+            this.working[key] = "0";
+          }
+        }
+        this.working.name = this.nameInput.value;
+        this.working.autoBitRate = this.autoBox.checked;
+        for (const key of Object.keys(LIST_KEYS)) {
+          this.working[key] = /** @type {HTMLSelectElement} */ (this.field(key)).value;
+        }
+        await this.updateState();
+        const outcome =
+          this.mode === "edit"
+            ? await this.client.call("edit", this.row, this.working)
+            : await this.client.call("add", this.working);
+        if (outcome && outcome.ok === false) {
+          await ns.messages.inform(outcome.title || "Validation Error", outcome.message || "");
+          if (focused instanceof HTMLElement && focused.isConnected && !(/** @type {any} */ (focused).disabled)) {
+            focused.focus();
+          }
+          return;
+        }
+        this.finish(outcome || { ok: true });
+      } catch (error) {
+        console.error(error);
+        await ns.messages.inform(CAPTION, String(error instanceof Error ? error.message : error));
+      } finally {
+        this.busy = false;
+      }
+    }
+
+    async cancel() {
+      if (this.busy || !this.resolveRun) return;
+      this.busy = true;
+      try {
+        await this.settle();
+        if (this.mode === "edit" && this.snapshot() === this.opened) {
+          this.finish(null);
+          return;
+        }
+        const question = this.mode === "edit" ? CANCEL_EDIT_TEXT : CANCEL_ADD_TEXT;
+        const focused = document.activeElement;
+        if (await ns.messages.ask(CONFIRMATION, question, { defaultNo: true })) {
+          this.finish(null);
+        } else if (focused instanceof HTMLElement && focused.isConnected) {
+          focused.focus();
+        }
+      } finally {
+        this.busy = false;
+      }
+    }
+
+    /** @param {any} outcome */
+    finish(outcome) {
+      const resolve = this.resolveRun;
+      this.resolveRun = null;
+      ns.tip.hide();
+      if (this.dialog.open) this.dialog.close();
+      if (resolve) resolve(outcome);
+    }
+
+    /** @param {KeyboardEvent} event */
+    onKeyDown(event) {
+      if (ns.messages.isOpen()) return;
+      if (event.key === "Escape") {
+        event.preventDefault();
+        event.stopPropagation();
+        this.cancel();
+        return;
+      }
+      if (event.key !== "Enter" || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
+      const target = event.target;
+      if (target instanceof HTMLButtonElement || target instanceof HTMLTextAreaElement) return;
+      event.preventDefault();
+      // The number typed last counts before OK.
+      this.ok();
+    }
+
+    isOpen() {
+      return this.dialog.open;
+    }
+  }
+
+  ns.Editor = Editor;
+})();

@@ -1,0 +1,364 @@
+// @ts-check
+// Files: Load Configuration (file picker, file input or a file dropped on the page), Save
+// (back to the opened file where the browser allows it, else a download), Save As, Export CSV,
+// Print (the PDF report made in the worker, downloaded), and a font for other scripts.
+(function () {
+  "use strict";
+
+  const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
+
+  const UNTITLED_FILE = "ConfigData.xml";
+  const CSV_FILE = "ConfigList.csv";
+  const XML_TYPES = [{ description: "Configuration XML Files", accept: { "text/xml": [".xml"] } }];
+
+  /**
+   * Bytes or text handed to the user as a download.
+   * @param {Uint8Array | string} data
+   * @param {string} name
+   * @param {string} type
+   */
+  function download(data, name, type) {
+    const blob = new Blob([data], { type });
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    link.rel = "noopener";
+    link.style.display = "none";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  /**
+   * The report's file name for today: OstrelStorageSpaceCalculationReport_YYYYMMDD.pdf.
+   * @param {Date} [now]
+   */
+  function reportFileName(now = new Date()) {
+    const two = (/** @type {number} */ n) => String(n).padStart(2, "0");
+    return (
+      "OstrelStorageSpaceCalculationReport_" +
+      now.getFullYear() +
+      two(now.getMonth() + 1) +
+      two(now.getDate()) +
+      ".pdf"
+    );
+  }
+
+  /** @param {any} error */
+  function isAbort(error) {
+    return error && (error.name === "AbortError" || error.name === "NotAllowedError" && /cancel/i.test(error.message));
+  }
+
+  /**
+   * @param {any} handle a FileSystemFileHandle
+   * @param {Uint8Array} bytes
+   */
+  async function writeToHandle(handle, bytes) {
+    if (typeof handle.queryPermission === "function") {
+      let permission = await handle.queryPermission({ mode: "readwrite" });
+      if (permission !== "granted" && typeof handle.requestPermission === "function") {
+        permission = await handle.requestPermission({ mode: "readwrite" });
+      }
+      if (permission !== "granted") throw new DOMException("Permission to write was not given.", "NotAllowedError");
+    }
+    const writable = await handle.createWritable();
+    try {
+      await writable.write(bytes);
+      await writable.close();
+    } catch (error) {
+      try {
+        await writable.abort();
+      } catch (e) {
+        /* already closed */
+      }
+      throw error;
+    }
+  }
+
+  class Files {
+    /** @param {any} app */
+    constructor(app) {
+      this.app = app;
+      /** The handle of the opened or saved-as file, when the browser gave one. @type {any} */
+      this.handle = null;
+      this.openInput = /** @type {HTMLInputElement} */ (document.getElementById("open-file"));
+      this.fontInput = /** @type {HTMLInputElement} */ (document.getElementById("font-file"));
+      this.fontStatus = /** @type {HTMLElement} */ (document.getElementById("font-status"));
+      this.dropZone = /** @type {HTMLElement} */ (document.getElementById("drop-zone"));
+      /** Set when the user already settled unsaved work before the input's file choice. */
+      this.settledForInput = false;
+      this.openInput.addEventListener("change", () => this.onOpenInput());
+      this.fontInput.addEventListener("change", () => this.onFontInput());
+      this.watchDrops();
+    }
+
+    displayName() {
+      const view = this.app.view || {};
+      return view.fileName ? String(view.fileName) : "Untitled";
+    }
+
+    /**
+     * Unsaved work is saved, dropped, or the command is given up (the desktop's question).
+     * @param {string} beforeWhat
+     * @returns {Promise<boolean>} whether to go on
+     */
+    async settleUnsavedWork(beforeWhat) {
+      if (!this.app.hasUnsavedWork()) return true;
+      const question = "Save changes to " + this.displayName() + " before " + beforeWhat + "?";
+      const choice = await ns.messages.askSaveChanges("Confirmation", question);
+      if (choice === "save") return this.save();
+      return choice === "discard";
+    }
+
+    // Load Configuration
+
+    async open() {
+      if (!this.app.idle()) return;
+      if (!(await this.settleUnsavedWork("loading another file"))) return;
+      const picker = /** @type {any} */ (window).showOpenFilePicker;
+      if (typeof picker === "function") {
+        let handles;
+        try {
+          handles = await picker.call(window, { types: XML_TYPES, multiple: false });
+        } catch (error) {
+          if (isAbort(error)) return;
+          // No picker after all (for example without a user gesture): the file input.
+          this.chooseWithInput(true);
+          return;
+        }
+        if (!handles || !handles.length) return;
+        const file = await handles[0].getFile();
+        await this.openFile(file, handles[0]);
+        return;
+      }
+      this.chooseWithInput(true);
+    }
+
+    /** @param {boolean} settled */
+    chooseWithInput(settled) {
+      this.settledForInput = settled;
+      this.openInput.value = "";
+      this.openInput.click();
+    }
+
+    async onOpenInput() {
+      const file = this.openInput.files && this.openInput.files[0];
+      const settled = this.settledForInput;
+      this.settledForInput = false;
+      if (!file) return;
+      this.openInput.value = "";
+      if (!settled && !(await this.settleUnsavedWork("loading another file"))) return;
+      await this.openFile(file, null);
+    }
+
+    /**
+     * @param {File} file
+     * @param {any} handle
+     */
+    async openFile(file, handle) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      return this.openBytes(bytes, file.name, handle);
+    }
+
+    /**
+     * Gives a file's bytes to the planner; a refused file leaves the plan as it was.
+     * @param {Uint8Array} bytes
+     * @param {string} name
+     * @param {any} handle
+     * @param {{restoring?: boolean}} [options]
+     */
+    async openBytes(bytes, name, handle, options = {}) {
+      const result = await this.app.call("open", bytes, name);
+      if (!result || !result.ok) {
+        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+        return false;
+      }
+      this.handle = handle || null;
+      this.app.list.selected = new Set();
+      this.app.list.current = -1;
+      await this.app.refresh();
+      this.app.list.selectOnly(0);
+      this.app.history.opened(!!options.restoring);
+      if (result.problems) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.problems));
+      return true;
+    }
+
+    watchDrops() {
+      let depth = 0;
+      /** @param {DragEvent} event */
+      const hasFiles = (event) => !!event.dataTransfer && [...event.dataTransfer.types].includes("Files");
+      window.addEventListener("dragenter", (event) => {
+        if (!hasFiles(event)) return;
+        event.preventDefault();
+        depth++;
+        this.dropZone.hidden = false;
+      });
+      window.addEventListener("dragover", (event) => {
+        if (!hasFiles(event)) return;
+        event.preventDefault();
+        if (event.dataTransfer) event.dataTransfer.dropEffect = this.app.idle() ? "copy" : "none";
+      });
+      window.addEventListener("dragleave", (event) => {
+        if (!hasFiles(event)) return;
+        depth = Math.max(0, depth - 1);
+        if (depth === 0) this.dropZone.hidden = true;
+      });
+      window.addEventListener("drop", (event) => {
+        if (!hasFiles(event)) return;
+        event.preventDefault();
+        depth = 0;
+        this.dropZone.hidden = true;
+        this.onDrop(event);
+      });
+    }
+
+    /** @param {DragEvent} event */
+    async onDrop(event) {
+      const transfer = event.dataTransfer;
+      if (!transfer || !this.app.idle()) return;
+      // One file only, as the desktop takes it.
+      const items = [...transfer.items].filter((item) => item.kind === "file");
+      if (items.length !== 1) return;
+      const item = /** @type {any} */ (items[0]);
+      const file = item.getAsFile();
+      /** @type {Promise<any>} */
+      const handlePromise =
+        typeof item.getAsFileSystemHandle === "function" ? item.getAsFileSystemHandle().catch(() => null) : Promise.resolve(null);
+      if (!file) return;
+      // Questions wait until the drag has ended.
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      const handle = await handlePromise;
+      if (!(await this.settleUnsavedWork("loading another file"))) return;
+      await this.openFile(file, handle && handle.kind === "file" ? handle : null);
+    }
+
+    // Save
+
+    /** @returns {Promise<{bytes: Uint8Array} | null>} the plan's bytes, or null after the refusal */
+    async planBytes() {
+      const result = await this.app.call("save");
+      if (!result || !result.ok) {
+        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+        return null;
+      }
+      return { bytes: result.bytes };
+    }
+
+    /** @returns {Promise<boolean>} whether the plan reached the user's file */
+    async save() {
+      const saved = await this.planBytes();
+      if (!saved) return false;
+      const name = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : UNTITLED_FILE;
+      if (this.handle) {
+        try {
+          await writeToHandle(this.handle, saved.bytes);
+          return this.saved(this.handle.name || name);
+        } catch (error) {
+          if (isAbort(error)) return false;
+          await ns.messages.inform(
+            ns.messages.PROGRAM_TITLE,
+            "Error in saving configuration file.\n" + String(error && error.message ? error.message : error),
+          );
+          return false;
+        }
+      }
+      download(saved.bytes, name, "application/xml");
+      return this.saved(name);
+    }
+
+    /** @returns {Promise<boolean>} */
+    async saveAs() {
+      const saved = await this.planBytes();
+      if (!saved) return false;
+      const proposed = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : UNTITLED_FILE;
+      const picker = /** @type {any} */ (window).showSaveFilePicker;
+      if (typeof picker === "function") {
+        let handle = null;
+        try {
+          handle = await picker.call(window, { suggestedName: proposed, types: XML_TYPES });
+        } catch (error) {
+          if (isAbort(error)) return false;
+          handle = null; // no picker without a gesture: a download
+        }
+        if (handle) {
+          try {
+            await writeToHandle(handle, saved.bytes);
+          } catch (error) {
+            await ns.messages.inform(
+              ns.messages.PROGRAM_TITLE,
+              "Error in saving configuration file.\n" + String(error && error.message ? error.message : error),
+            );
+            return false;
+          }
+          this.handle = handle;
+          return this.saved(handle.name || proposed);
+        }
+      }
+      download(saved.bytes, proposed, "application/xml");
+      this.handle = null;
+      return this.saved(proposed);
+    }
+
+    /**
+     * @param {string} name
+     * @returns {Promise<boolean>}
+     */
+    async saved(name) {
+      await this.app.call("markSaved", name);
+      this.app.history.saved();
+      await this.app.refresh();
+      return true;
+    }
+
+    // Export CSV
+
+    async exportCsv() {
+      const view = this.app.view || {};
+      if (!view.rows || view.rows.length === 0) {
+        // The module's refusal of an empty plan says why.
+        const refused = await this.app.call("save");
+        if (!refused || !refused.ok) {
+          await ns.messages.inform((refused && refused.title) || ns.messages.PROGRAM_TITLE, (refused && refused.message) || "");
+          return;
+        }
+      }
+      const text = await this.app.call("exportCsv");
+      download(String(text), CSV_FILE, "text/csv;charset=utf-8");
+    }
+
+    // Print
+
+    async print() {
+      const missing = await this.app.call("reportCharactersMissing");
+      if (missing) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(missing));
+      const result = await this.app.call("report");
+      if (!result || !result.ok) {
+        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+        return;
+      }
+      download(result.pdf, reportFileName(), "application/pdf");
+      if (result.namesNotShown && result.namesNotShown !== missing) {
+        await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.namesNotShown));
+      }
+    }
+
+    // Font for other scripts
+
+    async onFontInput() {
+      const file = this.fontInput.files && this.fontInput.files[0];
+      if (!file) return;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const name = file.name.replace(/\.[^.]*$/, "");
+      this.fontInput.value = "";
+      const taken = await this.app.call("addFont", bytes, name);
+      this.fontStatus.textContent = taken ? name : name + " ✗";
+      this.fontStatus.title = taken ? "" : "The report cannot use this file as a TrueType font.";
+    }
+  }
+
+  ns.Files = Files;
+  ns.download = download;
+  ns.reportFileName = reportFileName;
+})();

@@ -1,0 +1,329 @@
+// @ts-check
+// Wiring: starts the planner's worker, builds the parts of the page, draws every view the
+// module returns and runs the commands of the buttons and keys.
+(function () {
+  "use strict";
+
+  const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
+
+  const PRODUCT_NAME = "Ostrel Storage Space Calculator";
+  const VALIDATION_ERROR = "Validation Error";
+  const PAPER_LABELS = /** @type {Record<string, string>} */ ({ Letter: "US Letter" });
+
+  /** @param {string} id */
+  function byId(id) {
+    return /** @type {HTMLElement} */ (document.getElementById(id));
+  }
+
+  /**
+   * @param {EventTarget | null} target
+   * @returns {boolean}
+   */
+  function isTyping(target) {
+    if (target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement) return true;
+    return target instanceof HTMLInputElement && target.type !== "checkbox" && target.type !== "file";
+  }
+
+  class App {
+    /**
+     * @param {any} client
+     * @param {any} vocabularies
+     */
+    constructor(client, vocabularies) {
+      this.client = client;
+      this.vocabularies = vocabularies || {};
+      /** @type {any} */
+      this.view = null;
+      this.version = 0;
+      this.busy = false;
+      this.list = new ns.ConfigList({
+        onEdit: (/** @type {number} */ row) => this.command(() => this.editRow(row)),
+        onDelete: () => this.command(() => this.remove()),
+        onAdd: () => this.command(() => this.add()),
+      });
+      this.editor = new ns.Editor(client, this.vocabularies);
+      this.planning = new ns.Planning(this);
+      this.site = new ns.SitePlanning(this);
+      this.project = new ns.ProjectDetails(this);
+      this.files = new ns.Files(this);
+      this.history = new ns.History(this);
+      this.paper = /** @type {HTMLSelectElement} */ (byId("paper"));
+      const papers = Array.isArray(this.vocabularies.papers) ? this.vocabularies.papers : ["A4", "Letter"];
+      this.paper.replaceChildren(
+        ...papers.map((/** @type {string} */ paper) => {
+          const option = document.createElement("option");
+          option.value = paper;
+          option.textContent = PAPER_LABELS[paper] || paper;
+          return option;
+        }),
+      );
+      this.wire();
+    }
+
+    wire() {
+      /** @type {[string, () => Promise<any>][]} */
+      const buttons = [
+        ["add", () => this.add()],
+        ["edit", () => this.edit()],
+        ["duplicate", () => this.duplicate()],
+        ["delete", () => this.remove()],
+        ["open", () => this.files.open()],
+        ["save", () => this.files.save()],
+        ["save-as", () => this.files.saveAs()],
+        ["export-csv", () => this.files.exportCsv()],
+        ["print", () => this.files.print()],
+        ["project-details", () => this.projectDetails()],
+      ];
+      for (const [id, run] of buttons) byId(id).addEventListener("click", () => this.command(run));
+      this.paper.addEventListener("change", async () => {
+        await this.call("setPaper", this.paper.value);
+        await this.refresh();
+      });
+      document.addEventListener("keydown", (event) => this.onKeyDown(event));
+      this.client.onProgress((/** @type {string} */ text) => this.showProgress(text));
+    }
+
+    /**
+     * Calls the planner.
+     * @param {string} method
+     * @param {...any} args
+     */
+    call(method, ...args) {
+      return this.client.call(method, ...args);
+    }
+
+    /** Asks for the view and draws it. */
+    async refresh() {
+      this.view = await this.call("view");
+      this.draw();
+      return this.view;
+    }
+
+    /** Draws the last view. */
+    draw() {
+      const view = this.view;
+      if (!view) return;
+      this.list.draw(view);
+      this.planning.draw(view);
+      this.site.draw(view);
+      this.history.draw(view);
+      if (view.paper && this.paper.value !== view.paper) this.paper.value = view.paper;
+      const name = view.fileName ? String(view.fileName) : "Untitled";
+      const title = name + (this.hasUnsavedWork() ? "*" : "") + " - " + PRODUCT_NAME;
+      document.title = title;
+      byId("window-title").textContent = title;
+      document.body.dataset.modified = view.modified ? "1" : "0";
+      this.version += 1;
+      document.body.dataset.version = String(this.version);
+    }
+
+    /**
+     * A change of the plan: its refusal is shown, the view drawn again, the copy kept.
+     * @param {string} method
+     * @param {...any} args
+     */
+    async change(method, ...args) {
+      let outcome;
+      try {
+        outcome = await this.call(method, ...args);
+      } catch (error) {
+        await this.showError(error);
+        await this.refresh();
+        return null;
+      }
+      if (outcome && outcome.ok === false && outcome.message) {
+        await ns.messages.inform(outcome.title || ns.messages.PROGRAM_TITLE, outcome.message);
+      }
+      this.history.changed();
+      await this.refresh();
+      return outcome;
+    }
+
+    hasUnsavedWork() {
+      return !!(this.view && this.view.modified) || this.history.restoredUnsaved;
+    }
+
+    modalOpen() {
+      return !!document.querySelector("dialog[open]");
+    }
+
+    idle() {
+      return !this.busy && !this.modalOpen();
+    }
+
+    /**
+     * Runs one command at a time; an unexpected failure is shown.
+     * @param {() => Promise<any>} run
+     */
+    async command(run) {
+      if (!this.idle()) return;
+      this.busy = true;
+      try {
+        await run();
+      } catch (error) {
+        await this.showError(error);
+      } finally {
+        this.busy = false;
+      }
+    }
+
+    /** @param {any} error */
+    async showError(error) {
+      console.error(error);
+      await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(error && error.message ? error.message : error));
+    }
+
+    /** @param {string} text */
+    showProgress(text) {
+      const progress = byId("progress");
+      byId("progress-text").textContent = text;
+      progress.hidden = !text;
+      document.body.setAttribute("aria-busy", text ? "true" : "false");
+    }
+
+    // The list's commands
+
+    async add() {
+      const outcome = await this.editor.runAdd();
+      this.list.table.focus();
+      if (!outcome) return;
+      await this.afterListChange(outcome, this.view ? this.view.rows.length : 0);
+    }
+
+    async edit() {
+      const row = this.list.firstSelected();
+      if (row === null) {
+        await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to edit");
+        return;
+      }
+      await this.editRow(row);
+    }
+
+    /** @param {number} row */
+    async editRow(row) {
+      const outcome = await this.editor.runEdit(row);
+      this.list.table.focus();
+      if (!outcome) return;
+      await this.afterListChange(outcome, row);
+    }
+
+    async duplicate() {
+      const row = this.list.firstSelected();
+      if (row === null) {
+        await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to edit");
+        return;
+      }
+      const outcome = await this.change("duplicate", row);
+      if (outcome && outcome.ok !== false) this.selectRow(typeof outcome.row === "number" ? outcome.row : row + 1);
+    }
+
+    async remove() {
+      const rows = this.list.selectedRows();
+      if (rows.length === 0) {
+        await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to delete");
+        return;
+      }
+      const view = this.view || { rows: [] };
+      const names = rows.map((row) => (view.rows[row] ? view.rows[row].cells[0] : "")).join("\n");
+      const question =
+        rows.length === 1
+          ? "Do you want to remove the selected configuration?"
+          : "Do you want to remove the " + rows.length + " selected configurations?";
+      const yes = await ns.messages.ask("Confirmation", question, { defaultNo: true, detail: names });
+      if (!yes) return;
+      const outcome = await this.change("remove", rows);
+      if (outcome && outcome.ok !== false) {
+        // The row that takes the place of the first one deleted.
+        this.list.selected = new Set();
+        this.selectRow(rows[0]);
+      }
+      this.list.table.focus();
+    }
+
+    /**
+     * @param {any} outcome
+     * @param {number} fallbackRow
+     */
+    async afterListChange(outcome, fallbackRow) {
+      this.history.changed();
+      await this.refresh();
+      this.selectRow(typeof outcome.row === "number" ? outcome.row : fallbackRow);
+    }
+
+    /** @param {number} row */
+    selectRow(row) {
+      if (!this.view || this.view.rows.length === 0) return;
+      this.list.selectOnly(Math.min(row, this.view.rows.length - 1));
+    }
+
+    async projectDetails() {
+      await this.project.run();
+      byId("project-details").focus();
+    }
+
+    /** @param {KeyboardEvent} event */
+    onKeyDown(event) {
+      if (event.defaultPrevented || this.modalOpen()) return;
+      const ctrl = event.ctrlKey || event.metaKey;
+      const key = event.key.toLowerCase();
+      /** @type {(() => Promise<any>) | null} */
+      let run = null;
+      if (ctrl && !event.altKey) {
+        if (key === "s") run = event.shiftKey ? () => this.files.saveAs() : () => this.files.save();
+        else if (key === "o" && !event.shiftKey) run = () => this.files.open();
+        else if (key === "p" && !event.shiftKey) run = () => this.files.print();
+        else if (key === "d" && !event.shiftKey) run = () => this.duplicate();
+      } else if (!event.altKey && !event.shiftKey && !isTyping(event.target)) {
+        if (event.key === "Insert") run = () => this.add();
+        else if (event.key === "Delete") run = () => this.remove();
+      }
+      if (!run) return;
+      event.preventDefault();
+      this.command(run);
+    }
+  }
+
+  /** @param {string} text */
+  function showStartFailure(text) {
+    const main = document.querySelector(".main");
+    const note = document.createElement("p");
+    note.className = "start-failure";
+    note.setAttribute("role", "alert");
+    note.textContent = "The calculator could not start: " + text;
+    if (main) main.prepend(note);
+    document.body.dataset.ready = "failed";
+  }
+
+  async function start() {
+    const progress = byId("progress");
+    byId("progress-text").textContent = "Starting…";
+    progress.hidden = false;
+    let client;
+    try {
+      client = await ns.startPlanner();
+    } catch (error) {
+      progress.hidden = true;
+      showStartFailure(String(error && error.message ? error.message : error));
+      return;
+    }
+    /** @type {any} */ (window).ostrelPlanner = client;
+    try {
+      const font = ns.inlinedFont();
+      if (font) await client.call("addFont", font.bytes, font.name);
+      const vocabularies = await client.call("vocabularies");
+      const app = new App(client, vocabularies);
+      ns.app = app;
+      await app.history.learnEmptyPlan();
+      await app.refresh();
+      progress.hidden = true;
+      document.body.dataset.ready = "1";
+      await app.command(() => app.history.offerRestore());
+    } catch (error) {
+      progress.hidden = true;
+      showStartFailure(String(error && error.message ? error.message : error));
+    }
+  }
+
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+  else start();
+})();

@@ -1,0 +1,147 @@
+// @ts-check
+// The page's side of the worker that holds the planner: starts it from the module's text and
+// worker.js (a Blob URL, so that the page works from file:// too) and turns calls into promises.
+(function () {
+  "use strict";
+
+  /**
+   * @typedef {{ok: boolean, title?: string, message?: string, row?: number, tip?: string}} Outcome
+   * @typedef {{cells: string[], outOfRange: number[]}} ViewRow
+   * @typedef {{label: string, videoTB: number, alarmTB: number, metaDataTB: number, motionTB: number, totalTB: number, totalText: string}} ChartBar
+   * @typedef {{
+   *   columns: string[],
+   *   rows: ViewRow[],
+   *   totals: {cameras: any, networkLoadText: string, networkPeakText: string, averageWriteRateText: string, storagePerDayText: string},
+   *   breakdown: {part: string, text: string, gb: number}[],
+   *   planning: {expectedRecordDurationDays: number, expectedText?: string, availableStorageSpace: number, unit: string, storagePerDayText: string, storageRequiredText: string, maxRecordingDurationText: string},
+   *   disks: {diskSizeTB: number, raidLevel: string, disksPerArray: number, hotSpares: number, reservePercent: number, planText: string},
+   *   chart: {bars: ChartBar[]} | ChartBar[],
+   *   project: {name: string, customer: string, preparedBy: string, notes: string},
+   *   paper: string, fileName: string, modified: boolean, canUndo: boolean, canRedo: boolean
+   * }} View
+   * @typedef {{minimum: number, maximum: number, decimals: number, step: number, tip: string}} Range
+   * @typedef {{
+   *   resolutions: string[], encodings: string[], recordingModes: string[], yesNo: string[],
+   *   gridSizes: string[], units: string[], raidLevels: string[], papers: string[],
+   *   ranges: Record<string, Range>
+   * }} Vocabularies
+   */
+
+  /**
+   * The text of an inlined part of the page, or the file beside it when the page is run from
+   * its sources.
+   * @param {string} id
+   * @param {string} file
+   * @returns {Promise<string>}
+   */
+  async function partText(id, file) {
+    const element = document.getElementById(id);
+    // The assembler wrote "</script" as "<\/script", which means the same in JavaScript.
+    if (element && element.textContent) return element.textContent;
+    const response = await fetch(file);
+    if (!response.ok) throw new Error("Cannot read " + file);
+    return response.text();
+  }
+
+  class PlannerClient {
+    /** @param {Worker} worker */
+    constructor(worker) {
+      this.worker = worker;
+      this.nextId = 1;
+      /** @type {Map<number, {resolve: (v: any) => void, reject: (e: Error) => void, method: string}>} */
+      this.pending = new Map();
+      /** @type {((text: string) => void)[]} */
+      this.progressListeners = [];
+      /** @type {Promise<void>} */
+      this.loaded = new Promise((resolve, reject) => {
+        this.resolveLoaded = resolve;
+        this.rejectLoaded = reject;
+      });
+      worker.onmessage = (event) => this.receive(event.data);
+      worker.onerror = (event) => {
+        const error = new Error(event.message || "The planner stopped.");
+        if (this.rejectLoaded) this.rejectLoaded(error);
+        for (const call of this.pending.values()) call.reject(error);
+        this.pending.clear();
+      };
+    }
+
+    /**
+     * Calls a method of the planner.
+     * @param {string} method
+     * @param {...any} args
+     * @returns {Promise<any>}
+     */
+    call(method, ...args) {
+      const id = this.nextId++;
+      return new Promise((resolve, reject) => {
+        this.pending.set(id, { resolve, reject, method });
+        this.worker.postMessage({ id, method, args });
+      });
+    }
+
+    /** @param {(text: string) => void} listener */
+    onProgress(listener) {
+      this.progressListeners.push(listener);
+    }
+
+    /** @param {any} data */
+    receive(data) {
+      if (!data) return;
+      if (typeof data.progress === "string") {
+        for (const listener of this.progressListeners) listener(data.progress);
+        return;
+      }
+      if ("loaded" in data) {
+        if (data.loaded) {
+          if (this.resolveLoaded) this.resolveLoaded();
+        } else if (this.rejectLoaded) {
+          this.rejectLoaded(new Error(data.error || "The planner could not start."));
+        }
+        return;
+      }
+      const call = this.pending.get(data.id);
+      if (!call) return;
+      this.pending.delete(data.id);
+      if ("error" in data) call.reject(new Error(call.method + ": " + data.error));
+      else call.resolve(data.result);
+    }
+  }
+
+  /**
+   * Starts the worker from the module's text and worker.js.
+   * @returns {Promise<PlannerClient>}
+   */
+  async function startPlanner() {
+    const [moduleText, workerText] = await Promise.all([
+      partText("ostrel-module", "ostrel-module.js"),
+      partText("ostrel-worker", "worker.js"),
+    ]);
+    const blob = new Blob([moduleText, "\n;\n", workerText], { type: "text/javascript" });
+    const url = URL.createObjectURL(blob);
+    const worker = new Worker(url, { name: "ostrel-planner" });
+    const client = new PlannerClient(worker);
+    await client.loaded;
+    URL.revokeObjectURL(url);
+    return client;
+  }
+
+  /**
+   * The font that the page carries for the report, as bytes; null when it has none.
+   * @returns {{bytes: Uint8Array, name: string} | null}
+   */
+  function inlinedFont() {
+    const element = document.getElementById("ostrel-font");
+    const text = element && element.textContent ? element.textContent.replace(/\s+/g, "") : "";
+    if (!element || !text) return null;
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return { bytes, name: element.dataset.name || "DejaVu Sans" };
+  }
+
+  const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
+  ns.PlannerClient = PlannerClient;
+  ns.startPlanner = startPlanner;
+  ns.inlinedFont = inlinedFont;
+})();

@@ -1,0 +1,72 @@
+// @ts-check
+// The short tip at an input that says why a key was refused (or why the program changed its
+// value). One element, #tip, placed in the flow right under its input so that it never covers
+// another field; it goes when the focus moves.
+(function () {
+  "use strict";
+
+  const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
+
+  /** @type {HTMLElement | null} */
+  let owner = null;
+  /** @type {Element | null} */
+  let focusAtShow = null;
+
+  function element() {
+    return /** @type {HTMLElement} */ (document.getElementById("tip"));
+  }
+
+  /**
+   * @param {HTMLElement} field
+   * @param {string} text
+   */
+  function show(field, text) {
+    if (!text) return;
+    const tip = element();
+    const container = field.closest(".field") || field.parentElement;
+    if (!container) return;
+    if (owner && owner !== field) unlink(owner);
+    if (tip.parentElement !== container) container.appendChild(tip);
+    tip.textContent = text;
+    tip.hidden = false;
+    owner = field;
+    focusAtShow = document.activeElement;
+    const described = (field.getAttribute("aria-describedby") || "").split(/\s+/).filter(Boolean);
+    if (!described.includes("tip")) field.setAttribute("aria-describedby", described.concat("tip").join(" "));
+  }
+
+  /** @param {HTMLElement} field */
+  function unlink(field) {
+    const described = (field.getAttribute("aria-describedby") || "")
+      .split(/\s+/)
+      .filter((id) => id && id !== "tip");
+    if (described.length) field.setAttribute("aria-describedby", described.join(" "));
+    else field.removeAttribute("aria-describedby");
+  }
+
+  function hide() {
+    const tip = element();
+    if (tip.hidden && !owner) return;
+    tip.hidden = true;
+    tip.textContent = "";
+    if (owner) unlink(owner);
+    owner = null;
+    focusAtShow = null;
+    // Back to the end of the page, so that no group keeps a hidden child in its layout.
+    if (tip.parentElement !== document.body) document.body.appendChild(tip);
+  }
+
+  /** @param {HTMLElement} field */
+  function hideFor(field) {
+    if (owner === field) hide();
+  }
+
+  document.addEventListener("focusin", (event) => {
+    if (owner && event.target !== focusAtShow) hide();
+  });
+  document.addEventListener("focusout", (event) => {
+    if (owner && event.target === focusAtShow && !(/** @type {FocusEvent} */ (event).relatedTarget)) hide();
+  });
+
+  ns.tip = { show, hide, hideFor, owner: () => owner };
+})();
