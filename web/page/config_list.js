@@ -53,7 +53,7 @@
       });
     }
 
-    /** @param {import("./planner_client.js").View | any} view */
+    /** @param {any} view */
     draw(view) {
       this.drawHead(view.columns || []);
       this.drawRows(view.rows || []);
@@ -77,21 +77,32 @@
     /** @param {{cells: string[], outOfRange?: number[]}[]} rows */
     drawRows(rows) {
       this.rowCount = rows.length;
+      // Rows already shown are changed where they differ: a plan of many rows redraws quickly.
+      const shown = this.body.rows;
+      while (shown.length > rows.length) this.body.deleteRow(-1);
       const fragment = document.createDocumentFragment();
       rows.forEach((row, index) => {
-        const tr = document.createElement("tr");
-        tr.id = "config-row-" + index;
-        tr.dataset.row = String(index);
-        tr.setAttribute("aria-rowindex", String(index + 2));
+        const key = JSON.stringify(row);
+        let tr = index < shown.length ? shown[index] : null;
+        if (tr && tr.dataset.key === key) return;
+        if (!tr) {
+          tr = document.createElement("tr");
+          tr.id = "config-row-" + index;
+          tr.dataset.row = String(index);
+          tr.setAttribute("aria-rowindex", String(index + 2));
+          fragment.appendChild(tr);
+        }
+        tr.dataset.key = key;
         const out = new Set(row.outOfRange || []);
-        row.cells.forEach((cell, column) => {
-          const td = make("td", out.has(column) ? "out-of-range" : "", cell);
-          if (out.has(column)) td.setAttribute("aria-invalid", "true");
-          tr.appendChild(td);
-        });
-        fragment.appendChild(tr);
+        tr.replaceChildren(
+          ...row.cells.map((cell, column) => {
+            const td = make("td", out.has(column) ? "out-of-range" : "", cell);
+            if (out.has(column)) td.setAttribute("aria-invalid", "true");
+            return td;
+          }),
+        );
       });
-      this.body.replaceChildren(fragment);
+      this.body.appendChild(fragment);
       this.table.setAttribute("aria-rowcount", String(rows.length + 1));
       // The selection keeps to the rows that are left.
       const kept = [...this.selected].filter((row) => row < rows.length);

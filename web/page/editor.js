@@ -43,9 +43,10 @@
     motionHistory: "yesNo",
     motionGridSize: "gridSizes",
   };
-  /** editorState().enabled's names for the inputs. */
+  /** editorState().enabled's names for the inputs (API.md says bitRate, the module bitRateKbps). */
   const ENABLED_KEYS = {
     bitRate: "bitRateKbps",
+    bitRateKbps: "bitRateKbps",
     hoursPerDay: "hoursPerDay",
     preAlarmSeconds: "preAlarmSeconds",
     postAlarmSeconds: "postAlarmSeconds",

@@ -176,11 +176,11 @@
         return false;
       }
       this.handle = handle || null;
+      this.app.history.opened(!!options.restoring);
       this.app.list.selected = new Set();
       this.app.list.current = -1;
       await this.app.refresh();
       this.app.list.selectOnly(0);
-      this.app.history.opened(!!options.restoring);
       if (result.problems) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.problems));
       return true;
     }
@@ -338,7 +338,7 @@
         await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
         return;
       }
-      download(result.pdf, reportFileName(), "application/pdf");
+      download(result.pdf, result.fileName ? String(result.fileName) : reportFileName(), "application/pdf");
       if (result.namesNotShown && result.namesNotShown !== missing) {
         await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.namesNotShown));
       }

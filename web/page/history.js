@@ -235,7 +235,8 @@
         this.forget();
         return;
       }
-      const opened = await this.app.files.openBytes(fromBase64(copy.data), copy.fileName || "", null, {
+      // An untitled copy comes back under the name that Save gives an untitled plan.
+      const opened = await this.app.files.openBytes(fromBase64(copy.data), copy.fileName || "ConfigData.xml", null, {
         restoring: true,
       });
       if (!opened) this.forget();

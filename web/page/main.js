@@ -8,6 +8,8 @@
 
   const PRODUCT_NAME = "Ostrel Storage Space Calculator";
   const VALIDATION_ERROR = "Validation Error";
+  /** The list's column of the configuration's name (kConfigListNameColumn in calc/config_list.h). */
+  const NAME_COLUMN = 1;
   const PAPER_LABELS = /** @type {Record<string, string>} */ ({ Letter: "US Letter" });
 
   /** @param {string} id */
@@ -223,8 +225,9 @@
         await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to delete");
         return;
       }
+      // The names as the list shows them.
       const view = this.view || { rows: [] };
-      const names = rows.map((row) => (view.rows[row] ? view.rows[row].cells[0] : "")).join("\n");
+      const names = rows.map((row) => (view.rows[row] ? view.rows[row].cells[NAME_COLUMN] : "")).join("\n");
       const question =
         rows.length === 1
           ? "Do you want to remove the selected configuration?"
@@ -273,6 +276,7 @@
         else if (key === "o" && !event.shiftKey) run = () => this.files.open();
         else if (key === "p" && !event.shiftKey) run = () => this.files.print();
         else if (key === "d" && !event.shiftKey) run = () => this.duplicate();
+        else if (key === "n" && !event.shiftKey) run = () => this.add();
       } else if (!event.altKey && !event.shiftKey && !isTyping(event.target)) {
         if (event.key === "Insert") run = () => this.add();
         else if (event.key === "Delete") run = () => this.remove();

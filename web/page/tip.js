@@ -61,11 +61,34 @@
     if (owner === field) hide();
   }
 
+  // The tip goes when the focus moves. When a press of the pointer moved it, the tip stays
+  // until the press ends: the page must not shift under a click that is half done.
+  let pointerDown = false;
+  document.addEventListener("pointerdown", () => { pointerDown = true; }, true);
+  document.addEventListener(
+    "pointerup",
+    () => {
+      pointerDown = false;
+      if (hideAfterPress) {
+        hideAfterPress = false;
+        setTimeout(() => {
+          if (owner && document.activeElement !== focusAtShow) hide();
+        }, 0);
+      }
+    },
+    true,
+  );
+  document.addEventListener("pointercancel", () => { pointerDown = false; }, true);
+  let hideAfterPress = false;
+  function hideOnFocusMove() {
+    if (pointerDown) hideAfterPress = true;
+    else hide();
+  }
   document.addEventListener("focusin", (event) => {
-    if (owner && event.target !== focusAtShow) hide();
+    if (owner && event.target !== focusAtShow) hideOnFocusMove();
   });
   document.addEventListener("focusout", (event) => {
-    if (owner && event.target === focusAtShow && !(/** @type {FocusEvent} */ (event).relatedTarget)) hide();
+    if (owner && event.target === focusAtShow && !(/** @type {FocusEvent} */ (event).relatedTarget)) hideOnFocusMove();
   });
 
   ns.tip = { show, hide, hideFor, owner: () => owner };
