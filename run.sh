@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+if [ "${1:-}" = "--web" ]; then
+  exec ./scripts/serve-web.sh
+fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)"
 program=build/release/app/OstrelStorageSpaceCalculator

@@ -1,15 +1,15 @@
 #include "calc/text_format.h"
 
 #include <array>
-#include <charconv>
+
+#include "calc/float_chars.h"
 
 std::string FormatFixed(double value, int decimals) {
   // Large enough for the widest double in fixed notation (309 digits) and the decimals.
   std::array<char, 400> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
+  const auto result = DoubleToCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, decimals);
   if (result.ec != std::errc()) return std::string();
-  return std::string(buffer.data(), result.ptr);
+  return std::string(buffer.data(), result.end);
 }
 
 std::string FormatStorageTB(double terabytes) {
@@ -21,10 +21,10 @@ std::string FormatStorageTB(double terabytes) {
 
 std::string FormatGeneral(double value, int precision) {
   std::array<char, 400> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::general, precision);
+  const auto result =
+      DoubleToCharsGeneral(buffer.data(), buffer.data() + buffer.size(), value, precision);
   if (result.ec != std::errc()) return std::string();
-  return std::string(buffer.data(), result.ptr);
+  return std::string(buffer.data(), result.end);
 }
 
 std::string OnOneLine(std::string text) {

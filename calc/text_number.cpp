@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/float_chars.h"
+
 namespace {
 
 bool IsSpace(char c) {
@@ -76,7 +78,7 @@ double ReadLeadingDouble(std::string_view text) {
   const size_t length = DecimalLength(text, exponentNegative);
   if (length == 0) return negative ? -0.0 : 0.0;
   double value = 0.0;
-  const auto result = std::from_chars(text.data(), text.data() + length, value);
+  const auto result = DoubleFromChars(text.data(), text.data() + length, value);
   if (result.ec == std::errc::result_out_of_range) {
     value = exponentNegative ? 0.0 : HUGE_VAL;
   }
@@ -105,8 +107,8 @@ std::optional<double> ParseWholeDouble(std::string_view text) {
   text = Trimmed(text);
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+  const auto result = DoubleFromChars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() || result.end != text.data() + text.size()) {
     return std::nullopt;
   }
   return value;

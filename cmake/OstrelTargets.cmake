@@ -9,7 +9,8 @@ endfunction()
 # A library of one layer: sources given, headers found from the repository root.
 function(ostrel_library target)
   cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
-  if(ARG_SHARED)
+  # WebAssembly has no shared libraries: the web build links every layer into the module.
+  if(ARG_SHARED AND NOT OSTREL_WEB)
     add_library(${target} SHARED ${ARG_SOURCES})
   else()
     add_library(${target} STATIC ${ARG_SOURCES})

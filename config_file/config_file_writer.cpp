@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/byte_buffer.h"
 #include "calc/text_format.h"
 #include "config_file/measurement_element.h"
 #include "config_file/project_element.h"
@@ -175,7 +176,7 @@ class LineWriter {
   void Reserve(size_t n) {
     if (size_ + n <= capacity_) return;
     const size_t capacity = std::max({2 * capacity_, size_ + n, kBlockBytes + kBlockBytes / 4});
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    auto grown = UninitializedBytes(capacity);
     if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
     buffer_ = std::move(grown);
     capacity_ = capacity;

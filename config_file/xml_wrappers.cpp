@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/byte_buffer.h"
 #include "config_file/strict_xml.h"
 #include "config_file/utf8_path.h"
 
@@ -84,7 +85,7 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::unique_ptr<cha
   }
   if (std::ferror(file.get())) return SystemReason(errno);
   size = bytes.size();
-  text = std::make_unique_for_overwrite<char[]>(size + 1);
+  text = UninitializedBytes(size + 1);
   std::copy(bytes.begin(), bytes.end(), text.get());
   return {};
 }

@@ -15,7 +15,12 @@ packages=(
   libexpat1-dev libxml2-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
   libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-wqy-microhei
+  # The planner page: emscripten, the font cutter, the browser its tests drive.
+  emscripten libharfbuzz-bin chromium python3
 )
+# node and npm run the page's build and tests; a node installed from elsewhere serves as well.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,93 @@
+// The planner's methods for JavaScript. Bytes cross as Uint8Array; everything else as JSON text.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "report/report_font_given.h"
+#include "web/bindings/planner.h"
+
+namespace {
+
+using emscripten::val;
+
+val Bytes(const std::string& bytes) {
+  val array = val::global("Uint8Array").new_(bytes.size());
+  array.call<void>("set", val(emscripten::typed_memory_view(bytes.size(), bytes.data())));
+  return array;
+}
+
+// A JSON outcome with the bytes beside it under key.
+val WithBytes(const std::string& outcome, const char* key, const std::string& bytes) {
+  val result = val::global("JSON").call<val>("parse", outcome);
+  if (result["ok"].as<bool>()) result.set(key, Bytes(bytes));
+  return result;
+}
+
+val Save(const Planner& planner) {
+  std::string outcome;
+  const std::string bytes = planner.Save(&outcome);
+  return WithBytes(outcome, "bytes", bytes);
+}
+
+val MakeReport(const Planner& planner) {
+  std::string outcome;
+  const std::string bytes = planner.Report(&outcome);
+  return WithBytes(outcome, "pdf", bytes);
+}
+
+std::vector<std::size_t> Rows(const std::string& rowsJson) {
+  std::vector<std::size_t> rows;
+  const val parsed = val::global("JSON").call<val>("parse", rowsJson);
+  const unsigned length = parsed["length"].as<unsigned>();
+  for (unsigned i = 0; i < length; ++i) rows.push_back(parsed[i].as<std::size_t>());
+  return rows;
+}
+
+std::string Remove(Planner& planner, const std::string& rowsJson) {
+  return planner.Delete(Rows(rowsJson));
+}
+
+// Fonts live in the module's own file system, where the report writer reads them.
+bool AddFont(Planner&, const std::string& bytes, const std::string& name) {
+  static int fonts = 0;
+  const std::string path = "/fonts-" + std::to_string(++fonts) + ".ttf";
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) return false;
+  (void)name;
+  GiveReportFontFile(path);
+  return true;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(ostrel_planner) {
+  emscripten::class_<Planner>("Planner")
+      .constructor<>()
+      .function("view", &Planner::View)
+      .function("vocabularies", &Planner::Vocabularies)
+      .function("newConfig", &Planner::NewConfig)
+      .function("configAt", &Planner::ConfigAt)
+      .function("editorState", &Planner::EditorState)
+      .function("checkTyped", &Planner::CheckTyped)
+      .function("add", &Planner::Add)
+      .function("edit", &Planner::Edit)
+      .function("duplicate", &Planner::Duplicate)
+      .function("remove", &Remove)
+      .function("setPlanning", &Planner::SetPlanning)
+      .function("setDisks", &Planner::SetDisks)
+      .function("setProject", &Planner::SetProject)
+      .function("setPaper", &Planner::SetPaper)
+      .function("undo", &Planner::Undo)
+      .function("redo", &Planner::Redo)
+      .function("open", &Planner::Open)
+      .function("save", &Save)
+      .function("markSaved", &Planner::MarkSaved)
+      .function("exportCsv", &Planner::ExportCsv)
+      .function("addFont", &AddFont)
+      .function("report", &MakeReport)
+      .function("reportCharactersMissing", &Planner::ReportCharactersMissing);
+}

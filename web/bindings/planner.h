@@ -1,0 +1,83 @@
+#pragma once
+// The planner as the page sees it: one plan value with its history, changed by whole values
+// and read as JSON views. Everything the page shows is computed here from the same core that
+// the desktop links; the page only draws it. Plain C++: the embind glue is in module.cpp, so
+// the same class is tested natively.
+//
+// JSON shapes (UTF-8 text; numbers as JSON numbers):
+//   Config     {name, cameras, resolution, frameRate, encoding, autoBitRate (bool), bitRateKbps,
+//               recordingMode, hoursPerDay, preAlarmSeconds, postAlarmSeconds, alarmsPerHour,
+//               saveAlarmImage ("Yes"/"No"), saveImagePercent, metaData ("Yes"/"No"),
+//               metaDataFrameRate, objectExistencePercent, objectCount, motionHistory
+//               ("Yes"/"No"), motionFrameRate, motionGridSize}
+//               A numeric field may also be given as its typed text ("" counts as 0).
+//   Outcome    {ok (bool), title?, message?}: what the desktop would say when it refuses.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/plan.h"
+#include "web/bindings/plan_history.h"
+
+class Planner {
+ public:
+  Planner();
+
+  // The whole view: {rows: [{cells: [12 texts as the list shows them], outOfRange: [columns]}],
+  // columns: [headings], totals: {...}, planning: {...}, disks: {...}, chart: [...],
+  // project: {...}, paper, fileName, modified, canUndo, canRedo}. See view_json.h.
+  std::string View() const;
+  // The choices of every list and the range of every numeric input: see vocabulary_json.h.
+  std::string Vocabularies() const;
+
+  // The editor. NewConfig: the defaults with the first free name, as Add opens. ConfigAt: the
+  // row's record. EditorState(config): what the editor shows for a record (the estimate run
+  // when automatic, the limit text, the inputs each rule enables, the storage per day).
+  std::string NewConfig() const;
+  std::string ConfigAt(std::size_t row) const;
+  std::string EditorState(const std::string& configJson) const;
+  // What a numeric input makes of typed text: {verdict: "fits"|"incomplete"|"refused", tip}.
+  // input: the Config key, or "expectedRecordDurationDays", "availableStorageSpace" (with
+  // unit), "diskSizeTB", "disksPerArray" (with raidLevel), "hotSpares", "reservePercent".
+  std::string CheckTyped(const std::string& input, const std::string& text,
+                         const std::string& contextJson) const;
+
+  // Changes: each one Outcome, and one step of undo when it changed the plan.
+  std::string Add(const std::string& configJson);
+  std::string Edit(std::size_t row, const std::string& configJson);
+  std::string Duplicate(std::size_t row);
+  std::string Delete(const std::vector<std::size_t>& rows);
+  std::string SetPlanning(const std::string& planningJson);  // {expectedRecordDurationDays,
+                                                             //  availableStorageSpace, unit}
+  std::string SetDisks(const std::string& disksJson);  // {diskSizeTB, raidLevel, disksPerArray,
+                                                       //  hotSpares, reservePercent}
+  std::string SetProject(const std::string& projectJson);  // {name, customer, preparedBy, notes}
+  void SetPaper(const std::string& paper);                 // "A4" or "Letter"; not a change
+  bool Undo();
+  bool Redo();
+
+  // Files. Open: {ok, message (the desktop's text with its reason), problems (text or "")}; the
+  // plan is unchanged when it fails. Save: the file's bytes, empty with *outcome set when there
+  // is nothing to save. MarkSaved after the bytes reached the user.
+  std::string Open(const std::string& bytes, const std::string& fileName);
+  std::string Save(std::string* outcome) const;
+  void MarkSaved(const std::string& fileName);
+  std::string ExportCsv() const;
+
+  // The report: the PDF's bytes, empty with *outcome saying why when it could not be made;
+  // *outcome also names the file and, when some names cannot be drawn, the desktop's warning.
+  std::string Report(std::string* outcome) const;
+  // The warning the report would give before it is written, empty when every name prints.
+  std::string ReportCharactersMissing() const;
+
+  const Plan& Current() const { return history_.Current(); }
+
+ private:
+  std::string Change(Plan next);
+  std::string AddRecord(ConfigData record);
+
+  PlanHistory history_;
+  std::string fileName_;
+  std::string paper_ = "A4";
+};
