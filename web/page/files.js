@@ -179,7 +179,7 @@
       this.app.history.opened(!!options.restoring);
       this.app.list.selected = new Set();
       this.app.list.current = -1;
-      await this.app.refresh();
+      await this.app.refresh(!!options.restoring);
       this.app.list.selectOnly(0);
       if (result.problems) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.problems));
       return true;

@@ -45,8 +45,6 @@
       this.redoButton = /** @type {HTMLButtonElement} */ (document.getElementById("redo"));
       /** The plan came from the copy of unsaved work and was not saved since. */
       this.restoredUnsaved = false;
-      /** @type {number | undefined} */
-      this.timer = undefined;
       /** The empty plan's bytes as base64, or "" when the empty plan cannot be saved. */
       this.emptyPlan = "";
       this.undoButton.addEventListener("click", () => this.undo());
@@ -54,7 +52,6 @@
       document.addEventListener("keydown", (event) => this.onKeyDown(event));
       window.addEventListener("beforeunload", (event) => {
         if (!this.app.hasUnsavedWork()) return;
-        this.storeNow();
         event.preventDefault();
         event.returnValue = "";
       });
@@ -63,15 +60,13 @@
     async undo() {
       if (!this.app.idle()) return;
       const changed = await this.app.call("undo");
-      if (changed) this.changed();
-      await this.app.refresh();
+      await this.app.refresh(!!changed);
     }
 
     async redo() {
       if (!this.app.idle()) return;
       const changed = await this.app.call("redo");
-      if (changed) this.changed();
-      await this.app.refresh();
+      await this.app.refresh(!!changed);
     }
 
     /** @param {KeyboardEvent} event */
@@ -103,34 +98,24 @@
       }
     }
 
-    /** After every change of the plan: a copy of it, soon. */
-    changed() {
-      clearTimeout(this.timer);
-      this.timer = window.setTimeout(() => this.storeNow(), 200);
-    }
-
-    async storeNow() {
-      clearTimeout(this.timer);
-      this.timer = undefined;
-      const view = this.app.view || {};
-      if (!view.modified && !this.restoredUnsaved) {
+    /**
+     * After every change of the plan: a copy of it, when it holds work that is not saved.
+     * @param {any} view the view after the change
+     * @param {any} saved what save() gave for it
+     */
+    keep(view, saved) {
+      if (!view || (!view.modified && !this.restoredUnsaved)) {
         this.forget();
         return;
       }
-      let result;
-      try {
-        result = await this.app.call("save");
-      } catch (e) {
-        return;
-      }
-      if (!result || !result.ok || !result.bytes) {
+      if (!saved || !saved.ok || !saved.bytes) {
         // Nothing that a file could hold: no copy either.
         this.forget();
         return;
       }
       const copy = {
         fileName: view.fileName || "",
-        data: toBase64(result.bytes),
+        data: toBase64(saved.bytes),
         keptAt: new Date().toISOString(),
       };
       try {
@@ -141,8 +126,6 @@
     }
 
     forget() {
-      clearTimeout(this.timer);
-      this.timer = undefined;
       try {
         localStorage.removeItem(STORAGE_KEY);
       } catch (e) {
@@ -162,8 +145,7 @@
      */
     opened(restoring) {
       this.restoredUnsaved = restoring;
-      if (restoring) this.changed();
-      else this.forget();
+      if (!restoring) this.forget();
     }
 
     /** @returns {{fileName: string, data: string, keptAt: string} | null} */

@@ -94,9 +94,16 @@
       return this.client.call(method, ...args);
     }
 
-    /** Asks for the view and draws it. */
-    async refresh() {
-      this.view = await this.call("view");
+    /**
+     * Asks for the view and draws it. After a change the plan's bytes come in the same round
+     * trip, and the copy of unsaved work is kept before the page shows the change.
+     * @param {boolean} [changed]
+     */
+    async refresh(changed = false) {
+      const viewAsked = this.call("view");
+      const bytesAsked = changed ? this.call("save").catch(() => null) : null;
+      this.view = await viewAsked;
+      if (bytesAsked) this.history.keep(this.view, await bytesAsked);
       this.draw();
       return this.view;
     }
@@ -136,8 +143,7 @@
       if (outcome && outcome.ok === false && outcome.message) {
         await ns.messages.inform(outcome.title || ns.messages.PROGRAM_TITLE, outcome.message);
       }
-      this.history.changed();
-      await this.refresh();
+      await this.refresh(true);
       return outcome;
     }
 
@@ -248,8 +254,7 @@
      * @param {number} fallbackRow
      */
     async afterListChange(outcome, fallbackRow) {
-      this.history.changed();
-      await this.refresh();
+      await this.refresh(true);
       this.selectRow(typeof outcome.row === "number" ? outcome.row : fallbackRow);
     }
 
