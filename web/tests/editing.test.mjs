@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  call, dialogState, launchBrowser, listRows, openPlanner, openSitePlan, redrawn,
+  call, cancelEditor, dialogState, launchBrowser, listRows, openPlanner, openSitePlan, redrawn,
   redrawOrQuestion, tabTo, texts, version,
 } from './harness.mjs';
 
@@ -16,6 +16,15 @@ import {
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
+
+/**
+ * Waits (a while) for the field to hold the text, for the answers to the keys typed to come back.
+ * @param {Page} page @param {string} selector @param {string} text
+ */
+async function settled(page, selector, text) {
+  await page.waitForFunction(([s, t]) => /** @type {HTMLInputElement | null} */ (document.querySelector(s))?.value === t,
+                             [selector, text], { timeout: 5_000, polling: 50 }).catch(() => {});
+}
 
 /** @param {string[][]} rows */
 const names = (rows) => rows.map((cells) => cells[1]);
@@ -48,13 +57,14 @@ describe('a number typed past its range', () => {
         await field.click();
         await field.press('Control+a');
         await field.pressSequentially(c.typed);
+        // The page asks the module about each text in turn: the answers settle after the keys.
+        await page.locator('#tip').waitFor({ state: 'visible', timeout: 10_000 });
+        await settled(page, c.field, c.kept);
         assert.equal(await field.inputValue(), c.kept);
-        await page.locator('#tip').waitFor({ state: 'visible', timeout: 5_000 });
         assert.equal((await texts(page, ['tip'])).tip, expected.tip.replace(/\s+/g, ' ').trim());
 
         if (c.inEditor) {
-          await page.click('#editor-cancel');
-          await dialogState(page, 'editor', false);
+          await cancelEditor(page);
         }
         assert.deepEqual(names(await listRows(page)), names(rowsBefore));
         assert.deepEqual(errors, []);

@@ -372,3 +372,20 @@ export async function openSitePlan(page) {
   await openPlan(page, 'site.xml', bytes, { rows: 3, firstName: 'Entrance' });
   return bytes;
 }
+
+/**
+ * Cancels the editor, answering Yes when the page asks whether to give up the changes (the
+ * desktop asks "Do you want to cancel adding new configuration?").
+ * @param {Page} page
+ */
+export async function cancelEditor(page) {
+  await page.click('#editor-cancel');
+  const outcome = await (await page.waitForFunction(() => {
+    const message = document.getElementById('message');
+    const editor = document.getElementById('editor');
+    if (message instanceof HTMLDialogElement && message.open) return 'asked';
+    return editor instanceof HTMLDialogElement && !editor.open ? 'closed' : false;
+  }, null, { timeout: 30_000, polling: 50 })).jsonValue();
+  if (outcome === 'asked') await page.click('#message-yes');
+  await dialogState(page, 'editor', false);
+}

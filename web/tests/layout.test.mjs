@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { dialogState, launchBrowser, openPlanner, openSitePlan } from './harness.mjs';
+import { cancelEditor, dialogState, launchBrowser, openPlanner, openSitePlan } from './harness.mjs';
 
 /** @typedef {import('./harness.mjs').Page} Page */
 
@@ -79,8 +79,7 @@ test(`at ${width} px the page scrolls sideways only inside the list and every co
       inEditor.push(await reachable(page, selector));
     }
     assert.deepEqual(inEditor.filter(Boolean), []);
-    await page.click('#editor-cancel');
-    await dialogState(page, 'editor', false);
+    await cancelEditor(page);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -121,6 +121,7 @@ for (const plan of plans) {
       assert.equal(printed.bytes.subarray(0, 5).toString('latin1'), '%PDF-');
       const [pageText, nativeText] = await Promise.all([
         pdfText(printed.bytes), nativeReport(file).then(pdfText)]);
+      assert.match(nativeText, /Storage Space Calculation Report/);
       assert.equal(withoutTimeStamp(pageText), withoutTimeStamp(nativeText));
     });
   });
