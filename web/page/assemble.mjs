@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// @ts-check
 // Writes the planner's page as ONE self-contained HTML file: style.css in <style>, the page's
 // scripts inlined in the order index.html loads them, worker.js and the module's JavaScript
 // (WebAssembly inlined by emscripten) as text blocks the page makes its worker of, and the

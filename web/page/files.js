@@ -18,7 +18,7 @@
    * @param {string} type
    */
   function download(data, name, type) {
-    const blob = new Blob([data], { type });
+    const blob = new Blob([/** @type {BlobPart} */ (data)], { type });
     const url = URL.createObjectURL(blob);
     const link = document.createElement("a");
     link.href = url;

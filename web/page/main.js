@@ -272,6 +272,12 @@
     /** @param {KeyboardEvent} event */
     onKeyDown(event) {
       if (event.defaultPrevented || this.modalOpen()) return;
+      // Escape in a field being typed in ends the typing, as in the desktop.
+      if (event.key === "Escape" && isTyping(event.target) && !(event.target instanceof HTMLSelectElement)) {
+        event.preventDefault();
+        this.list.table.focus();
+        return;
+      }
       const ctrl = event.ctrlKey || event.metaKey;
       const key = event.key.toLowerCase();
       /** @type {(() => Promise<any>) | null} */

@@ -46,7 +46,7 @@
       /** @type {Promise<void>} */
       this.pending = Promise.resolve();
       input.addEventListener("beforeinput", (event) => this.onBeforeInput(/** @type {InputEvent} */ (event)));
-      input.addEventListener("input", (event) => this.onInput(/** @type {InputEvent} */ (event)));
+      input.addEventListener("input", () => this.onInput());
       input.addEventListener("keydown", (event) => this.onKeyDown(event));
       input.addEventListener("mousedown", () => this.enqueue(async () => this.forgetTyped()));
       input.addEventListener("blur", () => this.onBlur());
