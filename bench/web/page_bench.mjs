@@ -104,7 +104,7 @@ try {
   console.log('(a) a plan of 25 configurations shown, from file://');
   const startup = line('page: navigation to ready (module started)', shown.startup);
   const open = line('page: Load of the plan to its rows drawn', shown.open);
-  const total = line('page: start-up + Load (excluding the test\'s round trip)', shown.total);
+  const total = line('page: start-up + Load', shown.total);
   const plain = line('plain HTML table of the same 25 rows', shown.plain);
   console.log(`  page / plain table: ${(total / plain).toFixed(1)} × (start-up ${startup.toFixed(0)} ms, ` +
               `Load ${open.toFixed(0)} ms)\n`);
