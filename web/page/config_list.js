@@ -130,31 +130,48 @@
       const bars = Array.isArray(chart) ? chart : Array.isArray(chart.bars) ? chart.bars : [];
       let largest = 0;
       for (const bar of bars) largest = Math.max(largest, Number(bar.totalTB) || 0);
-      this.bars.replaceChildren(
-        ...bars.map((bar) => {
-          const row = make("div", "chart-row");
-          row.setAttribute("role", "listitem");
-          const label = make("span", "chart-label", bar.label);
-          label.title = bar.label;
-          const track = make("span", "chart-track");
-          const shape = make("span", "chart-bar");
-          shape.setAttribute("aria-hidden", "true");
-          const total = Number(bar.totalTB) || 0;
-          const share = largest > 0 ? total / largest : 0;
-          shape.style.width = "calc((100% - 9em) * " + share.toFixed(6) + ")";
-          for (const part of PARTS) {
-            const value = Number(bar[part.key]) || 0;
-            if (value <= 0 || total <= 0) continue;
-            const piece = make("span", part.className);
-            piece.style.width = ((value / total) * 100).toFixed(4) + "%";
-            shape.appendChild(piece);
-          }
-          track.append(shape, make("span", "chart-total", bar.totalText));
-          row.append(label, track);
-          row.title = bar.label + ": " + bar.totalText;
-          return row;
-        }),
-      );
+      // Bars already shown are changed where they differ.
+      const shown = this.bars.children;
+      while (shown.length > bars.length) /** @type {Element} */ (this.bars.lastElementChild).remove();
+      const fragment = document.createDocumentFragment();
+      bars.forEach((bar, index) => {
+        const key = JSON.stringify([bar, largest]);
+        const existing = /** @type {HTMLElement | undefined} */ (shown[index]);
+        if (existing && existing.dataset.key === key) return;
+        const row = this.makeBar(bar, largest);
+        row.dataset.key = key;
+        if (existing) existing.replaceWith(row);
+        else fragment.appendChild(row);
+      });
+      this.bars.appendChild(fragment);
+    }
+
+    /**
+     * @param {any} bar
+     * @param {number} largest the largest bar's total, the scale
+     */
+    makeBar(bar, largest) {
+      const row = make("div", "chart-row");
+      row.setAttribute("role", "listitem");
+      const label = make("span", "chart-label", bar.label);
+      label.title = bar.label;
+      const track = make("span", "chart-track");
+      const shape = make("span", "chart-bar");
+      shape.setAttribute("aria-hidden", "true");
+      const total = Number(bar.totalTB) || 0;
+      const share = largest > 0 ? total / largest : 0;
+      shape.style.width = "calc((100% - 9em) * " + share.toFixed(6) + ")";
+      for (const part of PARTS) {
+        const value = Number(bar[part.key]) || 0;
+        if (value <= 0 || total <= 0) continue;
+        const piece = make("span", part.className);
+        piece.style.width = ((value / total) * 100).toFixed(4) + "%";
+        shape.appendChild(piece);
+      }
+      track.append(shape, make("span", "chart-total", bar.totalText));
+      row.append(label, track);
+      row.title = bar.label + ": " + bar.totalText;
+      return row;
     }
 
     /** @returns {number[]} the selected rows, in order */
@@ -198,8 +215,10 @@
     showSelection(scroll) {
       const rows = this.body.rows;
       for (let i = 0; i < rows.length; ++i) {
-        rows[i].setAttribute("aria-selected", this.selected.has(i) ? "true" : "false");
-        rows[i].classList.toggle("current", i === this.current);
+        const selected = this.selected.has(i) ? "true" : "false";
+        if (rows[i].getAttribute("aria-selected") !== selected) rows[i].setAttribute("aria-selected", selected);
+        const current = i === this.current;
+        if (rows[i].classList.contains("current") !== current) rows[i].classList.toggle("current", current);
       }
       if (this.current >= 0 && this.current < rows.length) {
         this.table.setAttribute("aria-activedescendant", rows[this.current].id);

@@ -177,6 +177,7 @@
       }
       this.handle = handle || null;
       this.app.history.opened(!!options.restoring);
+      this.app.history.lastCopyBytes = bytes.length;
       this.app.list.selected = new Set();
       this.app.list.current = -1;
       await this.app.refresh(!!options.restoring);

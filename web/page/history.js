@@ -8,16 +8,9 @@
 
   /** The one localStorage key of the copy of unsaved work. */
   const STORAGE_KEY = "ostrel-planner.unsaved";
-
-  /** @param {Uint8Array} bytes */
-  function toBase64(bytes) {
-    let binary = "";
-    const chunk = 0x8000;
-    for (let i = 0; i < bytes.length; i += chunk) {
-      binary += String.fromCharCode.apply(null, /** @type {any} */ (bytes.subarray(i, i + chunk)));
-    }
-    return btoa(binary);
-  }
+  /** A plan file up to this size is copied before the page shows the change. */
+  const QUICK_COPY_BYTES = 256 * 1024;
+  const LARGE_COPY_DELAY_MS = 600;
 
   /** @param {string} text */
   function fromBase64(text) {
@@ -45,6 +38,10 @@
       this.redoButton = /** @type {HTMLButtonElement} */ (document.getElementById("redo"));
       /** The plan came from the copy of unsaved work and was not saved since. */
       this.restoredUnsaved = false;
+      /** The size of the last copy: a large plan's copy waits until the changes pause. */
+      this.lastCopyBytes = 0;
+      /** @type {number | undefined} */
+      this.timer = undefined;
       /** The empty plan's bytes as base64, or "" when the empty plan cannot be saved. */
       this.emptyPlan = "";
       this.undoButton.addEventListener("click", () => this.undo());
@@ -91,41 +88,64 @@
     /** Remembers what the empty plan saves as, to tell a copy of real work from it. */
     async learnEmptyPlan() {
       try {
-        const result = await this.app.call("save");
-        this.emptyPlan = result && result.ok && result.bytes ? toBase64(result.bytes) : "";
+        const copy = await this.app.call("saveCopy");
+        this.emptyPlan = copy && copy.ok && copy.data ? copy.data : "";
       } catch (e) {
         this.emptyPlan = "";
       }
     }
 
+    /** Whether the plan is small enough for its copy to be kept before the page redraws. */
+    copyIsQuick() {
+      return this.lastCopyBytes < QUICK_COPY_BYTES && this.timer === undefined;
+    }
+
+    /** The copy of a large plan: when the changes pause. */
+    keepSoon() {
+      clearTimeout(this.timer);
+      this.timer = window.setTimeout(async () => {
+        let copy = null;
+        try {
+          copy = await this.app.call("saveCopy");
+        } catch (e) {
+          copy = null;
+        }
+        this.timer = undefined;
+        this.keep(this.app.view, copy);
+      }, LARGE_COPY_DELAY_MS);
+    }
+
     /**
      * After every change of the plan: a copy of it, when it holds work that is not saved.
      * @param {any} view the view after the change
-     * @param {any} saved what save() gave for it
+     * @param {{ok: boolean, data?: string, size?: number} | null} copy the worker's saveCopy()
      */
-    keep(view, saved) {
+    keep(view, copy) {
       if (!view || (!view.modified && !this.restoredUnsaved)) {
         this.forget();
         return;
       }
-      if (!saved || !saved.ok || !saved.bytes) {
+      if (!copy || !copy.ok || !copy.data) {
         // Nothing that a file could hold: no copy either.
         this.forget();
         return;
       }
-      const copy = {
+      this.lastCopyBytes = copy.size || copy.data.length;
+      const kept = {
         fileName: view.fileName || "",
-        data: toBase64(saved.bytes),
+        data: copy.data,
         keptAt: new Date().toISOString(),
       };
       try {
-        localStorage.setItem(STORAGE_KEY, JSON.stringify(copy));
+        localStorage.setItem(STORAGE_KEY, JSON.stringify(kept));
       } catch (e) {
         console.warn("The copy of unsaved work does not fit in this browser's storage.", e);
       }
     }
 
     forget() {
+      clearTimeout(this.timer);
+      this.timer = undefined;
       try {
         localStorage.removeItem(STORAGE_KEY);
       } catch (e) {
@@ -226,6 +246,5 @@
   }
 
   ns.History = History;
-  ns.toBase64 = toBase64;
   ns.fromBase64 = fromBase64;
 })();

@@ -100,10 +100,14 @@
      * @param {boolean} [changed]
      */
     async refresh(changed = false) {
+      // A small plan's copy is kept before the change shows; a large one's a moment later, so
+      // that typing does not wait for it.
+      const copyNow = changed && this.history.copyIsQuick();
       const viewAsked = this.call("view");
-      const bytesAsked = changed ? this.call("save").catch(() => null) : null;
+      const copyAsked = copyNow ? this.call("saveCopy").catch(() => null) : null;
       this.view = await viewAsked;
-      if (bytesAsked) this.history.keep(this.view, await bytesAsked);
+      if (copyAsked) this.history.keep(this.view, await copyAsked);
+      else if (changed) this.history.keepSoon();
       this.draw();
       return this.view;
     }

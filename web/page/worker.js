@@ -97,6 +97,34 @@
     return raw;
   }
 
+  /**
+   * @param {Uint8Array} bytes
+   * @returns {string}
+   */
+  function toBase64(bytes) {
+    let binary = "";
+    const chunk = 0x8000;
+    for (let i = 0; i < bytes.length; i += chunk) {
+      binary += String.fromCharCode.apply(null, /** @type {any} */ (bytes.subarray(i, i + chunk)));
+    }
+    return btoa(binary);
+  }
+
+  /**
+   * The worker's own methods beside the planner's.
+   * @type {Record<string, (...args: any[]) => any>}
+   */
+  const OWN_METHODS = {
+    // The plan's bytes as base64, for the copy of unsaved work: encoded here, off the page's
+    // thread. {ok: true, data, size} or {ok: false}.
+    saveCopy() {
+      const saved = fromModule("save", planner.save());
+      if (!saved || !saved.ok || !saved.bytes) return { ok: false };
+      const bytes = saved.bytes instanceof Uint8Array ? saved.bytes : new Uint8Array(saved.bytes);
+      return { ok: true, data: toBase64(bytes), size: bytes.length };
+    },
+  };
+
   const ready = (async () => {
     module = await /** @type {any} */ (self).OstrelModule();
     planner = new module.Planner();
@@ -110,12 +138,13 @@
     const args = Array.isArray(message.args) ? message.args : [];
     try {
       await ready;
-      if (typeof planner[method] !== "function") throw new Error("No such method: " + method);
+      const own = Object.prototype.hasOwnProperty.call(OWN_METHODS, method) ? OWN_METHODS[method] : null;
+      if (!own && typeof planner[method] !== "function") throw new Error("No such method: " + method);
       const progress = progressText(method, args);
       if (progress) self.postMessage({ progress });
       let raw;
       try {
-        raw = planner[method](...args.map(toModule));
+        raw = own ? own(...args) : planner[method](...args.map(toModule));
       } finally {
         if (progress) self.postMessage({ progress: "" });
       }
