@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, then builds and runs every test: once in a normal build, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer; then builds the fuzz targets with clang.
+# AddressSanitizer + UndefinedBehaviorSanitizer, then the page's browser tests; then builds the
+# fuzz targets with clang.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -21,6 +22,14 @@ for preset in release asan; do
     ./scripts/package-test.sh build/release
   fi
 done
+# The planner page: the same core built with emscripten, tested in Debian's Chromium against the
+# release build's command line. Debian's emscripten finds its node modules here when node is
+# not Debian's own.
+echo "=== web build (emscripten) and browser tests ==="
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web
 # The libFuzzer targets are only built here, so that the fuzz preset cannot rot; fuzzing them
 # is open-ended (see the README).
 echo "=== fuzz build (clang, libFuzzer) ==="
