@@ -75,7 +75,8 @@
   }
 
   /**
-   * Selects the item of that text, or the first that starts with it (as the desktop's lists).
+   * Selects the item that starts with the text, as the desktop's lists do; none when no item
+   * does (the list then shows nothing and OK takes its first item, as the desktop's).
    * @param {HTMLSelectElement} select
    * @param {any} value
    */
@@ -83,17 +84,17 @@
     const text = value === undefined || value === null ? "" : String(value);
     const options = [...select.options];
     let index = options.findIndex((option) => option.value === text);
-    if (index < 0 && text) index = options.findIndex((option) => option.value.startsWith(text));
-    if (index < 0) {
-      // A value outside the list (from a file) is shown as it is.
-      const option = document.createElement("option");
-      option.value = text;
-      option.textContent = text;
-      option.dataset.foreign = "1";
-      select.appendChild(option);
-      index = select.options.length - 1;
-    }
+    if (index < 0) index = options.findIndex((option) => option.value.startsWith(text));
     select.selectedIndex = index;
+  }
+
+  /**
+   * The list's text: its item, or its first item when none is chosen.
+   * @param {HTMLSelectElement} select
+   */
+  function listText(select) {
+    if (select.selectedIndex >= 0) return select.value;
+    return select.options.length ? select.options[0].value : "";
   }
 
   class Editor {
@@ -145,7 +146,7 @@
       }
       for (const key of Object.keys(LIST_KEYS)) {
         this.field(key).addEventListener("change", () => {
-          this.working[key] = /** @type {HTMLSelectElement} */ (this.field(key)).value;
+          this.working[key] = listText(/** @type {HTMLSelectElement} */ (this.field(key)));
           this.updateState();
         });
       }
@@ -236,9 +237,7 @@
         this.numbers[key].set(value === undefined || value === null ? "" : String(value));
       }
       for (const key of Object.keys(LIST_KEYS)) {
-        const select = /** @type {HTMLSelectElement} */ (this.field(key));
-        for (const option of [...select.options]) if (option.dataset.foreign) option.remove();
-        choose(select, config[key]);
+        choose(/** @type {HTMLSelectElement} */ (this.field(key)), config[key]);
       }
       this.autoBox.checked = !!config.autoBitRate;
       for (const key of [...NUMERIC_KEYS, ...Object.keys(LIST_KEYS)]) this.markOutOfRange(key, false);
@@ -326,7 +325,7 @@
         this.working.name = this.nameInput.value;
         this.working.autoBitRate = this.autoBox.checked;
         for (const key of Object.keys(LIST_KEYS)) {
-          this.working[key] = /** @type {HTMLSelectElement} */ (this.field(key)).value;
+          this.working[key] = listText(/** @type {HTMLSelectElement} */ (this.field(key)));
         }
         await this.updateState();
         const outcome =
