@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "calc/config_list_export.h"
 #include "config_file/config_file_commands.h"
 #include "config_file/config_file_writer.h"
 
@@ -129,7 +130,7 @@ TEST_F(PlannerTest, RefusalsSayWhatTheDesktopSaysAndChangeNothing) {
        "The configuration name already exists. Please type another config name"},
       {"edit of no row", planner.Edit(7, "{}"), "Please select configuration to edit"},
       {"delete of nothing", planner.Delete({}), "Please select configuration to delete"},
-      {"duplicate of no row", planner.Duplicate(9), "Please select configuration to edit"},
+      {"copy of no row", planner.AddCopy(9, "{}"), "Please select configuration to edit"},
   };
   for (const auto& c : cases) {
     const json outcome = json::parse(c.outcome);
@@ -140,17 +141,59 @@ TEST_F(PlannerTest, RefusalsSayWhatTheDesktopSaysAndChangeNothing) {
   EXPECT_FALSE(planner.Undo() && planner.Undo() && planner.Undo() && planner.Undo());
 }
 
-TEST_F(PlannerTest, DuplicateKeepsTheWholeRecordUnderTheNextFreeName) {
+TEST_F(PlannerTest, DuplicateAddsTheWholeRecordAsTheEditorLeftItUnderTheNextFreeName) {
   OpenSite();
-  const json outcome = json::parse(planner.Duplicate(1));
+  json proposal = json::parse(planner.CopyProposal(1))["config"];
+  EXPECT_EQ(proposal["name"], "Car Park (2)");
+  EXPECT_EQ(View(planner)["rows"].size(), 3u);  // nothing added before the editor's OK
+  proposal["cameras"] = 9;
+  const json outcome = json::parse(planner.AddCopy(1, proposal.dump()));
   ASSERT_TRUE(outcome["ok"].get<bool>()) << outcome;
-  EXPECT_EQ(outcome["row"], 3);
   json copy = json::parse(planner.ConfigAt(3));
   json source = json::parse(planner.ConfigAt(1));
   EXPECT_EQ(copy["name"], "Car Park (2)");
-  copy.erase("name");
-  source.erase("name");
+  EXPECT_EQ(copy["cameras"], 9);
+  for (const char* edited : {"name", "cameras"}) {
+    copy.erase(edited);
+    source.erase(edited);
+  }
   EXPECT_EQ(copy, source);
+}
+
+TEST_F(PlannerTest, TypingIntoOneInputIsOneStepOfUndo) {
+  OpenSite();
+  for (const char* days : {"6", "60", "600"}) {
+    planner.SetPlanning(std::string(R"({"typing": "days", "expectedRecordDurationDays": )") + days + "}");
+  }
+  planner.SetDisks(R"({"typing": "reserve", "reservePercent": 1})");
+  planner.SetDisks(R"({"typing": "reserve", "reservePercent": 10})");
+  EXPECT_EQ(View(planner)["planning"]["expectedRecordDurationDays"], 600.0);
+  ASSERT_TRUE(planner.Undo());
+  EXPECT_EQ(View(planner)["disks"]["reservePercent"], 5);
+  ASSERT_TRUE(planner.Undo());
+  EXPECT_EQ(View(planner)["planning"]["expectedRecordDurationDays"], 30.0);
+  EXPECT_FALSE(planner.Undo());
+  EXPECT_FALSE(View(planner)["modified"].get<bool>());
+}
+
+TEST_F(PlannerTest, ARestoredCopyIsUnsavedWork) {
+  const json restored = json::parse(planner.Restore(FileBytes(kSitePlan), ""));
+  ASSERT_TRUE(restored["ok"].get<bool>());
+  const json view = View(planner);
+  EXPECT_TRUE(view["modified"].get<bool>());
+  EXPECT_EQ(view["fileName"], "");
+  EXPECT_EQ(view["rows"].size(), 3u);
+}
+
+TEST_F(PlannerTest, RowsCopiedAndExportedAsTheDesktopDoes) {
+  std::string outcome;
+  EXPECT_TRUE(planner.ExportCsv(&outcome).empty());
+  EXPECT_EQ(json::parse(outcome)["message"], "No configurations defined in the tool.");
+  OpenSite();
+  EXPECT_EQ(planner.ExportCsv(&outcome), ComposeConfigListCsv(planner.Current().configs));
+  const std::string rows = planner.CopyRows({2, 0});
+  EXPECT_EQ(rows, ComposeConfigListRowsTsv(planner.Current().configs, {2, 0}));
+  EXPECT_NE(rows.find("Lobby & Café"), std::string::npos);
 }
 
 TEST_F(PlannerTest, TypedNumbersAreJudgedByTheDesktopsRanges) {
@@ -201,7 +244,9 @@ TEST_F(PlannerTest, ARaidLevelThatChangesTheDisksPerArraySaysSo) {
       json::parse(planner.SetDisks(R"({"raidLevel": "RAID 1", "disksPerArray": 8})"));
   ASSERT_TRUE(outcome["ok"].get<bool>());
   EXPECT_NE(outcome.value("tip", std::string()).find("RAID 1"), std::string::npos) << outcome;
-  EXPECT_EQ(View(planner)["disks"]["disksPerArray"], 2);
+  const json disks = View(planner)["disks"];
+  EXPECT_EQ(disks["disksPerArray"], 2);
+  EXPECT_TRUE(disks["disksPerArrayFixed"].get<bool>());
 }
 
 TEST_F(PlannerTest, NothingToSaveOrPrintInAnEmptyPlan) {

@@ -50,6 +50,18 @@ std::string Remove(Planner& planner, const std::string& rowsJson) {
   return planner.Delete(Rows(rowsJson));
 }
 
+std::string CopyRows(const Planner& planner, const std::string& rowsJson) {
+  return planner.CopyRows(Rows(rowsJson));
+}
+
+val ExportCsv(const Planner& planner) {
+  std::string outcome;
+  const std::string text = planner.ExportCsv(&outcome);
+  val result = val::global("JSON").call<val>("parse", outcome);
+  if (result["ok"].as<bool>()) result.set("text", text);
+  return result;
+}
+
 // Fonts live in the module's own file system, where the report writer reads them.
 bool AddFont(Planner&, const std::string& bytes, const std::string& name) {
   static int fonts = 0;
@@ -75,7 +87,9 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("checkTyped", &Planner::CheckTyped)
       .function("add", &Planner::Add)
       .function("edit", &Planner::Edit)
-      .function("duplicate", &Planner::Duplicate)
+      .function("copyProposal", &Planner::CopyProposal)
+      .function("addCopy", &Planner::AddCopy)
+      .function("copyRows", &CopyRows)
       .function("remove", &Remove)
       .function("setPlanning", &Planner::SetPlanning)
       .function("setDisks", &Planner::SetDisks)
@@ -84,9 +98,10 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("undo", &Planner::Undo)
       .function("redo", &Planner::Redo)
       .function("open", &Planner::Open)
+      .function("restore", &Planner::Restore)
       .function("save", &Save)
       .function("markSaved", &Planner::MarkSaved)
-      .function("exportCsv", &Planner::ExportCsv)
+      .function("exportCsv", &ExportCsv)
       .function("addFont", &AddFont)
       .function("report", &MakeReport)
       .function("reportCharactersMissing", &Planner::ReportCharactersMissing);

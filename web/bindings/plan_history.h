@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "calc/plan.h"
 
@@ -14,16 +15,21 @@ class PlanHistory {
   explicit PlanHistory(Plan initial = {}) : current_{std::move(initial), 0} {}
 
   const Plan& Current() const { return current_.plan; }
-  // The next value; the values undone before it are dropped.
-  void Push(Plan next);
-  // A new start (a plan opened): no history, not modified.
-  void Reset(Plan plan);
+  // The next value; the values undone before it are dropped. Values typed into one input, one
+  // after the other (the same typing key, nothing undone between), are one step, as typing is.
+  void Push(Plan next, std::string typing = {});
+  // A new start (a plan opened): no history; modified when it holds work never saved (a copy
+  // kept by the page, offered back).
+  void Reset(Plan plan, bool modified = false);
   bool Undo();
   bool Redo();
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
 
-  void MarkSaved() { savedId_ = current_.id; }
+  void MarkSaved() {
+    savedId_ = current_.id;
+    typing_.clear();  // undo goes back to the saved value first
+  }
   bool Modified() const { return current_.id != savedId_; }
 
  private:
@@ -37,4 +43,5 @@ class PlanHistory {
   std::deque<Step> redo_;
   std::uint64_t nextId_ = 1;
   std::uint64_t savedId_ = 0;
+  std::string typing_;  // the input of the last step while it is being typed into
 };

@@ -214,6 +214,9 @@ std::string Planner::View() const {
         {"disksPerArray", plan.disks.DisksPerArray},
         {"hotSpares", plan.disks.HotSpares},
         {"reservePercent", plan.disks.ReservePercent},
+        // A level that allows one count only (RAID 1) leaves nothing to type.
+        {"disksPerArrayFixed", DisksPerArrayRangeOf(plan.disks.Level).Minimum ==
+                                   DisksPerArrayRangeOf(plan.disks.Level).Maximum},
         {"planText", DiskPlanText(site.Disks)}}},
       {"chart", ChartJson(plan.configs)},
       {"project", ProjectJson(plan.project)},
@@ -279,8 +282,8 @@ std::string Planner::EditorState(const std::string& configJson) const {
   return Dumped(state);
 }
 
-std::string Planner::Change(Plan next) {
-  history_.Push(std::move(next));
+std::string Planner::Change(Plan next, std::string typing) {
+  history_.Push(std::move(next), std::move(typing));
   return Dumped(Done());
 }
 
@@ -326,17 +329,23 @@ std::string Planner::Edit(std::size_t row, const std::string& configJson) {
   return Change(std::move(next));
 }
 
-std::string Planner::Duplicate(std::size_t row) {
+std::string Planner::CopyProposal(std::size_t row) const {
   const CameraConfigs& configs = Current().configs;
   const auto source = configs.SlotOfRow(static_cast<uint32_t>(row));
   if (!source) return Dumped(Refused("Validation Error", "Please select configuration to edit"));
-  // The whole record, its measurement too.
+  json proposal = ConfigJson(configs.Slot(*source));
+  proposal["name"] = ProposeCopyName(configs, configs.Slot(*source).ConfigName);
+  return Dumped({{"ok", true}, {"config", std::move(proposal)}});
+}
+
+std::string Planner::AddCopy(std::size_t row, const std::string& configJson) {
+  const CameraConfigs& configs = Current().configs;
+  const auto source = configs.SlotOfRow(static_cast<uint32_t>(row));
+  if (!source) return Dumped(Refused("Validation Error", "Please select configuration to edit"));
+  // The whole record, its measurement too, as the editor left it.
   ConfigData copy = configs.Slot(*source);
-  copy.ConfigName = ProposeCopyName(configs, copy.ConfigName);
-  const uint32_t rows = configs.InUseCount();
-  json outcome = ParsedObject(AddRecord(std::move(copy)));
-  if (outcome.value("ok", false)) outcome["row"] = rows;
-  return Dumped(outcome);
+  ApplyConfigJson(ParsedObject(configJson), copy);
+  return AddRecord(std::move(copy));
 }
 
 std::string Planner::Delete(const std::vector<std::size_t>& rows) {
@@ -364,7 +373,7 @@ std::string Planner::SetPlanning(const std::string& planningJson) {
   const std::string unit = TextOf(given, "unit", planning.AvailableStorageSpaceUnit);
   if (unit == kUnitGB || unit == kUnitTB) planning.AvailableStorageSpaceUnit = unit;
   if (planning == Current().planning) return Dumped(Done());
-  return Change(std::move(next));
+  return Change(std::move(next), TextOf(given, "typing", ""));
 }
 
 std::string Planner::SetDisks(const std::string& disksJson) {
@@ -382,7 +391,7 @@ std::string Planner::SetDisks(const std::string& disksJson) {
   json outcome = Done();
   if (disks.Level != before.Level && disks.DisksPerArray != asked)
     outcome["tip"] = DisksPerArrayChangedTip(disks.Level, asked, disks.DisksPerArray);
-  if (disks != Current().disks) history_.Push(std::move(next));
+  if (disks != Current().disks) history_.Push(std::move(next), TextOf(given, "typing", ""));
   return Dumped(outcome);
 }
 
@@ -406,6 +415,15 @@ bool Planner::Undo() { return history_.Undo(); }
 bool Planner::Redo() { return history_.Redo(); }
 
 std::string Planner::Open(const std::string& bytes, const std::string& fileName) {
+  return OpenBytes(bytes, fileName, /*unsaved=*/false);
+}
+
+std::string Planner::Restore(const std::string& bytes, const std::string& fileName) {
+  return OpenBytes(bytes, fileName, /*unsaved=*/true);
+}
+
+std::string Planner::OpenBytes(const std::string& bytes, const std::string& fileName,
+                               bool unsaved) {
   const ScratchFolder folder;
   const std::string path = folder.PathOf(fileName);
   if (!folder.Made() || !WriteBytes(path, bytes))
@@ -414,8 +432,8 @@ std::string Planner::Open(const std::string& bytes, const std::string& fileName)
   PlanReadResult read = LoadConfiguration(path, Plan{CameraConfigs(), Current().planning, {}, {}});
   if (!read.Succeeded()) return Dumped(Refused(kProgramTitle, LoadFailureText(read.Failure())));
   const std::vector<PlanValueProblem> problems = read.Problems();
-  history_.Reset(std::move(read.Value()));
-  fileName_ = std::filesystem::path(path).filename().string();
+  history_.Reset(std::move(read.Value()), unsaved);
+  fileName_ = fileName.empty() ? std::string() : std::filesystem::path(path).filename().string();
   return Dumped({{"ok", true},
                  {"title", kProgramTitle},
                  {"message", ""},
@@ -436,7 +454,20 @@ void Planner::MarkSaved(const std::string& fileName) {
   if (!fileName.empty()) fileName_ = std::filesystem::path(fileName).filename().string();
 }
 
-std::string Planner::ExportCsv() const { return ComposeConfigListCsv(Current().configs); }
+std::string Planner::ExportCsv(std::string* outcome) const {
+  if (Current().configs.UsedCount() == 0) {
+    *outcome = Dumped(Refused(kProgramTitle, kNoConfigurationsToSaveText));
+    return {};
+  }
+  *outcome = Dumped(Done());
+  return ComposeConfigListCsv(Current().configs);
+}
+
+std::string Planner::CopyRows(const std::vector<std::size_t>& rows) const {
+  std::vector<uint32_t> list;
+  for (const std::size_t row : rows) list.push_back(static_cast<uint32_t>(row));
+  return ComposeConfigListRowsTsv(Current().configs, list);
+}
 
 std::string Planner::ReportCharactersMissing() const {
   const StorageReportContent content = ReportContentOf(Current(), kOstrelVersionText, {});

@@ -46,12 +46,16 @@ class Planner {
   // Changes: each one Outcome, and one step of undo when it changed the plan.
   std::string Add(const std::string& configJson);
   std::string Edit(std::size_t row, const std::string& configJson);
-  std::string Duplicate(std::size_t row);
+  // Duplicate, as the desktop's: the editor opens on a copy of the row with the next free name
+  // (CopyProposal), and AddCopy adds the whole record (its measurement too) as edited.
+  std::string CopyProposal(std::size_t row) const;
+  std::string AddCopy(std::size_t row, const std::string& configJson);
   std::string Delete(const std::vector<std::size_t>& rows);
-  std::string SetPlanning(const std::string& planningJson);  // {expectedRecordDurationDays,
-                                                             //  availableStorageSpace, unit}
-  std::string SetDisks(const std::string& disksJson);  // {diskSizeTB, raidLevel, disksPerArray,
-                                                       //  hotSpares, reservePercent}
+  // {expectedRecordDurationDays, availableStorageSpace, unit, typing}: typing names the input
+  // being typed into, so that its keys are one step of undo.
+  std::string SetPlanning(const std::string& planningJson);
+  // {diskSizeTB, raidLevel, disksPerArray, hotSpares, reservePercent, typing}
+  std::string SetDisks(const std::string& disksJson);
   std::string SetProject(const std::string& projectJson);  // {name, customer, preparedBy, notes}
   void SetPaper(const std::string& paper);                 // "A4" or "Letter"; not a change
   bool Undo();
@@ -61,9 +65,14 @@ class Planner {
   // plan is unchanged when it fails. Save: the file's bytes, empty with *outcome set when there
   // is nothing to save. MarkSaved after the bytes reached the user.
   std::string Open(const std::string& bytes, const std::string& fileName);
+  // The copy of unsaved work the page kept: opened as Open does, but still unsaved.
+  std::string Restore(const std::string& bytes, const std::string& fileName);
   std::string Save(std::string* outcome) const;
   void MarkSaved(const std::string& fileName);
-  std::string ExportCsv() const;
+  // The list as the desktop exports it, empty with *outcome saying why when there is nothing.
+  std::string ExportCsv(std::string* outcome) const;
+  // The rows (from 0) as tab-separated text for the clipboard, with the list's headings.
+  std::string CopyRows(const std::vector<std::size_t>& rows) const;
 
   // The report: the PDF's bytes, empty with *outcome saying why when it could not be made;
   // *outcome also names the file and, when some names cannot be drawn, the desktop's warning.
@@ -74,7 +83,8 @@ class Planner {
   const Plan& Current() const { return history_.Current(); }
 
  private:
-  std::string Change(Plan next);
+  std::string Change(Plan next, std::string typing = {});
+  std::string OpenBytes(const std::string& bytes, const std::string& fileName, bool unsaved);
   std::string AddRecord(ConfigData record);
 
   PlanHistory history_;
