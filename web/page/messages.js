@@ -10,9 +10,9 @@
   const PROGRAM_TITLE = "OstrelStorageSpaceCalculator";
 
   /**
-   * @typedef {{id: string, label: string, value: any}} ButtonSpec
-   * @typedef {{title: string, text: string, detail?: string, buttons: ButtonSpec[],
-   *            defaultValue: any, escapeValue: any}} MessageSpec
+   * @typedef {{id: string, label: string, value: any}} ButtonChoice
+   * @typedef {{title: string, text: string, detail?: string, buttons: ButtonChoice[],
+   *            defaultValue: any, escapeValue: any}} MessageRequest
    */
 
   /** @type {Promise<any>} */
@@ -25,16 +25,16 @@
 
   /**
    * Shows one message box and answers with the value of the button taken.
-   * @param {MessageSpec} spec
+   * @param {MessageRequest} request
    * @returns {Promise<any>}
    */
-  function showNow(spec) {
+  function showNow(request) {
     const dialog = /** @type {HTMLDialogElement} */ ($("message"));
-    $("message-title").textContent = spec.title;
-    $("message-text").textContent = spec.text;
+    $("message-title").textContent = request.title;
+    $("message-text").textContent = request.text;
     const detail = $("message-detail");
-    detail.textContent = spec.detail || "";
-    detail.hidden = !spec.detail;
+    detail.textContent = request.detail || "";
+    detail.hidden = !request.detail;
     const all = ["message-ok", "message-yes", "message-no", "message-cancel"];
     const before = document.activeElement;
     return new Promise((resolve) => {
@@ -54,33 +54,33 @@
       let defaultButton = null;
       for (const id of all) {
         const button = /** @type {HTMLButtonElement} */ ($(id));
-        const spec_ = spec.buttons.find((b) => b.id === id);
-        button.hidden = !spec_;
-        button.classList.toggle("default", !!spec_ && spec_.value === spec.defaultValue);
-        if (!spec_) continue;
-        button.textContent = spec_.label;
-        const onClick = () => finish(spec_.value);
+        const choice = request.buttons.find((b) => b.id === id);
+        button.hidden = !choice;
+        button.classList.toggle("default", !!choice && choice.value === request.defaultValue);
+        if (!choice) continue;
+        button.textContent = choice.label;
+        const onClick = () => finish(choice.value);
         button.addEventListener("click", onClick);
         cleanups.push(() => button.removeEventListener("click", onClick));
-        if (spec_.value === spec.defaultValue) defaultButton = button;
+        if (choice.value === request.defaultValue) defaultButton = button;
       }
       /** @param {KeyboardEvent} event */
       const onKey = (event) => {
         if (event.key === "Escape") {
           event.preventDefault();
           event.stopPropagation();
-          finish(spec.escapeValue);
+          finish(request.escapeValue);
         } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
           event.preventDefault();
-          finish(spec.defaultValue);
+          finish(request.defaultValue);
         }
       };
       /** @param {Event} event */
       const onCancel = (event) => {
         event.preventDefault();
-        finish(spec.escapeValue);
+        finish(request.escapeValue);
       };
-      const onClose = () => finish(spec.escapeValue);
+      const onClose = () => finish(request.escapeValue);
       dialog.addEventListener("keydown", onKey);
       dialog.addEventListener("cancel", onCancel);
       dialog.addEventListener("close", onClose);
@@ -95,11 +95,11 @@
   }
 
   /**
-   * @param {MessageSpec} spec
+   * @param {MessageRequest} request
    * @returns {Promise<any>}
    */
-  function show(spec) {
-    const shown = queue.then(() => showNow(spec));
+  function show(request) {
+    const shown = queue.then(() => showNow(request));
     queue = shown.catch(() => undefined);
     return shown;
   }
