@@ -306,11 +306,13 @@ export function withoutTimeStamp(text) {
  * A plan of count configurations made from a plan file written by the desktop: its
  * configurations repeated in turn, each named after its source with a number ("Car Park 2"),
  * in the writer's own layout (CR LF, one element per line), so that the desktop writes it
- * back byte for byte.
- * @param {string} xml a plan as the desktop writes it
+ * back byte for byte. With extras, the plan's optional parts follow StorageCapacity as the
+ * desktop writes them: disk inputs other than the defaults and project details.
+ * @param {string} xml a plan as the desktop writes it, without the optional parts
  * @param {number} count
+ * @param {{extras?: boolean}} [options]
  */
-export function repeatedPlan(xml, count) {
+export function repeatedPlan(xml, count, options = {}) {
   const blocks = xml.match(/<ConfigData>\r\n[\s\S]*?<\/ConfigData>\r\n/g);
   if (!blocks || blocks.length === 0) throw new Error('no configurations in the plan');
   const start = xml.indexOf(blocks[0]);
@@ -320,7 +322,19 @@ export function repeatedPlan(xml, count) {
     body += blocks[i % blocks.length].replace(/<ConfigName>([\s\S]*?)<\/ConfigName>/,
                                               (_, name) => `<ConfigName>${name} ${i + 1}</ConfigName>`);
   }
-  return xml.slice(0, start) + body + xml.slice(end);
+  let plan = xml.slice(0, start) + body + xml.slice(end);
+  if (options.extras) {
+    const capacityEnd = '</StorageCapacity>\r\n';
+    const at = plan.indexOf(capacityEnd) + capacityEnd.length;
+    const extras = ['<SitePlanning>', '<DiskSizeTB>12.0</DiskSizeTB>', '<RaidLevel>RAID 6</RaidLevel>',
+                    '<DisksPerArray>10</DisksPerArray>', '<HotSpares>2</HotSpares>',
+                    '<ReservePercent>10</ReservePercent>', '</SitePlanning>', '<Project>',
+                    '<Name>Harbour &amp; Depot</Name>', '<Customer>Ostrel Marine</Customer>',
+                    '<PreparedBy>Site survey</PreparedBy>', '<Notes>North gate&#10;South quay</Notes>',
+                    '</Project>'].map((line) => line + '\r\n').join('');
+    plan = plan.slice(0, at) + extras + plan.slice(at);
+  }
+  return plan;
 }
 
 /**

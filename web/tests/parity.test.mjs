@@ -28,7 +28,8 @@ after(async () => {
 
 // Every fixture plan is the desktop writer's own output (checked: each loads and writes back
 // to the same bytes), so the desktop's Save of it is the file itself. The generated plan keeps
-// that layout.
+// that layout (checked the same way) and adds the optional parts: disk inputs other than the
+// defaults and project details.
 const fixturePlans = (await readdir(paths.plans)).filter((f) => f.endsWith('.xml')).sort();
 /** @type {{name: string, bytes: () => Promise<Buffer>}[]} */
 const plans = [
@@ -36,7 +37,7 @@ const plans = [
   {
     name: 'generated-1000.xml',
     bytes: async () => Buffer.from(repeatedPlan(
-        await readFile(path.join(paths.plans, 'site.xml'), 'utf8'), 1000), 'utf8'),
+        await readFile(path.join(paths.plans, 'site.xml'), 'utf8'), 1000, { extras: true }), 'utf8'),
   },
 ];
 
@@ -46,6 +47,7 @@ test('the generated plan reads natively as 1,000 configurations of distinct name
   const { json } = await nativeSummary(file);
   assert.equal(json.configurations.length, 1000);
   assert.equal(new Set(json.configurations.map((/** @type {any} */ c) => c.name)).size, 1000);
+  assert.deepEqual([json.disks.raidLevel, json.disks.disksPerArray, json.disks.hotSpares], ['RAID 6', 10, 2]);
 });
 
 for (const plan of plans) {
