@@ -1,13 +1,16 @@
 // @ts-check
 // Editing in the page as a user does it: numbers past their range refused with a tip, the
-// list's commands through the buttons and through the keys with undo and redo, and an Add done
-// with the keyboard alone.
+// list's commands through the buttons and through the keys with undo and redo, an Add done
+// with the keyboard alone, Duplicate through the editor, the keys typed into one input as one
+// step of undo, and the selected rows copied with Ctrl+C.
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  call, cancelEditor, dialogState, launchBrowser, listRows, openPlanner, openSitePlan, redrawn,
-  redrawOrQuestion, tabTo, texts, version,
+  call, cancelEditor, dialogState, launchBrowser, listRows, openPlan, openPlanner, openSitePlan,
+  paths, redrawn, redrawOrQuestion, selectedRows, tabTo, texts, version,
 } from './harness.mjs';
 
 /** @typedef {import('./harness.mjs').Page} Page */
@@ -206,5 +209,132 @@ test('a configuration added with the keyboard alone, from the list', async () =>
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
+  }
+});
+
+test('Duplicate opens the editor in Add mode on a copy of the row: Cancel asks as Add does, OK adds the whole record', async () => {
+  const { page, context, errors } = await openPlanner(browser);
+  try {
+    // The second configuration carries a measured bit-rate, which only the whole record keeps.
+    const site = await readFile(path.join(paths.plans, 'site.xml'), 'utf8');
+    const measurement = ['<Measurement>', '<AverageKbps>2900.000</AverageKbps>', '<PeakKbps>4100.000</PeakKbps>',
+      '<Recording>', '<FileName>gate.mp4</FileName>', '<Date>2026-12-14</Date>', '<Hours>24</Hours>',
+      '<Codec>H.264</Codec>', '<Width>1920</Width>', '<Height>1080</Height>', '<FrameRate>25.000</FrameRate>',
+      '<DurationSeconds>600.000</DurationSeconds>', '<Frames>15000</Frames>',
+      '<KeyframeInterval>50.000</KeyframeInterval>', '<AverageKbps>2900.000</AverageKbps>',
+      '<PeakKbps>4100.000</PeakKbps>', '</Recording>', '</Measurement>'].map((line) => line + '\r\n').join('');
+    const second = site.indexOf('</ConfigData>\r\n', site.indexOf('</ConfigData>\r\n') + 1);
+    const measured = site.slice(0, second) + measurement + site.slice(second);
+    await openPlan(page, 'measured.xml', Buffer.from(measured, 'utf8'), { rows: 3, firstName: 'Entrance' });
+    const start = await listRows(page);
+    const proposal = await call(page, 'copyProposal', 1);
+    assert.equal(proposal.ok, true);
+    assert.notEqual(proposal.config.name, start[1][1]);
+
+    await select(page, 1);
+    await page.click('#duplicate');
+    await dialogState(page, 'editor');
+    assert.equal(await page.inputValue('#editor [name=name]'), proposal.config.name);
+    assert.equal(await page.isEditable('#editor [name=name]'), true);
+    assert.equal(await page.textContent('#editor-ok'), 'Add');
+    assert.equal(await page.inputValue('#editor [name=cameras]'), String(proposal.config.cameras));
+    await page.click('#editor-cancel');
+    await dialogState(page, 'message');
+    assert.equal((await texts(page, ['message-text']))['message-text'], 'Do you want to cancel adding new configuration?');
+    await page.click('#message-yes');
+    await dialogState(page, 'editor', false);
+    assert.deepEqual(await listRows(page), start);
+
+    await page.locator('#config-list').press('Control+d');
+    await dialogState(page, 'editor');
+    await redrawn(page, () => page.click('#editor-ok'));
+    await dialogState(page, 'editor', false);
+    const rows = await listRows(page);
+    assert.deepEqual(rows.slice(0, start.length), start);
+    assert.deepEqual(rows.slice(start.length), [[String(start.length + 1), proposal.config.name, ...start[1].slice(2)]]);
+    assert.deepEqual(await selectedRows(page), [start.length]);
+    const file = await page.evaluate(async () => new TextDecoder().decode(
+        (await /** @type {any} */ (window).ostrelPlanner.call('save')).bytes));
+    assert.equal(file.split('<Measurement>').length - 1, 2, 'the copy keeps the measurement');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+describe('the keys typed into one input are one step of undo', () => {
+  const cases = [
+    { id: 'expectedRecordDurationDays', typed: '120' },
+    { id: 'reservePercent', typed: '25' },
+  ];
+  for (const c of cases) {
+    test(`${c.id}: "${c.typed}" typed, one Undo brings back the value before`, async () => {
+      const { page, context, errors } = await openPlanner(browser);
+      try {
+        await openSitePlan(page);
+        const before = (await texts(page, [c.id]))[c.id];
+        assert.notEqual(before, c.typed);
+        const field = page.locator('#' + c.id);
+        await field.click();
+        await field.press('Control+a');
+        await field.pressSequentially(c.typed);
+        await settled(page, '#' + c.id, c.typed);
+        assert.equal(await field.inputValue(), c.typed);
+        // Each key's change reaches the plan before Undo.
+        for (let tries = 0; ; ++tries) {
+          const view = await call(page, 'view');
+          const value = c.id === 'reservePercent' ? view.disks.reservePercent : view.planning.expectedRecordDurationDays;
+          if (String(value) === c.typed) break;
+          assert.ok(tries < 200, `the plan holds ${value}, not ${c.typed}`);
+          await page.waitForTimeout(50);
+        }
+
+        await page.click('#undo');
+        await settled(page, '#' + c.id, before);
+        assert.equal(await field.inputValue(), before);
+        const view = await call(page, 'view');
+        assert.deepEqual([view.canUndo, view.canRedo], [false, true]);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe('Ctrl+C in the list puts the selected rows on the clipboard', () => {
+  const cases = [
+    { way: 'through the clipboard API', refused: false },
+    { way: 'through the copy command where the clipboard API is refused', refused: true },
+  ];
+  for (const c of cases) {
+    test(c.way, async () => {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const { page, errors } = await openPlanner(browser, { context });
+      try {
+        await openSitePlan(page);
+        await page.evaluate(async (refused) => {
+          await navigator.clipboard.writeText('');
+          if (refused) navigator.clipboard.writeText = () => Promise.reject(new DOMException('Refused', 'NotAllowedError'));
+        }, c.refused);
+        await select(page, 0);
+        await page.locator('#config-list tbody tr').nth(2).locator('td').nth(1).click({ modifiers: ['Control'] });
+        const want = await call(page, 'copyRows', [0, 2]);
+        assert.equal(want.trimEnd().split('\n').length, 2);
+
+        await page.locator('#config-list').press('Control+c');
+        let copied = '';
+        for (let tries = 0; tries < 200 && !copied; ++tries) {
+          copied = await page.evaluate(() => navigator.clipboard.readText());
+          if (!copied) await page.waitForTimeout(50);
+        }
+        assert.equal(copied, want);
+        assert.equal(await page.evaluate(() => document.activeElement?.id), 'config-list');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
   }
 });
