@@ -43,9 +43,8 @@
     motionHistory: "yesNo",
     motionGridSize: "gridSizes",
   };
-  /** editorState().enabled's names for the inputs (API.md says bitRate, the module bitRateKbps). */
+  /** editorState().enabled's names for the inputs. */
   const ENABLED_KEYS = {
-    bitRate: "bitRateKbps",
     bitRateKbps: "bitRateKbps",
     hoursPerDay: "hoursPerDay",
     preAlarmSeconds: "preAlarmSeconds",
@@ -112,7 +111,7 @@
       this.limit = /** @type {HTMLElement} */ (document.getElementById("editor-limit"));
       this.nameInput = /** @type {HTMLInputElement} */ (this.field("name"));
       this.autoBox = /** @type {HTMLInputElement} */ (this.field("autoBitRate"));
-      /** @type {"add" | "edit"} */
+      /** "copy" is Add on a copy of the row: it looks and asks as Add does. @type {"add" | "edit" | "copy"} */
       this.mode = "add";
       this.row = -1;
       /** @type {Record<string, any>} */
@@ -202,7 +201,19 @@
     }
 
     /**
-     * @param {"add" | "edit"} mode
+     * Opens the editor in Add mode on a copy of a row, as Duplicate does.
+     * @param {number} row
+     * @returns {Promise<any>} the Outcome of addCopy(), the refusal of copyProposal(), or null
+     *     when cancelled
+     */
+    async runCopy(row) {
+      const proposal = await this.client.call("copyProposal", row);
+      if (!proposal || proposal.ok === false || !proposal.config) return proposal || { ok: false };
+      return this.run("copy", row, proposal.config);
+    }
+
+    /**
+     * @param {"add" | "edit" | "copy"} mode
      * @param {number} row
      * @param {Record<string, any>} config
      * @returns {Promise<any>}
@@ -331,7 +342,9 @@
         const outcome =
           this.mode === "edit"
             ? await this.client.call("edit", this.row, this.working)
-            : await this.client.call("add", this.working);
+            : this.mode === "copy"
+              ? await this.client.call("addCopy", this.row, this.working)
+              : await this.client.call("add", this.working);
         if (outcome && outcome.ok === false) {
           await ns.messages.inform(outcome.title || "Validation Error", outcome.message || "");
           if (focused instanceof HTMLElement && focused.isConnected && !(/** @type {any} */ (focused).disabled)) {

@@ -225,8 +225,14 @@
         await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to edit");
         return;
       }
-      const outcome = await this.change("duplicate", row);
-      if (outcome && outcome.ok !== false) this.selectRow(typeof outcome.row === "number" ? outcome.row : row + 1);
+      const outcome = await this.editor.runCopy(row);
+      this.list.table.focus();
+      if (!outcome) return;
+      if (outcome.ok === false) {
+        await ns.messages.inform(outcome.title || ns.messages.PROGRAM_TITLE, outcome.message || "");
+        return;
+      }
+      await this.afterListChange(outcome, this.view ? this.view.rows.length : 0);
     }
 
     async remove() {
