@@ -1,7 +1,8 @@
 // @ts-check
 // The planning groups: "Calculate Storage Space Requirement" (expected recording duration and
 // the storage it needs) and "Validate Available Storage Space" (available space, its unit and
-// the longest recording it holds). Every accepted text goes to setPlanning at once.
+// the longest recording it holds). Every accepted text goes to setPlanning at once, named as
+// typing so that the keys typed into one input are one step of undo.
 (function () {
   "use strict";
 
@@ -48,14 +49,14 @@
       this.duration = new ns.NumberField(/** @type {HTMLInputElement} */ (byId("expectedRecordDurationDays")), {
         client: app.client,
         key: "expectedRecordDurationDays",
-        onText: () => this.send(),
+        onText: () => this.send("expectedRecordDurationDays"),
         onCommit: () => app.draw(),
       });
       this.available = new ns.NumberField(/** @type {HTMLInputElement} */ (byId("availableStorageSpace")), {
         client: app.client,
         key: "availableStorageSpace",
         context: () => ({ unit: this.unit.value }),
-        onText: () => this.send(),
+        onText: () => this.send("availableStorageSpace"),
         onCommit: () => app.draw(),
       });
       this.unit.addEventListener("change", () => this.send());
@@ -70,8 +71,9 @@
       };
     }
 
-    send() {
-      return this.app.change("setPlanning", this.inputs());
+    /** @param {string} [typing] the input typed into; none for a choice in a list */
+    send(typing) {
+      return this.app.change("setPlanning", typing ? { ...this.inputs(), typing } : this.inputs());
     }
 
     /** @param {any} view */

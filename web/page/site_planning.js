@@ -46,7 +46,7 @@
           client: app.client,
           key,
           context: () => (key === "disksPerArray" ? { raidLevel: this.raidLevel.value } : {}),
-          onText: () => this.send(false),
+          onText: () => this.send(false, key),
           onCommit: () => app.draw(),
           step: () => ranges[key] || null,
         });
@@ -61,9 +61,12 @@
       return inputs;
     }
 
-    /** @param {boolean} levelChosen */
-    async send(levelChosen) {
-      const outcome = await this.app.change("setDisks", this.inputs());
+    /**
+     * @param {boolean} levelChosen
+     * @param {string} [typing] the input typed into, so that its keys are one step of undo
+     */
+    async send(levelChosen, typing) {
+      const outcome = await this.app.change("setDisks", typing ? { ...this.inputs(), typing } : this.inputs());
       if (outcome && outcome.tip) ns.tip.show(this.fields.disksPerArray.input, outcome.tip);
       else if (levelChosen) ns.tip.hideFor(this.fields.disksPerArray.input);
       return outcome;
