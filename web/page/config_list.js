@@ -29,7 +29,7 @@
   class ConfigList {
     /**
      * @param {{onEdit: (row: number) => void, onDelete: () => void, onAdd: () => void,
-     *          onSelectionChanged?: () => void}} handlers
+     *          onCopy: (rows: number[]) => void, onSelectionChanged?: () => void}} handlers
      */
     constructor(handlers) {
       this.handlers = handlers;
@@ -319,6 +319,13 @@
             event.preventDefault();
             this.selected = new Set(Array.from({ length: count }, (_, i) => i));
             this.showSelection(false);
+          }
+          return;
+        case "c":
+        case "C":
+          if ((event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey && this.selected.size > 0) {
+            event.preventDefault();
+            this.handlers.onCopy(this.selectedRows());
           }
           return;
         case " ":

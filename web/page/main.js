@@ -26,6 +26,43 @@
     return target instanceof HTMLInputElement && target.type !== "checkbox" && target.type !== "file";
   }
 
+  /**
+   * Puts text on the clipboard: through the clipboard API, else (where the page's origin is
+   * refused it, as file:// may be) through a selected hidden textarea and the copy command.
+   * @param {string} text
+   * @returns {Promise<boolean>} whether the text reached the clipboard
+   */
+  async function writeClipboard(text) {
+    try {
+      if (navigator.clipboard && typeof navigator.clipboard.writeText === "function") {
+        await navigator.clipboard.writeText(text);
+        return true;
+      }
+    } catch (error) {
+      /* refused: the copy command below */
+    }
+    const focused = document.activeElement;
+    const area = document.createElement("textarea");
+    area.value = text;
+    area.setAttribute("readonly", "");
+    area.setAttribute("aria-hidden", "true");
+    area.tabIndex = -1;
+    area.className = "clipboard-text";
+    document.body.appendChild(area);
+    let copied = false;
+    try {
+      area.select();
+      copied = document.execCommand("copy");
+    } catch (error) {
+      copied = false;
+    } finally {
+      area.remove();
+      if (focused instanceof HTMLElement && focused.isConnected) focused.focus({ preventScroll: true });
+    }
+    if (!copied) console.warn("The browser did not let the page copy to the clipboard.");
+    return copied;
+  }
+
   class App {
     /**
      * @param {any} client
@@ -42,6 +79,7 @@
         onEdit: (/** @type {number} */ row) => this.command(() => this.editRow(row)),
         onDelete: () => this.command(() => this.remove()),
         onAdd: () => this.command(() => this.add()),
+        onCopy: (/** @type {number[]} */ rows) => this.command(() => this.copyRows(rows)),
       });
       this.editor = new ns.Editor(client, this.vocabularies);
       this.planning = new ns.Planning(this);
@@ -233,6 +271,15 @@
         return;
       }
       await this.afterListChange(outcome, this.view ? this.view.rows.length : 0);
+    }
+
+    /**
+     * The rows as the module writes them for the clipboard.
+     * @param {number[]} rows
+     */
+    async copyRows(rows) {
+      const text = await this.call("copyRows", rows);
+      await writeClipboard(String(text));
     }
 
     async remove() {
