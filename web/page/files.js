@@ -165,12 +165,13 @@
     /**
      * Gives a file's bytes to the planner; a refused file leaves the plan as it was.
      * @param {Uint8Array} bytes
-     * @param {string} name
+     * @param {string} name "" for the copy of an untitled plan
      * @param {any} handle
-     * @param {{restoring?: boolean}} [options]
+     * @param {{restoring?: boolean}} [options] restoring: the copy of unsaved work, which the
+     *     module keeps unsaved
      */
     async openBytes(bytes, name, handle, options = {}) {
-      const result = await this.app.call("open", bytes, name);
+      const result = await this.app.call(options.restoring ? "restore" : "open", bytes, name);
       if (!result || !result.ok) {
         await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
         return false;

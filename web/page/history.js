@@ -36,8 +36,6 @@
       this.app = app;
       this.undoButton = /** @type {HTMLButtonElement} */ (document.getElementById("undo"));
       this.redoButton = /** @type {HTMLButtonElement} */ (document.getElementById("redo"));
-      /** The plan came from the copy of unsaved work and was not saved since. */
-      this.restoredUnsaved = false;
       /** The size of the last copy: a large plan's copy waits until the changes pause. */
       this.lastCopyBytes = 0;
       /** @type {number | undefined} */
@@ -121,7 +119,7 @@
      * @param {{ok: boolean, data?: string, size?: number} | null} copy the worker's saveCopy()
      */
     keep(view, copy) {
-      if (!view || (!view.modified && !this.restoredUnsaved)) {
+      if (!view || !view.modified) {
         this.forget();
         return;
       }
@@ -155,7 +153,6 @@
 
     /** The plan reached the user's file. */
     saved() {
-      this.restoredUnsaved = false;
       this.forget();
     }
 
@@ -164,7 +161,6 @@
      * @param {boolean} restoring
      */
     opened(restoring) {
-      this.restoredUnsaved = restoring;
       if (!restoring) this.forget();
     }
 
@@ -237,8 +233,7 @@
         this.forget();
         return;
       }
-      // An untitled copy comes back under the name that Save gives an untitled plan.
-      const opened = await this.app.files.openBytes(fromBase64(copy.data), copy.fileName || "ConfigData.xml", null, {
+      const opened = await this.app.files.openBytes(fromBase64(copy.data), copy.fileName || "", null, {
         restoring: true,
       });
       if (!opened) this.forget();

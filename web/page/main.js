@@ -190,7 +190,7 @@
     }
 
     hasUnsavedWork() {
-      return !!(this.view && this.view.modified) || this.history.restoredUnsaved;
+      return !!(this.view && this.view.modified);
     }
 
     modalOpen() {

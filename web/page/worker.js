@@ -23,6 +23,7 @@
   function progressText(method, args) {
     switch (method) {
       case "open":
+      case "restore":
         return "Loading " + (typeof args[1] === "string" && args[1] ? args[1] : "the file") + "…";
       case "report":
         return "Writing the report…";

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  call, dialogState, isOpen, launchBrowser, listRows, nativeRefusal, openFile, openPlanner,
+  call, dialogState, download, isOpen, launchBrowser, listRows, nativeRefusal, openFile, openPlanner,
   openSitePlan, redrawn, redrawOrQuestion, texts, version, waitReady,
 } from './harness.mjs';
 
@@ -77,7 +77,7 @@ describe('a file that is not a plan is refused, with the reason, and the plan st
 
 describe('reloading the tab with unsaved work offers it back', () => {
   /** @param {Page} page unsaved work: the site plan less its first row, one more camera on Lobby */
-  async function unsavedWork(page) {
+  async function unsavedSitePlan(page) {
     await openSitePlan(page);
     await page.locator('#config-list tbody tr').nth(0).locator('td').nth(1).click();
     const before = await version(page);
@@ -91,18 +91,28 @@ describe('reloading the tab with unsaved work offers it back', () => {
     await dialogState(page, 'editor', false);
   }
 
+  /** @param {Page} page unsaved work never saved: one configuration added to the new plan */
+  async function unsavedUntitledPlan(page) {
+    await page.click('#add');
+    await dialogState(page, 'editor');
+    await page.fill('#editor [name=name]', 'Gate');
+    await redrawn(page, () => page.click('#editor-ok'));
+    await dialogState(page, 'editor', false);
+  }
+
   const answers = [
-    { answer: 'restore-yes', shows: 'the unsaved work' },
-    { answer: 'restore-no', shows: 'a new plan' },
+    { answer: 'restore-yes', work: unsavedSitePlan, shows: 'the unsaved work of site.xml, still unsaved' },
+    { answer: 'restore-yes', work: unsavedUntitledPlan, shows: 'the unsaved work of a new plan, untitled and unsaved' },
+    { answer: 'restore-no', work: unsavedSitePlan, shows: 'a new plan' },
   ];
   for (const a of answers) {
     test(`#${a.answer} shows ${a.shows}`, async () => {
       const { page, context, errors } = await openPlanner(browser);
       try {
         const fresh = await shown(page);
-        await unsavedWork(page);
+        await a.work(page);
         const work = await shown(page);
-        assert.equal(work.rows.length, 2);
+        assert.equal(work.history.modified, true);
 
         await page.reload();
         await dialogState(page, 'restore', true, 60_000);
@@ -115,6 +125,16 @@ describe('reloading the tab with unsaved work offers it back', () => {
         const after = await shown(page);
         assert.deepEqual(after.rows, want.rows);
         assert.deepEqual(after.figures, want.figures);
+        assert.equal(after.title, want.title);
+        assert.deepEqual([after.history.fileName, after.history.modified],
+                         [want.history.fileName, want.history.modified]);
+
+        if (a.answer === 'restore-yes') {
+          // Save writes it under its own name, an untitled plan's as a new plan's.
+          const file = await download(page, () => page.click('#save'));
+          assert.equal(file.name, work.history.fileName || 'ConfigData.xml');
+          await page.waitForFunction(() => document.body.dataset.modified === '0');
+        }
 
         if (a.answer === 'restore-no') {
           // Discarded: the next reload starts as the first did.
