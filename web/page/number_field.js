@@ -201,6 +201,7 @@
       // A key that is not a character ends the typing that a refusal continued.
       if (!character && !MODIFIER_KEYS.has(event.key)) this.enqueue(async () => this.forgetTyped());
       if (!this.options.step || (event.key !== "ArrowUp" && event.key !== "ArrowDown")) return;
+      if (this.input.readOnly) return;
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       const step = this.options.step();
       if (!step || !step.step) return;

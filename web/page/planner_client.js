@@ -14,7 +14,7 @@
    *   totals: {cameras: any, networkLoadText: string, networkPeakText: string, averageWriteRateText: string, storagePerDayText: string},
    *   breakdown: {part: string, text: string, gb: number}[],
    *   planning: {expectedRecordDurationDays: number, expectedText?: string, availableStorageSpace: number, unit: string, storagePerDayText: string, storageRequiredText: string, maxRecordingDurationText: string},
-   *   disks: {diskSizeTB: number, raidLevel: string, disksPerArray: number, hotSpares: number, reservePercent: number, planText: string},
+   *   disks: {diskSizeTB: number, raidLevel: string, disksPerArray: number, disksPerArrayFixed: boolean, hotSpares: number, reservePercent: number, planText: string},
    *   chart: {bars: ChartBar[]} | ChartBar[],
    *   project: {name: string, customer: string, preparedBy: string, notes: string},
    *   paper: string, fileName: string, modified: boolean, canUndo: boolean, canRedo: boolean

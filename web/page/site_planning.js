@@ -87,6 +87,8 @@
         if (focused !== field.input) field.set(shown(disks[key]));
       }
       if (disks.raidLevel !== undefined && this.raidLevel.value !== disks.raidLevel) this.raidLevel.value = disks.raidLevel;
+      // Read-only rather than disabled: it stays in the tab order and its label is still read.
+      this.fields.disksPerArray.input.readOnly = !!disks.disksPerArrayFixed;
       this.planText.textContent = shown(disks.planText);
     }
   }
