@@ -317,17 +317,12 @@
     // Export CSV
 
     async exportCsv() {
-      const view = this.app.view || {};
-      if (!view.rows || view.rows.length === 0) {
-        // The module's refusal of an empty plan says why.
-        const refused = await this.app.call("save");
-        if (!refused || !refused.ok) {
-          await ns.messages.inform((refused && refused.title) || ns.messages.PROGRAM_TITLE, (refused && refused.message) || "");
-          return;
-        }
+      const result = await this.app.call("exportCsv");
+      if (!result || !result.ok) {
+        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+        return;
       }
-      const text = await this.app.call("exportCsv");
-      download(String(text), CSV_FILE, "text/csv;charset=utf-8");
+      download(String(result.text), CSV_FILE, "text/csv;charset=utf-8");
     }
 
     // Print

@@ -7,7 +7,7 @@
   "use strict";
 
   /** Methods whose answer is plain text rather than JSON. */
-  const TEXT_METHODS = new Set(["copyRows", "exportCsv", "reportCharactersMissing"]);
+  const TEXT_METHODS = new Set(["copyRows", "reportCharactersMissing"]);
 
   /** @type {any} */
   let planner = null;
