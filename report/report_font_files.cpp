@@ -1,6 +1,7 @@
 #include "report/report_font_files.h"
 
-#include <hb.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <array>
 #include <cstring>
@@ -9,14 +10,11 @@
 
 namespace {
 
-struct BlobRelease {
-  void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
+struct LibraryRelease {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
 struct FaceRelease {
-  void operator()(hb_face_t* face) const { hb_face_destroy(face); }
-};
-struct SetRelease {
-  void operator()(hb_set_t* set) const { hb_set_destroy(set); }
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
 // libharu draws TrueType outlines only: fonts with CFF outlines ("OTTO") are passed over.
@@ -28,19 +26,18 @@ bool IsTrueType(const std::string& path) {
          std::memcmp(tag.data(), "ttcf", 4) == 0;
 }
 
-std::optional<ReportFont> CoverageOf(const std::string& path,
+std::optional<ReportFont> CoverageOf(FT_Library library, const std::string& path,
                                      const std::set<char32_t>& characters) {
   if (!IsTrueType(path)) return std::nullopt;
-  const std::unique_ptr<hb_blob_t, BlobRelease> blob(hb_blob_create_from_file_or_fail(path.c_str()));
-  if (!blob) return std::nullopt;
-  const std::unique_ptr<hb_face_t, FaceRelease> face(hb_face_create(blob.get(), 0));
-  if (hb_face_get_glyph_count(face.get()) == 0) return std::nullopt;
-  const std::unique_ptr<hb_set_t, SetRelease> shown(hb_set_create());
-  hb_face_collect_unicodes(face.get(), shown.get());
+  FT_Face rawFace = nullptr;
+  if (FT_New_Face(library, path.c_str(), 0, &rawFace) != 0) return std::nullopt;
+  const std::unique_ptr<FT_FaceRec_, FaceRelease> face(rawFace);
+  if (face->num_glyphs == 0 || FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0)
+    return std::nullopt;
   ReportFont font{path, 0, {}};
   for (const char32_t c : characters) {
     // The report writer draws the Basic Multilingual Plane only.
-    if (c > 0xFFFF || !hb_set_has(shown.get(), static_cast<hb_codepoint_t>(c)))
+    if (c > 0xFFFF || FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(c)) == 0)
       font.missing.insert(c);
   }
   return font;
@@ -50,9 +47,12 @@ std::optional<ReportFont> CoverageOf(const std::string& path,
 
 std::optional<ReportFont> FindReportFontIn(const std::vector<std::string>& files,
                                            const std::set<char32_t>& characters) {
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) return std::nullopt;
+  const std::unique_ptr<FT_LibraryRec_, LibraryRelease> library(rawLibrary);
   std::optional<ReportFont> best;
   for (const std::string& file : files) {
-    std::optional<ReportFont> candidate = CoverageOf(file, characters);
+    std::optional<ReportFont> candidate = CoverageOf(library.get(), file, characters);
     if (!candidate) continue;
     if (!best || candidate->missing.size() < best->missing.size()) best = std::move(candidate);
     if (best->missing.empty()) break;

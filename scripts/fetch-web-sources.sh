@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Fetches the C and C++ sources that the browser module builds in (libharu, zlib, pugixml,
-# FreeType, HarfBuzz) from Debian's source packages, at the versions the desktop build links,
+# FreeType) from Debian's source packages, at the versions the desktop build links,
 # and unpacks them into DEST/<package>. apt checks the files against the signed archive; each
 # file is checked again against the checksums of its .dsc before it is unpacked.
 # Usage: fetch-web-sources.sh DEST
 set -euo pipefail
 dest=$(realpath -m "${1:?usage: fetch-web-sources.sh DEST}")
 mkdir -p "$dest"
+# Two configure runs of one build folder fetch one after the other.
+exec 9>"$dest/.lock"
+flock 9
 
 # Source package and a binary package of it that the desktop build installs.
 sources=(
@@ -14,7 +17,6 @@ sources=(
   "zlib zlib1g-dev"
   "pugixml libpugixml-dev"
   "freetype libfreetype-dev"
-  "harfbuzz libharfbuzz-dev"
 )
 
 stamp="$dest/.fetched"
@@ -79,7 +81,8 @@ for entry in "${sources[@]}"; do
   upstream=""
   for file in "$work"/*; do
     name=$(basename "$file")
-    case "$name" in *.dsc) continue ;; esac
+    [ -f "$file" ] || continue
+    case "$name" in *.dsc | *.log) continue ;; esac
     expected=$(dsc_sha256 "$dsc" "$name")
     [ -n "$expected" ] || { echo "fetch-web-sources: $name is not in $(basename "$dsc")" >&2; exit 1; }
     actual=$(sha256sum "$file" | cut -d' ' -f1)
