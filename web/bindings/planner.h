@@ -71,7 +71,7 @@ class Planner {
   void MarkSaved(const std::string& fileName);
   // The list as the desktop exports it, empty with *outcome saying why when there is nothing.
   std::string ExportCsv(std::string* outcome) const;
-  // The rows (from 0) as tab-separated text for the clipboard, with the list's headings.
+  // The rows (from 0) as tab-separated text for the clipboard, as the desktop copies them.
   std::string CopyRows(const std::vector<std::size_t>& rows) const;
 
   // The report: the PDF's bytes, empty with *outcome saying why when it could not be made;
