@@ -328,6 +328,7 @@
     // Print
 
     async print() {
+      await this.app.givePageFont();
       const missing = await this.app.call("reportCharactersMissing");
       if (missing) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(missing));
       const result = await this.app.call("report");
@@ -349,6 +350,7 @@
       const bytes = new Uint8Array(await file.arrayBuffer());
       const name = file.name.replace(/\.[^.]*$/, "");
       this.fontInput.value = "";
+      await this.app.givePageFont();
       const taken = await this.app.call("addFont", bytes, name);
       this.fontStatus.textContent = taken ? name : name + " ✗";
       this.fontStatus.title = taken ? "" : "The report cannot use this file as a TrueType font.";

@@ -71,6 +71,8 @@
     constructor(client, vocabularies) {
       this.client = client;
       this.vocabularies = vocabularies || {};
+      /** The page's own font reaches the module when a report first needs it, not at start. */
+      this.pageFontGiven = false;
       /** @type {any} */
       this.view = null;
       this.version = 0;
@@ -137,6 +139,14 @@
      * trip, and the copy of unsaved work is kept before the page shows the change.
      * @param {boolean} [changed]
      */
+    /** Gives the module the font the page carries, once, before any font of the user's. */
+    async givePageFont() {
+      if (this.pageFontGiven) return;
+      this.pageFontGiven = true;
+      const font = ns.inlinedFont();
+      if (font) await this.client.call("addFont", font.bytes, font.name);
+    }
+
     async refresh(changed = false) {
       // A small plan's copy is kept before the change shows; a large one's a moment later, so
       // that typing does not wait for it.
@@ -380,8 +390,6 @@
     }
     /** @type {any} */ (window).ostrelPlanner = client;
     try {
-      const font = ns.inlinedFont();
-      if (font) await client.call("addFont", font.bytes, font.name);
       const vocabularies = await client.call("vocabularies");
       const app = new App(client, vocabularies);
       ns.app = app;

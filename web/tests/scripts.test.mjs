@@ -1,0 +1,58 @@
+// @ts-check
+// Names in other scripts: the page's own font draws Greek, a font the user gives draws Chinese,
+// and a name that no font of the page shows is named before the report is written.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { dialogState, download, launchBrowser, openPlan, openPlanner, paths, pdfText } from './harness.mjs';
+
+/** @type {import('./harness.mjs').Browser} */
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+const CJK_FONT = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc';
+
+/**
+ * Print; answers the warning about names when one comes first.
+ * @param {import('./harness.mjs').Page} page
+ * @returns {Promise<{warning: string, text: string}>}
+ */
+async function print(page) {
+  let warning = '';
+  const file = await download(page, async () => {
+    await page.click('#print');
+    const asked = await Promise.race([
+      dialogState(page, 'message').then(() => true),
+      page.waitForEvent('download').then(() => false),
+    ]);
+    if (asked) {
+      warning = await page.locator('#message-text').innerText();
+      await page.click('#message-ok');
+    }
+  });
+  return { warning, text: await pdfText(file.bytes) };
+}
+
+test('Greek prints in the page font, Chinese once the user gives a font for it', async () => {
+  const { page, errors } = await openPlanner(browser);
+  const xml = (await readFile(path.join(paths.plans, 'site.xml'), 'utf8'))
+    .replace('<ConfigName>Entrance</ConfigName>', '<ConfigName>Είσοδος</ConfigName>')
+    .replace('<ConfigName>Car Park</ConfigName>', '<ConfigName>停车场</ConfigName>');
+  await openPlan(page, 'scripts.xml', Buffer.from(xml), { rows: 3, firstName: 'Είσοδος' });
+
+  const first = await print(page);
+  assert.match(first.warning, /"停车场"/);
+  assert.doesNotMatch(first.warning, /Είσοδος/);
+  assert.match(first.text, /Είσοδος/);
+
+  await page.setInputFiles('#font-file', CJK_FONT);
+  await page.waitForFunction(() => (document.getElementById('font-status')?.textContent || '') !== '');
+  const second = await print(page);
+  assert.equal(second.warning, '');
+  assert.match(second.text, /停车场/);
+  assert.match(second.text, /Είσοδος/);
+  assert.deepEqual(errors, []);
+});
