@@ -60,6 +60,26 @@ function parseArguments(args) {
   return options;
 }
 
+// Starts the worker before the page's own scripts run; the messages it sends before the page
+// listens are kept for it (planner_client.js takes both).
+const EARLY_START = `(function () {
+  "use strict";
+  try {
+    var module = document.getElementById("ostrel-module");
+    var worker = document.getElementById("ostrel-worker");
+    var url = URL.createObjectURL(new Blob([module.textContent, "\\n;\\n", worker.textContent],
+                                            { type: "text/javascript" }));
+    var started = { worker: new Worker(url, { name: "ostrel-planner" }), url: url, messages: [],
+                    errors: [] };
+    started.worker.onmessage = function (event) { started.messages.push(event); };
+    started.worker.onerror = function (event) { started.errors.push(event); };
+    window.ostrelStartedWorker = started;
+  } catch (error) {
+    window.ostrelStartedWorker = null;
+  }
+})();
+`;
+
 // Script text inside <script>: the HTML parser ends the element at "</script" and changes
 // state at "<!--"; both are written so that JavaScript reads the same text.
 function scriptText(text) {
@@ -108,11 +128,13 @@ async function main() {
       "</script>\n";
   }
 
-  const inlined =
+  // The worker and the module go first, in the head, and the worker starts at once: the module
+  // compiles in it while the browser reads and draws the rest of the page.
+  const early =
     `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
     `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
-    fontBlock +
-    `<script>\n${scriptText(parts.join("\n"))}</script>\n`;
+    `<script>\n${scriptText(EARLY_START)}</script>\n`;
+  const inlined = fontBlock + `<script>\n${scriptText(parts.join("\n"))}</script>\n`;
 
   // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
   const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);
@@ -129,6 +151,8 @@ async function main() {
     first = false;
     return inlined;
   });
+  if (!html.includes("</head>")) throw new Error("index.html has no </head>");
+  html = html.replace("</head>", () => early + "</head>");
   html = html.replace(
     /<!-- The assembler puts[^>]*-->\n?/,
     "<!-- Assembled by web/page/assemble.mjs: the page, its worker, the module and the font in one file. -->\n",

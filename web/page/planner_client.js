@@ -113,6 +113,17 @@
    * @returns {Promise<PlannerClient>}
    */
   async function startPlanner() {
+    // The assembled page started the worker as soon as it had read the module.
+    const started = /** @type {any} */ (window).ostrelStartedWorker;
+    if (started && started.worker) {
+      /** @type {any} */ (window).ostrelStartedWorker = null;
+      const client = new PlannerClient(started.worker);
+      for (const event of started.errors) client.worker.onerror?.(event);
+      for (const event of started.messages) client.receive(event.data);
+      await client.loaded;
+      URL.revokeObjectURL(started.url);
+      return client;
+    }
     const [moduleText, workerText] = await Promise.all([
       partText("ostrel-module", "ostrel-module.js"),
       partText("ostrel-worker", "worker.js"),
