@@ -43,7 +43,11 @@ dpkg-deb -x "$cli_deb" "$cli_root"
 dpkg-deb -x "$cli_deb" "$root"
 dpkg-deb -x "$desktop_deb" "$root"
 is_elf() { [ -f "$1" ] && [ "$(od -An -tx1 -N4 "$1" | tr -d ' \n')" = 7f454c46 ]; }
-elf_files() { find "$@" -type f | while read -r f; do is_elf "$f" && echo "$f"; done; }
+elf_files() {
+  find "$@" -type f | while read -r f; do
+    if is_elf "$f"; then echo "$f"; fi
+  done
+}
 
 echo "--- What each package holds"
 # Package, then a path pattern that must match one of its files.
@@ -85,7 +89,7 @@ grep -qxF "$cli_package (= $version)" "$scratch/desktop-depends" ||
   fail "$desktop_package does not depend on $cli_package (= $version)"
 grep -q 'libqt6' <<<"$desktop_depends" || fail "$desktop_package does not depend on Qt"
 for f in $(elf_files "$cli_root"); do
-  needed=$(readelf -dW "$f" | grep '(NEEDED)')
+  needed=$(readelf -dW "$f" | grep '(NEEDED)' || true)
   if grep -i 'libqt' <<<"$needed"; then fail "${f#"$cli_root"} needs Qt"; fi
 done
 # Alone, the command-line package finds every library it needs, and none of Qt.
@@ -125,8 +129,8 @@ echo "MIME type $mime_type for the root element $registered_root"
   fail "the MIME type is registered for <$registered_root>, plans have <$plan_root>"
 grep -qx "Exec=OstrelStorageSpaceCalculator %F" "$desktop_entry" ||
   fail "the desktop entry does not open files (%F): $(grep '^Exec=' "$desktop_entry")"
-grep '^MimeType=' "$desktop_entry" | tr '=;' '\n\n' | grep -qxF "$mime_type" ||
-  fail "the desktop entry does not name $mime_type"
+mime_types=$(sed -n 's/^MimeType=//p' "$desktop_entry" | tr ';' '\n')
+grep -qxF "$mime_type" <<<"$mime_types" || fail "the desktop entry does not name $mime_type"
 grep -qF "<mediatype>$mime_type</mediatype>" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "the metainfo does not name $mime_type"
 if command -v desktop-file-validate >/dev/null; then
@@ -204,7 +208,9 @@ done
 echo "$(wc -w <<<"$packaged") packaged programs and libraries: bindnow, relro, search paths \$ORIGIN only;" \
   "the programs call fortified functions"
 built=$(find "$build" -path "$build/_CPack_Packages" -prune -o -path '*/CMakeFiles' -prune -o \
-  -type f \( -perm -u+x -o -name '*.so*' \) -print | while read -r f; do is_elf "$f" && echo "$f"; done)
+  -type f \( -perm -u+x -o -name '*.so*' \) -print | while read -r f; do
+  if is_elf "$f"; then echo "$f"; fi
+done)
 for program in app/OstrelStorageSpaceCalculator cli/ostrel-storage; do
   grep -qxF "$build/$program" <<<"$built" || fail "no $program in the build"
 done
