@@ -12,6 +12,9 @@ function(ostrel_library target)
   # WebAssembly has no shared libraries: the web build links every layer into the module.
   if(ARG_SHARED AND NOT OSTREL_WEB)
     add_library(${target} SHARED ${ARG_SOURCES})
+    # Where the package installs it, so that the programs find it through one RUNPATH.
+    set_target_properties(${target} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${OSTREL_PRIVATE_LIBDIR})
   else()
     add_library(${target} STATIC ${ARG_SOURCES})
   endif()

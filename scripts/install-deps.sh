@@ -11,6 +11,8 @@ packages=(
   libqpdf-dev poppler-utils libjpeg-dev
   libcli11-dev nlohmann-json3-dev
   dpkg-dev help2man appstream lintian
+  # The package test checks the desktop entry and the plans' MIME type with these.
+  desktop-file-utils shared-mime-info libxml2-utils
   clang libclang-rt-dev
   libexpat1-dev libxml2-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
