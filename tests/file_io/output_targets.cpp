@@ -41,7 +41,8 @@ std::string Device(const ScratchFolder& folder) {
 
 const std::vector<OutputTarget>& OutputTargets() {
   using file_io::kTargetIsSource;
-  static const std::vector<OutputTarget> targets = {
+  static const std::vector<OutputTarget> targets = [] {
+  std::vector<OutputTarget> all = {
       {"NewFile", [](const ScratchFolder& f) { return f.File("new.out"); }, 0, false},
       {"RegularFile", [](const ScratchFolder& f) { return f.Write("old.out", "old"); }, 0, false},
       {"LinkToRegularFile",
@@ -90,6 +91,43 @@ const std::vector<OutputTarget>& OutputTargets() {
        },
        kTargetIsSource, true},
   };
+  if (::geteuid() != 0) return all;
+  // A symbolic link is followed only when it and what it names are the user's.
+  const auto otherUsers = [](const std::string& path) {
+    ::lchown(path.c_str(), kOtherUser, kOtherGroup);
+    return path;
+  };
+  all.push_back({"RegularFileOfAnotherUser",
+                 [otherUsers](const ScratchFolder& f) { return otherUsers(f.Write("old.out", "old")); },
+                 0, false});
+  all.push_back({"LinkOfAnotherUser",
+                 [otherUsers](const ScratchFolder& f) {
+                   fs::create_symlink(f.Write("old.out", "old"), f.File("link.out"));
+                   return otherUsers(f.File("link.out"));
+                 },
+                 file_io::kTargetIsLinkOfOtherUser, false});
+  all.push_back({"LinkToAFileOfAnotherUser",
+                 [otherUsers](const ScratchFolder& f) {
+                   fs::create_symlink(otherUsers(f.Write("old.out", "old")), f.File("link.out"));
+                   return f.File("link.out");
+                 },
+                 file_io::kTargetIsLinkToOtherUsers, false});
+  all.push_back({"LinkThroughALinkOfAnotherUser",
+                 [otherUsers](const ScratchFolder& f) {
+                   fs::create_symlink(f.Write("old.out", "old"), f.File("middle.out"));
+                   otherUsers(f.File("middle.out"));
+                   fs::create_symlink(f.File("middle.out"), f.File("link.out"));
+                   return f.File("link.out");
+                 },
+                 file_io::kTargetIsLinkOfOtherUser, false});
+  all.push_back({"DanglingLinkOfAnotherUser",
+                 [otherUsers](const ScratchFolder& f) {
+                   fs::create_symlink(f.File("nowhere.out"), f.File("link.out"));
+                   return otherUsers(f.File("link.out"));
+                 },
+                 file_io::kTargetIsLinkOfOtherUser, false});
+  return all;
+  }();
   return targets;
 }
 
