@@ -20,11 +20,16 @@ namespace file_io {
 namespace {
 
 // A symbolic link is followed, so that the file it names is replaced rather than the link.
+// Link by link, so that a link to a file yet to be made names that file too.
 fs::path ResolvedTarget(const fs::path& target) {
+  fs::path path = target;
   std::error_code error;
-  if (!fs::is_symlink(target, error)) return target;
-  const fs::path resolved = fs::weakly_canonical(target, error);
-  return error ? target : resolved;
+  for (int hop = 0; hop < 40 && fs::is_symlink(path, error); ++hop) {
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) return target;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path.lexically_normal();
 }
 
 // A name beside the target that no other file is likely to bear; the open with O_EXCL makes

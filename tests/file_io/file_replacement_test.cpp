@@ -187,7 +187,9 @@ TEST(FileReplacement, AWriteKilledWithSigkillLeavesNoFileBehind) {
         },
         testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(folder.EntryCount(), entries);
-    if (existing) EXPECT_EQ(ReadBytes(path), "previous");
+    if (existing) {
+      EXPECT_EQ(ReadBytes(path), "previous");
+    }
   }
 }
 
