@@ -116,7 +116,7 @@ void AddAcceptProblems(CLI::App& command, bool& accept) {
   command.footer(
       "A plan with values that give wrong figures (outside their inputs' ranges or choices, as "
       "check lists them) is listed on standard error and nothing is written (exit status 1), "
-      "unless --accept-problems is given: then it is written and the exit status is 0.");
+      "unless --accept-problems is given: then it is written and the exit status is 0.\n");
   command.add_flag("--accept-problems", accept,
                    "Write a plan whose values lie outside their inputs' ranges or choices all "
                    "the same (they are listed on standard error)");
