@@ -114,8 +114,7 @@ const std::vector<ChoiceField>& ChoiceFields() {
        "one of the " + std::to_string(kResolutions.size()) + " listed resolutions, as \"" +
            std::string(kResolutions.front().text) + "\""},
       {"Encoding", &ConfigData::VidEncoding, kEncodings, ChoicesText(kEncodings)},
-      {"Recording Mode", &ConfigData::RecordingMode, kRecordingModes,
-       ChoicesText(kRecordingModes)},
+      {"Recording Mode", &ConfigData::RecordingMode, kRecordingModes, ChoicesText(kRecordingModes)},
       {"Save Image on Alarm Enabled", &ConfigData::SaveAlarmImageEnabled, kSwitchValues,
        ChoicesText(kSwitchValues)},
       {"Video Analytics Meta-data Recording Enabled", &ConfigData::MetaDataRecordingEnabled,
@@ -210,8 +209,8 @@ std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenP
   CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, problems);
   const std::vector<std::string_view> levels = RaidLevelTexts();
   const std::string levelChoices = ChoicesText(levels);
-  const std::string levelText = written.raidLevel ? *written.raidLevel
-                                                  : std::string(RaidLevelText(disks.Level));
+  const std::string levelText =
+      written.raidLevel ? *written.raidLevel : std::string(RaidLevelText(disks.Level));
   CheckChoice("RAID Level", levelText, levels, levelChoices, {}, problems);
   CheckValue(DisksPerArrayInputRange(disks.Level), disks.DisksPerArray, written.disksPerArray,
              problems);

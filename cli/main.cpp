@@ -1,8 +1,8 @@
 // ostrel-storage: the calculator's figures, reports and checks without a display.
-#include <CLI/CLI.hpp>
-#include <algorithm>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <map>

@@ -153,8 +153,7 @@ bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record,
 }
 
 bool ReadStorageCapacity(const CXmlNodeWrapper& root, double& expectedRecordDurationDays,
-                         uint32_t& availableStorageSpace, std::string& unit,
-                         WrittenPlan* written) {
+                         uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written) {
   const CXmlNodeWrapper capacity(root.FindChild("StorageCapacity"));
   if (capacity.IsNull()) return true;
   const CXmlNodeWrapper duration(capacity.FindChild("ExpectedRecordDurationDays"));
@@ -191,8 +190,7 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
     if (!configNode.IsNull() && !ReadConfiguration(configNode, slots[i], texts))
       return kReadLeafMissing;
   }
-  if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit,
-                           written))
+  if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit, written))
     return kReadLeafMissing;
   return kReadSucceeded;
 }
@@ -207,8 +205,7 @@ int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document) {
 
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
-                       uint32_t& availableStorageSpace, std::string& unit,
-                       WrittenPlan* written) {
+                       uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written) {
   if (slots == nullptr) return kReadCountMismatch;
   return ReadParsedFile(CXmlNodeWrapper(document.GetRootElement()), slots, expectedCount,
                         expectedRecordDurationDays, availableStorageSpace, unit, written);

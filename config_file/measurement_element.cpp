@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <optional>
+#include <string_view>
 
 #include "calc/text_format.h"
 #include "calc/text_number.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double MeasurementReaderHours = 24;
-// The hours of all recordings, as IsPlausible allows them.
+// The hours a recording stands for, and those of all recordings, as IsPlausible allows them.
+constexpr double kMostHoursOfARecording = 24;
 constexpr double kMostMeasuredHoursInAll = 24.01;
 
 std::string Kbps(double kbps) { return FormatFixed(kbps, 3); }
@@ -66,9 +66,10 @@ class MeasurementReader {
   // False, with the rule kept, when anything is wrong; the first rule broken is kept.
   bool Fail(std::string where, std::string value, std::string rule) {
     if (!failed_ && fault_ != nullptr) {
-      *fault_ = PlanValueProblem{
-          {}, "Measurement " + where, std::move(value),
-          std::move(rule) + " (the measurement is left out)"};
+      *fault_ = PlanValueProblem{{},
+                                 "Measurement " + where,
+                                 std::move(value),
+                                 std::move(rule) + " (the measurement is left out)"};
     }
     failed_ = true;
     return false;
@@ -135,7 +136,8 @@ class MeasurementReader {
     bool date = text->empty();
     if (text->size() == 10 && (*text)[4] == '-' && (*text)[7] == '-') {
       date = true;
-      for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) date = date && (*text)[i] >= '0' && (*text)[i] <= '9';
+      for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        date = date && (*text)[i] >= '0' && (*text)[i] <= '9';
     }
     if (!date) {
       Fail(Where(where, "Date"), Quoted(*text), "a date as YYYY-MM-DD, or nothing");
@@ -160,7 +162,7 @@ std::optional<MeasuredRecording> ReadRecording(MeasurementReader& reader,
   MeasuredRecording r;
   const auto fileName = reader.Line(node, "FileName", where, kLongestMeasuredFileName, true);
   const auto date = reader.Date(node, where);
-  const auto hours = reader.Number(node, "Hours", where, MeasurementReaderHours);
+  const auto hours = reader.Number(node, "Hours", where, kMostHoursOfARecording);
   const auto codec = reader.Line(node, "Codec", where, kLongestCodecName, false);
   const auto width = reader.Count(node, "Width", where, kMostMeasuredPixels);
   const auto height = reader.Count(node, "Height", where, kMostMeasuredPixels);

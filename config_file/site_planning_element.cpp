@@ -35,9 +35,9 @@ SitePlanning ReadSitePlanning(const CXmlNodeWrapper& root, WrittenPlan* written)
     site.Level = RaidLevelFromText(text).value_or(site.Level);
     if (written != nullptr) written->raidLevel = text;
   }
-  site.DisksPerArray = ReadCount(CXmlNodeWrapper(element.FindChild("DisksPerArray")),
-                                 DisksPerArrayRangeOf(site.Level).Default,
-                                 keep(&WrittenPlan::disksPerArray));
+  site.DisksPerArray =
+      ReadCount(CXmlNodeWrapper(element.FindChild("DisksPerArray")),
+                DisksPerArrayRangeOf(site.Level).Default, keep(&WrittenPlan::disksPerArray));
   site.HotSpares = ReadCount(CXmlNodeWrapper(element.FindChild("HotSpares")), site.HotSpares,
                              keep(&WrittenPlan::hotSpares));
   site.ReservePercent = ReadCount(CXmlNodeWrapper(element.FindChild("ReservePercent")),

@@ -241,8 +241,7 @@ TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
     EXPECT_EQ(refused.err, list + refusal);
     EXPECT_EQ(refused.out, "");
   }
-  const ProgramResult summary =
-      Storage({"summary", plan, "--format", "json", "--accept-problems"});
+  const ProgramResult summary = Storage({"summary", plan, "--format", "json", "--accept-problems"});
   EXPECT_EQ(summary.status, 0);
   EXPECT_EQ(summary.err, list);
   EXPECT_NE(summary.out.find("\"reservePercent\":50"), std::string::npos) << summary.out;
@@ -272,7 +271,8 @@ TEST(Check, EveryValueThatGivesAWrongFigureIsNamedAsWritten) {
     const char* problem;
   };
   const Case cases[] = {
-      {"NegativeCount", "NumberOfCamera", "-5", "Entrance: Number of Cameras is -5, allowed 0 to 65000"},
+      {"NegativeCount", "NumberOfCamera", "-5",
+       "Entrance: Number of Cameras is -5, allowed 0 to 65000"},
       {"NotANumber", "FrameRate", "nan", "Entrance: Frame-rate is nan, allowed 0 to 1000"},
       {"Infinity", "VideoBitRate", "inf", "Entrance: Bit-rate is inf, allowed 0 to 65000 kbps"},
       {"Exponent", "HoursPerDay", "2e1", "Entrance: Hours per Day is 2e1, allowed 0 to 24"},

@@ -175,7 +175,8 @@ TEST(FileReplacement, AWriteKilledWithSigkillLeavesNoFileBehind) {
     GTEST_SKIP() << "the file system has no unnamed temporary files";
   for (const bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "replacing a file" : "a new file");
-    const std::string path = existing ? folder.Write("plan.xml", "previous") : folder.File("new.xml");
+    const std::string path =
+        existing ? folder.Write("plan.xml", "previous") : folder.File("new.xml");
     const size_t entries = folder.EntryCount();
     EXPECT_EXIT(
         {
