@@ -150,7 +150,10 @@ bool FileReplacement::KeepOwnerAndMode() {
   if ((current.st_uid != previous.st_uid || current.st_gid != previous.st_gid) &&
       ::fchown(fd_, previous.st_uid, previous.st_gid) != 0)
     return Fail(kTargetOwnerNotKept);
-  if (::fchmod(fd_, previous.st_mode & 07777) != 0) return Fail(errno);
+  // Asked only when it differs: a file system without modes (FAT) gives every file the same.
+  if ((current.st_mode & 07777) != (previous.st_mode & 07777) &&
+      ::fchmod(fd_, previous.st_mode & 07777) != 0)
+    return Fail(errno);
   return true;
 }
 
