@@ -6,6 +6,8 @@
 #include <csignal>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "calc/editor_rules.h"
 #include "calc/input_ranges.h"
@@ -49,7 +51,7 @@ CLI::Validator NumberIn(double smallest, double largest, bool whole, bool rangeO
 
 // The input's range with its decimals: a value with more is refused, never rounded.
 CLI::Validator NumberIn(const NumberRange& range) {
-  if (range.decimals == 0) return NumberIn(range.minimum, range.maximum, true);
+  if (range.decimals <= 0) return NumberIn(range.minimum, range.maximum, range.decimals == 0);
   const std::string text = RangeText(range);
   return CLI::Validator(
       [range, text](const std::string& value) -> std::string {
@@ -240,6 +242,28 @@ const char* FirstWord(int argc, char** argv) {
   return nullptr;
 }
 
+// An argument like an option that no command takes. One with a dot is likely a file whose
+// name starts with "-": it goes after "--".
+std::string UnknownOption(const std::string& argument) {
+  std::string text = "unknown option '" + argument + "'";
+  if (argument.find('.') != std::string::npos)
+    text += " (a file whose name starts with '-' goes after '--': measure -- " + argument + ")";
+  return text;
+}
+
+// "-h.mp4" or "-q.xml" would be taken for the flag -h or -q with more flags after it; they are
+// no options at all. Arguments after "--" are files.
+std::optional<std::string> FlagWithTrailingText(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument.size() > 2 && argument[0] == '-' && (argument[1] == 'h' || argument[1] == 'q') &&
+        argument.find_first_not_of("hq", 1) != std::string_view::npos)
+      return std::string(argument);
+  }
+  return std::nullopt;
+}
+
 int UsageError(const std::string& message) {
   std::cerr << "ostrel-storage: " << message << "\nRun 'ostrel-storage --help' for usage.\n";
   return kExitUsage;
@@ -298,6 +322,8 @@ int Run(int argc, char** argv, std::ostream& out) {
   AddCheck(app, plans);
   AddMeasure(app, measure);
 
+  if (const auto argument = FlagWithTrailingText(argc, argv))
+    return UsageError(UnknownOption(*argument));
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -315,7 +341,7 @@ int Run(int argc, char** argv, std::ostream& out) {
     for (const std::string& extra : app.remaining(true)) {
       if (extra.size() > 1 && extra != "--" && extra[0] == '-' &&
           (extra[1] < '0' || extra[1] > '9'))
-        return UsageError("unknown option '" + extra + "'");
+        return UsageError(UnknownOption(extra));
     }
     return UsageError(e.what());
   }

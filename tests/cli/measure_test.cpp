@@ -89,11 +89,18 @@ TEST_F(Measure, NamesThatLookLikeOptionsAreFilesAfterTwoDashes) {
     EXPECT_NE(result.out.find(name), std::string::npos) << name << result.out;
   EXPECT_NE(result.out.find("Time-weighted average of 3 recordings"), std::string::npos);
 
-  // Without "--" they are options: one the command does not know is named as such.
-  run.arguments = {"measure", "-x.mp4"};
-  const ProgramResult option = RunProgram(run);
-  EXPECT_EQ(option.status, 2);
-  EXPECT_EQ(option.err.rfind("ostrel-storage: unknown option '-x.mp4'", 0), 0u) << option.err;
+  // Without "--" they are no options the command knows (-h.mp4 is not the help), and the
+  // message says where such a file goes.
+  for (const char* name : {"-h.mp4", "-x.mp4", "-q.mp4", "--days.mp4"}) {
+    SCOPED_TRACE(name);
+    run.arguments = {"measure", name};
+    const ProgramResult option = RunProgram(run);
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err, std::string("ostrel-storage: unknown option '") + name +
+                              "' (a file whose name starts with '-' goes after '--': measure -- " +
+                              name + ")\nRun 'ostrel-storage --help' for usage.\n");
+    EXPECT_EQ(option.out, "");
+  }
 }
 
 struct UsageCase {
