@@ -246,7 +246,7 @@ TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
   EXPECT_EQ(summary.err, list);
   EXPECT_NE(summary.out.find("\"reservePercent\":50"), std::string::npos) << summary.out;
 
-  for (const std::string output : {folder.File("odd.pdf"), std::string("-")}) {
+  for (const std::string& output : {folder.File("odd.pdf"), std::string("-")}) {
     SCOPED_TRACE(output);
     const ProgramResult refused = Storage({"report", plan, "-o", output});
     EXPECT_EQ(refused.status, 1);
