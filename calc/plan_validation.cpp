@@ -1,22 +1,166 @@
 #include "calc/plan_validation.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
 
 #include "calc/editor_rules.h"
 #include "calc/input_ranges.h"
+#include "calc/storage_capacity.h"
 #include "calc/text_format.h"
+#include "calc/text_number.h"
+#include "calc/vocabularies.h"
 
 namespace {
 
-void CheckValue(const NumberRange& range, double value, const std::string& configuration,
-                std::vector<PlanValueProblem>& problems) {
-  if (range.Holds(value)) return;
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool BeginsIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (prefix.size() > text.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiUpper(text[i]) != AsciiUpper(prefix[i])) return false;
+  }
+  return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string FieldName(const NumberRange& range) {
   std::string field(range.name);
   if (!range.context.empty()) field.append(" for ").append(range.context);
-  problems.push_back({configuration, std::move(field), FormatGeneral(value, 15), RangeText(range)});
+  return field;
+}
+
+// The number a text holds as the input would take it: plain digits for a whole-number input,
+// a decimal number for one that takes fractions; NaN and infinities are no numbers.
+std::optional<double> WrittenNumber(const NumberRange& range, std::string_view text) {
+  if (range.decimals == 0) {
+    const auto digits = ParseWholeUnsigned(text);
+    if (!digits) return std::nullopt;
+    return static_cast<double>(*digits);
+  }
+  const auto number = ParseWholeDouble(text);
+  if (!number || !std::isfinite(*number)) return std::nullopt;
+  return number;
+}
+
+// The value as the file held it when there is a text, else as the plan holds it.
+void CheckValue(const NumberRange& range, double value, const std::string* text,
+                const std::string& configuration, std::vector<PlanValueProblem>& problems) {
+  std::string shown;
+  if (text != nullptr) {
+    const auto number = WrittenNumber(range, *text);
+    if (number && range.Holds(*number)) return;
+    shown = Trimmed(*text);
+    if (shown.empty()) shown = "empty";
+  } else {
+    if (range.Holds(value)) return;
+    shown = FormatGeneral(value, 15);
+  }
+  problems.push_back({configuration, FieldName(range), std::move(shown), RangeText(range)});
+}
+
+void CheckValue(const NumberRange& range, double value, const std::optional<std::string>& text,
+                std::vector<PlanValueProblem>& problems) {
+  CheckValue(range, value, text ? &*text : nullptr, {}, problems);
+}
+
+// "\"A\", \"B\" or \"C\"".
+template <class Texts>
+std::string ChoicesText(const Texts& choices) {
+  std::string text;
+  for (size_t i = 0; i < std::size(choices); ++i) {
+    if (i > 0) text += i + 1 == std::size(choices) ? " or " : ", ";
+    text += Quoted(choices[i]);
+  }
+  return text;
+}
+
+void CheckChoice(std::string_view field, std::string_view value,
+                 std::span<const std::string_view> choices, const std::string& allowed,
+                 const std::string& configuration, std::vector<PlanValueProblem>& problems) {
+  if (std::find(choices.begin(), choices.end(), value) != choices.end()) return;
+  problems.push_back({configuration, std::string(field), Quoted(value), allowed});
+}
+
+const std::array<std::string_view, kResolutions.size()>& ResolutionTexts() {
+  static const auto texts = [] {
+    std::array<std::string_view, kResolutions.size()> all{};
+    for (size_t i = 0; i < kResolutions.size(); ++i) all[i] = kResolutions[i].text;
+    return all;
+  }();
+  return texts;
+}
+
+struct ChoiceField {
+  std::string_view name;  // as the editor labels the list
+  std::string ConfigData::*field;
+  std::span<const std::string_view> choices;
+  std::string allowed;
+};
+
+// In the editor's order.
+const std::vector<ChoiceField>& ChoiceFields() {
+  static const std::vector<ChoiceField> fields = {
+      {"Video Resolution", &ConfigData::VidResolution, ResolutionTexts(),
+       "one of the " + std::to_string(kResolutions.size()) + " listed resolutions, as \"" +
+           std::string(kResolutions.front().text) + "\""},
+      {"Encoding", &ConfigData::VidEncoding, kEncodings, ChoicesText(kEncodings)},
+      {"Recording Mode", &ConfigData::RecordingMode, kRecordingModes, ChoicesText(kRecordingModes)},
+      {"Save Image on Alarm Enabled", &ConfigData::SaveAlarmImageEnabled, kSwitchValues,
+       ChoicesText(kSwitchValues)},
+      {"Video Analytics Meta-data Recording Enabled", &ConfigData::MetaDataRecordingEnabled,
+       kSwitchValues, ChoicesText(kSwitchValues)},
+      {"Motion History Recording Enabled", &ConfigData::MotionRecordEnabled, kSwitchValues,
+       ChoicesText(kSwitchValues)},
+      {"Motion History Recording Grid-size", &ConfigData::MotionRecordGridSize, kGridSizes,
+       ChoicesText(kGridSizes)},
+  };
+  return fields;
+}
+
+std::vector<std::string_view> RaidLevelTexts() {
+  std::vector<std::string_view> texts;
+  for (RaidLevel level : kRaidLevels) texts.push_back(RaidLevelText(level));
+  return texts;
+}
+
+constexpr std::array<std::string_view, 2> kUnits = {kUnitGB, kUnitTB};
+
+void CheckConfiguration(const ConfigData& config, const WrittenConfiguration* written,
+                        std::vector<PlanValueProblem>& problems) {
+  for (const NumericInputLimit& limit : kNumericInputLimits) {
+    const std::string* text = written != nullptr ? written->NumberText(limit.field) : nullptr;
+    CheckValue(EditorInputRange(limit.input), config.*limit.field, text, config.ConfigName,
+               problems);
+  }
+  for (const ChoiceField& choice : ChoiceFields()) {
+    CheckChoice(choice.name, config.*choice.field, choice.choices, choice.allowed,
+                config.ConfigName, problems);
+  }
+  if (written != nullptr && written->measurementLeftOut) {
+    PlanValueProblem problem = *written->measurementLeftOut;
+    problem.configuration = config.ConfigName;
+    problems.push_back(std::move(problem));
+  }
 }
 
 }  // namespace
+
+const std::string* WrittenConfiguration::NumberText(uint32_t ConfigData::*field) const {
+  for (const auto& [member, text] : numbers) {
+    if (member == field) return &text;
+  }
+  return nullptr;
+}
 
 std::string PlanValueProblem::Text() const {
   std::string text = configuration.empty() ? std::string() : configuration + ": ";
@@ -32,21 +176,45 @@ std::string PlanValueProblemsText(const std::vector<PlanValueProblem>& problems)
   return text;
 }
 
-std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan) {
+std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
+  if (unitText.empty()) return std::nullopt;
+  for (std::string_view choice : kUnits) {
+    if (BeginsIgnoringCase(choice, unitText)) return choice;
+  }
+  return std::nullopt;
+}
+
+std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenPlan& written) {
   std::vector<PlanValueProblem> problems;
-  plan.configs.ForEachInUse([&problems](uint32_t, const ConfigData& config) {
-    for (const NumericInputLimit& limit : kNumericInputLimits) {
-      CheckValue(EditorInputRange(limit.input), config.*limit.field, config.ConfigName, problems);
-    }
+  plan.configs.ForEachInUse([&](uint32_t slot, const ConfigData& config) {
+    const bool hasTexts = slot < written.configurations.size();
+    CheckConfiguration(config, hasTexts ? &written.configurations[slot] : nullptr, problems);
   });
+
   const PlanningInputs& planning = plan.planning;
-  CheckValue(kExpectedRecordDurationRange, planning.ExpectedRecordDurationDays, {}, problems);
+  CheckValue(kExpectedRecordDurationRange, planning.ExpectedRecordDurationDays,
+             written.expectedRecordDurationDays, problems);
   CheckValue(AvailableStorageSpaceRange(planning.AvailableStorageSpaceUnit),
-             planning.AvailableStorageSpace, {}, problems);
+             planning.AvailableStorageSpace, written.availableStorageSpace, problems);
+  const std::string units = ChoicesText(kUnits);
+  if (written.unit) {
+    if (!MatchUnitChoice(*written.unit))
+      problems.push_back({{}, "Available Storage Space Unit", Quoted(*written.unit), units});
+  } else {
+    CheckChoice("Available Storage Space Unit", planning.AvailableStorageSpaceUnit, kUnits, units,
+                {}, problems);
+  }
+
   const SitePlanning& disks = plan.disks;
-  CheckValue(kDiskSizeRange, disks.DiskSizeTB, {}, problems);
-  CheckValue(DisksPerArrayInputRange(disks.Level), disks.DisksPerArray, {}, problems);
-  CheckValue(kHotSparesRange, disks.HotSpares, {}, problems);
-  CheckValue(kReserveRange, disks.ReservePercent, {}, problems);
+  CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, problems);
+  const std::vector<std::string_view> levels = RaidLevelTexts();
+  const std::string levelChoices = ChoicesText(levels);
+  const std::string levelText =
+      written.raidLevel ? *written.raidLevel : std::string(RaidLevelText(disks.Level));
+  CheckChoice("RAID Level", levelText, levels, levelChoices, {}, problems);
+  CheckValue(DisksPerArrayInputRange(disks.Level), disks.DisksPerArray, written.disksPerArray,
+             problems);
+  CheckValue(kHotSparesRange, disks.HotSpares, written.hotSpares, problems);
+  CheckValue(kReserveRange, disks.ReservePercent, written.reservePercent, problems);
   return problems;
 }

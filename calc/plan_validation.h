@@ -1,8 +1,12 @@
 #pragma once
-// The values of a plan that the window's inputs would not accept: a file can hold any number,
-// and the calculation takes it as it is, so the user is told which ones lie outside the limits.
+// The values of a plan that the window's inputs would not accept: a file can hold any number
+// or text, and the calculation takes it as it is, so the user is told which ones lie outside
+// the limits or the choices, and which parts of the file were left out.
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/plan.h"
@@ -10,13 +14,40 @@
 struct PlanValueProblem {
   std::string configuration;  // the configuration's name; empty for the plan's own inputs
   std::string field;          // as the input's tip names it: "Number of Cameras"
-  std::string value;          // "4294967291"
+  std::string value;          // as the file held it: "-5", "nan", "\"Sometimes\""
   std::string allowed;        // "0 to 65000", "0.5 to 100 TB, one decimal"
 
-  // "Lobby: Number of Cameras is 4294967291, allowed 0 to 65000"; without "Lobby: " for an
+  // "Lobby: Number of Cameras is -5, allowed 0 to 65000"; without "Lobby: " for an
   // input of the plan.
   std::string Text() const;
   bool operator==(const PlanValueProblem&) const = default;
+};
+
+// The texts a file held for a plan's values, for the values that a reader keeps in another
+// form (a negative count wraps to 32 bits, a count stops at the first character that is not a
+// digit, a RAID level or unit that is none of the choices is not kept at all): the strict
+// reading checks these texts, and the problems name the value as written. Parts the file did
+// not hold have no text; their values are checked as they are.
+struct WrittenConfiguration {
+  // The text of each number leaf that was read, with the member it filled.
+  std::vector<std::pair<uint32_t ConfigData::*, std::string>> numbers;
+  // Why the file's Measurement element was left out (configuration left empty): a value of it
+  // as written and the rule it breaks.
+  std::optional<PlanValueProblem> measurementLeftOut;
+
+  const std::string* NumberText(uint32_t ConfigData::*field) const;
+};
+
+struct WrittenPlan {
+  std::vector<WrittenConfiguration> configurations;  // by slot
+  std::optional<std::string> expectedRecordDurationDays;
+  std::optional<std::string> availableStorageSpace;
+  std::optional<std::string> unit;
+  std::optional<std::string> diskSize;
+  std::optional<std::string> raidLevel;
+  std::optional<std::string> disksPerArray;
+  std::optional<std::string> hotSpares;
+  std::optional<std::string> reservePercent;
 };
 
 // The list in one message: a line that says what it is, then one line per value, at most
@@ -24,6 +55,13 @@ struct PlanValueProblem {
 inline constexpr size_t kMostProblemsShown = 20;
 std::string PlanValueProblemsText(const std::vector<PlanValueProblem>& problems);
 
-// Every value outside its input's range, the configurations in list order first (each in the
-// editor's order of inputs), then the planning inputs, then the disk inputs.
-std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan);
+// "GB" or "TB": the first unit that begins with unitText, ignoring case; none for an empty
+// text or one that begins no unit (the window's Load selects the unit so).
+std::optional<std::string_view> MatchUnitChoice(std::string_view unitText);
+
+// Every value outside its input's range or choices, and every part of the file left out, the
+// configurations in list order first (each: its numbers in the editor's order of inputs, then
+// its choices, then its measurement), then the planning inputs, then the disk inputs. A number
+// with a text in written is checked as written: a whole number of plain digits (a fraction
+// where the input takes one), finite, within the range; NaN and infinities never pass.
+std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenPlan& written = {});

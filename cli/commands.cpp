@@ -26,6 +26,18 @@ void ValueProblems(Console& console, const std::string& path, const PlanReadResu
   for (const PlanValueProblem& problem : read.Problems()) FileError(console, path, problem.Text());
 }
 
+// The plan's problems listed; true when the command may go on to write (none, or accepted).
+bool ProblemsAccepted(Console& console, const std::string& path, const PlanReadResult& read,
+                      bool accept) {
+  if (read.Problems().empty()) return true;
+  ValueProblems(console, path, read);
+  if (accept) return true;
+  FileError(console, path,
+            "holds values that give wrong figures; nothing is written (--accept-problems "
+            "writes it all the same)");
+  return false;
+}
+
 std::tm LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -53,6 +65,8 @@ int WriteReportToStandardOutput(const StorageReportContent& content, const Repor
   }
   const ReportFileResult result = WriteReportToStream(content, console.out);
   if (result.outcome == ReportFileOutcome::Written) return kExitSuccess;
+  // Output that did not arrive is named once, with its reason, by whoever owns the stream.
+  if (!console.out) return kExitFileError;
   FileError(console, "standard output", result.reason);
   return kExitFileError;
 }
@@ -65,7 +79,8 @@ int RunSummary(const SummaryOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
-  ValueProblems(console, options.plan, read);
+  if (!ProblemsAccepted(console, options.plan, read, options.acceptProblems))
+    return kExitFileError;
   Plan& plan = read.Value();
   if (const auto error = ApplyOverrides(options.overrides, plan)) {
     console.err << "ostrel-storage: " << *error << '\n';
@@ -91,7 +106,8 @@ int RunReport(const ReportOptions& options, Console& console) {
     FileError(console, options.plan, read.Failure().reason);
     return kExitFileError;
   }
-  ValueProblems(console, options.plan, read);
+  if (!ProblemsAccepted(console, options.plan, read, options.acceptProblems))
+    return kExitFileError;
   const Plan& plan = read.Value();
   StorageReportContent content = ReportContentOf(plan, kOstrelVersionText, LocalTimeNow());
   content.Paper = options.paper;

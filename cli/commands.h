@@ -26,7 +26,11 @@ struct SummaryOptions {
   std::string plan;
   PlanningOverrides overrides;
   SummaryFormat format = SummaryFormat::Text;
+  bool acceptProblems = false;  // write a plan whose values give wrong figures all the same
 };
+// A plan with values outside their inputs' ranges or choices (PlanValueProblems) is listed on
+// standard error, and summary and report write nothing and fail (kExitFileError) unless
+// acceptProblems is set: then they write it and succeed.
 int RunSummary(const SummaryOptions& options, Console& console);
 
 // The report's output that names standard output.
@@ -37,6 +41,7 @@ struct ReportOptions {
   std::string output;  // a path, or kStandardOutput
   bool force = false;
   PaperSize paper = PaperSize::A4;
+  bool acceptProblems = false;
 };
 int RunReport(const ReportOptions& options, Console& console);
 

@@ -1,10 +1,13 @@
 // ostrel-storage: the calculator's figures, reports and checks without a display.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <csignal>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "calc/editor_rules.h"
 #include "calc/input_ranges.h"
@@ -12,6 +15,8 @@
 #include "calc/text_number.h"
 #include "cli/commands.h"
 #include "cli/measure_command.h"
+#include "file_io/descriptor_output.h"
+#include "file_io/output_target.h"
 #include "media/day_average.h"
 #include "ostrel_version.h"
 
@@ -44,8 +49,19 @@ CLI::Validator NumberIn(double smallest, double largest, bool whole, bool rangeO
       "in " + range);
 }
 
+// The input's range with its decimals: a value with more is refused, never rounded.
 CLI::Validator NumberIn(const NumberRange& range) {
-  return NumberIn(range.minimum, range.maximum, range.decimals == 0);
+  if (range.decimals <= 0) return NumberIn(range.minimum, range.maximum, range.decimals == 0);
+  const std::string text = RangeText(range);
+  return CLI::Validator(
+      [range, text](const std::string& value) -> std::string {
+        const bool digitsFirst = !value.empty() && value[0] >= '0' && value[0] <= '9';
+        const std::optional<double> number = ParseWholeDouble(value);
+        if (!digitsFirst || !number || !range.Holds(*number))
+          return "Value " + value + " not in range " + text;
+        return {};
+      },
+      "in " + text);
 }
 
 // Any level's disks per array; the level's own range is checked once the level is known.
@@ -70,7 +86,7 @@ void AddDiskOptions(CLI::App& summary, PlanningOverrides& overrides) {
       .add_option_function<double>(
           "--disk-size", [&overrides](double size) { overrides.diskSizeTB = size; },
           "Disk size in decimal TB, one decimal (default 8)")
-      ->check(NumberIn(kDiskSizeRange.minimum, kDiskSizeRange.maximum, false));
+      ->check(NumberIn(kDiskSizeRange));
   summary
       .add_option_function<std::string>(
           "--raid",
@@ -96,6 +112,16 @@ void AddDiskOptions(CLI::App& summary, PlanningOverrides& overrides) {
           "--reserve", [&overrides](uint32_t percent) { overrides.reservePercent = percent; },
           "Percent of each disk kept free for the file system and the recorder (default 5)")
       ->check(NumberIn(kReserveRange));
+}
+
+void AddAcceptProblems(CLI::App& command, bool& accept) {
+  command.footer(
+      "A plan with values that give wrong figures (outside their inputs' ranges or choices, as "
+      "check lists them) is listed on standard error and nothing is written (exit status 1), "
+      "unless --accept-problems is given: then it is written and the exit status is 0.\n");
+  command.add_flag("--accept-problems", accept,
+                   "Write a plan whose values lie outside their inputs' ranges or choices all "
+                   "the same (they are listed on standard error)");
 }
 
 void AddSummary(CLI::App& app, SummaryOptions& options) {
@@ -128,6 +154,7 @@ void AddSummary(CLI::App& app, SummaryOptions& options) {
           [&options](const std::string& format) { options.format = kFormats.at(format); },
           "Output format (default text)")
       ->transform(CLI::IsMember({"text", "csv", "json"}, CLI::ignore_case));
+  AddAcceptProblems(*summary, options.acceptProblems);
 }
 
 void AddReport(CLI::App& app, ReportOptions& options) {
@@ -142,6 +169,7 @@ void AddReport(CLI::App& app, ReportOptions& options) {
           "--paper", [&options](const std::string& paper) { options.paper = kPapers.at(paper); },
           "Paper size: a4 (default) or letter")
       ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
+  AddAcceptProblems(*report, options.acceptProblems);
 }
 
 CLI::Validator ResolutionValidator() {
@@ -214,21 +242,70 @@ const char* FirstWord(int argc, char** argv) {
   return nullptr;
 }
 
+// An argument like an option that no command takes. One with a dot is likely a file whose
+// name starts with "-": it goes after "--".
+std::string UnknownOption(const std::string& argument) {
+  std::string text = "unknown option '" + argument + "'";
+  if (argument.find('.') != std::string::npos)
+    text += " (a file whose name starts with '-' goes after '--': measure -- " + argument + ")";
+  return text;
+}
+
+// "-h.mp4" or "-q.xml" would be taken for the flag -h or -q with more flags after it; they are
+// no options at all. Arguments after "--" are files.
+std::optional<std::string> FlagWithTrailingText(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument.size() > 2 && argument[0] == '-' && (argument[1] == 'h' || argument[1] == 'q') &&
+        argument.find_first_not_of("hq", 1) != std::string_view::npos)
+      return std::string(argument);
+  }
+  return std::nullopt;
+}
+
 int UsageError(const std::string& message) {
   std::cerr << "ostrel-storage: " << message << "\nRun 'ostrel-storage --help' for usage.\n";
   return kExitUsage;
 }
 
+// Everything written to standard output arrives, or the program fails with the reason, once.
+int FinishStandardOutput(std::ostream& out, file_io::DescriptorOutput& buffer, int status) {
+  out.flush();
+  if (const int error = buffer.Finish()) {
+    std::cerr << "standard output: " << file_io::ErrorText(error) << '\n';
+    return kExitFileError;
+  }
+  return status;
+}
+
+int Run(int argc, char** argv, std::ostream& out);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No file the program opens takes the number of a closed standard descriptor, and a reader
+  // that went away is a failure with its reason rather than a silent end.
+  file_io::KeepStandardDescriptorsTaken();
+  std::signal(SIGPIPE, SIG_IGN);
+  file_io::DescriptorOutput buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  const int status = Run(argc, argv, out);
+  return FinishStandardOutput(out, buffer, status);
+}
+
+namespace {
+
+int Run(int argc, char** argv, std::ostream& out) {
   CLI::App app("Storage planning for video-surveillance recordings, without a display.",
                "ostrel-storage");
   app.set_version_flag("--version", std::string("ostrel-storage ") + kOstrelVersionText);
   app.require_subcommand(1);
   app.fallthrough();
   app.footer(
-      "Exit status: 0 success, 1 a file could not be read or written, 2 a usage error.\n"
+      "Exit status: 0 success, 1 a file could not be read or written (also standard output: a "
+      "broken pipe, a full disk, a closed descriptor) or a plan holds values that give wrong "
+      "figures, 2 a usage error.\n"
       "Run 'ostrel-storage COMMAND --help' for the options of a command.\n");
   bool quiet = false;
   app.add_flag("-q,--quiet", quiet, "Leave out confirmations; results and errors still show");
@@ -245,6 +322,8 @@ int main(int argc, char** argv) {
   AddCheck(app, plans);
   AddMeasure(app, measure);
 
+  if (const auto argument = FlagWithTrailingText(argc, argv))
+    return UsageError(UnknownOption(*argument));
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -256,10 +335,18 @@ int main(int argc, char** argv) {
                           "' (summary, report, estimate, check or measure)");
       }
     }
+    // An argument like an option that no command takes, whatever else went wrong after it:
+    // CLI11 would say "not expected", or that a file is missing. A negative number is left
+    // to the message of the option it follows.
+    for (const std::string& extra : app.remaining(true)) {
+      if (extra.size() > 1 && extra != "--" && extra[0] == '-' &&
+          (extra[1] < '0' || extra[1] > '9'))
+        return UsageError(UnknownOption(extra));
+    }
     return UsageError(e.what());
   }
 
-  Console console{std::cout, std::cerr, quiet};
+  Console console{out, std::cerr, quiet};
   int status = kExitSuccess;
   if (app.got_subcommand("summary")) {
     // A unit alone would silently turn the plan's available storage from TB to GB or back.
@@ -270,7 +357,7 @@ int main(int argc, char** argv) {
     status = RunReport(report, console);
   } else if (app.got_subcommand("estimate")) {
     if (listResolutions) {
-      ListResolutions(std::cout);
+      ListResolutions(out);
     } else if (estimate.resolution.empty()) {
       return UsageError("estimate: --resolution is required");
     } else {
@@ -281,10 +368,7 @@ int main(int argc, char** argv) {
   } else {
     status = RunCheck(plans, console);
   }
-  errno = 0;
-  if (!std::cout.flush()) {
-    std::cerr << "standard output: " << std::strerror(errno != 0 ? errno : EIO) << '\n';
-    return kExitFileError;
-  }
   return status;
 }
+
+}  // namespace

@@ -8,13 +8,16 @@ std::optional<std::string> DisksPerArrayError(RaidLevel level, uint32_t disks) {
   const DisksPerArrayRange range = DisksPerArrayRangeOf(level);
   if (disks >= range.Minimum && disks <= range.Maximum && (disks - range.Minimum) % range.Step == 0)
     return std::nullopt;
-  const std::string allowed = range.Minimum == range.Maximum
-                                  ? std::to_string(range.Minimum)
-                                  : std::to_string(range.Minimum) + " to " +
-                                        std::to_string(range.Maximum) +
-                                        (range.Step == 2 ? " (even numbers)" : "");
-  return "--disks-per-array: Value " + std::to_string(disks) + " not in range " + allowed +
-         " for " + std::string(RaidLevelText(level));
+  const std::string given = "--disks-per-array: Value " + std::to_string(disks);
+  const std::string levelText(RaidLevelText(level));
+  // A level of one size has no range to speak of: its size in words.
+  if (range.Minimum == range.Maximum) {
+    return given + " not allowed for " + levelText + ", which takes exactly " +
+           std::to_string(range.Minimum) + " disks per array";
+  }
+  return given + " not in range " + std::to_string(range.Minimum) + " to " +
+         std::to_string(range.Maximum) + (range.Step == 2 ? " (even numbers)" : "") + " for " +
+         levelText;
 }
 
 }  // namespace

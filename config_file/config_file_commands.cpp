@@ -11,16 +11,6 @@
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool BeginsIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (AsciiUpper(text[i]) != AsciiUpper(prefix[i])) return false;
-  }
-  return true;
-}
-
 constexpr std::string_view kRootName = "ostrelStorageSpaceCalculatorConfig";
 
 // A document that holds no configuration: not a plan at all, or a plan without one.
@@ -39,14 +29,6 @@ PlanReadFailure IncompleteConfigurationFile() {
 }
 
 }  // namespace
-
-std::optional<std::string_view> MatchUnitChoice(std::string_view unitText) {
-  if (unitText.empty()) return std::nullopt;
-  for (std::string_view choice : std::array{kUnitGB, kUnitTB}) {
-    if (BeginsIgnoringCase(choice, unitText)) return choice;
-  }
-  return std::nullopt;
-}
 
 std::string LoadFailureText(const PlanReadFailure& failure) {
   const std::string_view message =
@@ -71,16 +53,18 @@ PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& curren
     staged.configs.SetCapacity(static_cast<uint32_t>(count));
     PlanningInputs& inputs = staged.planning;
     std::string unit;
-    const int result =
-        ReadConfigDocument(document, staged.configs.Slots(), staged.configs.Capacity(),
-                           inputs.ExpectedRecordDurationDays, inputs.AvailableStorageSpace, unit);
+    WrittenPlan written;
+    const int result = ReadConfigDocument(document, staged.configs.Slots(),
+                                          staged.configs.Capacity(),
+                                          inputs.ExpectedRecordDurationDays,
+                                          inputs.AvailableStorageSpace, unit, &written);
     if (result != kReadSucceeded) return IncompleteConfigurationFile();
     staged.configs.AcceptLoadedSlots();
     if (const auto choice = MatchUnitChoice(unit)) inputs.AvailableStorageSpaceUnit = *choice;
     const CXmlNodeWrapper root(document.GetRootElement());
-    staged.disks = ReadSitePlanning(root);
+    staged.disks = ReadSitePlanning(root, &written);
     staged.project = ReadProjectDetails(root);
-    std::vector<PlanValueProblem> problems = PlanValueProblems(staged);
+    std::vector<PlanValueProblem> problems = PlanValueProblems(staged, written);
     staged.disks = ClampedSitePlanning(staged.disks);
     return PlanReadResult(std::move(staged), std::move(problems));
   } catch (const std::bad_alloc&) {

@@ -62,9 +62,7 @@ class PlanReadResult {
 // them are listed.
 PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current);
 
-// "GB" or "TB": the first unit that begins with unitText, ignoring case; none for an empty
-// text or one that begins no unit.
-std::optional<std::string_view> MatchUnitChoice(std::string_view unitText);
+// MatchUnitChoice (calc/plan_validation.h) selects the unit of the file's unit text.
 
 enum class SaveOutcome {
   Saved,

@@ -73,11 +73,14 @@ constexpr Group kVideoAnalyticsGroups[] = {
     {"Motion", kMotion},
 };
 
-void Store(ConfigData& record, const Field& field, std::string_view text) {
+// written, when given, keeps the text of a number as the file held it, for the strict reading.
+void Store(ConfigData& record, const Field& field, std::string_view text,
+           WrittenConfiguration* written) {
   if (const auto* member = std::get_if<std::string ConfigData::*>(&field)) {
     record.*(*member) = text;
   } else if (const auto* member = std::get_if<uint32_t ConfigData::*>(&field)) {
     record.*(*member) = static_cast<uint32_t>(ReadLeadingInt32(text));
+    if (written != nullptr) written->numbers.emplace_back(*member, std::string(text));
   } else {
     record.*std::get<bool ConfigData::*>(field) = ReadLeadingInt32(text) == 1;
   }
@@ -100,7 +103,8 @@ std::array<pugi::xml_node, kMostNames> FindFirstChildren(const CXmlNodeWrapper& 
 }
 
 // Reads the group when it is present; false when it lacks a required leaf.
-bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData& record) {
+bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData& record,
+               WrittenConfiguration* written) {
   if (groupNode.IsNull()) return true;
   const auto found =
       FindFirstChildren(groupNode, group.leaves, [](const Leaf& leaf) { return leaf.name; });
@@ -110,12 +114,12 @@ bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData&
     if (!leafNode.IsNull()) {
       // Most leaves hold a single text, which needs no copy before it is stored.
       if (const auto single = leafNode.SingleText()) {
-        Store(record, leaf.field, *single);
+        Store(record, leaf.field, *single, written);
       } else {
-        Store(record, leaf.field, leafNode.ReadText());
+        Store(record, leaf.field, leafNode.ReadText(), written);
       }
     } else if (leaf.valueWhenAbsent) {
-      Store(record, leaf.field, leaf.valueWhenAbsent);
+      Store(record, leaf.field, leaf.valueWhenAbsent, written);
     } else {
       return false;
     }
@@ -125,54 +129,68 @@ bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData&
 
 // Reads the groups in table order, each when it is present.
 template <size_t N>
-bool ReadGroups(const CXmlNodeWrapper& parent, const Group (&groups)[N], ConfigData& record) {
+bool ReadGroups(const CXmlNodeWrapper& parent, const Group (&groups)[N], ConfigData& record,
+                WrittenConfiguration* written) {
   const auto found =
       FindFirstChildren(parent, groups, [](const Group& group) { return group.name; });
   for (size_t i = 0; i < N; ++i) {
-    if (!ReadGroup(CXmlNodeWrapper(found[i]), groups[i], record)) return false;
+    if (!ReadGroup(CXmlNodeWrapper(found[i]), groups[i], record, written)) return false;
   }
   return true;
 }
 
-bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record) {
-  if (!ReadGroups(configNode, kTopGroups, record)) return false;
+bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record,
+                       WrittenConfiguration* written) {
+  if (!ReadGroups(configNode, kTopGroups, record, written)) return false;
   const CXmlNodeWrapper videoAnalytics(configNode.FindChild(kVideoAnalyticsName));
-  if (!videoAnalytics.IsNull() && !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record))
+  if (!videoAnalytics.IsNull() &&
+      !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record, written))
     return false;
-  record.Measurement = ReadMeasurement(configNode);
+  record.Measurement =
+      ReadMeasurement(configNode, written != nullptr ? &written->measurementLeftOut : nullptr);
   record.InUse = true;
   return true;
 }
 
 bool ReadStorageCapacity(const CXmlNodeWrapper& root, double& expectedRecordDurationDays,
-                         uint32_t& availableStorageSpace, std::string& unit) {
+                         uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written) {
   const CXmlNodeWrapper capacity(root.FindChild("StorageCapacity"));
   if (capacity.IsNull()) return true;
   const CXmlNodeWrapper duration(capacity.FindChild("ExpectedRecordDurationDays"));
   if (duration.IsNull()) return false;
-  expectedRecordDurationDays = ReadLeadingDouble(duration.ReadText());
+  const std::string durationText = duration.ReadText();
+  expectedRecordDurationDays = ReadLeadingDouble(durationText);
   const CXmlNodeWrapper space(capacity.FindChild("AvailableStorageSpace"));
   if (space.IsNull()) return false;
-  availableStorageSpace = static_cast<uint32_t>(ReadLeadingInt32(space.ReadText()));
+  const std::string spaceText = space.ReadText();
+  availableStorageSpace = static_cast<uint32_t>(ReadLeadingInt32(spaceText));
   const CXmlNodeWrapper unitNode(capacity.FindChild("AvailableStorageSpaceUnit"));
   if (unitNode.IsNull()) return false;
   unit = unitNode.ReadText();
+  if (written != nullptr) {
+    written->expectedRecordDurationDays = durationText;
+    written->availableStorageSpace = spaceText;
+    written->unit = unit;
+  }
   return true;
 }
 
 int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expectedCount,
                    double& expectedRecordDurationDays, uint32_t& availableStorageSpace,
-                   std::string& unit) {
+                   std::string& unit, WrittenPlan* written) {
   // A root or CameraConfigs that vanished since the counting pass counts as zero
   // configurations, so it cannot pass for a successful read of the expected number.
   CXmlNodeListWrapper configs =
       CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
   if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
+  if (written != nullptr) written->configurations.resize(expectedCount);
   for (uint32_t i = 0; i < expectedCount; ++i) {
     const CXmlNodeWrapper configNode(configs.NextItem());
-    if (!configNode.IsNull() && !ReadConfiguration(configNode, slots[i])) return kReadLeafMissing;
+    WrittenConfiguration* texts = written != nullptr ? &written->configurations[i] : nullptr;
+    if (!configNode.IsNull() && !ReadConfiguration(configNode, slots[i], texts))
+      return kReadLeafMissing;
   }
-  if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit))
+  if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit, written))
     return kReadLeafMissing;
   return kReadSucceeded;
 }
@@ -187,10 +205,10 @@ int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document) {
 
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
-                       uint32_t& availableStorageSpace, std::string& unit) {
+                       uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written) {
   if (slots == nullptr) return kReadCountMismatch;
   return ReadParsedFile(CXmlNodeWrapper(document.GetRootElement()), slots, expectedCount,
-                        expectedRecordDurationDays, availableStorageSpace, unit);
+                        expectedRecordDurationDays, availableStorageSpace, unit, written);
 }
 
 int32_t CountConfigsInFile(const std::string& utf8Path) {
@@ -211,7 +229,7 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
     return ReadConfigDocument(document, slots, expectedCount, expectedRecordDurationDays,
-                              availableStorageSpace, unit);
+                              availableStorageSpace, unit, nullptr);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/config_data.h"
+#include "calc/plan_validation.h"
 #include "config_file/xml_wrappers.h"
 
 inline constexpr int kReadSucceeded = 1;
@@ -24,8 +25,11 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
                    uint32_t& availableStorageSpace, std::string& unit, const std::string& utf8Path);
 
 // The two passes over a document parsed once, for a caller that counts and then reads the same
-// file: CountConfigsInFile and ReadConfigFile without their parse.
+// file: CountConfigsInFile and ReadConfigFile without their parse. written, when given, keeps
+// what the file held for the strict reading (PlanValueProblems): the text of every number
+// leaf and StorageCapacity value read, and why a Measurement element was left out.
 int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document);
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
-                       uint32_t& availableStorageSpace, std::string& unit);
+                       uint32_t& availableStorageSpace, std::string& unit,
+                       WrittenPlan* written = nullptr);

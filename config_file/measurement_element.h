@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "calc/bitrate_measurement.h"
+#include "calc/plan_validation.h"
 #include "config_file/xml_wrappers.h"
 
 // One line of the element: a group tag alone, or a leaf with its content ready for the file.
@@ -19,5 +22,7 @@ std::vector<MeasurementLine> MeasurementLines(const BitRateMeasurement& measurem
 // The element under a ConfigData node. Empty when it is absent or breaks any rule (a number
 // that is not one or lies outside its limits, a text too long or over lines, a folder in a file
 // name, too many recordings): an untrusted file may leave the bit-rate unexplained but cannot
-// make the plan claim figures that no recording gave.
-BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& configNode);
+// make the plan claim figures that no recording gave. leftOut, when given, receives why an
+// element was left out (the first rule broken, with the value as written), else nothing.
+BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& configNode,
+                                   std::optional<PlanValueProblem>* leftOut = nullptr);

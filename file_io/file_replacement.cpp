@@ -20,11 +20,16 @@ namespace file_io {
 namespace {
 
 // A symbolic link is followed, so that the file it names is replaced rather than the link.
+// Link by link, so that a link to a file yet to be made names that file too.
 fs::path ResolvedTarget(const fs::path& target) {
+  fs::path path = target;
   std::error_code error;
-  if (!fs::is_symlink(target, error)) return target;
-  const fs::path resolved = fs::weakly_canonical(target, error);
-  return error ? target : resolved;
+  for (int hop = 0; hop < 40 && fs::is_symlink(path, error); ++hop) {
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) return target;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path.lexically_normal();
 }
 
 // A name beside the target that no other file is likely to bear; the open with O_EXCL makes
@@ -44,10 +49,36 @@ int OpenNewFile(const fs::path& path) {
   return fd;
 }
 
+fs::path FolderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+std::string ProcessFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file without a name in the folder, which vanishes with the process however it ends; -1
+// where the system or the file system has none, or the name cannot be given later.
+int OpenUnnamedFile(const fs::path& folder) {
+#ifdef O_TMPFILE
+  int fd = -1;
+  do {
+    fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // The name is given through /proc (linkat with AT_EMPTY_PATH needs a privilege).
+  if (::access(ProcessFdPath(fd).c_str(), F_OK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+#else
+  (void)folder;
+  return -1;
+#endif
+}
+
 // The rename lives in the folder's entries; without this a power cut may undo it.
 void SyncFolderOf(const fs::path& file) {
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   // The file is in place already; a folder that cannot be flushed does not undo that.
   CurrentFileSystemCalls().Sync(fd);
@@ -57,9 +88,13 @@ void SyncFolderOf(const fs::path& file) {
 }  // namespace
 
 FileReplacement::FileReplacement(const fs::path& target, const fs::path& madeFrom)
-    : target_(ResolvedTarget(target)), madeFrom_(madeFrom) {
+    : requested_(target), target_(ResolvedTarget(target)), madeFrom_(madeFrom) {
+  if ((error_ = CheckOutputTarget(requested_, madeFrom_)) != 0) return;
   if ((error_ = CheckOutputTarget(target_, madeFrom_)) != 0) return;
   try {
+    folder_ = FolderOf(target_);
+    fd_ = OpenUnnamedFile(folder_);
+    unnamed_ = fd_ >= 0;
     // No signal between creating the file and registering it for removal.
     const BlockedEndSignals blocked;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -67,7 +102,7 @@ FileReplacement::FileReplacement(const fs::path& target, const fs::path& madeFro
       fd_ = OpenNewFile(temporary_);
       if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ >= 0) registered_.Register(temporary_.c_str());
+    if (fd_ >= 0 && !unnamed_) registered_.Register(temporary_.c_str());
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
   }
@@ -105,17 +140,56 @@ bool FileReplacement::Write(std::string_view bytes) {
   return true;
 }
 
+// The replaced file's owner and group first (a change of owner clears the set-user-ID and
+// set-group-ID bits), then its mode.
+bool FileReplacement::KeepOwnerAndMode() {
+  struct stat previous {};
+  if (::stat(target_.c_str(), &previous) != 0) return true;  // a new file
+  struct stat current {};
+  if (::fstat(fd_, &current) != 0) return Fail(errno);
+  if ((current.st_uid != previous.st_uid || current.st_gid != previous.st_gid) &&
+      ::fchown(fd_, previous.st_uid, previous.st_gid) != 0)
+    return Fail(kTargetOwnerNotKept);
+  // Asked only when it differs: a file system without modes (FAT) gives every file the same.
+  if ((current.st_mode & 07777) != (previous.st_mode & 07777) &&
+      ::fchmod(fd_, previous.st_mode & 07777) != 0)
+    return Fail(errno);
+  return true;
+}
+
+// The unnamed file gets its temporary name beside the target, for the rename.
+bool FileReplacement::NameUnnamedTemporary() {
+  if (!unnamed_) return true;
+  const BlockedEndSignals blocked;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = TemporaryPathBeside(target_);
+    if (::linkat(AT_FDCWD, ProcessFdPath(fd_).c_str(), AT_FDCWD, temporary_.c_str(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+      registered_.Register(temporary_.c_str());
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  temporary_.clear();
+  return Fail(error);
+}
+
 bool FileReplacement::Commit() {
   if (error_ != 0 || fd_ < 0 || committed_) return Fail(EBADF);
   FileSystemCalls& calls = CurrentFileSystemCalls();
   if (calls.Sync(fd_) != 0) return Fail(errno);
-  // The replaced file keeps its permissions; failing to copy them is no reason to fail.
-  struct stat previous {};
-  if (::stat(target_.c_str(), &previous) == 0) ::fchmod(fd_, previous.st_mode & 07777);
+  if (!KeepOwnerAndMode()) return false;
+  try {
+    if (!NameUnnamedTemporary()) return false;
+  } catch (const std::bad_alloc&) {
+    return Fail(ENOMEM);
+  }
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) return Fail(errno);
   // Looked at again just before: something else may have taken the target's place meanwhile.
+  if (const int refused = CheckOutputTarget(requested_, madeFrom_)) return Fail(refused);
   if (const int refused = CheckOutputTarget(target_, madeFrom_)) return Fail(refused);
   if (calls.Rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
   committed_ = true;

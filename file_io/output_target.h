@@ -2,7 +2,10 @@
 // The rule for every file the programs write (a plan, a report, an export): the target is a
 // regular file, new or replaced. A directory, device, FIFO or socket at the target is refused
 // and left as it is, also for root; and an output never replaces the file it is made from,
-// whatever path or link names that file (compared by device and inode).
+// whatever path or link names that file (compared by device and inode). A symbolic link is
+// followed only when it, every link after it and the file it names belong to the user running
+// the program (as the kernel's protected-symlinks rule has it for sticky folders), so that
+// nobody can lead a writer, root's included, to another user's file.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,6 +20,10 @@ inline constexpr int kTargetIsFifo = 0x10003;
 inline constexpr int kTargetIsSocket = 0x10004;
 inline constexpr int kTargetIsOtherFile = 0x10005;  // not a regular file of any kind above
 inline constexpr int kTargetIsSource = 0x10006;
+inline constexpr int kTargetIsLinkOfOtherUser = 0x10007;     // a link that is not the user's
+inline constexpr int kTargetIsLinkToOtherUsers = 0x10008;    // the user's link to another's file
+inline constexpr int kTargetOwnerNotKept = 0x10009;  // the replaced file's owner or group
+                                                     // cannot be given to the new one
 
 // 0 when target may be written; otherwise why not. madeFrom is the file the output is made
 // from (empty: none); the target is never that file.

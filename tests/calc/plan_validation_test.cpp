@@ -86,6 +86,36 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
        "Disks per Array for RAID 10 is 5, allowed 4 to 32, in steps of 2"},
       {"HotSpares", [](Plan& p) { p.disks.HotSpares = 17; }, "Hot Spares is 17, allowed 0 to 16"},
       {"Reserve", [](Plan& p) { p.disks.ReservePercent = 60; }, "Reserve is 60, allowed 0 to 50 %"},
+      {"DurationNotANumber", [nan](Plan& p) { p.planning.ExpectedRecordDurationDays = nan; },
+       "Expected Recording Duration is nan, allowed 0 to 100000 days"},
+      {"DurationInfinite",
+       [](Plan& p) {
+         p.planning.ExpectedRecordDurationDays = std::numeric_limits<double>::infinity();
+       },
+       "Expected Recording Duration is inf, allowed 0 to 100000 days"},
+      {"DiskSizeInfinite",
+       [](Plan& p) { p.disks.DiskSizeTB = -std::numeric_limits<double>::infinity(); },
+       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal"},
+      {"Resolution", [](Plan& p) { Lobby(p).VidResolution = "1000 x 1000"; },
+       "Lobby: Video Resolution is \"1000 x 1000\", allowed one of the 57 listed resolutions, as "
+       "\"128 x 80 (SQCIF NTSC)\""},
+      {"Encoding", [](Plan& p) { Lobby(p).VidEncoding = "h.264"; },
+       "Lobby: Encoding is \"h.264\", allowed \"H.264\" or \"H.265\""},
+      {"RecordingMode", [](Plan& p) { Lobby(p).RecordingMode = "Sometimes"; },
+       "Lobby: Recording Mode is \"Sometimes\", allowed \"Continuous\", \"No Recording\", \"Rule "
+       "Based - Scheduled\", \"Rule Based - On Alarm\" or \"Rule Based - Scheduled and On Alarm "
+       "both\""},
+      {"SaveImage", [](Plan& p) { Lobby(p).SaveAlarmImageEnabled = ""; },
+       "Lobby: Save Image on Alarm Enabled is \"\", allowed \"Yes\" or \"No\""},
+      {"MetaData", [](Plan& p) { Lobby(p).MetaDataRecordingEnabled = "1"; },
+       "Lobby: Video Analytics Meta-data Recording Enabled is \"1\", allowed \"Yes\" or \"No\""},
+      {"Motion", [](Plan& p) { Lobby(p).MotionRecordEnabled = "YES"; },
+       "Lobby: Motion History Recording Enabled is \"YES\", allowed \"Yes\" or \"No\""},
+      {"GridSize", [](Plan& p) { Lobby(p).MotionRecordGridSize = "16 x 16"; },
+       "Lobby: Motion History Recording Grid-size is \"16 x 16\", allowed \"2 X 2\", \"4 X 4\", "
+       "\"8 X 8\", \"16 X 16\", \"32 X 32\", \"64 X 64\", \"128 X 128\" or \"256 X 256\""},
+      {"Unit", [](Plan& p) { p.planning.AvailableStorageSpaceUnit = "PB"; },
+       "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,6 +124,81 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
     const auto problems = PlanValueProblems(plan);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].Text(), c.text);
+  }
+}
+
+// The texts a file held: each is checked as written and named as written, whatever the
+// reader kept of it; a text of a valid value passes.
+TEST(PlanValueProblems, ValuesAsTheFileWroteThem) {
+  struct Case {
+    const char* name;
+    std::function<void(WrittenPlan&)> write;
+    const char* text;  // nullptr: no problem
+  };
+  const auto cameras = [](const char* text) {
+    return [text](WrittenPlan& w) {
+      w.configurations.resize(1);
+      w.configurations[0].numbers.emplace_back(&ConfigData::NumberOfCamera, text);
+    };
+  };
+  const Case cases[] = {
+      {"NegativeCount", cameras("-5"), "Lobby: Number of Cameras is -5, allowed 0 to 65000"},
+      {"CountNotANumber", cameras("nan"), "Lobby: Number of Cameras is nan, allowed 0 to 65000"},
+      {"CountInfinite", cameras("inf"), "Lobby: Number of Cameras is inf, allowed 0 to 65000"},
+      {"CountWithExponent", cameras("1e2"), "Lobby: Number of Cameras is 1e2, allowed 0 to 65000"},
+      {"CountWithFraction", cameras("1.5"), "Lobby: Number of Cameras is 1.5, allowed 0 to 65000"},
+      {"CountWithWords", cameras("4 cameras"),
+       "Lobby: Number of Cameras is 4 cameras, allowed 0 to 65000"},
+      {"EmptyCount", cameras(""), "Lobby: Number of Cameras is empty, allowed 0 to 65000"},
+      {"CountWithSpaces", cameras(" 4\r\n"), nullptr},
+      {"Count", cameras("65000"), nullptr},
+      {"DaysNotANumber", [](WrittenPlan& w) { w.expectedRecordDurationDays = "nan"; },
+       "Expected Recording Duration is nan, allowed 0 to 100000 days"},
+      {"DaysOverflow", [](WrittenPlan& w) { w.expectedRecordDurationDays = "1e999"; },
+       "Expected Recording Duration is 1e999, allowed 0 to 100000 days"},
+      {"DaysWithWords", [](WrittenPlan& w) { w.expectedRecordDurationDays = "30 days"; },
+       "Expected Recording Duration is 30 days, allowed 0 to 100000 days"},
+      {"DaysWithFraction", [](WrittenPlan& w) { w.expectedRecordDurationDays = "30.25"; }, nullptr},
+      {"NegativeSpace", [](WrittenPlan& w) { w.availableStorageSpace = "-5"; },
+       "Available Storage Space is -5, allowed 0 to 2147483647 TB"},
+      {"UnknownUnit", [](WrittenPlan& w) { w.unit = "PB"; },
+       "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\""},
+      {"EmptyUnit", [](WrittenPlan& w) { w.unit = ""; },
+       "Available Storage Space Unit is \"\", allowed \"GB\" or \"TB\""},
+      {"UnitBeginning", [](WrittenPlan& w) { w.unit = "g"; }, nullptr},
+      {"DiskSizeNotANumber", [](WrittenPlan& w) { w.diskSize = "nan"; },
+       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal"},
+      {"UnknownLevel", [](WrittenPlan& w) { w.raidLevel = "RAID 9"; },
+       "RAID Level is \"RAID 9\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
+       "\"RAID 6\" or \"RAID 10\""},
+      {"LevelInOtherCase", [](WrittenPlan& w) { w.raidLevel = "raid5"; },
+       "RAID Level is \"raid5\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
+       "\"RAID 6\" or \"RAID 10\""},
+      {"NegativeDisksPerArray", [](WrittenPlan& w) { w.disksPerArray = "-8"; },
+       "Disks per Array for RAID 5 is -8, allowed 3 to 32"},
+      {"NegativeSpares", [](WrittenPlan& w) { w.hotSpares = "-1"; },
+       "Hot Spares is -1, allowed 0 to 16"},
+      {"ReserveWithWords", [](WrittenPlan& w) { w.reservePercent = "5 %"; },
+       "Reserve is 5 %, allowed 0 to 50 %"},
+      {"MeasurementLeftOut",
+       [](WrittenPlan& w) {
+         w.configurations.resize(1);
+         w.configurations[0].measurementLeftOut =
+             PlanValueProblem{{}, "Measurement Recording 1 Width", "70000", "0 to 65535"};
+       },
+       "Lobby: Measurement Recording 1 Width is 70000, allowed 0 to 65535"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WrittenPlan written;
+    c.write(written);
+    const auto problems = PlanValueProblems(LobbyPlan(), written);
+    if (c.text == nullptr) {
+      EXPECT_TRUE(problems.empty()) << problems.front().Text();
+    } else {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0].Text(), c.text);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // program's answers without a display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -213,7 +214,7 @@ TEST(Check, EachFileOkOrWhyNotAndStatusOneIfAnyFails) {
 }
 
 // A plan with values no input allows: check lists them and fails; summary and report list them
-// on standard error and still run.
+// on standard error and write nothing unless --accept-problems is given.
 TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
   ScratchDirectory folder;
   std::string text = ReadFile(SitePlan());
@@ -222,23 +223,146 @@ TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
               "<SitePlanning>\r\n<ReservePercent>60</ReservePercent>\r\n</SitePlanning>\r\n");
   const std::string plan = folder.File("odd.xml");
   WriteFile(plan, text);
-  const std::string list = plan +
-                           ": Entrance: Number of Cameras is 4294967291, allowed 0 to 65000\n" +
+  const std::string list = plan + ": Entrance: Number of Cameras is -5, allowed 0 to 65000\n" +
                            plan + ": Reserve is 60, allowed 0 to 50 %\n";
+  const std::string refusal = plan +
+                              ": holds values that give wrong figures; nothing is written "
+                              "(--accept-problems writes it all the same)\n";
 
   const ProgramResult check = Storage({"check", plan, SitePlan()});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.err, list);
   EXPECT_EQ(check.out, SitePlan() + ": ok, 3 configurations\n");
 
-  const ProgramResult summary = Storage({"summary", plan, "--format", "json"});
+  for (const char* format : {"text", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const ProgramResult refused = Storage({"summary", plan, "--format", format});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, list + refusal);
+    EXPECT_EQ(refused.out, "");
+  }
+  const ProgramResult summary = Storage({"summary", plan, "--format", "json", "--accept-problems"});
   EXPECT_EQ(summary.status, 0);
   EXPECT_EQ(summary.err, list);
   EXPECT_NE(summary.out.find("\"reservePercent\":50"), std::string::npos) << summary.out;
 
-  const ProgramResult report = Storage({"report", plan, "-o", folder.File("odd.pdf")});
+  for (const std::string& output : {folder.File("odd.pdf"), std::string("-")}) {
+    SCOPED_TRACE(output);
+    const ProgramResult refused = Storage({"report", plan, "-o", output});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, list + refusal);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("odd.pdf")));
+  }
+  const ProgramResult report =
+      Storage({"report", plan, "-o", folder.File("odd.pdf"), "--accept-problems"});
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.err, list);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("odd.pdf")));
+}
+
+// Every kind of value that gives a wrong figure, in a file: check names the configuration and
+// the value as the file held it, and summary writes nothing.
+TEST(Check, EveryValueThatGivesAWrongFigureIsNamedAsWritten) {
+  struct Case {
+    const char* name;
+    const char* element;  // the first leaf of this name gets the value
+    const char* value;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"NegativeCount", "NumberOfCamera", "-5",
+       "Entrance: Number of Cameras is -5, allowed 0 to 65000"},
+      {"NotANumber", "FrameRate", "nan", "Entrance: Frame-rate is nan, allowed 0 to 1000"},
+      {"Infinity", "VideoBitRate", "inf", "Entrance: Bit-rate is inf, allowed 0 to 65000 kbps"},
+      {"Exponent", "HoursPerDay", "2e1", "Entrance: Hours per Day is 2e1, allowed 0 to 24"},
+      {"Fraction", "AlarmsPerHours", "1.5",
+       "Entrance: Expected Number of Alarms is 1.5, allowed 0 to 65000 per hour"},
+      {"Words", "PreAlarmDuration", "30 s",
+       "Entrance: Pre-Alarm Recording Duration is 30 s, allowed 0 to 65000 seconds"},
+      {"RecordingMode", "RecordingMode", "Sometimes",
+       "Entrance: Recording Mode is \"Sometimes\", allowed \"Continuous\", \"No Recording\", "
+       "\"Rule Based - Scheduled\", \"Rule Based - On Alarm\" or \"Rule Based - Scheduled and On "
+       "Alarm both\""},
+      {"Encoding", "VidEncoding", "H.266",
+       "Entrance: Encoding is \"H.266\", allowed \"H.264\" or \"H.265\""},
+      {"Resolution", "VidResolution", "1000 x 1000 (1 MP)",
+       "Entrance: Video Resolution is \"1000 x 1000 (1 MP)\", allowed one of the 57 listed "
+       "resolutions, as \"128 x 80 (SQCIF NTSC)\""},
+      {"Switch", "SaveAlarmImageEnabled", "yes",
+       "Entrance: Save Image on Alarm Enabled is \"yes\", allowed \"Yes\" or \"No\""},
+      {"GridSize", "MotionRecordGridSize", "3 X 3",
+       "Entrance: Motion History Recording Grid-size is \"3 X 3\", allowed \"2 X 2\", \"4 X 4\", "
+       "\"8 X 8\", \"16 X 16\", \"32 X 32\", \"64 X 64\", \"128 X 128\" or \"256 X 256\""},
+      {"Unit", "AvailableStorageSpaceUnit", "PB",
+       "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\""},
+      {"NegativeSpace", "AvailableStorageSpace", "-5",
+       "Available Storage Space is -5, allowed 0 to 2147483647 TB"},
+      {"DaysNotANumber", "ExpectedRecordDurationDays", "nan",
+       "Expected Recording Duration is nan, allowed 0 to 100000 days"},
+      {"DaysOverflow", "ExpectedRecordDurationDays", "1e999",
+       "Expected Recording Duration is 1e999, allowed 0 to 100000 days"},
+  };
+  ScratchDirectory folder;
+  const std::string site = ReadFile(SitePlan());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = site;
+    // The first leaf of the name, not a group of the same name.
+    const std::string start = std::string("<") + c.element + ">";
+    size_t at = text.find(start);
+    while (at != std::string::npos && text[at + start.size()] == '\r')
+      at = text.find(start, at + 1);
+    ASSERT_NE(at, std::string::npos);
+    at += start.size();
+    text.replace(at, text.find('<', at) - at, c.value);
+    const std::string plan = folder.File(std::string(c.name) + ".xml");
+    WriteFile(plan, text);
+
+    const ProgramResult check = Storage({"check", plan});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, plan + ": " + c.problem + "\n");
+    const ProgramResult summary = Storage({"summary", plan});
+    EXPECT_EQ(summary.status, 1);
+    EXPECT_EQ(summary.out, "");
+  }
+}
+
+// The disk inputs of a file, strictly: a level that is none of the choices and counts as
+// written.
+TEST(Check, DiskInputsAreNamedAsWritten) {
+  struct Case {
+    const char* name;
+    const char* leaves;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"UnknownLevel", "<RaidLevel>RAID 9</RaidLevel>",
+       "RAID Level is \"RAID 9\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
+       "\"RAID 6\" or \"RAID 10\""},
+      {"NegativeSpares", "<HotSpares>-5</HotSpares>", "Hot Spares is -5, allowed 0 to 16"},
+      {"DiskSizeNotANumber", "<DiskSizeTB>nan</DiskSizeTB>",
+       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal"},
+      {"DiskSizeInfinite", "<DiskSizeTB>-inf</DiskSizeTB>",
+       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal"},
+      {"ReserveWithWords", "<ReservePercent>5 %</ReservePercent>",
+       "Reserve is 5 %, allowed 0 to 50 %"},
+      {"NegativeDisksPerArray", "<DisksPerArray>-8</DisksPerArray>",
+       "Disks per Array for RAID 5 is -8, allowed 3 to 32"},
+  };
+  ScratchDirectory folder;
+  const std::string site = ReadFile(SitePlan());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = site;
+    text.insert(text.find("</ostrelStorageSpaceCalculatorConfig>"),
+                std::string("<SitePlanning>\r\n") + c.leaves + "\r\n</SitePlanning>\r\n");
+    const std::string plan = folder.File(std::string(c.name) + ".xml");
+    WriteFile(plan, text);
+    const ProgramResult check = Storage({"check", plan});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, plan + ": " + c.problem + "\n");
+  }
 }
 
 TEST(Check, EveryRefusalIsTheFileAndItsReason) {
@@ -290,7 +414,21 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
       {"unknown option",
        {"summary", plan, "--bogus"},
        2,
-       "ostrel-storage: The following argument was not expected: --bogus\n"},
+       "ostrel-storage: unknown option '--bogus'\n"},
+      {"unknown short option", {"check", plan, "-x"}, 2, "ostrel-storage: unknown option '-x'\n"},
+      {"unknown option before the command",
+       {"--bogus", "check", plan},
+       2,
+       "ostrel-storage: unknown option '--bogus'\n"},
+      {"disk size with two decimals",
+       {"summary", plan, "--disk-size", "0.55"},
+       2,
+       "ostrel-storage: --disk-size: Value 0.55 not in range 0.5 to 100 TB, one decimal\n"},
+      {"RAID 1 of one disk",
+       {"summary", plan, "--raid", "raid1", "--disks-per-array", "1"},
+       2,
+       "ostrel-storage: --disks-per-array: Value 1 not allowed for RAID 1, which takes exactly 2 "
+       "disks per array\n"},
       {"missing value", {"summary", plan, "--days"}, 2, "ostrel-storage: --days: 1 required"},
       {"days out of range",
        {"summary", plan, "--days", "100001"},
@@ -315,7 +453,7 @@ TEST(ExitStatus, UsageAndFileErrorsNameWhatIsWrong) {
       {"disk too small",
        {"summary", plan, "--disk-size", "0.4"},
        2,
-       "ostrel-storage: --disk-size: Value 0.4 not in range 0.5 to 100\n"},
+       "ostrel-storage: --disk-size: Value 0.4 not in range 0.5 to 100 TB, one decimal\n"},
       {"unknown level",
        {"summary", plan, "--raid", "RAID 7"},
        2,
@@ -375,7 +513,7 @@ TEST(ExitStatus, EveryNumericOptionRefusesWhatIsNoNumberOfItsRange) {
   const Option options[] = {
       {"--days", {"summary", plan}, "0 to 100000", "100000.5"},
       {"--available", {"summary", plan}, "0 to 2147483647", "2147483648"},
-      {"--disk-size", {"summary", plan}, "0.5 to 100", "100.1"},
+      {"--disk-size", {"summary", plan}, "0.5 to 100 TB, one decimal", "100.1"},
       {"--disks-per-array", {"summary", plan}, "1 to 64", "65"},
       {"--hot-spares", {"summary", plan}, "0 to 16", "17"},
       {"--reserve", {"summary", plan}, "0 to 50", "51"},

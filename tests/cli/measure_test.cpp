@@ -1,6 +1,7 @@
 // ostrel-storage measure: figures per recording, the average over the day, exit statuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,34 @@ TEST_F(Measure, AFileThatCannotBeMeasuredFailsTheRunAndLeavesNoAverage) {
                             "measure a recording itself\n");
   EXPECT_NE(result.out.find(day_ + "\n"), std::string::npos);
   EXPECT_EQ(result.out.find("Time-weighted average"), std::string::npos);
+}
+
+// After "--" every argument is a file, also one whose name starts with "-" like an option.
+TEST_F(Measure, NamesThatLookLikeOptionsAreFilesAfterTwoDashes) {
+  ScratchDirectory folder;
+  for (const char* name : {"-h.mp4", "-x.mp4", "--days.mp4"})
+    std::filesystem::copy_file(day_, folder.File(name));
+  ProgramRun run{kStorageProgram, {"measure", "--", "-h.mp4", "-x.mp4", "--days.mp4"}, {}, {},
+                 folder.File("")};
+  const ProgramResult result = RunProgram(run);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  for (const char* name : {"-h.mp4\n", "-x.mp4\n", "--days.mp4\n"})
+    EXPECT_NE(result.out.find(name), std::string::npos) << name << result.out;
+  EXPECT_NE(result.out.find("Time-weighted average of 3 recordings"), std::string::npos);
+
+  // Without "--" they are no options the command knows (-h.mp4 is not the help), and the
+  // message says where such a file goes.
+  for (const char* name : {"-h.mp4", "-x.mp4", "-q.mp4", "--days.mp4"}) {
+    SCOPED_TRACE(name);
+    run.arguments = {"measure", name};
+    const ProgramResult option = RunProgram(run);
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err, std::string("ostrel-storage: unknown option '") + name +
+                              "' (a file whose name starts with '-' goes after '--': measure -- " +
+                              name + ")\nRun 'ostrel-storage --help' for usage.\n");
+    EXPECT_EQ(option.out, "");
+  }
 }
 
 struct UsageCase {

@@ -111,4 +111,48 @@ TEST(OutputTargets, StandardOutputThatIsThePlanIsRefused) {
   EXPECT_EQ(ReadBytes(plan), SitePlanBytes());
 }
 
+// Output that did not arrive is a failure of every command that writes to standard output:
+// exit status 1 and the reason, said once; SIGPIPE ignored or not.
+TEST(OutputTargets, OutputThatDidNotArriveFailsWithItsReasonOnce) {
+  struct Place {
+    const char* name;
+    StandardOutput output;
+    bool ignorePipeSignal;
+    const char* reason;
+  };
+  const Place places[] = {
+      {"BrokenPipe", StandardOutput::BrokenPipe, false, "Broken pipe"},
+      {"BrokenPipeWithTheSignalIgnored", StandardOutput::BrokenPipe, true, "Broken pipe"},
+      {"FullDisk", StandardOutput::Full, false, "No space left on device"},
+      {"Closed", StandardOutput::Closed, false, "Bad file descriptor"},
+  };
+  const std::string plan = SitePlan();
+  const std::vector<std::vector<std::string>> commands = {
+      {"summary", plan},
+      {"summary", plan, "--format", "csv"},
+      {"summary", plan, "--format", "json"},
+      {"estimate", "--resolution", "1920x1080"},
+      {"estimate", "--list-resolutions"},
+      {"check", plan},
+      {"report", plan, "-o", "-"},
+  };
+  for (const Place& place : places) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(std::string(place.name) + ": " + command[0] + " " + command.back());
+      const ScratchFolder folder;
+      ProgramRun run{kStorageProgram, command, {{"TMPDIR", folder.Path().string()}}, {}, {}};
+      run.standardOutput = place.output;
+      run.ignorePipeSignal = place.ignorePipeSignal;
+      const ProgramResult result = RunProgram(run);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, std::string("standard output: ") + place.reason + "\n");
+      EXPECT_EQ(folder.EntryCount(), 0u);
+    }
+  }
+  // Nothing to write, nothing lost: a quiet check of a good plan.
+  ProgramRun quiet{kStorageProgram, {"check", "--quiet", plan}, {}, {}, {}};
+  quiet.standardOutput = StandardOutput::Closed;
+  EXPECT_EQ(RunProgram(quiet).status, 0);
+}
+
 }  // namespace

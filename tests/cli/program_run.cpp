@@ -68,6 +68,27 @@ ProgramResult RunProgram(const ProgramRun& run) {
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
       _exit(126);
+    std::signal(SIGPIPE, run.ignorePipeSignal ? SIG_IGN : SIG_DFL);
+    switch (run.standardOutput) {
+      case StandardOutput::Captured:
+        break;
+      case StandardOutput::BrokenPipe: {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) _exit(126);
+        close(ends[0]);
+        close(ends[1]);
+        break;
+      }
+      case StandardOutput::Full: {
+        const int full = open("/dev/full", O_WRONLY);
+        if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(126);
+        close(full);
+        break;
+      }
+      case StandardOutput::Closed:
+        close(STDOUT_FILENO);
+        break;
+    }
     if (!run.workingDirectory.empty() && chdir(run.workingDirectory.c_str()) != 0) _exit(126);
     if (run.fileSizeLimit) {
       // A write past the limit then fails with EFBIG instead of killing the program.

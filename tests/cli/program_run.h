@@ -6,12 +6,23 @@
 #include <string>
 #include <vector>
 
+// Where the program's standard output goes: a file the result holds, or a place where output
+// does not arrive.
+enum class StandardOutput {
+  Captured,
+  BrokenPipe,  // a pipe whose reader has gone before the program starts
+  Full,        // /dev/full: every write fails with ENOSPC
+  Closed,      // no descriptor 1 at all
+};
+
 struct ProgramRun {
   std::string program;
   std::vector<std::string> arguments;
   std::map<std::string, std::optional<std::string>> environment;  // nullopt removes a variable
   std::optional<uint64_t> fileSizeLimit;  // bytes a file may grow to; larger writes fail
   std::string workingDirectory;           // empty: the test's
+  StandardOutput standardOutput = StandardOutput::Captured;
+  bool ignorePipeSignal = false;  // started with SIGPIPE ignored, as some shells and services do
 };
 
 struct ProgramResult {

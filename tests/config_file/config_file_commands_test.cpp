@@ -283,7 +283,8 @@ TEST(LoadConfiguration, LargeAndDeepFilesLoad) {
 }
 
 // Reading keeps the file's rules (a negative count wraps to 32 bits, disk inputs are brought
-// into range); the values outside the inputs' ranges are listed as the file held them.
+// into range); the values outside the inputs' ranges are listed as the file wrote them ("-5",
+// not the 4294967291 the count holds).
 TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
   std::string file = WithLeaf(FileOf({Named("North"), Named("South")}), "NumberOfCamera", "-5", 1);
   file = WithLeaf(file, "ExpectedRecordDurationDays", "-2");
@@ -298,7 +299,7 @@ TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
   std::vector<std::string> texts;
   for (const PlanValueProblem& problem : read.Problems()) texts.push_back(problem.Text());
   EXPECT_EQ(texts,
-            (std::vector<std::string>{"South: Number of Cameras is 4294967291, allowed 0 to 65000",
+            (std::vector<std::string>{"South: Number of Cameras is -5, allowed 0 to 65000",
                                       "Expected Recording Duration is -2, allowed 0 to 100000 days",
                                       "Disk Size is 150, allowed 0.5 to 100 TB, one decimal"}));
 

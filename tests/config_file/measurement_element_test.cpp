@@ -109,34 +109,61 @@ TEST(MeasurementElement, FileNamesAreWrittenOnOneLine) {
 struct Tampered {
   const char* name;
   std::string (*edit)(const std::string& file);
+  std::string problem;  // as check names it, after "Gate: Measurement "
+  std::string rule;     // after "allowed "
 };
 
-// Each row breaks one rule; the configuration loads without its measurement.
+const std::string kNumber = "a number from 0 to ";
+const std::string kWhole = "a whole number from 0 to ";
+const std::string kFileName = "a file name without a folder, one line of at most 255 bytes";
+
+// Each row breaks one rule; the configuration loads without its measurement, and the
+// plan's problems say where, with the value as written.
 const Tampered kTampered[] = {
     {"FolderInFileName",
-     [](const std::string& f) { return WithLeaf(f, "FileName", "/home/user/day.mp4"); }},
+     [](const std::string& f) { return WithLeaf(f, "FileName", "/home/user/day.mp4"); },
+     "Recording 1 FileName is \"/home/user/day.mp4\"", kFileName},
     {"LineBreakInFileName",
-     [](const std::string& f) { return WithLeaf(f, "FileName", "day&#10;.mp4"); }},
-    {"EmptyFileName", [](const std::string& f) { return WithLeaf(f, "FileName", ""); }},
+     [](const std::string& f) { return WithLeaf(f, "FileName", "day&#10;.mp4"); },
+     "Recording 1 FileName is \"day\\x0A.mp4\"", kFileName},
+    {"EmptyFileName", [](const std::string& f) { return WithLeaf(f, "FileName", ""); },
+     "Recording 1 FileName is \"\"", kFileName},
     {"LongFileName",
-     [](const std::string& f) { return WithLeaf(f, "FileName", std::string(300, 'a')); }},
-    {"BadDate", [](const std::string& f) { return WithLeaf(f, "Date", "14.12.2026"); }},
-    {"HoursAboveADay", [](const std::string& f) { return WithLeaf(f, "Hours", "25"); }},
-    {"HoursAddUpBeyondADay", [](const std::string& f) { return WithLeaf(f, "Hours", "20"); }},
-    {"NegativeBitRate", [](const std::string& f) { return WithLeaf(f, "AverageKbps", "-1", 1); }},
-    {"HugeBitRate", [](const std::string& f) { return WithLeaf(f, "PeakKbps", "1e12"); }},
-    {"NotANumber", [](const std::string& f) { return WithLeaf(f, "AverageKbps", "nan"); }},
-    {"Overflow", [](const std::string& f) { return WithLeaf(f, "DurationSeconds", "1e999"); }},
-    {"Words", [](const std::string& f) { return WithLeaf(f, "FrameRate", "25 fps", 1); }},
-    {"FractionOfAFrame", [](const std::string& f) { return WithLeaf(f, "Frames", "1.5"); }},
-    {"HugeWidth", [](const std::string& f) { return WithLeaf(f, "Width", "70000"); }},
-    {"MissingLeaf", [](const std::string& f) { return WithoutLeaf(f, "Codec"); }},
-    {"MissingAverage", [](const std::string& f) { return WithoutLeaf(f, "AverageKbps"); }},
+     [](const std::string& f) { return WithLeaf(f, "FileName", std::string(300, 'a')); },
+     "Recording 1 FileName is \"" + std::string(300, 'a') + "\"", kFileName},
+    {"BadDate", [](const std::string& f) { return WithLeaf(f, "Date", "14.12.2026"); },
+     "Recording 1 Date is \"14.12.2026\"", "a date as YYYY-MM-DD, or nothing"},
+    {"HoursAboveADay", [](const std::string& f) { return WithLeaf(f, "Hours", "25"); },
+     "Recording 1 Hours is 25", kNumber + "24"},
+    {"HoursAddUpBeyondADay", [](const std::string& f) { return WithLeaf(f, "Hours", "20"); },
+     "Hours is 32 in all", "more than 0 and at most 24 in all"},
+    {"NegativeBitRate", [](const std::string& f) { return WithLeaf(f, "AverageKbps", "-1", 1); },
+     "Recording 1 AverageKbps is -1", kNumber + "10000000"},
+    {"HugeBitRate", [](const std::string& f) { return WithLeaf(f, "PeakKbps", "1e12"); },
+     "PeakKbps is 1e12", kNumber + "10000000"},
+    {"NotANumber", [](const std::string& f) { return WithLeaf(f, "AverageKbps", "nan"); },
+     "AverageKbps is nan", kNumber + "10000000"},
+    {"Overflow", [](const std::string& f) { return WithLeaf(f, "DurationSeconds", "1e999"); },
+     "Recording 1 DurationSeconds is 1e999", kNumber + "315360000"},
+    {"Words", [](const std::string& f) { return WithLeaf(f, "FrameRate", "25 fps", 1); },
+     "Recording 1 FrameRate is 25 fps", kNumber + "1000"},
+    {"FractionOfAFrame", [](const std::string& f) { return WithLeaf(f, "Frames", "1.5"); },
+     "Recording 1 Frames is 1.5", kWhole + "315360000000"},
+    {"HugeWidth", [](const std::string& f) { return WithLeaf(f, "Width", "70000"); },
+     "Recording 1 Width is 70000", kWhole + "65535"},
+    {"KeyframesBeyondTheFrames",
+     [](const std::string& f) { return WithLeaf(f, "KeyframeInterval", "15001"); },
+     "Recording 1 KeyframeInterval is 15001", kNumber + "15000"},
+    {"MissingLeaf", [](const std::string& f) { return WithoutLeaf(f, "Codec"); },
+     "Recording 1 Codec is missing", "a value"},
+    {"MissingAverage", [](const std::string& f) { return WithoutLeaf(f, "AverageKbps"); },
+     "AverageKbps is missing", "a value"},
     {"NoRecording",
      [](const std::string& f) {
        std::string text = WithoutGroup(f, "Recording");
        return WithoutGroup(text, "Recording");
-     }},
+     },
+     "Recording is 0 recordings", "1 to 64 recordings"},
     {"TooManyRecordings",
      [](const std::string& f) {
        const size_t start = f.find("<Recording>");
@@ -144,7 +171,8 @@ const Tampered kTampered[] = {
        std::string many;
        for (int i = 0; i < 65; ++i) many += f.substr(start, end - start);
        return std::string(f).replace(start, end - start, many);
-     }},
+     },
+     "Recording is 66 recordings", "1 to 64 recordings"},
 };
 
 class TamperedMeasurement : public testing::TestWithParam<Tampered> {};
@@ -156,6 +184,22 @@ TEST_P(TamperedMeasurement, IsLeftOutAndTheRestLoads) {
   EXPECT_TRUE(loaded.Measurement.IsEmpty());
   EXPECT_EQ(loaded.ConfigName, "Gate");
   EXPECT_EQ(loaded.VideoBitRate, 4048u);
+}
+
+TEST_P(TamperedMeasurement, IsNamedWithTheValueAsWritten) {
+  const ScratchFolder folder;
+  const PlanReadResult read =
+      LoadConfiguration(folder.Write("plan.xml", GetParam().edit(FileOf({Measured()}))), Plan{});
+  ASSERT_TRUE(read.Succeeded());
+  ASSERT_EQ(read.Problems().size(), 1u);
+  EXPECT_EQ(read.Problems()[0].Text(), "Gate: Measurement " + GetParam().problem + ", allowed " +
+                                           GetParam().rule + " (the measurement is left out)");
+}
+
+TEST(MeasurementElement, AnElementThatKeepsTheRulesIsNoProblem) {
+  const ScratchFolder folder;
+  EXPECT_TRUE(
+      LoadConfiguration(folder.Write("plan.xml", FileOf({Measured()})), Plan{}).Problems().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, TamperedMeasurement, testing::ValuesIn(kTampered),

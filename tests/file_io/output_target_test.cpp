@@ -18,6 +18,8 @@
 #include "tests/config_file/scratch_folder.h"
 #include "tests/file_io/output_targets.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // With and without a file it is made from: only a regular file is written, and never the file
@@ -47,14 +49,57 @@ TEST(OutputTarget, OnlyARegularFileThatIsNotTheSourceIsReplaced) {
   }
 }
 
+// The user's own links are followed, to an existing file or to a new one, through more
+// links of the user's too.
+TEST(OutputTarget, TheUsersOwnLinksAreFollowed) {
+  struct Case {
+    const char* name;
+    std::string (*make)(const ScratchFolder&);
+    const char* written;  // the file that receives the new content
+  };
+  const Case cases[] = {
+      {"LinkToANewFile",
+       [](const ScratchFolder& f) {
+         fs::create_symlink(f.File("new.out"), f.File("link.out"));
+         return f.File("link.out");
+       },
+       "new.out"},
+      {"RelativeLink",
+       [](const ScratchFolder& f) {
+         f.Write("old.out", "old");
+         fs::create_symlink("old.out", f.File("link.out"));
+         return f.File("link.out");
+       },
+       "old.out"},
+      {"LinkToALink",
+       [](const ScratchFolder& f) {
+         fs::create_symlink(f.Write("old.out", "old"), f.File("middle.out"));
+         fs::create_symlink(f.File("middle.out"), f.File("link.out"));
+         return f.File("link.out");
+       },
+       "old.out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchFolder folder;
+    const std::string path = c.make(folder);
+    EXPECT_EQ(file_io::CheckOutputTarget(path), 0);
+    EXPECT_EQ(file_io::ReplaceFileWith(path, "new"), 0);
+    EXPECT_EQ(ReadBytes(folder.File(c.written)), "new");
+    EXPECT_TRUE(fs::is_symlink(path));
+  }
+}
+
 TEST(OutputTarget, EveryRefusalHasItsOwnWords) {
   std::set<std::string> texts;
-  for (const int error : {file_io::kTargetIsDirectory, file_io::kTargetIsDevice,
-                          file_io::kTargetIsFifo, file_io::kTargetIsSocket,
-                          file_io::kTargetIsOtherFile, file_io::kTargetIsSource, ENOSPC}) {
+  for (const int error :
+       {file_io::kTargetIsDirectory, file_io::kTargetIsDevice, file_io::kTargetIsFifo,
+        file_io::kTargetIsSocket, file_io::kTargetIsOtherFile, file_io::kTargetIsSource,
+        file_io::kTargetIsLinkOfOtherUser, file_io::kTargetIsLinkToOtherUsers,
+        file_io::kTargetOwnerNotKept, ENOSPC}) {
     texts.insert(file_io::ErrorText(error));
   }
-  EXPECT_EQ(texts.size(), 7u);
+  EXPECT_EQ(texts.size(), 10u);
   EXPECT_EQ(file_io::ErrorText(ENOSPC), "No space left on device");
   EXPECT_EQ(file_io::ErrorText(file_io::kTargetIsFifo), "Is a FIFO, not a regular file");
 }

@@ -41,55 +41,94 @@ std::string Device(const ScratchFolder& folder) {
 
 const std::vector<OutputTarget>& OutputTargets() {
   using file_io::kTargetIsSource;
-  static const std::vector<OutputTarget> targets = {
-      {"NewFile", [](const ScratchFolder& f) { return f.File("new.out"); }, 0, false},
-      {"RegularFile", [](const ScratchFolder& f) { return f.Write("old.out", "old"); }, 0, false},
-      {"LinkToRegularFile",
-       [](const ScratchFolder& f) {
-         fs::create_symlink(f.Write("old.out", "old"), f.File("link.out"));
-         return f.File("link.out");
-       },
-       0, false},
-      {"Directory",
-       [](const ScratchFolder& f) {
-         fs::create_directory(f.File("folder"));
-         return f.File("folder");
-       },
-       file_io::kTargetIsDirectory, false},
-      {"Fifo",
-       [](const ScratchFolder& f) {
-         ::mkfifo(f.File("fifo").c_str(), 0666);
-         return f.File("fifo");
-       },
-       file_io::kTargetIsFifo, false},
-      {"Socket", Socket, file_io::kTargetIsSocket, false},
-      {"Device", Device, file_io::kTargetIsDevice, false},
-      {"LinkToDevice",
-       [](const ScratchFolder& f) {
-         fs::create_symlink(Device(f), f.File("device-link"));
-         return f.File("device-link");
-       },
-       file_io::kTargetIsDevice, false},
-      {"ThePlan", Plan, kTargetIsSource, true},
-      {"ThePlanByASecondPath",
-       [](const ScratchFolder& f) {
-         fs::create_directory(f.File("sub"));
-         return f.File("sub/../plan.xml");
-       },
-       kTargetIsSource, true},
-      {"ThePlanThroughASymbolicLink",
-       [](const ScratchFolder& f) {
-         fs::create_symlink(f.File(kPlanName), f.File("plan-link.xml"));
-         return f.File("plan-link.xml");
-       },
-       kTargetIsSource, true},
-      {"ThePlanThroughAHardLink",
-       [](const ScratchFolder& f) {
-         fs::create_hard_link(f.File(kPlanName), f.File("plan-hard.xml"));
-         return f.File("plan-hard.xml");
-       },
-       kTargetIsSource, true},
-  };
+  static const std::vector<OutputTarget> targets = [] {
+    std::vector<OutputTarget> all = {
+        {"NewFile", [](const ScratchFolder& f) { return f.File("new.out"); }, 0, false},
+        {"RegularFile", [](const ScratchFolder& f) { return f.Write("old.out", "old"); }, 0, false},
+        {"LinkToRegularFile",
+         [](const ScratchFolder& f) {
+           fs::create_symlink(f.Write("old.out", "old"), f.File("link.out"));
+           return f.File("link.out");
+         },
+         0, false},
+        {"Directory",
+         [](const ScratchFolder& f) {
+           fs::create_directory(f.File("folder"));
+           return f.File("folder");
+         },
+         file_io::kTargetIsDirectory, false},
+        {"Fifo",
+         [](const ScratchFolder& f) {
+           ::mkfifo(f.File("fifo").c_str(), 0666);
+           return f.File("fifo");
+         },
+         file_io::kTargetIsFifo, false},
+        {"Socket", Socket, file_io::kTargetIsSocket, false},
+        {"Device", Device, file_io::kTargetIsDevice, false},
+        {"LinkToDevice",
+         [](const ScratchFolder& f) {
+           fs::create_symlink(Device(f), f.File("device-link"));
+           return f.File("device-link");
+         },
+         file_io::kTargetIsDevice, false},
+        {"ThePlan", Plan, kTargetIsSource, true},
+        {"ThePlanByASecondPath",
+         [](const ScratchFolder& f) {
+           fs::create_directory(f.File("sub"));
+           return f.File("sub/../plan.xml");
+         },
+         kTargetIsSource, true},
+        {"ThePlanThroughASymbolicLink",
+         [](const ScratchFolder& f) {
+           fs::create_symlink(f.File(kPlanName), f.File("plan-link.xml"));
+           return f.File("plan-link.xml");
+         },
+         kTargetIsSource, true},
+        {"ThePlanThroughAHardLink",
+         [](const ScratchFolder& f) {
+           fs::create_hard_link(f.File(kPlanName), f.File("plan-hard.xml"));
+           return f.File("plan-hard.xml");
+         },
+         kTargetIsSource, true},
+    };
+    if (::geteuid() != 0) return all;
+    // A symbolic link is followed only when it and what it names are the user's.
+    const auto otherUsers = [](const std::string& path) {
+      ::lchown(path.c_str(), kOtherUser, kOtherGroup);
+      return path;
+    };
+    all.push_back(
+        {"RegularFileOfAnotherUser",
+         [otherUsers](const ScratchFolder& f) { return otherUsers(f.Write("old.out", "old")); }, 0,
+         false});
+    all.push_back({"LinkOfAnotherUser",
+                   [otherUsers](const ScratchFolder& f) {
+                     fs::create_symlink(f.Write("old.out", "old"), f.File("link.out"));
+                     return otherUsers(f.File("link.out"));
+                   },
+                   file_io::kTargetIsLinkOfOtherUser, false});
+    all.push_back({"LinkToAFileOfAnotherUser",
+                   [otherUsers](const ScratchFolder& f) {
+                     fs::create_symlink(otherUsers(f.Write("old.out", "old")), f.File("link.out"));
+                     return f.File("link.out");
+                   },
+                   file_io::kTargetIsLinkToOtherUsers, false});
+    all.push_back({"LinkThroughALinkOfAnotherUser",
+                   [otherUsers](const ScratchFolder& f) {
+                     fs::create_symlink(f.Write("old.out", "old"), f.File("middle.out"));
+                     otherUsers(f.File("middle.out"));
+                     fs::create_symlink(f.File("middle.out"), f.File("link.out"));
+                     return f.File("link.out");
+                   },
+                   file_io::kTargetIsLinkOfOtherUser, false});
+    all.push_back({"DanglingLinkOfAnotherUser",
+                   [otherUsers](const ScratchFolder& f) {
+                     fs::create_symlink(f.File("nowhere.out"), f.File("link.out"));
+                     return otherUsers(f.File("link.out"));
+                   },
+                   file_io::kTargetIsLinkOfOtherUser, false});
+    return all;
+  }();
   return targets;
 }
 

@@ -19,6 +19,10 @@ struct OutputTarget {
 };
 
 inline constexpr const char* kPlanName = "plan.xml";
+// Another user than the one running the tests, for the links and files of someone else (the
+// rows that need one are in the table only when the tests run as root, who can make them).
+inline constexpr unsigned kOtherUser = 65534;  // nobody
+inline constexpr unsigned kOtherGroup = 65534;  // nogroup
 inline constexpr const char* kPlanBytes = "<plan/>";
 
 const std::vector<OutputTarget>& OutputTargets();
