@@ -46,7 +46,9 @@ TEST(FloatChars, CLibraryReadingEqualsTheStandardLibrarys) {
     const auto read = CDoubleFromChars(text.data(), text.data() + text.size(), c);
     EXPECT_EQ(expected.ec, read.ec) << '"' << text << '"';
     EXPECT_EQ(expected.ptr - text.data(), read.end - text.data()) << '"' << text << '"';
-    if (expected.ec == std::errc() && !std::isnan(standard)) EXPECT_EQ(standard, c) << text;
+    if (expected.ec == std::errc() && !std::isnan(standard)) {
+      EXPECT_EQ(standard, c) << text;
+    }
   }
 }
 

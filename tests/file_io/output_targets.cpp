@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "file_io/output_target.h"
 
@@ -94,7 +95,9 @@ const std::vector<OutputTarget>& OutputTargets() {
     if (::geteuid() != 0) return all;
     // A symbolic link is followed only when it and what it names are the user's.
     const auto otherUsers = [](const std::string& path) {
-      ::lchown(path.c_str(), kOtherUser, kOtherGroup);
+      // A target left the user's own would let the case pass without its refusal.
+      if (::lchown(path.c_str(), kOtherUser, kOtherGroup) != 0)
+        throw std::runtime_error("cannot give " + path + " to another user");
       return path;
     };
     all.push_back(
