@@ -40,7 +40,8 @@ TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
   EXPECT_EQ(desktop_.Calls()[1].title, ProgramTitle());
   EXPECT_EQ(desktop_.Calls()[1].text,
             QStringLiteral("The plan holds values outside the ranges of their inputs:\n"
-                           "Lobby: Number of Cameras is 4294967291, allowed 0 to 65000\n"
+                           // named as the file writes it
+                           "Lobby: Number of Cameras is -5, allowed 0 to 65000\n"
                            "Lobby: Hours per Day is 25, allowed 0 to 24\n"
                            "Reserve is 60, allowed 0 to 50 %"));
   ASSERT_EQ(RowCount(), 1);
