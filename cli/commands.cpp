@@ -38,13 +38,6 @@ bool ProblemsAccepted(Console& console, const std::string& path, const PlanReadR
   return false;
 }
 
-std::tm LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
 // Said before the report is written, which it is all the same.
 void WarnOfNamesNotShown(Console& console, const std::string& output,
                          const StorageReportContent& content) {

@@ -22,3 +22,10 @@ StorageReportContent ReportContentOf(const Plan& plan, const std::string& versio
   content.ChartBars = StorageChartBars(configs, kReportChartBars);
   return content;
 }
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}

@@ -12,3 +12,6 @@
 // must outlive it. The paper is the caller's to choose.
 StorageReportContent ReportContentOf(const Plan& plan, const std::string& versionText,
                                      const std::tm& localTime);
+
+// The local time now, for the report's time stamp and its proposed file name.
+std::tm LocalTimeNow();

@@ -1,6 +1,5 @@
 #include "ui/plan_document.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <ctime>
@@ -25,21 +24,6 @@ std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 const QString kSaveTitle = QStringLiteral("Select path to save configurations file");
 const QString kUntitledName = QStringLiteral("ConfigData.xml");
-
-std::tm LocalTimeNow() {
-  const QDateTime now = QDateTime::currentDateTime();
-  std::tm time{};
-  time.tm_year = now.date().year() - 1900;
-  time.tm_mon = now.date().month() - 1;
-  time.tm_mday = now.date().day();
-  time.tm_hour = now.time().hour();
-  time.tm_min = now.time().minute();
-  time.tm_sec = now.time().second();
-  time.tm_wday = now.date().dayOfWeek() % 7;
-  time.tm_yday = now.date().dayOfYear() - 1;
-  time.tm_isdst = -1;
-  return time;
-}
 
 }  // namespace
 

@@ -1,27 +1,16 @@
 #include "web/bindings/planner.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
+#include <utility>
 
-#include "calc/config_list.h"
 #include "calc/config_list_export.h"
 #include "calc/copy_name.h"
-#include "calc/editor_rules.h"
 #include "calc/input_ranges.h"
-#include "calc/input_tips.h"
 #include "calc/plan_validation.h"
 #include "calc/site_planning.h"
-#include "calc/storage_chart_bars.h"
-#include "calc/text_format.h"
-#include "calc/vocabularies.h"
 #include "config_file/config_file_commands.h"
 #include "config_file/config_file_writer.h"
 #include "ostrel_version.h"
@@ -29,205 +18,49 @@
 #include "report/report_font.h"
 #include "report/storage_report.h"
 #include "web/bindings/config_json.h"
+#include "web/bindings/input_json.h"
+#include "web/bindings/json_text.h"
+#include "web/bindings/scratch_folder.h"
+#include "web/bindings/view_json.h"
+
+using page_json::Done;
+using page_json::Dumped;
+using page_json::json;
+using page_json::NumberOf;
+using page_json::ParsedObject;
+using page_json::Refused;
+using page_json::TextOf;
 
 namespace {
 
-using nlohmann::json;
-
 constexpr std::string_view kProgramTitle = "OstrelStorageSpaceCalculator";
-// As many bars as the desktop's chart draws.
-constexpr size_t kChartBars = 20;
-
-std::string Dumped(const json& value) {
-  // A name from a file that is not UTF-8 gets U+FFFD rather than failing the view.
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-json Refused(std::string_view title, std::string_view message) {
-  return {{"ok", false}, {"title", title}, {"message", message}};
-}
-
-json Done() { return {{"ok", true}}; }
-
-std::string Gigabytes(double gigabytes) { return FormatFixed(gigabytes, 3) + " GB"; }
-
-// The list columns that show a value outside its input's range.
-json OutOfRangeColumns(const ConfigData& c) {
-  json columns = json::array();
-  const auto outside = [&c](std::initializer_list<NumericInput> inputs) {
-    for (const NumericInput input : inputs) {
-      const NumericInputLimit& limit = LimitOf(input);
-      if (c.*limit.field > limit.largest) return true;
-    }
-    return false;
-  };
-  using I = NumericInput;
-  if (outside({I::NumberOfCamera})) columns.push_back(3);
-  if (outside({I::FrameRate})) columns.push_back(5);
-  if (outside({I::VideoBitRate})) columns.push_back(7);
-  if (outside({I::HoursPerDay, I::PreAlarmDuration, I::PostAlarmDuration})) columns.push_back(8);
-  if (outside({I::AlarmsPerHours, I::SaveImageForPercentAlarms})) columns.push_back(9);
-  if (outside({I::MetaDataRecordFrameRate, I::ObjExistancePercent, I::AvgNumOfObjects}))
-    columns.push_back(10);
-  if (outside({I::MotionRecordFrameRate})) columns.push_back(11);
-  return columns;
-}
-
-json RowsJson(const CameraConfigs& configs) {
-  json rows = json::array();
-  uint32_t row = 0;
-  configs.ForEachInUse([&](uint32_t, const ConfigData& c) {
-    json cells = json::array();
-    for (std::string& cell : ConfigListRow(row++, c)) cells.push_back(OnOneLine(std::move(cell)));
-    rows.push_back({{"cells", std::move(cells)}, {"outOfRange", OutOfRangeColumns(c)}});
-  });
-  return rows;
-}
-
-json ChartJson(const CameraConfigs& configs) {
-  json bars = json::array();
-  for (const StorageChartBar& bar : StorageChartBars(configs, kChartBars)) {
-    const StorageBreakdown& parts = bar.StoragePerDay;
-    bars.push_back({{"label", OnOneLine(bar.Label)},
-                    {"videoTB", parts.VideoGB / 1024},
-                    {"alarmTB", parts.AlarmGB / 1024},
-                    {"metaDataTB", parts.MetaDataGB / 1024},
-                    {"motionTB", parts.MotionHistoryGB / 1024},
-                    {"totalTB", bar.StoragePerDayTB},
-                    {"totalText", FormatStorageTB(bar.StoragePerDayTB)}});
-  }
-  return {{"bars", std::move(bars)}};
-}
-
-json BreakdownJson(const StorageBreakdown& parts) {
-  json list = json::array();
-  for (const auto& [part, gigabytes] :
-       {std::pair{"Video", parts.VideoGB}, std::pair{"Alarm Images", parts.AlarmGB},
-        std::pair{"Metadata", parts.MetaDataGB},
-        std::pair{"Motion History", parts.MotionHistoryGB}}) {
-    list.push_back({{"part", part}, {"text", Gigabytes(gigabytes)}, {"gb", gigabytes}});
-  }
-  return list;
-}
-
-json ProjectJson(const ProjectDetails& project) {
-  return {{"name", project.Name},
-          {"customer", project.Customer},
-          {"preparedBy", project.PreparedBy},
-          {"notes", project.Notes}};
-}
-
-std::string TextOf(const json& object, const char* key, const std::string& otherwise) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : otherwise;
-}
-
-template <class Number>
-Number NumberOf(const json& object, const char* key, Number otherwise) {
-  const auto found = object.find(key);
-  if (found == object.end() || !found->is_number()) return otherwise;
-  return found->get<Number>();
-}
-
-json ParsedObject(const std::string& text) {
-  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  return parsed.is_object() ? parsed : json::object();
-}
-
-// A private folder for the files the module reads and writes on the page's behalf.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "planner-XXXXXX").string();
-    if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  bool Made() const { return !path_.empty(); }
-  // The file's own name, so that a message that names the file names the user's.
-  std::string PathOf(const std::string& fileName) const {
-    std::string name = std::filesystem::path(fileName).filename().string();
-    if (name.empty() || name == "." || name == "..") name = "plan.xml";
-    return (std::filesystem::path(path_) / name).string();
-  }
-
- private:
-  std::string path_;
-};
-
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::tm LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
 
 }  // namespace
 
 Planner::Planner() = default;
 
 std::string Planner::View() const {
-  const Plan& plan = Current();
-  const StorageCapacity capacity = CapacityPlanningOf(plan);
-  const SiteFigures site = ComputeSiteFigures(plan.configs, capacity, plan.disks);
-  json columns = json::array();
-  for (const ConfigListColumn& column : kConfigListColumns) columns.push_back(column.heading);
-  const SiteTotals& totals = site.Totals;
-  json view = {
-      {"columns", std::move(columns)},
-      {"rows", RowsJson(plan.configs)},
-      {"totals",
-       {{"cameras", CameraCountText(totals.Cameras)},
-        {"networkLoadText", NetworkLoadText(totals.NetworkLoadMbps)},
-        {"networkPeakText", totals.MeasuredPeak ? NetworkLoadText(totals.NetworkPeakLoadMbps) : ""},
-        {"averageWriteRateText", WriteRateText(totals.AverageWriteRateMBps)},
-        {"storagePerDayText", capacity.StoragePerDayText}}},
-      {"breakdown", BreakdownJson(totals.StoragePerDay)},
-      {"planning",
-       {{"expectedRecordDurationDays", plan.planning.ExpectedRecordDurationDays},
-        {"expectedText", FormatGeneral(plan.planning.ExpectedRecordDurationDays, 15)},
-        {"availableStorageSpace", plan.planning.AvailableStorageSpace},
-        {"unit", plan.planning.AvailableStorageSpaceUnit},
-        {"storagePerDayText", capacity.StoragePerDayText},
-        {"storageRequiredText", capacity.StorageRequiredText},
-        {"maxRecordingDurationText", capacity.MaxRecordingDurationText}}},
-      {"disks",
-       {{"diskSizeTB", plan.disks.DiskSizeTB},
-        {"raidLevel", RaidLevelText(plan.disks.Level)},
-        {"disksPerArray", plan.disks.DisksPerArray},
-        {"hotSpares", plan.disks.HotSpares},
-        {"reservePercent", plan.disks.ReservePercent},
-        // A level that allows one count only (RAID 1) leaves nothing to type.
-        {"disksPerArrayFixed", DisksPerArrayRangeOf(plan.disks.Level).Minimum ==
-                                   DisksPerArrayRangeOf(plan.disks.Level).Maximum},
-        {"planText", DiskPlanText(site.Disks)}}},
-      {"chart", ChartJson(plan.configs)},
-      {"project", ProjectJson(plan.project)},
-      {"paper", paper_},
-      {"fileName", fileName_},
-      {"modified", history_.Modified()},
-      {"canUndo", history_.CanUndo()},
-      {"canRedo", history_.CanRedo()},
-  };
+  json view = PlanViewJson(Current());
+  view["paper"] = paper_;
+  view["fileName"] = fileName_;
+  view["modified"] = history_.Modified();
+  view["canUndo"] = history_.CanUndo();
+  view["canRedo"] = history_.CanRedo();
   return Dumped(view);
 }
+
+std::string Planner::EditorState(const std::string& configJson) const {
+  ConfigData record;
+  ApplyConfigJson(ParsedObject(configJson), record);
+  return Dumped(EditorStateJson(std::move(record)));
+}
+
+std::string Planner::CheckTyped(const std::string& key, const std::string& text,
+                                const std::string& contextJson) const {
+  return Dumped(TypedNumberJson(key, text, ParsedObject(contextJson), Current()));
+}
+
+std::string Planner::Vocabularies() const { return Dumped(VocabulariesJson(Current())); }
 
 std::string Planner::NewConfig() const {
   ConfigData record;
@@ -240,46 +73,6 @@ std::string Planner::ConfigAt(std::size_t row) const {
   const auto slot = configs.SlotOfRow(static_cast<uint32_t>(row));
   if (!slot) return Dumped(json::object());
   return Dumped(ConfigJson(configs.Slot(*slot)));
-}
-
-std::string Planner::EditorState(const std::string& configJson) const {
-  ConfigData record;
-  ApplyConfigJson(ParsedObject(configJson), record);
-  std::string limit;
-  if (record.AutoCalBitRate) {
-    const BitRateEstimate estimate =
-        EstimateReferenceBitRate(record.VidResolution, record.FrameRate, record.VidEncoding);
-    record.VideoBitRate = static_cast<uint32_t>(estimate.BitRate);
-    limit = BitRateLimitText(estimate.Status);
-  }
-  const ModeInputsEnabled mode = ModeInputsFor(record.RecordingMode).value_or(ModeInputsEnabled{});
-  const MetaDataInputsEnabled meta =
-      MetaDataInputsFor(record.MetaDataRecordingEnabled, record.MotionRecordEnabled);
-  json outOfRange = json::array();
-  for (const NumericInputLimit& input : kNumericInputLimits) {
-    if (record.*input.field > input.largest) outOfRange.push_back(KeyOfNumericInput(input.input));
-  }
-  std::string storage;
-  record.FormatStoragePerDay(storage);
-  const json state = {
-      {"config", ConfigJson(record)},
-      {"storagePerDayText", storage},
-      {"limitText", limit},
-      {"enabled",
-       {{"bitRateKbps", !record.AutoCalBitRate},
-        {"hoursPerDay", mode.hoursPerDay},
-        {"preAlarmSeconds", mode.preAlarm},
-        {"postAlarmSeconds", mode.postAlarm},
-        {"saveImagePercent", IsSwitchOn(record.SaveAlarmImageEnabled)},
-        {"metaDataFrameRate", meta.objects},
-        {"objectExistencePercent", meta.objects},
-        {"objectCount", meta.objects},
-        {"motionHistory", meta.motionSwitch},
-        {"motionFrameRate", meta.motion},
-        {"motionGridSize", meta.motion}}},
-      {"outOfRange", std::move(outOfRange)},
-  };
-  return Dumped(state);
 }
 
 std::string Planner::Change(Plan next, std::string typing) {
@@ -498,85 +291,3 @@ std::string Planner::Report(std::string* outcome) const {
   return ReadBytes(path);
 }
 
-namespace {
-
-std::optional<NumberRange> RangeOfKey(const std::string& key, const json& context,
-                                      const Plan& plan) {
-  if (const auto input = NumericInputOfKey(key)) return EditorInputRange(*input);
-  if (key == "expectedRecordDurationDays") return kExpectedRecordDurationRange;
-  if (key == "availableStorageSpace")
-    return AvailableStorageSpaceRange(TextOf(context, "unit", plan.planning.AvailableStorageSpaceUnit));
-  if (key == "diskSizeTB") return kDiskSizeRange;
-  if (key == "disksPerArray") {
-    const auto level = RaidLevelFromText(TextOf(context, "raidLevel", ""));
-    return DisksPerArrayInputRange(level.value_or(plan.disks.Level));
-  }
-  if (key == "hotSpares") return kHotSparesRange;
-  if (key == "reservePercent") return kReserveRange;
-  return std::nullopt;
-}
-
-json Verdict(std::string_view verdict, std::string_view tip) {
-  return {{"verdict", verdict}, {"tip", tip}};
-}
-
-}  // namespace
-
-std::string Planner::CheckTyped(const std::string& key, const std::string& text,
-                                const std::string& contextJson) const {
-  const json context = ParsedObject(contextJson);
-  const std::optional<NumberRange> range = RangeOfKey(key, context, Current());
-  if (!range) return Dumped(Verdict("fits", ""));
-  const bool decimal = range->decimals != 0;
-  for (size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if ((c >= '0' && c <= '9') || (decimal && c == '.')) continue;
-    if (key == "availableStorageSpace" && IsDecimalSeparator(static_cast<unsigned char>(c))) {
-      const std::string unit = TextOf(context, "unit", Current().planning.AvailableStorageSpaceUnit);
-      return Dumped(Verdict("refused", StorageFractionTip(text.substr(0, at), text.substr(at + 1), unit)));
-    }
-    return Dumped(Verdict("refused", decimal ? kDecimalNumberTip : kDigitsOnlyTip));
-  }
-  switch (CheckTypedNumber(*range, text)) {
-    case TypedNumber::Fits:
-      return Dumped(Verdict("fits", ""));
-    case TypedNumber::Incomplete:
-      return Dumped(Verdict("incomplete", RangeTip(*range)));
-    case TypedNumber::Refused:
-      break;
-  }
-  return Dumped(Verdict("refused", RangeTip(*range)));
-}
-
-std::string Planner::Vocabularies() const {
-  json resolutions = json::array();
-  for (const ResolutionChoice& choice : kResolutions) resolutions.push_back(choice.text);
-  json raid = json::array();
-  for (const RaidLevel level : kRaidLevels) raid.push_back(RaidLevelText(level));
-  json ranges = json::object();
-  const auto add = [&ranges](std::string_view key, const NumberRange& range) {
-    ranges[std::string(key)] = {{"minimum", range.minimum}, {"maximum", range.maximum},
-                                {"decimals", range.decimals}, {"step", range.step},
-                                {"tip", RangeTip(range)}};
-  };
-  for (const NumericInputLimit& input : kNumericInputLimits)
-    add(KeyOfNumericInput(input.input), EditorInputRange(input.input));
-  add("expectedRecordDurationDays", kExpectedRecordDurationRange);
-  add("availableStorageSpace", AvailableStorageSpaceRange(Current().planning.AvailableStorageSpaceUnit));
-  add("diskSizeTB", kDiskSizeRange);
-  add("disksPerArray", DisksPerArrayInputRange(Current().disks.Level));
-  add("hotSpares", kHotSparesRange);
-  add("reservePercent", kReserveRange);
-  const json vocabularies = {
-      {"resolutions", std::move(resolutions)},
-      {"encodings", kEncodings},
-      {"recordingModes", kRecordingModes},
-      {"yesNo", kSwitchValues},
-      {"gridSizes", kGridSizes},
-      {"units", {kUnitGB, kUnitTB}},
-      {"raidLevels", std::move(raid)},
-      {"papers", {"A4", "Letter"}},
-      {"ranges", std::move(ranges)},
-  };
-  return Dumped(vocabularies);
-}

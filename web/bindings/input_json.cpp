@@ -1,0 +1,95 @@
+#include "web/bindings/input_json.h"
+
+#include <optional>
+#include <string_view>
+
+#include "calc/input_ranges.h"
+#include "calc/input_tips.h"
+#include "calc/site_planning.h"
+#include "calc/vocabularies.h"
+#include "web/bindings/config_json.h"
+#include "web/bindings/json_text.h"
+
+using page_json::json;
+using page_json::TextOf;
+
+namespace {
+
+std::optional<NumberRange> RangeOfKey(const std::string& key, const json& context,
+                                      const Plan& plan) {
+  if (const auto input = NumericInputOfKey(key)) return EditorInputRange(*input);
+  if (key == "expectedRecordDurationDays") return kExpectedRecordDurationRange;
+  if (key == "availableStorageSpace")
+    return AvailableStorageSpaceRange(TextOf(context, "unit", plan.planning.AvailableStorageSpaceUnit));
+  if (key == "diskSizeTB") return kDiskSizeRange;
+  if (key == "disksPerArray") {
+    const auto level = RaidLevelFromText(TextOf(context, "raidLevel", ""));
+    return DisksPerArrayInputRange(level.value_or(plan.disks.Level));
+  }
+  if (key == "hotSpares") return kHotSparesRange;
+  if (key == "reservePercent") return kReserveRange;
+  return std::nullopt;
+}
+
+json Verdict(std::string_view verdict, std::string_view tip) {
+  return {{"verdict", verdict}, {"tip", tip}};
+}
+
+}  // namespace
+
+json TypedNumberJson(const std::string& key, const std::string& text, const json& context,
+                     const Plan& plan) {
+  const std::optional<NumberRange> range = RangeOfKey(key, context, plan);
+  if (!range) return Verdict("fits", "");
+  const bool decimal = range->decimals != 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if ((c >= '0' && c <= '9') || (decimal && c == '.')) continue;
+    if (key == "availableStorageSpace" && IsDecimalSeparator(static_cast<unsigned char>(c))) {
+      const std::string unit = TextOf(context, "unit", plan.planning.AvailableStorageSpaceUnit);
+      return Verdict("refused", StorageFractionTip(text.substr(0, at), text.substr(at + 1), unit));
+    }
+    return Verdict("refused", decimal ? kDecimalNumberTip : kDigitsOnlyTip);
+  }
+  switch (CheckTypedNumber(*range, text)) {
+    case TypedNumber::Fits:
+      return Verdict("fits", "");
+    case TypedNumber::Incomplete:
+      return Verdict("incomplete", RangeTip(*range));
+    case TypedNumber::Refused:
+      break;
+  }
+  return Verdict("refused", RangeTip(*range));
+}
+
+json VocabulariesJson(const Plan& plan) {
+  json resolutions = json::array();
+  for (const ResolutionChoice& choice : kResolutions) resolutions.push_back(choice.text);
+  json raid = json::array();
+  for (const RaidLevel level : kRaidLevels) raid.push_back(RaidLevelText(level));
+  json ranges = json::object();
+  const auto add = [&ranges](std::string_view key, const NumberRange& range) {
+    ranges[std::string(key)] = {{"minimum", range.minimum}, {"maximum", range.maximum},
+                                {"decimals", range.decimals}, {"step", range.step},
+                                {"tip", RangeTip(range)}};
+  };
+  for (const NumericInputLimit& input : kNumericInputLimits)
+    add(KeyOfNumericInput(input.input), EditorInputRange(input.input));
+  add("expectedRecordDurationDays", kExpectedRecordDurationRange);
+  add("availableStorageSpace", AvailableStorageSpaceRange(plan.planning.AvailableStorageSpaceUnit));
+  add("diskSizeTB", kDiskSizeRange);
+  add("disksPerArray", DisksPerArrayInputRange(plan.disks.Level));
+  add("hotSpares", kHotSparesRange);
+  add("reservePercent", kReserveRange);
+  return {
+      {"resolutions", std::move(resolutions)},
+      {"encodings", kEncodings},
+      {"recordingModes", kRecordingModes},
+      {"yesNo", kSwitchValues},
+      {"gridSizes", kGridSizes},
+      {"units", {kUnitGB, kUnitTB}},
+      {"raidLevels", std::move(raid)},
+      {"papers", {"A4", "Letter"}},
+      {"ranges", std::move(ranges)},
+  };
+}

@@ -1,0 +1,166 @@
+#include "web/bindings/view_json.h"
+
+#include <string>
+#include <utility>
+
+#include "calc/bitrate_estimate.h"
+#include "calc/config_list.h"
+#include "calc/editor_rules.h"
+#include "calc/site_planning.h"
+#include "calc/storage_chart_bars.h"
+#include "calc/text_format.h"
+#include "web/bindings/config_json.h"
+
+namespace {
+
+using nlohmann::json;
+
+// As many bars as the desktop's chart draws.
+constexpr size_t kChartBars = 20;
+
+std::string Gigabytes(double gigabytes) { return FormatFixed(gigabytes, 3) + " GB"; }
+
+// The list columns that show a value outside its input's range.
+json OutOfRangeColumns(const ConfigData& c) {
+  json columns = json::array();
+  const auto outside = [&c](std::initializer_list<NumericInput> inputs) {
+    for (const NumericInput input : inputs) {
+      const NumericInputLimit& limit = LimitOf(input);
+      if (c.*limit.field > limit.largest) return true;
+    }
+    return false;
+  };
+  using I = NumericInput;
+  if (outside({I::NumberOfCamera})) columns.push_back(3);
+  if (outside({I::FrameRate})) columns.push_back(5);
+  if (outside({I::VideoBitRate})) columns.push_back(7);
+  if (outside({I::HoursPerDay, I::PreAlarmDuration, I::PostAlarmDuration})) columns.push_back(8);
+  if (outside({I::AlarmsPerHours, I::SaveImageForPercentAlarms})) columns.push_back(9);
+  if (outside({I::MetaDataRecordFrameRate, I::ObjExistancePercent, I::AvgNumOfObjects}))
+    columns.push_back(10);
+  if (outside({I::MotionRecordFrameRate})) columns.push_back(11);
+  return columns;
+}
+
+json RowsJson(const CameraConfigs& configs) {
+  json rows = json::array();
+  uint32_t row = 0;
+  configs.ForEachInUse([&](uint32_t, const ConfigData& c) {
+    json cells = json::array();
+    for (std::string& cell : ConfigListRow(row++, c)) cells.push_back(OnOneLine(std::move(cell)));
+    rows.push_back({{"cells", std::move(cells)}, {"outOfRange", OutOfRangeColumns(c)}});
+  });
+  return rows;
+}
+
+json ChartJson(const CameraConfigs& configs) {
+  json bars = json::array();
+  for (const StorageChartBar& bar : StorageChartBars(configs, kChartBars)) {
+    const StorageBreakdown& parts = bar.StoragePerDay;
+    bars.push_back({{"label", OnOneLine(bar.Label)},
+                    {"videoTB", parts.VideoGB / 1024},
+                    {"alarmTB", parts.AlarmGB / 1024},
+                    {"metaDataTB", parts.MetaDataGB / 1024},
+                    {"motionTB", parts.MotionHistoryGB / 1024},
+                    {"totalTB", bar.StoragePerDayTB},
+                    {"totalText", FormatStorageTB(bar.StoragePerDayTB)}});
+  }
+  return {{"bars", std::move(bars)}};
+}
+
+json BreakdownJson(const StorageBreakdown& parts) {
+  json list = json::array();
+  for (const auto& [part, gigabytes] :
+       {std::pair{"Video", parts.VideoGB}, std::pair{"Alarm Images", parts.AlarmGB},
+        std::pair{"Metadata", parts.MetaDataGB},
+        std::pair{"Motion History", parts.MotionHistoryGB}}) {
+    list.push_back({{"part", part}, {"text", Gigabytes(gigabytes)}, {"gb", gigabytes}});
+  }
+  return list;
+}
+
+json ProjectJson(const ProjectDetails& project) {
+  return {{"name", project.Name},
+          {"customer", project.Customer},
+          {"preparedBy", project.PreparedBy},
+          {"notes", project.Notes}};
+}
+
+}  // namespace
+
+json PlanViewJson(const Plan& plan) {
+  const StorageCapacity capacity = CapacityPlanningOf(plan);
+  const SiteFigures site = ComputeSiteFigures(plan.configs, capacity, plan.disks);
+  json columns = json::array();
+  for (const ConfigListColumn& column : kConfigListColumns) columns.push_back(column.heading);
+  const SiteTotals& totals = site.Totals;
+  json view = {
+      {"columns", std::move(columns)},
+      {"rows", RowsJson(plan.configs)},
+      {"totals",
+       {{"cameras", CameraCountText(totals.Cameras)},
+        {"networkLoadText", NetworkLoadText(totals.NetworkLoadMbps)},
+        {"networkPeakText", totals.MeasuredPeak ? NetworkLoadText(totals.NetworkPeakLoadMbps) : ""},
+        {"averageWriteRateText", WriteRateText(totals.AverageWriteRateMBps)},
+        {"storagePerDayText", capacity.StoragePerDayText}}},
+      {"breakdown", BreakdownJson(totals.StoragePerDay)},
+      {"planning",
+       {{"expectedRecordDurationDays", plan.planning.ExpectedRecordDurationDays},
+        {"expectedText", FormatGeneral(plan.planning.ExpectedRecordDurationDays, 15)},
+        {"availableStorageSpace", plan.planning.AvailableStorageSpace},
+        {"unit", plan.planning.AvailableStorageSpaceUnit},
+        {"storagePerDayText", capacity.StoragePerDayText},
+        {"storageRequiredText", capacity.StorageRequiredText},
+        {"maxRecordingDurationText", capacity.MaxRecordingDurationText}}},
+      {"disks",
+       {{"diskSizeTB", plan.disks.DiskSizeTB},
+        {"raidLevel", RaidLevelText(plan.disks.Level)},
+        {"disksPerArray", plan.disks.DisksPerArray},
+        {"hotSpares", plan.disks.HotSpares},
+        {"reservePercent", plan.disks.ReservePercent},
+        // A level that allows one count only (RAID 1) leaves nothing to type.
+        {"disksPerArrayFixed", DisksPerArrayRangeOf(plan.disks.Level).Minimum ==
+                                   DisksPerArrayRangeOf(plan.disks.Level).Maximum},
+        {"planText", DiskPlanText(site.Disks)}}},
+      {"chart", ChartJson(plan.configs)},
+      {"project", ProjectJson(plan.project)},
+  };
+  return view;
+}
+
+json EditorStateJson(ConfigData record) {
+  std::string limit;
+  if (record.AutoCalBitRate) {
+    const BitRateEstimate estimate =
+        EstimateReferenceBitRate(record.VidResolution, record.FrameRate, record.VidEncoding);
+    record.VideoBitRate = static_cast<uint32_t>(estimate.BitRate);
+    limit = BitRateLimitText(estimate.Status);
+  }
+  const ModeInputsEnabled mode = ModeInputsFor(record.RecordingMode).value_or(ModeInputsEnabled{});
+  const MetaDataInputsEnabled meta =
+      MetaDataInputsFor(record.MetaDataRecordingEnabled, record.MotionRecordEnabled);
+  json outOfRange = json::array();
+  for (const NumericInputLimit& input : kNumericInputLimits) {
+    if (record.*input.field > input.largest) outOfRange.push_back(KeyOfNumericInput(input.input));
+  }
+  std::string storage;
+  record.FormatStoragePerDay(storage);
+  return {
+      {"config", ConfigJson(record)},
+      {"storagePerDayText", storage},
+      {"limitText", limit},
+      {"enabled",
+       {{"bitRateKbps", !record.AutoCalBitRate},
+        {"hoursPerDay", mode.hoursPerDay},
+        {"preAlarmSeconds", mode.preAlarm},
+        {"postAlarmSeconds", mode.postAlarm},
+        {"saveImagePercent", IsSwitchOn(record.SaveAlarmImageEnabled)},
+        {"metaDataFrameRate", meta.objects},
+        {"objectExistencePercent", meta.objects},
+        {"objectCount", meta.objects},
+        {"motionHistory", meta.motionSwitch},
+        {"motionFrameRate", meta.motion},
+        {"motionGridSize", meta.motion}}},
+      {"outOfRange", std::move(outOfRange)},
+  };
+}
