@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "calc/camera_address.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/project_element.h"
@@ -23,6 +24,7 @@ void AddRecording(std::vector<MeasurementLine>& lines, const MeasuredRecording& 
     lines.push_back({name, std::move(content), true});
   };
   leaf("FileName", ProjectLeafContent(r.FileName));
+  if (!r.Address.empty()) leaf("Address", ProjectLeafContent(r.Address));
   leaf("Date", ProjectLeafContent(r.Date));
   leaf("Hours", FormatGeneral(r.Hours, 6));
   leaf("Codec", ProjectLeafContent(r.Codec));
@@ -53,6 +55,17 @@ std::string Quoted(std::string_view text) {
     }
   }
   return quoted + "\"";
+}
+
+// An address as the problem names it: whatever stands before an "@" of its host part (a user
+// and password) is left out, whether or not the rest is an address.
+std::string ShownWithoutCredentials(const std::string& text) {
+  const size_t scheme = text.find("://");
+  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t end = std::min(text.find_first_of("/?#", start), text.size());
+  const size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
+  if (at == std::string::npos || at < start) return text;
+  return text.substr(0, start) + text.substr(at + 1);
 }
 
 // Reads the element leaf by leaf and keeps the first rule broken: where (the leaves under
@@ -188,6 +201,18 @@ std::optional<MeasuredRecording> ReadRecording(MeasurementReader& reader,
   r.KeyframeInterval = *keyframeInterval;
   r.AverageKbps = *average;
   r.PeakKbps = *peak;
+  if (!CXmlNodeWrapper(node.FindChild("Address")).IsNull()) {
+    const auto address = reader.Line(node, "Address", where, kLongestCameraAddress, false);
+    if (!address) return std::nullopt;
+    // A user or password in a plan would be one written by hand or by another program: the
+    // measurement is refused rather than keep it or open it.
+    if (!IsKeptCameraAddress(*address)) {
+      reader.Fail(where + " Address", Quoted(ShownWithoutCredentials(*address)),
+                  "an rtsp:// or rtsps:// address without user or password");
+      return std::nullopt;
+    }
+    r.Address = *address;
+  }
   if (!CXmlNodeWrapper(node.FindChild("AudioKbps")).IsNull()) {
     r.AudioKbps = reader.Number(node, "AudioKbps", where, kMostMeasuredKbps);
     if (!r.AudioKbps) return std::nullopt;
