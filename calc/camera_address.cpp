@@ -160,3 +160,12 @@ std::optional<std::string> CameraAddressProblem(std::string_view text) {
 std::optional<CameraAddress> ParseCameraAddress(std::string_view text) {
   return Parse(text).address;
 }
+
+std::string WithoutUserInformation(std::string_view text) {
+  const size_t scheme = text.find("://");
+  const size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const size_t end = std::min(text.find_first_of("/?#", start), text.size());
+  const size_t at = end == 0 ? std::string_view::npos : text.rfind('@', end - 1);
+  if (at == std::string_view::npos || at < start) return std::string(text);
+  return std::string(text.substr(0, start)) + std::string(text.substr(at + 1));
+}

@@ -34,3 +34,7 @@ std::optional<std::string> CameraAddressProblem(std::string_view text);
 
 // Nothing when CameraAddressProblem finds one.
 std::optional<CameraAddress> ParseCameraAddress(std::string_view text);
+
+// The text with whatever stands before an "@" of its host part (a user and password) left out,
+// whether or not it is an address: for messages about a text that may hold a password.
+std::string WithoutUserInformation(std::string_view text);

@@ -57,17 +57,6 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-// An address as the problem names it: whatever stands before an "@" of its host part (a user
-// and password) is left out, whether or not the rest is an address.
-std::string ShownWithoutCredentials(const std::string& text) {
-  const size_t scheme = text.find("://");
-  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const size_t end = std::min(text.find_first_of("/?#", start), text.size());
-  const size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
-  if (at == std::string::npos || at < start) return text;
-  return text.substr(0, start) + text.substr(at + 1);
-}
-
 // Reads the element leaf by leaf and keeps the first rule broken: where (the leaves under
 // the element, as "Recording 2 Width"), the value as written, and the rule.
 class MeasurementReader {
@@ -207,7 +196,7 @@ std::optional<MeasuredRecording> ReadRecording(MeasurementReader& reader,
     // A user or password in a plan would be one written by hand or by another program: the
     // measurement is refused rather than keep it or open it.
     if (!IsKeptCameraAddress(*address)) {
-      reader.Fail(where + " Address", Quoted(ShownWithoutCredentials(*address)),
+      reader.Fail(where + " Address", Quoted(WithoutUserInformation(*address)),
                   "an rtsp:// or rtsps:// address without user or password");
       return std::nullopt;
     }
