@@ -290,11 +290,24 @@ std::variant<FormatContext, MeasureError> CameraMeasurement::Open() {
   return FormatContext(raw);
 }
 
+// The picture size from the parameter sets of the session description, where the stream's
+// parameters do not say, so that the stream's name and the figures have it before any frame.
+void DescribePictureSize(AVCodecParameters& parameters) {
+  if (parameters.width > 0 || parameters.extradata_size <= 0) return;
+  const std::unique_ptr<FrameHeaders> headers = FrameHeaders::ForCodec(parameters.codec_id);
+  if (!headers) return;
+  const FrameHeaders::Frame described =
+      headers->Read({parameters.extradata, static_cast<size_t>(parameters.extradata_size)});
+  parameters.width = described.width;
+  parameters.height = described.height;
+}
+
 std::optional<MeasureError> CameraMeasurement::ChooseStreams(const AVFormatContext& format) {
   std::vector<int> videoIndexes;
   for (unsigned i = 0; i < format.nb_streams; ++i) {
-    const AVStream& stream = *format.streams[i];
+    AVStream& stream = *format.streams[i];
     if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+      DescribePictureSize(*stream.codecpar);
       videoIndexes.push_back(static_cast<int>(i));
       figures_.videoStreams.push_back(
           {static_cast<int>(i), VideoStreamDisplayName(stream, videoIndexes.size())});
