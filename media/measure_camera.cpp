@@ -128,7 +128,6 @@ class CameraWatch {
     if (!firstFrame_) return 0;
     return std::chrono::duration<double>(lastPacket_ - *firstFrame_).count();
   }
-  bool Connected() const { return locked_; }
   Stop Stopped() const { return stop_; }
   void StartClosing() {
     if (stop_ == Stop::None) stop_ = Stop::Closing;
