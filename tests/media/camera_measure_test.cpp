@@ -59,6 +59,7 @@ struct ClipCase {
   const char* codec;
   bool audio;
   bool udp;
+  bool tls = false;  // RTSPS
 };
 
 class CameraAsFileTest : public testing::TestWithParam<ClipCase> {};
@@ -73,9 +74,12 @@ TEST_P(CameraAsFileTest, GivesTheFiguresOfTheClipAsAFile) {
   ASSERT_TRUE(std::holds_alternative<media::RecordingFigures>(fileResult));
   const auto& file = std::get<media::RecordingFigures>(fileResult);
 
-  CameraServer server({"--clip", clip});
+  std::vector<std::string> serverOptions{"--clip", clip};
+  if (c.tls) serverOptions.emplace_back("--tls");
+  CameraServer server(serverOptions);
   ASSERT_TRUE(server.Started());
-  media::CameraOptions options = Options(server.Address());
+  const std::string address = server.Address({}, c.tls ? "rtsps" : "rtsp");
+  media::CameraOptions options = Options(address);
   options.udp = c.udp;
   const media::CameraResult measured = media::MeasureCamera(options);
   const auto* error = std::get_if<media::MeasureError>(&measured.result);
@@ -102,7 +106,7 @@ TEST_P(CameraAsFileTest, GivesTheFiguresOfTheClipAsAFile) {
     EXPECT_EQ(camera.audio->codecName, "aac");
     ExpectWithinOnePercent(camera.audio->averageKbps, file.audio->averageKbps, "audio");
   }
-  EXPECT_EQ(measured.shownAddress, server.Address());
+  EXPECT_EQ(measured.shownAddress, address);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, CameraAsFileTest,
@@ -110,11 +114,13 @@ INSTANTIATE_TEST_SUITE_P(Clips, CameraAsFileTest,
                                          ClipCase{"h264", true, false},
                                          ClipCase{"h265", false, false},
                                          ClipCase{"h265", true, false},
-                                         ClipCase{"h264", true, true}),
+                                         ClipCase{"h264", true, true},
+                                         ClipCase{"h264", true, false, true}),
                          [](const auto& info) {
                            return std::string(info.param.codec) +
                                   (info.param.audio ? "WithAudio" : "") +
-                                  (info.param.udp ? "OverUdp" : "");
+                                  (info.param.udp ? "OverUdp" : "") +
+                                  (info.param.tls ? "OverRtsps" : "");
                          });
 
 // The password holds every character an address treats specially.

@@ -85,8 +85,8 @@ CameraServer::~CameraServer() {
   }
 }
 
-std::string CameraServer::Address(const std::string& userInfo) const {
-  return "rtsp://" + (userInfo.empty() ? std::string() : userInfo + "@") + "127.0.0.1:" +
+std::string CameraServer::Address(const std::string& userInfo, const std::string& scheme) const {
+  return scheme + "://" + (userInfo.empty() ? std::string() : userInfo + "@") + "127.0.0.1:" +
          std::to_string(port_) + "/clip";
 }
 

@@ -21,7 +21,7 @@ class CameraServer {
   bool Started() const { return port_ > 0; }
   int Port() const { return port_; }
   // "rtsp://127.0.0.1:PORT/clip", with "user:password@" when given.
-  std::string Address(const std::string& userInfo = {}) const;
+  std::string Address(const std::string& userInfo = {}, const std::string& scheme = "rtsp") const;
 
   // True where Debian's python3-gi and GStreamer's RTSP server are installed.
   static bool Available();

@@ -14,6 +14,7 @@ terminated or its standard input closes (the test that started it is gone).
   --garbage               answer every connection with 64 KiB of random bytes, then close
   --redirect URL          answer every request with "302 Moved" to URL
   --path PATH             where the clip is served (default /clip)
+  --tls                   RTSPS, with a certificate of its own made by openssl
 """
 import argparse
 import os
@@ -38,6 +39,7 @@ def parse_arguments():
     parser.add_argument("--garbage", action="store_true")
     parser.add_argument("--redirect")
     parser.add_argument("--path", default="/clip")
+    parser.add_argument("--tls", action="store_true")
     return parser.parse_args()
 
 
@@ -51,7 +53,7 @@ def exit_when_stdin_closes():
     threading.Thread(target=watch, daemon=True).start()
 
 
-def start_rtsp_server(clip, path, user, password):
+def start_rtsp_server(clip, path, user, password, tls):
     import gi
     gi.require_version("Gst", "1.0")
     gi.require_version("GstRtspServer", "1.0")
@@ -79,11 +81,36 @@ def start_rtsp_server(clip, path, user, password):
         role = Gst.Structure.from_string(
             "user, media.factory.access=(boolean)true, media.factory.construct=(boolean)true")[0]
         factory.add_role_from_structure(role)
+    if tls:
+        from gi.repository import Gio
+        auth = server.get_auth() or GstRtspServer.RTSPAuth()
+        auth.set_tls_certificate(Gio.TlsCertificate.new_from_pem(self_signed_pem(), -1))
+        server.set_auth(auth)
+        if user is None:
+            token = GstRtspServer.RTSPToken()
+            token.set_string("media.factory.role", "anonymous")
+            auth.set_default_token(token)
+            role = Gst.Structure.from_string("anonymous, media.factory.access=(boolean)true, "
+                                             "media.factory.construct=(boolean)true")[0]
+            factory.add_role_from_structure(role)
     server.get_mount_points().add_factory(path, factory)
     server.attach(None)
     loop = GLib.MainLoop()
     threading.Thread(target=loop.run, daemon=True).start()
     return server.get_bound_port()
+
+
+def self_signed_pem():
+    """A key and certificate for 127.0.0.1, made for this run only."""
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        key, certificate = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", certificate],
+                       check=True, capture_output=True)
+        with open(certificate) as c, open(key) as k:
+            return c.read() + k.read()
 
 
 def clip_streams(clip):
@@ -190,7 +217,7 @@ def main():
             answer_with_redirect(client, arguments.redirect)
     else:
         upstream_port = start_rtsp_server(arguments.clip, arguments.path, arguments.user,
-                                          arguments.password)
+                                          arguments.password, arguments.tls)
 
         def handle(client):
             relay(client, upstream_port, arguments.after, arguments.then)
