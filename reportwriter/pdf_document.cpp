@@ -112,7 +112,7 @@ TextFont PdfDocument::TextFor(std::string_view text) const {
   return best->Text();
 }
 
-std::string PdfDocument::Drawable(std::string text) {
+std::string PdfDocument::Drawable(std::string text, bool oneLine) {
   for (const std::unique_ptr<DocumentFont>& font : unicode_) font->Cover(text);
   if (!leaveOutMissing_) return text;
   // The characters kept are all shown by this font, and no earlier font shows them all: the
@@ -121,7 +121,7 @@ std::string PdfDocument::Drawable(std::string text) {
   std::string kept;
   kept.reserve(text.size());
   ForEachCharacter(text, [&](const Utf8Character& c, std::size_t at) {
-    if (!IsDrawn(c.code) ? c.code == '\n' : font.unicode->Shows(c.code)) {
+    if (!IsDrawn(c.code) ? c.code == '\n' && !oneLine : font.unicode->Shows(c.code)) {
       kept.append(text, at, c.length);
     }
   });

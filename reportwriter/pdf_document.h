@@ -43,8 +43,9 @@ class PdfDocument {
   TextFont TextFor(std::string_view text) const;
   // Every text of a Unicode document passes here before it is measured or drawn, so that the
   // fonts hold its characters; where characters are left out, the text comes back without
-  // those that its font does not show, and then has that font for good.
-  std::string Drawable(std::string text);
+  // those that its font does not show, and then has that font for good; a text drawn on one
+  // line (title, chart) also without its line feeds.
+  std::string Drawable(std::string text, bool oneLine = false);
   HPDF_Page FirstPage() const { return pages_.front(); }
   HPDF_Page CurrentPage() const { return pages_.back(); }
   const std::vector<HPDF_Page>& Pages() const { return pages_; }

@@ -54,7 +54,7 @@ long ReportDocument::AddTitle(const char* title) {
   if (title == nullptr) {
     return kColumnDataNull;
   }
-  DrawTitle(*pdf_, Valid(title));
+  DrawTitle(*pdf_, Valid(title, true));
   return kSuccess;
 }
 
@@ -343,9 +343,9 @@ long ReportDocument::AddBarChart(const char* caption, int barCount, const char* 
     if (labels[i] == nullptr || valueTexts[i] == nullptr) {
       return kColumnDataNull;
     }
-    bars.push_back({Stored(labels[i]), values[i], Stored(valueTexts[i])});
+    bars.push_back({Stored(labels[i], true), values[i], Stored(valueTexts[i], true)});
   }
-  return DrawBarChart(*pdf_, Stored(caption), bars);
+  return DrawBarChart(*pdf_, Stored(caption, true), bars);
 }
 
 }  // namespace report_writer

@@ -48,17 +48,19 @@ class ReportDocument {
   bool IsOpen() const { return pdf_ != nullptr; }
   // A text as the open document keeps it: cut to 259 bytes, UTF-8 made valid, its characters
   // in its font.
-  std::string Stored(std::string_view text) {
-    return Drawable(StoredText(text, pdf_->Unicode(), pdf_->LeavesOutMissing()));
+  // oneLine: drawn on one line.
+  std::string Stored(std::string_view text, bool oneLine = false) {
+    return Drawable(StoredText(text, pdf_->Unicode(), pdf_->LeavesOutMissing()), oneLine);
   }
   // A UTF-8 text made valid, its characters in its font; a Windows-1252 text as it is.
-  std::string Valid(const char* text) {
+  std::string Valid(const char* text, bool oneLine = false) {
     if (!pdf_->Unicode()) return text;
     return Drawable(ValidUtf8(text, pdf_->LeavesOutMissing() ? BeyondBasicPlane::LeftOut
-                                                             : BeyondBasicPlane::Replaced));
+                                                             : BeyondBasicPlane::Replaced),
+                    oneLine);
   }
-  std::string Drawable(std::string text) {
-    return pdf_->Unicode() ? pdf_->Drawable(std::move(text)) : text;
+  std::string Drawable(std::string text, bool oneLine) {
+    return pdf_->Unicode() ? pdf_->Drawable(std::move(text), oneLine) : text;
   }
   bool HasCell(int column) const;
   void OpenTable();
