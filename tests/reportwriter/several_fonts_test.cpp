@@ -148,7 +148,7 @@ TEST_F(SeveralFonts, ARowOfMixedFontsWrapsEachCellInItsFont) {
   const std::string arabic = "بوابة الشمال الرئيسية للموقف";
   const std::string chinese = "東京駅前広場北口監視カメラ第一東京駅前広場北口監視カメラ第二";
   zkPDFCreatorLibrary writer;
-  ASSERT_EQ(SetFonts(writer, {kMicroHei, kDejaVu}), 1);
+  ASSERT_EQ(SetFonts(writer, {kDejaVu, kMicroHei}), 1);
   Open(writer);
   int widths[] = {20, 20, 60};
   ASSERT_EQ(writer.createTable(3, widths, true), 1);
@@ -173,17 +173,20 @@ TEST_F(SeveralFonts, ARowOfMixedFontsWrapsEachCellInItsFont) {
     EXPECT_EQ(cell.height, 10 + 12 * 3);  // the Chinese cell's three lines
     EXPECT_EQ(cell.y + cell.height, 781);
   }
-  std::vector<std::u16string> chineseLines;
+  std::vector<std::u16string> arabicLines, chineseLines;
   for (const TextRun& run : page.texts) {
-    if (run.font.find("WenQuanYiMicroHei") == std::string::npos || run.x < 143 || run.x > 246)
-      continue;
     std::u16string line;
     for (std::size_t i = 0; i + 1 < run.text.size(); i += 2) {
       line += static_cast<char16_t>(static_cast<unsigned char>(run.text[i]) << 8 |
                                     static_cast<unsigned char>(run.text[i + 1]));
     }
-    chineseLines.push_back(line);
+    if (run.x < 143 && run.font.find("DejaVuSans") != std::string::npos) {
+      arabicLines.push_back(line);
+    } else if (run.x < 246 && run.font.find("WenQuanYiMicroHei") != std::string::npos) {
+      chineseLines.push_back(line);
+    }
   }
+  EXPECT_EQ(arabicLines, (std::vector<std::u16string>{u"بوابة الشمال ", u"الرئيسية للموقف"}));
   EXPECT_EQ(chineseLines, (std::vector<std::u16string>{u"東京駅前広場北口監視カメ",
                                                        u"ラ第一東京駅前広場北口監",
                                                        u"視カメラ第二"}));
