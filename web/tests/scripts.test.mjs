@@ -24,7 +24,7 @@ const ARABIC_FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';  // the w
  */
 async function giveFont(page, file) {
   await page.setInputFiles('#font-file', file);
-  const name = path.basename(file);
+  const name = path.basename(file, path.extname(file));
   await page.waitForFunction(
     (shown) => (document.getElementById('font-status')?.textContent || '') === shown, name);
 }
