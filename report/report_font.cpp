@@ -59,7 +59,8 @@ std::vector<ReportFont> ChooseReportFonts(const std::vector<std::u32string>& tex
   offer(characters, [&](const ReportFont& font) {
     if (!first) first = font;
     const std::size_t before = unshown.size();
-    std::erase_if(unshown, [&font](const std::set<char32_t>& text) { return ShowsAll(font, text); });
+    std::erase_if(unshown,
+                  [&font](const std::set<char32_t>& text) { return ShowsAll(font, text); });
     if (unshown.size() < before) chosen.push_back(font);
     return !unshown.empty();
   });

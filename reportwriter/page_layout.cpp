@@ -176,8 +176,8 @@ Points TableState::ColumnWidth(std::size_t column) const {
 
 std::string StoredText(std::string_view text, bool utf8, bool leaveOutBeyondBasicPlane) {
   if (!utf8) return std::string(text.substr(0, layout::kMaxStoredText));
-  const std::string valid = ValidUtf8(text, leaveOutBeyondBasicPlane ? BeyondBasicPlane::LeftOut
-                                                                     : BeyondBasicPlane::Replaced);
+  const std::string valid = ValidUtf8(
+      text, leaveOutBeyondBasicPlane ? BeyondBasicPlane::LeftOut : BeyondBasicPlane::Replaced);
   return valid.substr(0, Utf8Boundary(valid, layout::kMaxStoredText));
 }
 
@@ -214,8 +214,8 @@ long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* t
   const TextFont font = pdf.TextFor(text);
   HPDF_Page_SetFontAndSize(page, font.font, Real(layout::kTextFontSize));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, font, layout::kTextFontSize,
-                x + static_cast<double>(layout::kTextInset), y, x + w, std::string(text));
+  DrawTextBlock(page, font, layout::kTextFontSize, x + static_cast<double>(layout::kTextInset), y,
+                x + w, std::string(text));
   pdf.MoveDown(table.rowHeight);
   return kSuccess;
 }

@@ -18,8 +18,7 @@ enum class BeyondBasicPlane { Replaced, LeftOut };
 
 // text with every malformed sequence replaced by U+FFFD, and every character beyond the Basic
 // Multilingual Plane replaced or left out.
-std::string ValidUtf8(std::string_view text,
-                      BeyondBasicPlane beyond = BeyondBasicPlane::Replaced);
+std::string ValidUtf8(std::string_view text, BeyondBasicPlane beyond = BeyondBasicPlane::Replaced);
 
 // The longest start of valid UTF-8 text that is at most length bytes and ends on a
 // character boundary.

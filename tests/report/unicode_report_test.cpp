@@ -212,7 +212,9 @@ TEST_P(ReportScripts, EachTextPrintsInAFontThatShowsIt) {
 
   const PdfContent pdf = ReadPdf(path);
   EXPECT_EQ(pdf.embeddedFontFiles, static_cast<int>(c.fonts.size()));
-  if (c.fonts.empty()) EXPECT_EQ(pdf.fontNames, std::vector<std::string>{"Helvetica"});
+  if (c.fonts.empty()) {
+    EXPECT_EQ(pdf.fontNames, std::vector<std::string>{"Helvetica"});
+  }
   for (const auto& [shown, font] : c.drawn) {
     bool found = false;
     for (const PageContent& page : pdf.pages) {

@@ -85,9 +85,9 @@ TEST_P(EachText, IsDrawnInTheFirstFontThatShowsIt) {
   for (const std::string& text : c.texts) labels.push_back(text.c_str());
   valueTexts.assign(labels.size(), "1 GB");
   const std::vector<double> values(labels.size(), 1);
-  ASSERT_EQ(writer.addHorizontalBarChart("GB", columns, labels.data(), values.data(),
-                                         valueTexts.data()),
-            1);
+  ASSERT_EQ(
+      writer.addHorizontalBarChart("GB", columns, labels.data(), values.data(), valueTexts.data()),
+      1);
   ASSERT_EQ(writer.saveAndClosePDFFile(), 1);
 
   const PdfContent pdf = ReadPdf(File("report.pdf"));
@@ -117,28 +117,30 @@ TEST_P(EachText, IsDrawnInTheFirstFontThatShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, EachText,
-    ::testing::Values(
-        TextsCase{"Latin1252OnlyInTheFirstFont",
-                  {kMicroHei, kDejaVu},
-                  {"Café Zürich – Ærø"},
-                  {{u"Café Zürich – Ærø", kMicroHei}}},
-        TextsCase{"Greek", {kDejaVu, kMicroHei}, {"Κάμερα εισόδου"}, {{u"Κάμερα εισόδου", kDejaVu}}},
-        TextsCase{"ArabicBesideChinese",
-                  {kMicroHei, kDejaVu},
-                  {"بوابة الشمال", "东门摄像机"},
-                  {{u"بوابة الشمال", kDejaVu}, {u"东门摄像机", kMicroHei}}},
-        TextsCase{"EmojiLeftOut",
-                  {kDejaVu, kMicroHei},
-                  {"Lobby \U0001F600", "东门 \U0001F600"},
-                  {{u"Lobby ", kDejaVu}, {u"东门 ", kMicroHei}}},
-        TextsCase{"NoFontShowsThaiTheEarlierWinsTheTie",
-                  {kDejaVu, kMicroHei},
-                  {"กล้อง Gate"},
-                  {{u" Gate", kDejaVu}}},
-        TextsCase{"LineBreakIsNoCharacter",
-                  {kMicroHei, kDejaVu},
-                  {"Σημειώσεις\nδεύτερη"},
-                  {{u"Σημειώσεις", kMicroHei}, {u"δεύτερη", kMicroHei}}}),
+    ::testing::Values(TextsCase{"Latin1252OnlyInTheFirstFont",
+                                {kMicroHei, kDejaVu},
+                                {"Café Zürich – Ærø"},
+                                {{u"Café Zürich – Ærø", kMicroHei}}},
+                      TextsCase{"Greek",
+                                {kDejaVu, kMicroHei},
+                                {"Κάμερα εισόδου"},
+                                {{u"Κάμερα εισόδου", kDejaVu}}},
+                      TextsCase{"ArabicBesideChinese",
+                                {kMicroHei, kDejaVu},
+                                {"بوابة الشمال", "东门摄像机"},
+                                {{u"بوابة الشمال", kDejaVu}, {u"东门摄像机", kMicroHei}}},
+                      TextsCase{"EmojiLeftOut",
+                                {kDejaVu, kMicroHei},
+                                {"Lobby \U0001F600", "东门 \U0001F600"},
+                                {{u"Lobby ", kDejaVu}, {u"东门 ", kMicroHei}}},
+                      TextsCase{"NoFontShowsThaiTheEarlierWinsTheTie",
+                                {kDejaVu, kMicroHei},
+                                {"กล้อง Gate"},
+                                {{u" Gate", kDejaVu}}},
+                      TextsCase{"LineBreakIsNoCharacter",
+                                {kMicroHei, kDejaVu},
+                                {"Σημειώσεις\nδεύτερη"},
+                                {{u"Σημειώσεις", kMicroHei}, {u"δεύτερη", kMicroHei}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row of an Arabic, a Chinese and a Latin cell in 20/20/60 columns: each cell wraps in the
@@ -187,16 +189,16 @@ TEST_F(SeveralFonts, ARowOfMixedFontsWrapsEachCellInItsFont) {
     }
   }
   EXPECT_EQ(arabicLines, (std::vector<std::u16string>{u"بوابة الشمال ", u"الرئيسية للموقف"}));
-  EXPECT_EQ(chineseLines, (std::vector<std::u16string>{u"東京駅前広場北口監視カメ",
-                                                       u"ラ第一東京駅前広場北口監",
-                                                       u"視カメラ第二"}));
+  EXPECT_EQ(chineseLines,
+            (std::vector<std::u16string>{u"東京駅前広場北口監視カメ", u"ラ第一東京駅前広場北口監",
+                                         u"視カメラ第二"}));
   // Every word inside its cell, the Arabic ones wrapped at DejaVu's widths.
   const double edges[] = {40, 143, 246, 555};
   for (const Word& word : ExtractWords(File("report.pdf"))) {
     if (word.yMin > 100) continue;  // the page numbers
-    const bool inACell = std::any_of(std::begin(edges), std::end(edges) - 1, [&](const double& left) {
-      return word.xMin >= left && word.xMax <= (&left)[1] + 0.01;
-    });
+    const bool inACell = std::any_of(
+        std::begin(edges), std::end(edges) - 1,
+        [&](const double& left) { return word.xMin >= left && word.xMax <= (&left)[1] + 0.01; });
     EXPECT_TRUE(inACell) << word.text << " from " << word.xMin << " to " << word.xMax;
   }
 }
