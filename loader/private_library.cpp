@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "ostrel_version.h"
@@ -51,7 +53,12 @@ std::string PrivateLibraryFolder() {
     return {};
   }
   const std::string file = info.dli_fname;
-  return file.substr(0, file.find_last_of('/'));
+  // The folder as the programs' RUNPATH reached it ("/usr/bin/../lib/..."), made plain for
+  // messages.
+  const std::string folder = file.substr(0, file.find_last_of('/'));
+  const std::unique_ptr<char, decltype(&std::free)> plain(realpath(folder.c_str(), nullptr),
+                                                          &std::free);
+  return plain != nullptr ? std::string(plain.get()) : folder;
 }
 
 std::variant<const void*, std::string> PrivateLibraryTable(std::string_view fileName,
