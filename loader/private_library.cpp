@@ -27,7 +27,8 @@ Loaded Load(const std::string& fileName, const char* symbol) {
   const std::string path = folder + "/" + fileName;
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
-    return {nullptr, path + " is missing (" + std::strerror(errno) + ")"};
+    const std::string reason = std::strerror(errno);
+    return {nullptr, path + (errno == ENOENT ? " is missing (" : " cannot be read (") + reason + ")"};
   }
   // RTLD_LOCAL: its symbols stay its own; RTLD_NOW: a missing dependency shows here, not later.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

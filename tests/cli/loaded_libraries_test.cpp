@@ -86,29 +86,46 @@ TEST(LoadedLibraries, OnlyTheWorkThatNeedsThemLoadsFfmpegAndTheFontLibraries) {
 }
 
 // The program with its private folder copied into a folder of its own, as the package lays
-// them out, without the media library.
-TEST(LoadedLibraries, AMeasurementWithoutTheMediaLibrarySaysSoAndLosesNothingElse) {
+// them out, with the media library missing or broken.
+TEST(LoadedLibraries, AMeasurementWithoutAWorkingMediaLibrarySaysSoAndLosesNothingElse) {
   if (!media_test::HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
-  ScratchDirectory folder;
-  const fs::path root = folder.File("usr");
-  const fs::path program = root / "bin" / "ostrel-storage";
-  const fs::path privateFolder = root / OSTREL_PRIVATE_LIBDIR;
-  fs::create_directories(program.parent_path());
-  fs::create_directories(privateFolder);
-  fs::copy_file(kStorageProgram, program);
-  for (const auto& entry : fs::directory_iterator(OSTREL_BUILT_PRIVATE_LIBDIR)) {
-    if (entry.path().filename() != "libostrel_media.so") {
-      fs::copy_file(entry.path(), privateFolder / entry.path().filename());
-    }
-  }
   const std::string clip = media_test::H264Mp4();
-  const ProgramResult measured = RunProgram({program.string(), {"measure", clip}, {}, {}, {}});
-  EXPECT_EQ(measured.status, 1);
-  const std::string library = fs::weakly_canonical(privateFolder / "libostrel_media.so").string();
-  EXPECT_EQ(measured.err, clip + ": cannot measure: the media library " + library +
-                              " is missing (No such file or directory)\n");
-  const ProgramResult summary = RunProgram({program.string(), {"summary", SitePlan()}, {}, {}, {}});
-  EXPECT_EQ(summary.status, 0) << summary.err;
+  struct Case {
+    const char* name;
+    const char* libraryContent;  // none: no file
+    std::string reason;          // after the library's path
+  };
+  const Case cases[] = {
+      {"missing", nullptr, " is missing (No such file or directory)"},
+      {"not a library", "not a library", " cannot be loaded ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory folder;
+    const fs::path root = folder.File("usr");
+    const fs::path program = root / "bin" / "ostrel-storage";
+    const fs::path privateFolder = root / OSTREL_PRIVATE_LIBDIR;
+    fs::create_directories(program.parent_path());
+    fs::create_directories(privateFolder);
+    fs::copy_file(kStorageProgram, program);
+    for (const auto& entry : fs::directory_iterator(OSTREL_BUILT_PRIVATE_LIBDIR)) {
+      if (entry.path().filename() != "libostrel_media.so") {
+        fs::copy_file(entry.path(), privateFolder / entry.path().filename());
+      }
+    }
+    const fs::path library = fs::weakly_canonical(privateFolder) / "libostrel_media.so";
+    if (c.libraryContent != nullptr) std::ofstream(library) << c.libraryContent;
+
+    const ProgramResult measured = RunProgram({program.string(), {"measure", clip}, {}, {}, {}});
+    EXPECT_EQ(measured.status, 1);
+    const std::string expected =
+        clip + ": cannot measure: the media library " + library.string() + c.reason;
+    EXPECT_EQ(measured.err.substr(0, expected.size()), expected) << measured.err;
+    EXPECT_EQ(measured.out.find("Average bit-rate"), std::string::npos);
+    const ProgramResult summary =
+        RunProgram({program.string(), {"summary", SitePlan()}, {}, {}, {}});
+    EXPECT_EQ(summary.status, 0) << summary.err;
+  }
 }
 
 }  // namespace
