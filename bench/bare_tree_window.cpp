@@ -8,11 +8,13 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QTreeWidget tree;
   QStringList headers;
-  for (int column = 0; column < 12; ++column) headers << QStringLiteral("Column %1").arg(column + 1);
+  for (int column = 0; column < 12; ++column)
+    headers << QStringLiteral("Column %1").arg(column + 1);
   tree.setHeaderLabels(headers);
   for (int row = 0; row < 25; ++row) {
     QStringList texts;
-    for (int column = 0; column < 12; ++column) texts << QStringLiteral("Row %1 %2").arg(row).arg(column);
+    for (int column = 0; column < 12; ++column)
+      texts << QStringLiteral("Row %1 %2").arg(row).arg(column);
     tree.addTopLevelItem(new QTreeWidgetItem(texts));  // owned by the tree
   }
   tree.resize(1280, 720);

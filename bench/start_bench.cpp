@@ -217,7 +217,10 @@ void BM_Start_Window_BareTree(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Start_Summary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(BM_Start_Summary_BareXmllint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Start_Summary_BareXmllint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 BENCHMARK(BM_Start_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Start_Window_BareTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

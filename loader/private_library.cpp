@@ -28,7 +28,8 @@ Loaded Load(const std::string& fileName, const char* symbol) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     const std::string reason = std::strerror(errno);
-    return {nullptr, path + (errno == ENOENT ? " is missing (" : " cannot be read (") + reason + ")"};
+    return {nullptr,
+            path + (errno == ENOENT ? " is missing (" : " cannot be read (") + reason + ")"};
   }
   // RTLD_LOCAL: its symbols stay its own; RTLD_NOW: a missing dependency shows here, not later.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -63,7 +64,7 @@ std::string PrivateLibraryFolder() {
 }
 
 std::variant<const void*, std::string> PrivateLibraryTable(std::string_view fileName,
-                                                          const char* symbol) {
+                                                           const char* symbol) {
   static std::mutex mutex;
   static std::map<std::string, Loaded, std::less<>> loaded;
   const std::lock_guard lock(mutex);

@@ -22,7 +22,7 @@ std::string PrivateLibraryFolder();
 // be loaded, lacks the function or is of another build). Loaded once per file name; safe to
 // call from several threads.
 std::variant<const void*, std::string> PrivateLibraryTable(std::string_view fileName,
-                                                          const char* symbol);
+                                                           const char* symbol);
 
 // The signature of the function a private library exports for PrivateLibraryTable.
 using TableFunction = const void* (*)(const char* version);
@@ -49,7 +49,7 @@ class PrivateTable {
 // What a private library defines for its table: the function PrivateLibraryTable calls, which
 // gives the table only to a program of the same build (the table holds C++ types, whose layout
 // only the same build shares).
-#define OSTREL_PRIVATE_LIBRARY_TABLE(symbol, table)                                     \
+#define OSTREL_PRIVATE_LIBRARY_TABLE(symbol, table)                                           \
   extern "C" __attribute__((visibility("default"))) const void* symbol(const char* version) { \
-    return std::string_view(version) == kOstrelVersionText ? &(table) : nullptr;            \
+    return std::string_view(version) == kOstrelVersionText ? &(table) : nullptr;              \
   }

@@ -17,7 +17,8 @@
 namespace media {
 
 struct EntryPoints {
-#define OSTREL_MEDIA_ENTRY_POINT_MEMBER(name, parameters, arguments) MeasureResult(*name) parameters;
+#define OSTREL_MEDIA_ENTRY_POINT_MEMBER(name, parameters, arguments) \
+  MeasureResult(*name) parameters;
   OSTREL_MEDIA_ENTRY_POINTS(OSTREL_MEDIA_ENTRY_POINT_MEMBER)
 #undef OSTREL_MEDIA_ENTRY_POINT_MEMBER
 };

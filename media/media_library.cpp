@@ -17,11 +17,11 @@ MeasureError Unavailable(const std::string& reason) {
 
 }  // namespace
 
-#define OSTREL_MEDIA_ENTRY_POINT_CALL(name, parameters, arguments)         \
-  MeasureResult name parameters {                                          \
-    auto library = Library();                                              \
+#define OSTREL_MEDIA_ENTRY_POINT_CALL(name, parameters, arguments)                      \
+  MeasureResult name parameters {                                                       \
+    auto library = Library();                                                           \
     if (auto* reason = std::get_if<std::string>(&library)) return Unavailable(*reason); \
-    return std::get<const EntryPoints*>(library)->name arguments;          \
+    return std::get<const EntryPoints*>(library)->name arguments;                       \
   }
 OSTREL_MEDIA_ENTRY_POINTS(OSTREL_MEDIA_ENTRY_POINT_CALL)
 #undef OSTREL_MEDIA_ENTRY_POINT_CALL

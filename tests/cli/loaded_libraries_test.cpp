@@ -65,8 +65,10 @@ TEST(LoadedLibraries, OnlyTheWorkThatNeedsThemLoadsFfmpegAndTheFontLibraries) {
       {"summary", {"summary", SitePlan()}, false, false},
       {"summary as JSON", {"summary", SitePlan(), "--format", "json"}, false, false},
       {"check", {"check", SitePlan()}, false, false},
-      {"estimate", {"estimate", "--resolution", "1920x1080", "--fps", "25", "--encoding", "H.264"},
-       false, false},
+      {"estimate",
+       {"estimate", "--resolution", "1920x1080", "--fps", "25", "--encoding", "H.264"},
+       false,
+       false},
       {"report in the standard fonts", {"report", SitePlan(), "-o", "-"}, false, false},
       {"report in a Unicode font", {"report", ChinesePlan(folder), "-o", "-"}, false, true},
   };
