@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -168,6 +169,17 @@ void MeasureRecordingDlg::RemoveSelected() {
   ShowAverage();
 }
 
+// The hours shown, without taking them as typed.
+void MeasureRecordingDlg::ShowHours() {
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    auto* spin = qobject_cast<QDoubleSpinBox*>(table_->cellWidget(row, kHours));
+    const double hours = recordings_[static_cast<size_t>(row)].hours;
+    if (spin == nullptr || spin->value() == hours || spin->hasFocus()) continue;
+    const QSignalBlocker blocker(spin);
+    spin->setValue(hours);
+  }
+}
+
 // Hours typed stay as they are; the others share what is left of the day.
 void MeasureRecordingDlg::ShareOutHours() {
   std::vector<std::optional<double>> typed;
@@ -222,9 +234,9 @@ void MeasureRecordingDlg::ShowRow(int row) {
   hours->setValue(recording.hours);
   NumberEditGuard::Install(hours, kRecordingHoursRange);
   connect(hours, &QDoubleSpinBox::valueChanged, this, [this, row](double value) {
-    Recording& changed = recordings_[static_cast<size_t>(row)];
-    changed.hours = value;
-    changed.typedHours = value;
+    recordings_[static_cast<size_t>(row)].typedHours = value;
+    ShareOutHours();
+    ShowHours();
     ShowAverage();
   });
   table_->setCellWidget(row, kHours, hours);

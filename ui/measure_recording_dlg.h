@@ -57,6 +57,7 @@ class MeasureRecordingDlg : public QDialog {
   void AddRecordings(const QStringList& paths);
   void RemoveSelected();
   void ShareOutHours();
+  void ShowHours();
   QString CountedText(const media::DayAverage& day) const;
   void MeasureWaiting();
   void OnFinished(const std::vector<media::MeasureResult>& results);
