@@ -104,7 +104,8 @@ TEST_F(Measure, ARecordingOfNoHoursIsNamedAsNotCounted) {
   const json& day = document["dayAverage"];
   EXPECT_EQ(day["recordings"], 1);
   EXPECT_EQ(day["notCounted"], json::array({night_}));
-  EXPECT_EQ(day["averageKbps"], document["recordings"][1]["video"]["averageKbps"]);
+  EXPECT_DOUBLE_EQ(day["averageKbps"].get<double>(),
+                   document["recordings"][1]["video"]["averageKbps"].get<double>());
   EXPECT_EQ(day["peakKbps"], document["recordings"][1]["video"]["peakKbps"]);
 
   const ProgramResult text = Storage({"measure", night_, day_, "--hours", "0", "24"});
