@@ -137,4 +137,25 @@ INSTANTIATE_TEST_SUITE_P(Readers, ZeroTail,
                            return name;
                          });
 
+// Frames 10 s apart half-way, as a recorder writes a camera that stopped sending for a while.
+class Pause : public testing::TestWithParam<const char*> {};
+
+TEST_P(Pause, IsTimeTheFiguresDoNotCover) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path =
+      Clip(std::string("pause.") + GetParam(),
+           {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4", "-vf",
+            "setpts=PTS+gte(N\\,50)*10/TB", "-fps_mode", "passthrough", "-c:v", "libx264",
+            "-preset", "ultrafast", "-x264-params", "keyint=25:scenecut=0", "{out}"});
+  ASSERT_FALSE(path.empty());
+  const RecordingFigures figures = Measured(MeasureFile(path));
+  EXPECT_EQ(figures.video.frames, 100u);
+  EXPECT_FALSE(figures.coverage.Whole());
+  EXPECT_EQ(figures.coverage.coveredBytes, figures.coverage.fileBytes);
+  EXPECT_DOUBLE_EQ(figures.coverage.seconds, figures.video.durationSeconds);
+  EXPECT_NEAR(figures.coverage.coveredSeconds, figures.video.durationSeconds - 10, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, Pause, testing::Values("mkv", "mp4"));
+
 }  // namespace
