@@ -137,6 +137,26 @@ INSTANTIATE_TEST_SUITE_P(Readers, ZeroTail,
                            return name;
                          });
 
+// Zeros half-way through: Matroska's reader finds the next cluster behind them, the transport
+// stream's stops there; either way the zeros are not covered, and the packets read are.
+class ZeroGap : public testing::TestWithParam<const char*> {};
+
+TEST_P(ZeroGap, IsNotCovered) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path = Clip(std::string("h264.") + GetParam(), With(With(Source(), kH264), {"{out}"}));
+  ASSERT_FALSE(path.empty());
+  std::vector<uint8_t> bytes = Bytes(path);
+  const auto half = static_cast<std::ptrdiff_t>(bytes.size() / 2 / 188 * 188);
+  bytes.insert(bytes.begin() + half, 3 * kMiB, 0);
+  const RecordingFigures figures = Measured(MeasureBytes(bytes));
+  EXPECT_FALSE(figures.coverage.Whole());
+  EXPECT_EQ(figures.coverage.fileBytes, bytes.size());
+  EXPECT_LE(figures.coverage.coveredBytes, bytes.size() - 3 * kMiB);
+  EXPECT_GE(figures.coverage.coveredBytes, figures.video.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ZeroGap, testing::Values("mkv", "ts"));
+
 // Frames 10 s apart half-way, as a recorder writes a camera that stopped sending for a while.
 class Pause : public testing::TestWithParam<const char*> {};
 
