@@ -6,9 +6,7 @@
 
 namespace {
 
-std::string TwoDigits(long long value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
-}
+std::string TwoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 std::string Percent(double part, double whole) {
   return FormatFixed(whole > 0 ? part / whole * 100 : 100, 1) + " %";

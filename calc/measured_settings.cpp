@@ -105,8 +105,8 @@ void NoteDifferences(std::span<const MeasuredVideo> recordings, const MeasuredVi
     if (other.hours == main.hours) tied.push_back(other.name);
   }
   if (tied.size() == 1) {
-    out.notes.push_back("The recordings differ in " + what + "; these are taken from " +
-                        main.name + ", which stands for the most hours.");
+    out.notes.push_back("The recordings differ in " + what + "; these are taken from " + main.name +
+                        ", which stands for the most hours.");
     return;
   }
   std::string names;
@@ -115,8 +115,8 @@ void NoteDifferences(std::span<const MeasuredVideo> recordings, const MeasuredVi
     names += tied[i];
   }
   out.notes.push_back("The recordings differ in " + what + "; " + names +
-                      " stand for the same hours, the most, and these are taken from " +
-                      main.name + ", the first of them.");
+                      " stand for the same hours, the most, and these are taken from " + main.name +
+                      ", the first of them.");
 }
 
 }  // namespace

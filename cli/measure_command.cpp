@@ -130,14 +130,10 @@ ordered_json AverageJson(const media::DayAverage& day, const std::vector<std::st
   const auto orNull = [&day](double kbps) {
     return day.audioKbps ? ordered_json(kbps) : ordered_json(nullptr);
   };
-  return {{"recordings", day.counted},
-          {"notCounted", notCounted},
-          {"hours", day.hours},
-          {"averageKbps", day.averageKbps},
-          {"peakKbps", day.peakKbps},
-          {"audioKbps", orNull(day.audioKbps.value_or(0))},
-          {"audioHours", day.audioHours},
-          {"videoAndAudioKbps", orNull(day.VideoAndAudioKbps())}};
+  return {{"recordings", day.counted},    {"notCounted", notCounted},
+          {"hours", day.hours},           {"averageKbps", day.averageKbps},
+          {"peakKbps", day.peakKbps},     {"audioKbps", orNull(day.audioKbps.value_or(0))},
+          {"audioHours", day.audioHours}, {"videoAndAudioKbps", orNull(day.VideoAndAudioKbps())}};
 }
 
 }  // namespace
@@ -182,10 +178,10 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   const std::optional<media::DayAverage> day =
       allMeasured ? std::optional(media::AverageOverDay(shares)) : std::nullopt;
   if (options.format == MeasureFormat::Json) {
-    const ordered_json document = {{"recordings", recordings},
-                                   {"failures", failures},
-                                   {"dayAverage", day ? AverageJson(*day, options.files)
-                                                      : ordered_json(nullptr)}};
+    const ordered_json document = {
+        {"recordings", recordings},
+        {"failures", failures},
+        {"dayAverage", day ? AverageJson(*day, options.files) : ordered_json(nullptr)}};
     // A file name that is not UTF-8 gets U+FFFD rather than failing the run.
     console.out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
   } else if (day) {

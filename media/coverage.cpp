@@ -27,7 +27,8 @@ uint64_t ByteSpans::Covered(uint64_t fileBytes) const {
       kLeastUncoveredBytes,
       static_cast<uint64_t>(std::ceil(static_cast<double>(fileBytes) * kLeastUncoveredPart)));
   std::vector<Span> spans = spans_;
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.begin < b.begin; });
   uint64_t uncovered = 0;
   uint64_t reached = 0;  // the end of the packets so far
   for (const Span& span : spans) {

@@ -19,11 +19,11 @@ struct RecordingShare {
 
 // A recording of 0 hours counts in nothing: not in the averages, the peak or the hours.
 struct DayAverage {
-  double hours = 0;        // the hours the recordings stand for together
-  size_t counted = 0;      // the recordings that stand for some hours
+  double hours = 0;                // the hours the recordings stand for together
+  size_t counted = 0;              // the recordings that stand for some hours
   std::vector<size_t> notCounted;  // the positions of the shares of 0 hours
-  double averageKbps = 0;  // video, weighted by hours
-  double peakKbps = 0;     // the highest one-second peak of a counted recording
+  double averageKbps = 0;          // video, weighted by hours
+  double peakKbps = 0;             // the highest one-second peak of a counted recording
   // Weighted by hours like the video, a recording without audio counting as silence; given when
   // a counted recording has audio.
   std::optional<double> audioKbps;

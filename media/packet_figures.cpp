@@ -83,8 +83,8 @@ double PacketTally::GapSeconds() {
   intervals.reserve(timedPackets_.size());
   const double secondsPerTick = static_cast<double>(numerator_) / static_cast<double>(denominator_);
   for (size_t i = 1; i < timedPackets_.size(); ++i) {
-    const double ticks = static_cast<double>(timedPackets_[i].time) -
-                         static_cast<double>(timedPackets_[i - 1].time);
+    const double ticks =
+        static_cast<double>(timedPackets_[i].time) - static_cast<double>(timedPackets_[i - 1].time);
     if (ticks > 0) intervals.push_back(ticks * secondsPerTick);
   }
   return media::GapSeconds(std::move(intervals));

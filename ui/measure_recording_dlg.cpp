@@ -281,8 +281,9 @@ QString MeasureRecordingDlg::CountedText(const media::DayAverage& day) const {
     }
   }
   QStringList lines;
-  lines << QStringLiteral("Time-weighted average of %1 over %2 hours: %3, peak %4 (busiest second "
-                          "of any recording), audio %5")
+  lines << QStringLiteral(
+               "Time-weighted average of %1 over %2 hours: %3, peak %4 (busiest second "
+               "of any recording), audio %5")
                .arg(day.counted == 1 ? QStringLiteral("1 recording")
                                      : QStringLiteral("%1 recordings").arg(day.counted),
                     Text(FormatGeneral(day.hours, 4)), Kbps(day.averageKbps), Kbps(day.peakKbps),
@@ -296,8 +297,7 @@ QString MeasureRecordingDlg::CountedText(const media::DayAverage& day) const {
     const std::string text = CoverageText(coverage.fileBytes, coverage.coveredBytes,
                                           coverage.seconds, coverage.coveredSeconds);
     if (!text.empty()) {
-      lines << FileName(recording.path) + QStringLiteral(": the figures cover ") + Text(text) +
-                   '.';
+      lines << FileName(recording.path) + QStringLiteral(": the figures cover ") + Text(text) + '.';
     }
   }
   return lines.join('\n');

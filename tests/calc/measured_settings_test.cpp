@@ -98,10 +98,9 @@ TEST(SettingsFromMeasurementTieTest, SaysTheHoursTie) {
             "The recordings differ in picture size, frame rate, codec; day.mp4 and night.mkv "
             "stand for the same hours, the most, and these are taken from day.mp4, the first of "
             "them.");
-  const std::vector<MeasuredVideo> three = {Clip("a.mp4", "H.264", 1280, 720, 15.0, 4),
-                                            Clip("b.mp4", "H.264", 1280, 720, 25.0, 10),
-                                            Clip("c.mp4", "H.264", 1280, 720, 15.0, 10),
-                                            Clip("d.mp4", "H.264", 1280, 720, 15.0, 0)};
+  const std::vector<MeasuredVideo> three = {
+      Clip("a.mp4", "H.264", 1280, 720, 15.0, 4), Clip("b.mp4", "H.264", 1280, 720, 25.0, 10),
+      Clip("c.mp4", "H.264", 1280, 720, 15.0, 10), Clip("d.mp4", "H.264", 1280, 720, 15.0, 0)};
   settings = SettingsFromMeasurement(three, 2500, "");
   EXPECT_EQ(settings.frameRate, 25u);
   ASSERT_EQ(settings.notes.size(), 1u);

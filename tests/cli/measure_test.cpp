@@ -110,9 +110,10 @@ TEST_F(Measure, ARecordingOfNoHoursIsNamedAsNotCounted) {
 
   const ProgramResult text = Storage({"measure", night_, day_, "--hours", "0", "24"});
   ASSERT_EQ(text.status, 0) << text.err;
-  for (const std::string& line : {std::string("  Hours per day:       0 (not counted)\n"),
-                                  std::string("Time-weighted average of 1 recording over 24 hours:\n"),
-                                  "  Not counted:         " + night_ + " (0 hours)\n"}) {
+  for (const std::string& line :
+       {std::string("  Hours per day:       0 (not counted)\n"),
+        std::string("Time-weighted average of 1 recording over 24 hours:\n"),
+        "  Not counted:         " + night_ + " (0 hours)\n"}) {
     EXPECT_NE(text.out.find(line), std::string::npos) << line << "\nin\n" << text.out;
   }
 }

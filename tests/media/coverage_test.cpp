@@ -1,12 +1,13 @@
 // How much of a file and of its time the figures cover: stretches without packets (a tail of
 // zeros, a damaged middle) and pauses between frames, by each way of reading a file.
+#include "media/coverage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
-#include "media/coverage.h"
 #include "media/measure_passes.h"
 #include "media/packet_figures.h"
 #include "tests/media/clips.h"
@@ -47,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                   30 * kMiB,
                   30 * kMiB},
         // A stretch must be 1 % of the file as well: 2 MiB of a 1 GiB file is an index.
-        SpansCase{"ShortAgainstTheFile", {{0, 500 * kMiB}, {502 * kMiB, 522 * kMiB}}, 1024 * kMiB,
+        SpansCase{"ShortAgainstTheFile",
+                  {{0, 500 * kMiB}, {502 * kMiB, 522 * kMiB}},
+                  1024 * kMiB,
                   1024 * kMiB},
         SpansCase{"PositionsUnknown", {{-1, 100}, {-1, 100}}, 50 * kMiB, 50 * kMiB}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -70,7 +73,8 @@ TEST(GapSeconds, ArePausesLongerThanTwoSecondsAndManyFrames) {
 TEST(GapSeconds, ComeFromTheFramesTimes) {
   PacketTally tally(1, 90000);
   for (int frame = 0; frame < 50; ++frame) tally.Add(frame * 3600, 1000, frame % 25 == 0);
-  for (int frame = 0; frame < 50; ++frame) tally.Add(50 * 3600 + 900000 + frame * 3600, 1000, false);
+  for (int frame = 0; frame < 50; ++frame)
+    tally.Add(50 * 3600 + 900000 + frame * 3600, 1000, false);
   EXPECT_NEAR(tally.GapSeconds(), 10, 1e-9);  // 10 s more than one frame's time
 }
 
@@ -143,7 +147,8 @@ class ZeroGap : public testing::TestWithParam<const char*> {};
 
 TEST_P(ZeroGap, IsNotCovered) {
   SKIP_WITHOUT_FFMPEG();
-  const std::string path = Clip(std::string("h264.") + GetParam(), With(With(Source(), kH264), {"{out}"}));
+  const std::string path =
+      Clip(std::string("h264.") + GetParam(), With(With(Source(), kH264), {"{out}"}));
   ASSERT_FALSE(path.empty());
   std::vector<uint8_t> bytes = Bytes(path);
   const auto half = static_cast<std::ptrdiff_t>(bytes.size() / 2 / 188 * 188);

@@ -76,14 +76,13 @@ TEST_P(SharedOutHours, KeepThoseTypedAndShareTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedOutHours,
-    testing::Values(
-        ShareCase{"NoneTyped", {std::nullopt, std::nullopt}, {12, 12}},
-        ShareCase{"OneTypedThenOneAdded", {18.0, std::nullopt}, {18, 6}},
-        ShareCase{"TwoAddedBesideATypedOne", {6.0, std::nullopt, std::nullopt}, {6, 9, 9}},
-        ShareCase{"TypedFillTheDay", {24.0, std::nullopt}, {24, 0}},
-        ShareCase{"TypedBeyondTheDay", {20.0, 10.0, std::nullopt}, {20, 10, 0}},
-        ShareCase{"AllTyped", {3.0, 5.0}, {3, 5}},
-        ShareCase{"Empty", {}, {}}),
+    testing::Values(ShareCase{"NoneTyped", {std::nullopt, std::nullopt}, {12, 12}},
+                    ShareCase{"OneTypedThenOneAdded", {18.0, std::nullopt}, {18, 6}},
+                    ShareCase{
+                        "TwoAddedBesideATypedOne", {6.0, std::nullopt, std::nullopt}, {6, 9, 9}},
+                    ShareCase{"TypedFillTheDay", {24.0, std::nullopt}, {24, 0}},
+                    ShareCase{"TypedBeyondTheDay", {20.0, 10.0, std::nullopt}, {20, 10, 0}},
+                    ShareCase{"AllTyped", {3.0, 5.0}, {3, 5}}, ShareCase{"Empty", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DayAverage, TheDayIsDividedEquallyByDefault) {

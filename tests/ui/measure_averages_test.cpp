@@ -34,9 +34,7 @@ enum Column { kHours = 1, kDuration = 5 };
 
 std::string DayClip() { return H264Mp4(); }
 std::string AudioClip() { return WithAudio("audio.mp4"); }
-std::string H265Clip() {
-  return Clip("h265.mkv", With(With(Source(), kH265), {"{out}"}));
-}
+std::string H265Clip() { return Clip("h265.mkv", With(With(Source(), kH265), {"{out}"})); }
 // About 500 s of MPEG-TS at 400 kbit/s.
 std::string LongClip() {
   return Clip("ui_long.ts", {"-stream_loop", "100", "-i", H264Ts(), "-c", "copy", "{out}"});
@@ -187,8 +185,8 @@ TEST_F(MeasureAveragesTest, DurationsOverAMinuteShowInMinutes) {
 TEST_F(MeasureAveragesTest, AFileWhoseTailHoldsNoPacketsSaysHowMuchItsFiguresCover) {
   const std::string day = DayClip();
   ASSERT_FALSE(day.empty());
-  const std::filesystem::path tailed =
-      std::filesystem::temp_directory_path() / ("ostrel_tailed_" + std::to_string(getpid()) + ".mp4");
+  const std::filesystem::path tailed = std::filesystem::temp_directory_path() /
+                                       ("ostrel_tailed_" + std::to_string(getpid()) + ".mp4");
   std::filesystem::copy_file(day, tailed, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::resize_file(tailed, std::filesystem::file_size(tailed) + 3 * 1024 * 1024);
   auto dialog = Open({tailed.string()});
@@ -254,9 +252,9 @@ TEST_F(IncludeAudioTest, ApplyAddsTheAudioOfTheDayUnlessCleared) {
     auto* include = Child<QCheckBox>(&measure, "includeAudioCheck");
     EXPECT_TRUE(include->isVisible());
     EXPECT_TRUE(include->isChecked());
-    EXPECT_TRUE(Average(measure).contains(
-        "audio " + QString::number(std::lround(*expected.audioKbps)) +
-        " kbps over the day (6 of its 24 hours with audio)"))
+    EXPECT_TRUE(Average(measure).contains("audio " +
+                                          QString::number(std::lround(*expected.audioKbps)) +
+                                          " kbps over the day (6 of its 24 hours with audio)"))
         << Average(measure).toStdString();
     EXPECT_TRUE(Child<QLabel>(&measure, "settingsLabel")->text().contains("kbps (video + audio)"));
   });
@@ -264,8 +262,9 @@ TEST_F(IncludeAudioTest, ApplyAddsTheAudioOfTheDayUnlessCleared) {
   EXPECT_EQ(record_.VideoBitRate, BitRateFromAverage(expected.VideoAndAudioKbps()));
   ASSERT_TRUE(record_.Measurement.IncludedAudioKbps);
   EXPECT_DOUBLE_EQ(*record_.Measurement.IncludedAudioKbps, *expected.audioKbps);
-  EXPECT_EQ(MeasurementSummaryText(record_.Measurement).rfind("Bit-rate (video + audio) measured", 0),
-            0u);
+  EXPECT_EQ(
+      MeasurementSummaryText(record_.Measurement).rfind("Bit-rate (video + audio) measured", 0),
+      0u);
 
   MeasureAndApply({audio, day}, [&](QWidget& measure) {
     TypeHours(measure, 0, "6");
