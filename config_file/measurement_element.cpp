@@ -203,6 +203,8 @@ std::vector<MeasurementLine> MeasurementLines(const BitRateMeasurement& measurem
   lines.push_back({"<Measurement>", {}, false});
   lines.push_back({"AverageKbps", Kbps(measurement.AverageKbps), true});
   lines.push_back({"PeakKbps", Kbps(measurement.PeakKbps), true});
+  if (measurement.IncludedAudioKbps)
+    lines.push_back({"IncludedAudioKbps", Kbps(*measurement.IncludedAudioKbps), true});
   for (const MeasuredRecording& recording : measurement.Recordings) AddRecording(lines, recording);
   lines.push_back({"</Measurement>", {}, false});
   return lines;
@@ -220,6 +222,11 @@ BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& configNode,
   if (!average || !peak) return {};
   measurement.AverageKbps = *average;
   measurement.PeakKbps = *peak;
+  if (!CXmlNodeWrapper(element.FindChild("IncludedAudioKbps")).IsNull()) {
+    measurement.IncludedAudioKbps =
+        reader.Number(element, "IncludedAudioKbps", {}, kMostMeasuredKbps);
+    if (!measurement.IncludedAudioKbps) return {};
+  }
   CXmlNodeListWrapper recordings = element.FindChildren("Recording");
   const int32_t count = recordings.GetLength();
   if (count <= 0 || static_cast<size_t>(count) > kMostMeasuredRecordings) {

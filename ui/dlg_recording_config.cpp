@@ -416,7 +416,7 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MetaDataRecordingEnabled = ListText(metaDataList_);
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
-  if (!MeasurementStillHolds(working_.Measurement.AverageKbps, working_.AutoCalBitRate,
+  if (!MeasurementStillHolds(working_.Measurement.AppliedKbps(), working_.AutoCalBitRate,
                              working_.VideoBitRate))
     working_.Measurement = {};
 
