@@ -301,7 +301,7 @@ TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
   EXPECT_EQ(texts,
             (std::vector<std::string>{"South: Number of Cameras is -5, allowed 0 to 65000",
                                       "Expected Recording Duration is -2, allowed 0 to 100000 days",
-                                      "Disk Size is 150, allowed 0.5 to 100 TB, one decimal"}));
+                                      "Disk Size is 150, allowed 0.5 to 100 TB, one decimal, taken as 100"}));
 
   EXPECT_TRUE(LoadConfiguration(folder.Write("fine.xml", FileOf({Named("North")})), Plan{})
                   .Problems()

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/config_list_export.h"
+#include "calc/config_name.h"
 #include "calc/copy_name.h"
 #include "calc/input_ranges.h"
 #include "calc/plan_validation.h"
@@ -87,6 +88,8 @@ std::string Planner::Add(const std::string& configJson) {
 }
 
 std::string Planner::AddRecord(ConfigData record) {
+  // White space around a new name is no part of it, as in the desktop's editor.
+  record.ConfigName = std::string(TrimmedConfigName(record.ConfigName));
   Plan next = Current();
   if (!next.configs.IsConfigNameAvailable(record.ConfigName)) {
     return Dumped(Refused("Validation Error",
