@@ -255,4 +255,41 @@ TEST_F(WindowValuesTest, NamesDifferingOnlyInWhiteSpaceAroundThemAreTheSameName)
 
 }
 
+// Figures that grow with an Add move nothing sideways: not the inputs beside them, not the
+// window's edge (at its narrowest and at its usual width).
+TEST_F(WindowValuesTest, TheFirstAddMovesNothingSideways) {
+  for (const char* cameras : {"1", "6000"}) {
+    for (const bool narrowest : {true, false}) {
+      SCOPED_TRACE(std::string(cameras) + (narrowest ? " cameras, narrowest" : " cameras"));
+      window_ = std::make_unique<COstrelStorageSpaceCalculatorDlg>(desktop_);
+      window_->show();
+      if (narrowest) window_->resize(window_->minimumSizeHint());
+      QApplication::processEvents();
+      const auto places = [&] {
+        std::vector<std::pair<QWidget*, QRect>> all;
+        for (QWidget* child : window_->findChildren<QWidget*>()) {
+          if (child->isVisible())
+            all.emplace_back(child, QRect(child->mapTo(window_.get(), QPoint()), child->size()));
+        }
+        return all;
+      };
+      const auto before = places();
+      const int width = window_->width();
+      WithModal([&] { Click("addButton"); },
+                [&](QDialog* editor) {
+                  Child<QLineEdit>(editor, "cameraCountEdit")->setText(QString::fromLatin1(cameras));
+                  ClickOk(editor);
+                });
+      QApplication::processEvents();
+      ASSERT_EQ(RowCount(), 1);
+      EXPECT_EQ(window_->width(), width);
+      for (const auto& [child, place] : before) {
+        const QRect now(child->mapTo(window_.get(), QPoint()), child->size());
+        EXPECT_EQ(now.left(), place.left()) << child->objectName().toStdString();
+        EXPECT_EQ(now.width(), place.width()) << child->objectName().toStdString();
+      }
+    }
+  }
+}
+
 }  // namespace

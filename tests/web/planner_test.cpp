@@ -71,21 +71,52 @@ TEST_F(PlannerTest, ARefusedFileLeavesThePlanAsItWas) {
   }
 }
 
+// As the desktop shows them: named as the file writes them, marked, and kept as they are (the
+// reference bit-rate does not replace one outside its range).
 TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
-  std::string bytes = FileBytes(kSitePlan);
-  const std::string cameras = "<NumberOfCamera>4</NumberOfCamera>";
-  bytes.replace(bytes.find(cameras), cameras.size(), "<NumberOfCamera>70000</NumberOfCamera>");
-  const json opened = json::parse(planner.Open(bytes, "site.xml"));
-  ASSERT_TRUE(opened["ok"].get<bool>());
-  EXPECT_NE(opened["problems"].get<std::string>().find("Car Park: Number of Cameras is 70000"),
-            std::string::npos)
-      << opened;
-  const json row = View(planner)["rows"][1];
-  EXPECT_EQ(row["cells"][3], "70000");
-  EXPECT_EQ(row["outOfRange"], json::array({3}));
-  const json state = json::parse(planner.EditorState(planner.ConfigAt(1)));
-  EXPECT_EQ(state["config"]["cameras"], 70000);
-  EXPECT_EQ(state["outOfRange"], json::array({"cameras"}));
+  const struct {
+    const char* leaf;
+    const char* written;
+    const char* problem;
+    int row;
+    int column;
+    const char* cell;
+    const char* key;
+    uint32_t value;
+  } cases[] = {
+      {"<NumberOfCamera>4</NumberOfCamera>", "<NumberOfCamera>70000</NumberOfCamera>",
+       "Car Park: Number of Cameras is 70000", 1, 3, "70000", "cameras", 70000},
+      {"<NumberOfCamera>1</NumberOfCamera>", "<NumberOfCamera>-5</NumberOfCamera>",
+       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", 4294967291u},
+      {"<VideoBitRate>3000</VideoBitRate>", "<VideoBitRate>999999999</VideoBitRate>",
+       "Car Park: Bit-rate is 999999999", 1, 7, "999999999 kbps", "bitRateKbps", 999999999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string bytes = FileBytes(kSitePlan);
+    const std::string leaf = c.leaf;
+    bytes.replace(bytes.find(leaf), leaf.size(), c.written);
+    const json opened = json::parse(planner.Open(bytes, "site.xml"));
+    ASSERT_TRUE(opened["ok"].get<bool>());
+    EXPECT_NE(opened["problems"].get<std::string>().find(c.problem), std::string::npos) << opened;
+    const json row = View(planner)["rows"][c.row];
+    EXPECT_EQ(row["cells"][c.column], c.cell);
+    EXPECT_EQ(row["outOfRange"], json::array({c.column}));
+    const json state = json::parse(planner.EditorState(planner.ConfigAt(c.row)));
+    EXPECT_EQ(state["config"][c.key], c.value);
+    EXPECT_EQ(state["outOfRange"], json::array({c.key}));
+  }
+}
+
+// White space around a new name is no part of it: the same name for the duplicate-name rule, and
+// the name is kept without it.
+TEST_F(PlannerTest, ANameIsTheSameWithWhiteSpaceAroundIt) {
+  OpenSite();
+  const json refused = json::parse(planner.Add(R"({"name": " Entrance\t"})"));
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  ASSERT_TRUE(json::parse(planner.Add(R"({"name": "  Dock "})"))["ok"].get<bool>());
+  EXPECT_EQ(View(planner)["rows"][3]["cells"][1], "Dock");
+  EXPECT_EQ(planner.Current().configs.Slot(3).ConfigName, "Dock");
 }
 
 TEST_F(PlannerTest, EveryChangeIsOneStepOfUndoAndUndoingToTheSaveIsNotModified) {
