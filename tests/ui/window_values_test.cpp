@@ -207,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowValuesTest, NamesDifferingOnlyInWhiteSpaceAroundThemAreTheSameName) {
   LoadRecords({Record(" Gate "), Record("Yard")});
   EXPECT_EQ(Cell(0, 1).data().toString(), QStringLiteral("Gate"));
+  EXPECT_EQ(window_->findChild<StorageChart*>(QStringLiteral("storageChart"))->Bars()[0].Label,
+            "Gate");
   // Saved unchanged, the loaded plan keeps its bytes: " Gate " is written as it was read.
   const QString copy = QString::fromStdString((folder_ / "copy.xml").string());
   desktop_.QueueSavePath(copy);
