@@ -12,6 +12,7 @@
 #include "calc/config_list_export.h"
 #include "config_file/config_file_commands.h"
 #include "config_file/config_file_writer.h"
+#include "web/bindings/config_json.h"
 
 namespace {
 
@@ -82,12 +83,12 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     int column;
     const char* cell;
     const char* key;
-    uint32_t value;
+    int64_t value;  // as the editor shows it
   } cases[] = {
       {"<NumberOfCamera>4</NumberOfCamera>", "<NumberOfCamera>70000</NumberOfCamera>",
        "Car Park: Number of Cameras is 70000", 1, 3, "70000", "cameras", 70000},
       {"<NumberOfCamera>1</NumberOfCamera>", "<NumberOfCamera>-5</NumberOfCamera>",
-       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", 4294967291u},
+       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", -5},
       {"<VideoBitRate>3000</VideoBitRate>", "<VideoBitRate>999999999</VideoBitRate>",
        "Car Park: Bit-rate is 999999999", 1, 7, "999999999 kbps", "bitRateKbps", 999999999},
   };
@@ -105,6 +106,12 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     const json state = json::parse(planner.EditorState(planner.ConfigAt(c.row)));
     EXPECT_EQ(state["config"][c.key], c.value);
     EXPECT_EQ(state["outOfRange"], json::array({c.key}));
+    // What the editor shows comes back as the same values.
+    ConfigData echoed;
+    ApplyConfigJson(state["config"], echoed);
+    const ConfigData& held = planner.Current().configs.Slot(static_cast<uint32_t>(c.row));
+    for (const NumericInputLimit& limit : kNumericInputLimits)
+      EXPECT_EQ(echoed.*limit.field, held.*limit.field);
   }
 }
 
