@@ -348,7 +348,9 @@ void zkDlgRecordingConfig::OnNumericTextChanged(NumericInput input) {
 
 void zkDlgRecordingConfig::OnNumericFocusOut(NumericInput input) {
   QLineEdit* edit = EditOf(input);
-  if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));
+  // The sign left of a file's negative count once its digits are gone counts as empty.
+  if (edit->text().isEmpty() || edit->text() == QLatin1String("-"))
+    edit->setText(QStringLiteral("0"));
   if (LimitOf(input).reestimates && AutoBitRate()) RunEstimate();
   ReadNumericValues();
   working_.*LimitOf(input).field = ValueOf(input);

@@ -176,6 +176,12 @@ TEST_P(WindowOutOfRangeEditTest, AsksForAValueInRangeAndChangesNothingElse) {
 
   EditRow(c.row, [&](QDialog* editor) {
     QLineEdit* edit = Child<QLineEdit>(editor, c.edit);
+    if (c.shown[0] == '-') {  // the sign left alone counts as empty
+      QTest::keyClick(edit, Qt::Key_End);
+      QTest::keyClick(edit, Qt::Key_Backspace);
+      LeaveFocus(edit);
+      EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    }
     Retype(edit, QString::fromLatin1(c.typed));
     EXPECT_FALSE(edit->property("outOfRange").toBool());
     LeaveFocus(edit);
