@@ -194,6 +194,14 @@ std::vector<NumberOutsideRange> NumbersOutsideRanges(const ConfigData& config) {
   return outside;
 }
 
+std::string NumbersOutsideRangesRefusal(const ConfigData& config) {
+  const std::vector<NumberOutsideRange> outside = NumbersOutsideRanges(config);
+  if (outside.empty()) return {};
+  std::string text = "Please type a value in range for:";
+  for (const NumberOutsideRange& number : outside) text += "\n" + number.problem.Text();
+  return text;
+}
+
 std::string PlanValueProblemsText(const std::vector<PlanValueProblem>& problems) {
   std::string text = "The plan holds values outside the ranges of their inputs:";
   const size_t shown = std::min(problems.size(), kMostProblemsShown);

@@ -64,6 +64,10 @@ struct NumberOutsideRange {
 // The record's numbers outside their inputs' ranges, in the editor's order of inputs.
 std::vector<NumberOutsideRange> NumbersOutsideRanges(const ConfigData& config);
 
+// What the editor's OK says while the record holds numbers outside their ranges ("Please type a
+// value in range for:" and a line for each); empty when it holds none.
+std::string NumbersOutsideRangesRefusal(const ConfigData& config);
+
 // The list in one message: a line that says what it is, then one line per value, at most
 // kMostProblemsShown of them so that the message still fits a screen.
 inline constexpr size_t kMostProblemsShown = 20;

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPalette>
-#include <QStringList>
 
 #include "calc/plan_validation.h"
 #include "calc/text_format.h"
@@ -52,11 +51,7 @@ void FocusFirstRangeMark(QWidget& form) {
 }
 
 QString OutOfRangeRefusal(const ConfigData& record) {
-  QStringList lines;
-  for (const NumberOutsideRange& number : NumbersOutsideRanges(record))
-    lines << QString::fromStdString(number.problem.Text());
-  if (lines.isEmpty()) return {};
-  return QStringLiteral("Please type a value in range for:\n") + lines.join(QLatin1Char('\n'));
+  return QString::fromStdString(NumbersOutsideRangesRefusal(record));
 }
 
 void OutOfRangeInputs::Open(const ConfigData& record) {
