@@ -56,8 +56,8 @@ std::optional<double> WrittenNumber(const NumberRange& range, std::string_view t
 // input shows it); used, for an input that Load brings into its range, is the value the plan
 // works with, named when it differs from that.
 void CheckValue(const NumberRange& range, double value, const std::string* text,
-                const std::string& held, const std::string* used,
-                const std::string& configuration, std::vector<PlanValueProblem>& problems) {
+                const std::string& held, const std::string* used, const std::string& configuration,
+                std::vector<PlanValueProblem>& problems) {
   std::string shown;
   if (text != nullptr) {
     const auto number = WrittenNumber(range, *text);
@@ -236,7 +236,10 @@ std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenP
   const std::string units = ChoicesText(kUnits);
   if (written.unit) {
     if (!MatchUnitChoice(*written.unit)) {
-      problems.push_back({{}, "Available Storage Space Unit", Quoted(*written.unit), units,
+      problems.push_back({{},
+                          "Available Storage Space Unit",
+                          Quoted(*written.unit),
+                          units,
                           Quoted(planning.AvailableStorageSpaceUnit)});
     }
   } else {
@@ -248,15 +251,15 @@ std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenP
   const SitePlanning& disks = plan.disks;
   const SitePlanning used = ClampedSitePlanning(disks);
   const std::string usedSize = Shown(used.DiskSizeTB);
-  CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, Shown(disks.DiskSizeTB),
-             &usedSize, problems);
+  CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, Shown(disks.DiskSizeTB), &usedSize,
+             problems);
   const std::vector<std::string_view> levels = RaidLevelTexts();
   const std::string levelChoices = ChoicesText(levels);
   const std::string levelText =
       written.raidLevel ? *written.raidLevel : std::string(RaidLevelText(disks.Level));
   if (std::find(levels.begin(), levels.end(), levelText) == levels.end()) {
-    problems.push_back({{}, "RAID Level", Quoted(levelText), levelChoices,
-                        Quoted(RaidLevelText(used.Level))});
+    problems.push_back(
+        {{}, "RAID Level", Quoted(levelText), levelChoices, Quoted(RaidLevelText(used.Level))});
   }
   const auto checkCount = [&](const NumberRange& range, uint32_t SitePlanning::*field,
                               const std::optional<std::string>& text) {

@@ -59,7 +59,8 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const {
   const ConfigData& config = configs_.Slot(*slot);
   const auto column = static_cast<size_t>(index.column());
   if (role == Qt::DisplayRole) {
-    return QString::fromStdString(ConfigListCell(static_cast<uint32_t>(index.row()), config, column));
+    return QString::fromStdString(
+        ConfigListCell(static_cast<uint32_t>(index.row()), config, column));
   }
   if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole &&
       role != Qt::ToolTipRole && role != kOutOfRangeRole) {

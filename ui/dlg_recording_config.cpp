@@ -418,8 +418,7 @@ void zkDlgRecordingConfig::OnOk() {
   ReadNumericValues();
   working_.ConfigName = nameEdit_->text().toStdString();
   // White space around a new name is no part of it; a name from a file stays as it is.
-  if (mode_ == Mode::Add)
-    working_.ConfigName = std::string(TrimmedConfigName(working_.ConfigName));
+  if (mode_ == Mode::Add) working_.ConfigName = std::string(TrimmedConfigName(working_.ConfigName));
   for (const NumericInputLimit& row : kNumericInputLimits) working_.*row.field = ValueOf(row.input);
   working_.VidResolution = ListText(resolutionList_);
   working_.VidEncoding = ListText(encodingList_);

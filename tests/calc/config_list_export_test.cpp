@@ -124,7 +124,7 @@ TEST(ConfigListExport, CopiedRowsAreTabSeparated) {
   Load(configs, {Named("A"), Named("B\tC"), Named("D")});
   const std::string copied = ComposeConfigListRowsTsv(configs, {2, 1, 7});
   const auto records = ReadDelimited(copied, '\t');
-  ASSERT_EQ(records.size(), 3u);  // row 7 is not there
+  ASSERT_EQ(records.size(), 3u);                      // row 7 is not there
   EXPECT_EQ(records[0], ConfigListExportHeadings());  // several rows: a table with its headings
   EXPECT_EQ(records[1][0], "3");
   EXPECT_EQ(records[1][1], "D");

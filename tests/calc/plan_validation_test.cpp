@@ -84,8 +84,10 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
          p.disks.DisksPerArray = 5;
        },
        "Disks per Array for RAID 10 is 5, allowed 4 to 32, in steps of 2, taken as 4"},
-      {"HotSpares", [](Plan& p) { p.disks.HotSpares = 17; }, "Hot Spares is 17, allowed 0 to 16, taken as 16"},
-      {"Reserve", [](Plan& p) { p.disks.ReservePercent = 60; }, "Reserve is 60, allowed 0 to 50 %, taken as 50"},
+      {"HotSpares", [](Plan& p) { p.disks.HotSpares = 17; },
+       "Hot Spares is 17, allowed 0 to 16, taken as 16"},
+      {"Reserve", [](Plan& p) { p.disks.ReservePercent = 60; },
+       "Reserve is 60, allowed 0 to 50 %, taken as 50"},
       {"DurationNotANumber", [nan](Plan& p) { p.planning.ExpectedRecordDurationDays = nan; },
        "Expected Recording Duration is nan, allowed 0 to 100000 days"},
       {"DurationInfinite",

@@ -340,7 +340,8 @@ TEST(Check, DiskInputsAreNamedAsWritten) {
       {"UnknownLevel", "<RaidLevel>RAID 9</RaidLevel>",
        "RAID Level is \"RAID 9\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
        "\"RAID 6\" or \"RAID 10\", taken as \"RAID 5\""},
-      {"NegativeSpares", "<HotSpares>-5</HotSpares>", "Hot Spares is -5, allowed 0 to 16, taken as 0"},
+      {"NegativeSpares", "<HotSpares>-5</HotSpares>",
+       "Hot Spares is -5, allowed 0 to 16, taken as 0"},
       {"DiskSizeNotANumber", "<DiskSizeTB>nan</DiskSizeTB>",
        "Disk Size is nan, allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
       {"DiskSizeInfinite", "<DiskSizeTB>-inf</DiskSizeTB>",

@@ -486,9 +486,8 @@ TEST_F(RecordingConfigDialogTest, RecordFromAFileWithUnlistedTextsAndLargeNumber
   ClickOk();  // asks for hours in range first, and changes nothing
   ASSERT_EQ(desktop_.Calls().size(), 1u);
   EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Validation Error"));
-  EXPECT_EQ(desktop_.Calls()[0].text,
-            QStringLiteral("Please type a value in range for:\n"
-                           "Hours per Day is 48, allowed 0 to 24"));
+  EXPECT_EQ(desktop_.Calls()[0].text, QStringLiteral("Please type a value in range for:\n"
+                                                     "Hours per Day is 48, allowed 0 to 24"));
   EXPECT_EQ(record_, original_);
   Retype(Edit("hoursPerDayEdit"), QStringLiteral("12"));
   LeaveFocus(Edit("hoursPerDayEdit"));

@@ -55,8 +55,8 @@ class WindowValuesTest : public MainWindowTest {
     Click("loadButton");
   }
   void LoadRecords(std::vector<ConfigData> records) {
-    LoadFile("plan.xml", ComposeConfigFile(records.data(), static_cast<uint32_t>(records.size()),
-                                           1, "TB", 30.0));
+    LoadFile("plan.xml", ComposeConfigFile(records.data(), static_cast<uint32_t>(records.size()), 1,
+                                           "TB", 30.0));
   }
   bool Marked(int row, int column) const {
     return Cell(row, column).data(ConfigListModel::kOutOfRangeRole).toBool();
@@ -164,8 +164,8 @@ TEST_P(WindowOutOfRangeEditTest, AsksForAValueInRangeAndChangesNothingElse) {
     ClickOk(editor);
     ASSERT_EQ(desktop_.Calls().size(), 1u);
     EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Validation Error"));
-    EXPECT_EQ(desktop_.Calls()[0].text,
-              QStringLiteral("Please type a value in range for:\n") + QString::fromLatin1(c.problem));
+    EXPECT_EQ(desktop_.Calls()[0].text, QStringLiteral("Please type a value in range for:\n") +
+                                            QString::fromLatin1(c.problem));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));  // nothing clamped
     QTest::keyClick(Child<QPushButton>(editor, "cancelButton"), Qt::Key_Space);
@@ -231,8 +231,8 @@ TEST_F(WindowValuesTest, NamesDifferingOnlyInWhiteSpaceAroundThemAreTheSameName)
     bool refused;
     const char* stored;
   } cases[] = {
-      {"Gate", true, nullptr},    {" Yard", true, nullptr},  {"Yard\t ", true, nullptr},
-      {"  Dock ", false, "Dock"}, {"Dock", true, nullptr},   {"yard", false, "yard"},
+      {"Gate", true, nullptr},    {" Yard", true, nullptr}, {"Yard\t ", true, nullptr},
+      {"  Dock ", false, "Dock"}, {"Dock", true, nullptr},  {"yard", false, "yard"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -248,9 +248,9 @@ TEST_F(WindowValuesTest, NamesDifferingOnlyInWhiteSpaceAroundThemAreTheSameName)
               });
     if (c.refused) {
       ASSERT_FALSE(desktop_.Calls().empty());
-      EXPECT_EQ(desktop_.Calls()[0].text,
-                QStringLiteral(
-                    "The configuration name already exists. Please type another config name"));
+      EXPECT_EQ(
+          desktop_.Calls()[0].text,
+          QStringLiteral("The configuration name already exists. Please type another config name"));
       EXPECT_EQ(RowCount(), rows);
     } else {
       EXPECT_TRUE(desktop_.Calls().empty());
@@ -260,7 +260,6 @@ TEST_F(WindowValuesTest, NamesDifferingOnlyInWhiteSpaceAroundThemAreTheSameName)
       EXPECT_EQ(window_->Configs().Slot(*slot).ConfigName, c.stored);
     }
   }
-
 }
 
 // Figures that grow with an Add move nothing sideways: not the inputs beside them, not the
@@ -283,11 +282,12 @@ TEST_F(WindowValuesTest, TheFirstAddMovesNothingSideways) {
       };
       const auto before = places();
       const int width = window_->width();
-      WithModal([&] { Click("addButton"); },
-                [&](QDialog* editor) {
-                  Child<QLineEdit>(editor, "cameraCountEdit")->setText(QString::fromLatin1(cameras));
-                  ClickOk(editor);
-                });
+      WithModal(
+          [&] { Click("addButton"); },
+          [&](QDialog* editor) {
+            Child<QLineEdit>(editor, "cameraCountEdit")->setText(QString::fromLatin1(cameras));
+            ClickOk(editor);
+          });
       QApplication::processEvents();
       ASSERT_EQ(RowCount(), 1);
       EXPECT_EQ(window_->width(), width);

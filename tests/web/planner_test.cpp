@@ -114,7 +114,8 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
       EXPECT_EQ(echoed.*limit.field, held.*limit.field);
     // OK asks for a value in range first, and changes nothing till then.
     const std::string before = planner.View();
-    const json refused = json::parse(planner.Edit(static_cast<size_t>(c.row), state["config"].dump()));
+    const json refused =
+        json::parse(planner.Edit(static_cast<size_t>(c.row), state["config"].dump()));
     EXPECT_FALSE(refused["ok"].get<bool>());
     EXPECT_EQ(refused["message"].get<std::string>().rfind("Please type a value in range for:\n", 0),
               0u)
@@ -122,7 +123,8 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     EXPECT_EQ(planner.View(), before);
     json fixed = state["config"];
     fixed[c.key] = "40";
-    EXPECT_TRUE(json::parse(planner.Edit(static_cast<size_t>(c.row), fixed.dump()))["ok"].get<bool>());
+    EXPECT_TRUE(
+        json::parse(planner.Edit(static_cast<size_t>(c.row), fixed.dump()))["ok"].get<bool>());
     EXPECT_EQ(View(planner)["rows"][c.row]["outOfRange"], json::array());
   }
 }

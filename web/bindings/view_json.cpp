@@ -114,10 +114,9 @@ json EditorStateJson(ConfigData record) {
   const std::vector<NumberOutsideRange> outside = NumbersOutsideRanges(record);
   std::string limit;
   // A bit-rate from a file outside its range stays until the user changes it, as the list shows it.
-  const bool bitRateOutside =
-      std::any_of(outside.begin(), outside.end(), [](const NumberOutsideRange& number) {
-        return number.input == NumericInput::VideoBitRate;
-      });
+  const bool bitRateOutside = std::any_of(
+      outside.begin(), outside.end(),
+      [](const NumberOutsideRange& number) { return number.input == NumericInput::VideoBitRate; });
   if (record.AutoCalBitRate && !bitRateOutside) {
     const BitRateEstimate estimate =
         EstimateReferenceBitRate(record.VidResolution, record.FrameRate, record.VidEncoding);
@@ -128,7 +127,8 @@ json EditorStateJson(ConfigData record) {
   const MetaDataInputsEnabled meta =
       MetaDataInputsFor(record.MetaDataRecordingEnabled, record.MotionRecordEnabled);
   json outOfRange = json::array();
-  for (const NumberOutsideRange& number : outside) outOfRange.push_back(KeyOfNumericInput(number.input));
+  for (const NumberOutsideRange& number : outside)
+    outOfRange.push_back(KeyOfNumericInput(number.input));
   std::string storage;
   record.FormatStoragePerDay(storage);
   return {
