@@ -69,7 +69,8 @@ class MeasurementReader {
       *fault_ = PlanValueProblem{{},
                                  "Measurement " + where,
                                  std::move(value),
-                                 std::move(rule) + " (the measurement is left out)"};
+                                 std::move(rule) + " (the measurement is left out)",
+                                 {}};
     }
     failed_ = true;
     return false;
