@@ -427,6 +427,9 @@ CameraResult CameraMeasurement::Run() {
     out.result = ended ? *ended : *unmeasured;
     return out;
   }
+  // A stream has no file to cover; the pauses between its frames are told as for a file.
+  figures_.coverage = {0, 0, figures_.video.durationSeconds,
+                       figures_.video.durationSeconds - tally.Video().GapSeconds()};
   if (!ended) watch_.ReportDone();
   out.result = figures_;
   out.endedEarly = ended;

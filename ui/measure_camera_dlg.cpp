@@ -116,8 +116,14 @@ void MeasureCameraDlg::BuildUi() {
   notesLabel_ = new QLabel;
   notesLabel_->setObjectName(QStringLiteral("notesLabel"));
   notesLabel_->setWordWrap(true);
+  // Offered, as for recordings, where the stream has audio.
+  includeAudioCheck_ = new QCheckBox(QStringLiteral("Include audio in the bit-rate"));
+  includeAudioCheck_->setObjectName(QStringLiteral("includeAudioCheck"));
+  includeAudioCheck_->setChecked(true);
+  includeAudioCheck_->setVisible(false);
   auto* applies = new QGroupBox(QStringLiteral("Apply to the Configuration"));
   auto* appliesLayout = new QVBoxLayout(applies);
+  appliesLayout->addWidget(includeAudioCheck_);
   appliesLayout->addWidget(settingsLabel_);
   appliesLayout->addWidget(notesLabel_);
 
@@ -140,6 +146,7 @@ void MeasureCameraDlg::BuildUi() {
 
   connect(measureButton_, &QPushButton::clicked, this, &MeasureCameraDlg::StartMeasuring);
   connect(cancelButton_, &QPushButton::clicked, this, [this] { measurer_->Cancel(); });
+  connect(includeAudioCheck_, &QCheckBox::toggled, this, &MeasureCameraDlg::ShowFigures);
   connect(applyButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(closeButton, &QPushButton::clicked, this, &MeasureCameraDlg::reject);
 }
@@ -179,6 +186,8 @@ void MeasureCameraDlg::ShowFigures() {
   settingsLabel_->clear();
   notesLabel_->clear();
   applyButton_->setEnabled(false);
+  if (!result_ || !std::holds_alternative<media::RecordingFigures>(result_->result))
+    includeAudioCheck_->setVisible(false);
   if (measurer_->Running()) {
     figuresLabel_->setText(QStringLiteral("Measuring..."));
     return;
@@ -220,13 +229,16 @@ void MeasureCameraDlg::ShowFigures() {
                                media::kHoursPerDay};
   const media::RecordingShare share{figures, media::kHoursPerDay};
   const media::DayAverage day = media::AverageOverDay({&share, 1});
-  settings_ = SettingsFromMeasurement({&measured, 1}, day.averageKbps, currentResolution_);
+  includeAudioCheck_->setVisible(day.audioKbps.has_value());
+  const bool includeAudio = day.audioKbps && includeAudioCheck_->isChecked();
+  settings_ = SettingsFromMeasurement(
+      {&measured, 1}, includeAudio ? day.VideoAndAudioKbps() : day.averageKbps, currentResolution_);
   if (settings_.refusal) {
     notesLabel_->setText(QStringLiteral("Cannot apply: ") + Text(*settings_.refusal));
     return;
   }
   const MeasuredFile file{host, media::kHoursPerDay, figures};
-  measurement_ = MeasurementRecord({&file, 1}, day, TodaysDate());
+  measurement_ = MeasurementRecord({&file, 1}, day, TodaysDate(), includeAudio);
   if (!measurement_.IsEmpty()) measurement_.Recordings[0].Address = result_->shownAddress;
   if (!IsPlausible(measurement_)) measurement_ = {};
   QStringList applied;
@@ -236,8 +248,9 @@ void MeasureCameraDlg::ShowFigures() {
                                                    ? QString::number(*settings_.frameRate)
                                                    : QStringLiteral("unchanged"));
   applied << QStringLiteral("Encoding: ") + Text(settings_.encoding);
-  applied << QStringLiteral("Bit-rate: %1 kbps, automatic calculation off")
-                 .arg(settings_.bitRateKbps);
+  applied << QStringLiteral("Bit-rate: %1 kbps%2, automatic calculation off")
+                 .arg(settings_.bitRateKbps)
+                 .arg(includeAudio ? QStringLiteral(" (video + audio)") : QString());
   settingsLabel_->setText(applied.join('\n'));
   QStringList notes;
   for (const std::string& note : settings_.notes) notes << Text(note);

@@ -63,6 +63,7 @@ class MeasureCameraDlg : public QDialog {
   QLineEdit* passwordEdit_ = nullptr;
   QSpinBox* durationSpin_ = nullptr;
   QCheckBox* udpCheck_ = nullptr;
+  QCheckBox* includeAudioCheck_ = nullptr;
   QPushButton* measureButton_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

@@ -97,6 +97,8 @@ TEST_F(MeasureFromCameraTest, AppliesTheCamerasFiguresAndKeepsItsAddressWithoutT
     EXPECT_TRUE(figures.startsWith(QString::fromStdString(server_->Address()) + '\n')) << figures.toStdString();
     EXPECT_TRUE(figures.contains("H.264, 320 x 240, 25.00 fps")) << figures.toStdString();
     EXPECT_FALSE(figures.contains("else"));
+    // Without audio in the stream there is none to include.
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "includeAudioCheck")->isVisible());
     QTest::mouseClick(Child<QPushButton>(dialog, "applyButton"), Qt::LeftButton);
   });
   EXPECT_EQ(Child<QLineEdit>(editor_.get(), "frameRateEdit")->text(), "25");
