@@ -70,6 +70,24 @@ TEST_F(MeasureCamera, AveragesACameraWithARecording) {
   EXPECT_EQ(out.str().find("s3"), std::string::npos);
 }
 
+// A camera that stands for no hours is named as not counted, without its password.
+TEST_F(MeasureCamera, ACameraNotCountedIsNamedWithoutItsPassword) {
+  MeasureCommandOptions options;
+  options.files = {clip_, server_->Address(std::string("cam:") + kEncodedPassword)};
+  options.hours = {24, 0};
+  options.cameraDuration = 500ms;
+  for (const MeasureFormat format : {MeasureFormat::Text, MeasureFormat::Json}) {
+    options.format = format;
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{out, err, false};
+    ASSERT_EQ(RunMeasure(options, console), kExitSuccess) << err.str();
+    EXPECT_NE(out.str().find(server_->Address()), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("s3"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("cam:"), std::string::npos) << out.str();
+  }
+}
+
 struct Spawned {
   pid_t pid = -1;
   std::string out;
