@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "file_io/file_replacement.h"
 #include "file_io/file_system_calls.h"
+#include "file_io/temporary_files.h"
 #include "tests/config_file/scratch_folder.h"
 #include "tests/file_io/output_targets.h"
 
@@ -96,10 +99,11 @@ TEST(OutputTarget, EveryRefusalHasItsOwnWords) {
        {file_io::kTargetIsDirectory, file_io::kTargetIsDevice, file_io::kTargetIsFifo,
         file_io::kTargetIsSocket, file_io::kTargetIsOtherFile, file_io::kTargetIsSource,
         file_io::kTargetIsLinkOfOtherUser, file_io::kTargetIsLinkToOtherUsers,
-        file_io::kTargetOwnerNotKept, ENOSPC}) {
+        file_io::kTargetOwnerNotKept, file_io::kTargetIsReadOnly, file_io::kFolderIsReadOnly,
+        ENOSPC}) {
     texts.insert(file_io::ErrorText(error));
   }
-  EXPECT_EQ(texts.size(), 10u);
+  EXPECT_EQ(texts.size(), 12u);
   EXPECT_EQ(file_io::ErrorText(ENOSPC), "No space left on device");
   EXPECT_EQ(file_io::ErrorText(file_io::kTargetIsFifo), "Is a FIFO, not a regular file");
 }
@@ -169,6 +173,33 @@ TEST(TemporaryFiles, AnIgnoredSignalStaysIgnored) {
       },
       testing::ExitedWithCode(3), "");
   EXPECT_EQ(ReadBytes(path), "new content");
+}
+
+// A program of several threads: the signal is taken by a thread other than the one that is
+// making a temporary file, at that very moment. Its handler waits for the file and removes it.
+TEST(TemporaryFiles, ASignalInAnotherThreadRemovesTheFileBeingMade) {
+  const ScratchFolder folder;
+  const std::string path = folder.File("being-made.tmp");
+  EXPECT_EXIT(
+      {
+        const pthread_t mainThread = ::pthread_self();
+        std::thread maker([&] {
+          file_io::RegisteredTemporaryFile file;
+          file.Create(path.c_str(), [&] {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            ::pthread_kill(mainThread, SIGTERM);
+            // Made, not yet registered, until the handler has begun.
+            for (int i = 0; i < 10'000'000 && !file_io::EndingBySignal(); ++i)
+              std::this_thread::yield();
+            return fd;
+          });
+          for (;;) ::pause();  // the signal ends the program
+        });
+        maker.join();
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(folder.EntryCount(), 0u);
 }
 
 }  // namespace
