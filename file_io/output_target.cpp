@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <system_error>
 
 namespace file_io {
@@ -50,7 +49,7 @@ int CheckLinkOwners(const std::filesystem::path& target) {
 // The kernel's answer for the user running the program (its effective ids); 0 when it may.
 int AccessError(const std::filesystem::path& path, int mode, int refusal) {
   if (::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return 0;
-  if (errno == EROFS) return EROFS;  // the system's words say it best
+  if (errno == EROFS) return EROFS;                        // the system's words say it best
   return errno == EACCES || errno == EPERM ? refusal : 0;  // else left to the write
 }
 

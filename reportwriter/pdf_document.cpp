@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cerrno>
-#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 #include "file_io/file_replacement.h"

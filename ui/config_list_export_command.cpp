@@ -37,10 +37,9 @@ void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& 
         QString::fromUtf8(kNoConfigurationsToSaveText.data(), kNoConfigurationsToSaveText.size()));
     return;
   }
-  const auto chosen =
-      desktop.ChooseSavePath(owner, QStringLiteral("Select path to export the configuration list"),
-                             FolderOf(planPath), QStringLiteral("ConfigList.csv"),
-                             QStringLiteral("csv"));
+  const auto chosen = desktop.ChooseSavePath(
+      owner, QStringLiteral("Select path to export the configuration list"), FolderOf(planPath),
+      QStringLiteral("ConfigList.csv"), QStringLiteral("csv"));
   if (!chosen) return;
   if (const int error = WriteWholeFile(*chosen, ComposeConfigListCsv(configs), planPath)) {
     desktop.Warn(owner, ProgramTitle(),

@@ -31,17 +31,15 @@ class Desktop {
   // appended to a name typed without one, and replacing an existing file must be confirmed.
   // Empty when the user cancels.
   virtual std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
-                                                const QString& folder,
-                                                const QString& proposedName,
+                                                const QString& folder, const QString& proposedName,
                                                 const QString& defaultExtension) = 0;
   // An existing file to read; filters in Qt's form ("XML Files (*.xml);;All Files (*)").
   // Empty when the user cancels.
   virtual std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
-                                                const QString& folder,
-                                                const QString& filters) = 0;
+                                                const QString& folder, const QString& filters) = 0;
   // Existing files to read, one or several; the same filters. Empty when the user cancels.
-  virtual QStringList ChooseOpenPaths(QWidget* owner, const QString& title,
-                                      const QString& folder, const QString& filters) = 0;
+  virtual QStringList ChooseOpenPaths(QWidget* owner, const QString& title, const QString& folder,
+                                      const QString& filters) = 0;
   // Opens the document with the desktop's default application; false when that failed.
   virtual bool OpenDocument(const QString& path) = 0;
 };

@@ -17,9 +17,7 @@ namespace {
 constexpr int kGap = 2;           // pixels between the input and its tip
 constexpr int kShownMs = 10'000;  // as long as the toolkit's own tips stay
 
-qint64 Area(const QRect& rect) {
-  return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
-}
+qint64 Area(const QRect& rect) { return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height(); }
 
 // A widget the user types into, clicks or chooses from.
 bool IsInput(const QWidget* widget) {

@@ -151,8 +151,8 @@ bool PlanDocument::SaveAs() {
   if (RefuseEmptyPlan()) return false;
   // The plan's own name and folder, so that a new name starts from there.
   const QString proposed = filePath_.isEmpty() ? kUntitledName : QFileInfo(filePath_).fileName();
-  const auto chosen = desktop_.ChooseSavePath(dialogOwner_, kSaveTitle, Folder(), proposed,
-                                              QStringLiteral("xml"));
+  const auto chosen =
+      desktop_.ChooseSavePath(dialogOwner_, kSaveTitle, Folder(), proposed, QStringLiteral("xml"));
   if (!chosen) return false;
   return WriteTo(ConfigFileSavePath(ToUtf8(*chosen)));
 }
@@ -173,10 +173,9 @@ bool PlanDocument::WriteTo(const std::string& path) {
 
 void PlanDocument::Load() {
   if (!SettleUnsavedWork(QStringLiteral("loading another file"))) return;
-  const auto chosen =
-      desktop_.ChooseOpenPath(dialogOwner_, QStringLiteral("Please Select Configuration File"),
-                              Folder(),
-                              QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
+  const auto chosen = desktop_.ChooseOpenPath(
+      dialogOwner_, QStringLiteral("Please Select Configuration File"), Folder(),
+      QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
   if (chosen) LoadFile(*chosen);
 }
 

@@ -57,8 +57,7 @@ Desktop::SaveChoice QtDesktop::AskSaveChanges(QWidget* owner, const QString& tit
 }
 
 std::optional<QString> QtDesktop::ChooseSavePath(QWidget* owner, const QString& title,
-                                                 const QString& folder,
-                                                 const QString& proposedName,
+                                                 const QString& folder, const QString& proposedName,
                                                  const QString& defaultExtension) {
   QFileDialog dialog(owner, title, folder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -76,8 +75,8 @@ std::optional<QString> QtDesktop::ChooseOpenPath(QWidget* owner, const QString& 
   return ChosenFile(dialog);
 }
 
-QStringList QtDesktop::ChooseOpenPaths(QWidget* owner, const QString& title,
-                                       const QString& folder, const QString& filters) {
+QStringList QtDesktop::ChooseOpenPaths(QWidget* owner, const QString& title, const QString& folder,
+                                       const QString& filters) {
   QFileDialog dialog(owner, title, folder, filters);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);

@@ -120,8 +120,8 @@ TEST(OutputTargets, ReportToStandardOutputKilledLeavesNoFile) {
   if (child == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::putenv(const_cast<char*>(tmpdir.c_str()));
-    ::execl(kStorageProgram.c_str(), kStorageProgram.c_str(), "report", plan.c_str(), "-o",
-            "-", static_cast<char*>(nullptr));
+    ::execl(kStorageProgram.c_str(), kStorageProgram.c_str(), "report", plan.c_str(), "-o", "-",
+            static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   ::close(out[1]);

@@ -108,6 +108,24 @@ TEST(OutputTarget, EveryRefusalHasItsOwnWords) {
   EXPECT_EQ(file_io::ErrorText(file_io::kTargetIsFifo), "Is a FIFO, not a regular file");
 }
 
+// The folder rule as another user sees it (the table has it only for a user other than root,
+// whom no folder refuses): the child turns into that user.
+TEST(OutputTarget, AFolderThatRefusesIsNamedBeforeAnythingIsWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the table of targets has this case for this user";
+  const ScratchFolder folder;
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  const std::string path = folder.File("new.out");
+  EXPECT_EXIT(
+      {
+        if (::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0) std::_Exit(5);
+        const bool refused = file_io::CheckOutputTarget(path) == file_io::kFolderIsReadOnly &&
+                             file_io::ReplaceFileWith(path, "new") == file_io::kFolderIsReadOnly;
+        std::_Exit(refused ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EQ(folder.EntryCount(), 0u);
+}
+
 // Standard output is written whatever it is, unless it is the plan itself.
 TEST(OutputTarget, StandardOutputIsRefusedOnlyWhenItIsThePlan) {
   const ScratchFolder folder;

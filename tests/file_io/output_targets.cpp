@@ -96,8 +96,8 @@ const std::vector<OutputTarget>& OutputTargets() {
         {"ReadOnlyFile",
          [](const ScratchFolder& f) {
            const std::string path = f.Write("old.out", "old");
-           fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
-                                     fs::perms::others_read);
+           fs::permissions(path,
+                           fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
            return path;
          },
          file_io::kTargetIsReadOnly, false},

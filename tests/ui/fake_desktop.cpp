@@ -32,8 +32,15 @@ void FakeDesktop::Warn(QWidget* owner, const QString& title, const QString& text
 
 bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text,
                       DefaultAnswer defaultAnswer, const QString& detail) {
-  Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}, detail,
-          defaultAnswer == DefaultAnswer::No, {}});
+  Record({DesktopCall::Kind::Ask,
+          owner,
+          title,
+          text,
+          {},
+          {},
+          detail,
+          defaultAnswer == DefaultAnswer::No,
+          {}});
   return Next(answers_, title, false);
 }
 
@@ -47,14 +54,20 @@ std::optional<QString> FakeDesktop::ChooseSavePath(QWidget* owner, const QString
                                                    const QString& folder,
                                                    const QString& proposedName,
                                                    const QString& defaultExtension) {
-  Record({DesktopCall::Kind::ChooseSavePath, owner, title, {}, proposedName, defaultExtension, {},
-          false, folder});
+  Record({DesktopCall::Kind::ChooseSavePath,
+          owner,
+          title,
+          {},
+          proposedName,
+          defaultExtension,
+          {},
+          false,
+          folder});
   return Next(savePaths_, title, std::optional<QString>());
 }
 
 std::optional<QString> FakeDesktop::ChooseOpenPath(QWidget* owner, const QString& title,
-                                                   const QString& folder,
-                                                   const QString& filters) {
+                                                   const QString& folder, const QString& filters) {
   Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}, {}, false, folder});
   return Next(openPaths_, title, std::optional<QString>());
 }

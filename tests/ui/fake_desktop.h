@@ -57,11 +57,11 @@ class FakeDesktop final : public Desktop {
   bool Ask(QWidget* owner, const QString& title, const QString& text, DefaultAnswer defaultAnswer,
            const QString& detail) override;
   SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) override;
-  std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
-                                        const QString& folder, const QString& proposedName,
+  std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title, const QString& folder,
+                                        const QString& proposedName,
                                         const QString& defaultExtension) override;
-  std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
-                                        const QString& folder, const QString& filters) override;
+  std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title, const QString& folder,
+                                        const QString& filters) override;
   QStringList ChooseOpenPaths(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filters) override;
   bool OpenDocument(const QString& path) override;

@@ -242,7 +242,8 @@ TEST_F(InputRangesTest, ATipCoversNoOtherInputTakesNoClickAndGoesWithTheFocus) {
   const auto globalRect = [](const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
   };
-  for (QWidget* host : {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(editor_.get())}) {
+  for (QWidget* host :
+       {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(editor_.get())}) {
     SCOPED_TRACE(host->objectName().toStdString());
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host));

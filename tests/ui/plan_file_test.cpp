@@ -2,10 +2,10 @@
 // question, Save As asks with the current name and folder, and the answer Save of the
 // save-changes question follows the same rule.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QFileInfo>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -194,8 +194,8 @@ TEST_F(PlanFileTest, SaveToAFileThatMayNotBeWrittenSaysSoAndOffersSaveAs) {
     ASSERT_TRUE(window_->OpenFile(plan));
     desktop_.ClearCalls();
     TypeAvailable(QStringLiteral("8"));
-    std::filesystem::permissions(c.locked, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        c.locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     desktop_.QueueAnswer(false);
     Click("saveButton");
     ASSERT_EQ(desktop_.Calls().size(), 1u);

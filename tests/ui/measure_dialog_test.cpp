@@ -1,5 +1,6 @@
-// Closing Measure from Recording while its worker thread is still measuring: the dialog goes
-// at once, every way it can be closed, the worker stops and nothing of it is left.
+// Measure from Recording around its measurement: the choice of recordings starts where the
+// last one was made, and closing the dialog while its worker thread is still measuring lets
+// it go at once, every way it can be closed: the worker stops and nothing of it is left.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "tests/ui/fake_desktop.h"
 #include "tests/ui/modal_dialog.h"
 #include "ui/dlg_recording_config.h"
+#include "ui/measure_recording_dlg.h"
 
 namespace {
 
@@ -28,13 +30,30 @@ std::string LongClip() {
   return Clip("ui_long.ts", {"-stream_loop", "100", "-i", H264Ts(), "-c", "copy", "{out}"});
 }
 
+// Recordings are rarely beside the plans: the choice remembers its own folder, also when a
+// choice in between was cancelled.
+TEST(RecordingChoice, StartsWhereRecordingsWereLastChosen) {
+  FakeDesktop desktop;
+  desktop.QueueOpenPaths({QStringLiteral("/recordings/site/day.mp4")});
+  desktop.QueueOpenPaths({});
+  desktop.QueueOpenPaths({QStringLiteral("/media/card/night.mkv")});
+  desktop.QueueOpenPaths({});
+  for (int choice = 0; choice < 4; ++choice)
+    MeasureRecordingDlg::ChooseRecordings(desktop, nullptr);
+  ASSERT_EQ(desktop.Calls().size(), 4u);
+  EXPECT_EQ(desktop.Calls()[1].folder, QStringLiteral("/recordings/site"));
+  EXPECT_EQ(desktop.Calls()[2].folder, QStringLiteral("/recordings/site"));
+  EXPECT_EQ(desktop.Calls()[3].folder, QStringLiteral("/media/card"));
+}
+
 enum class CloseBy { Button, Escape, CloseBox };
 
 // Whether the program holds the file open.
 bool IsOpen(const std::string& path) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-    if (std::filesystem::read_symlink(entry.path(), error) == std::filesystem::canonical(path, error))
+    if (std::filesystem::read_symlink(entry.path(), error) ==
+        std::filesystem::canonical(path, error))
       return true;
   }
   return false;
@@ -64,8 +83,8 @@ TEST(MeasureWhileRunning, ClosingStopsTheWorkerAndKeepsTheConfiguration) {
                             Qt::LeftButton);
         },
         [&](QDialog* measure) {
-          ASSERT_TRUE(measure->findChild<QProgressBar*>(QStringLiteral("measureProgress"))
-                          ->isVisible());
+          ASSERT_TRUE(
+              measure->findChild<QProgressBar*>(QStringLiteral("measureProgress"))->isVisible());
           switch (by) {
             case CloseBy::Button:
               QTest::mouseClick(measure->findChild<QPushButton*>(QStringLiteral("closeButton")),
