@@ -94,7 +94,7 @@ TEST(OutputTargets, EveryWriterWritesRegularFilesOnlyAndNeverThePlanItIsMadeFrom
   }
 }
 
-// "-o -": the PDF and nothing else on standard output, its temporary file gone afterwards.
+// "-o -": the PDF and nothing else on standard output, and no file in the temporary folder.
 TEST(OutputTargets, ReportToStandardOutput) {
   const ScratchFolder folder;
   const ProgramResult result = RunProgram(
