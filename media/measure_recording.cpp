@@ -135,7 +135,7 @@ class Measurement {
   MeasureError ReadError(int code);
   std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
   bool IndexHoldsEveryPacket(AVStream& stream) const;
-  std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally);
+  std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally, ByteSpans& spans);
   FrameTally FreshTally(const AVFormatContext& format) const;
   std::optional<TsStreams> WalkableStreams(AVFormatContext& format) const;
   std::optional<MeasureError> TallyPackets(AVFormatContext& format, FrameTally& tally);
@@ -248,7 +248,8 @@ bool Measurement::IndexHoldsEveryPacket(AVStream& stream) const {
   return samples > 0 && avformat_index_get_entries_count(&stream) == samples;
 }
 
-std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally) {
+std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally,
+                                                    ByteSpans& spans) {
   const int count = avformat_index_get_entries_count(&stream);
   for (int i = 0; i < count; ++i) {
     const AVIndexEntry* entry = avformat_index_get_entry(&stream, i);
@@ -262,6 +263,7 @@ std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTall
     tally.Add(entry->timestamp != AV_NOPTS_VALUE ? std::optional<int64_t>(entry->timestamp)
                                                  : std::nullopt,
               static_cast<uint64_t>(entry->size), (entry->flags & AVINDEX_KEYFRAME) != 0);
+    spans.Add(entry->pos, static_cast<uint64_t>(entry->size));
     if ((i & 0xFFF) == 0) {
       if (watch_.Stopped()) return watch_.StopError();
       watch_.Report(static_cast<double>(i) / count);
@@ -344,6 +346,7 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
                                                       : std::nullopt;
     const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
     const uint64_t bytes = static_cast<uint64_t>(packet->size);
+    tally.Spans().Add(packet->pos, bytes);
     if (packet->stream_index == videoIndex_) {
       tally.AddVideo(time, bytes, {packet->data, bytes}, key);
       const AVCodecParserContext* parser = av_stream_get_parser(&videoStream);
@@ -422,8 +425,9 @@ MeasureResult Measurement::Run() {
   std::optional<MeasureError> error;
   if (figures_.fromIndex) {
     pass_.taken = PacketPass::Index;
-    error = TallyIndex(videoStream, tally.Video());
-    if (!error && audioStream != nullptr) error = TallyIndex(*audioStream, *tally.Audio());
+    error = TallyIndex(videoStream, tally.Video(), tally.Spans());
+    if (!error && audioStream != nullptr)
+      error = TallyIndex(*audioStream, *tally.Audio(), tally.Spans());
   } else {
     const auto streams = pass_.walkAllowed ? WalkableStreams(*format) : std::nullopt;
     const WalkEnd walked =
@@ -442,6 +446,9 @@ MeasureResult Measurement::Run() {
   figures_.video.height = tally.Height();
   if (!error) error = Finish(*format, tally.Video(), tally.Audio());
   if (error) return *error;
+  const auto fileBytes = static_cast<uint64_t>(std::max<int64_t>(input_.Size(), 0));
+  figures_.coverage = {fileBytes, tally.Spans().Covered(fileBytes), figures_.video.durationSeconds,
+                       figures_.video.durationSeconds - tally.Video().GapSeconds()};
   watch_.Report(1);
   return figures_;
 }

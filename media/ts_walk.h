@@ -31,6 +31,7 @@ struct TsUnit {
   // the first time of the program (see Unwrapped).
   std::optional<int64_t> time;
   uint64_t bytes = 0;
+  uint64_t end = 0;  // about where in the walk it ends: the bytes walked before it came out
   // The first bytes of a video packet (up to TsStreams::headBytes); valid during the call.
   std::span<const uint8_t> head;
 };
@@ -80,6 +81,7 @@ class TsWalk {
   std::array<Pid, 2> pids_;  // video, audio
   Timeline timeline_;
   std::string trouble_;
+  uint64_t walked_ = 0;  // the bytes of the packets walked
 };
 
 }  // namespace media
