@@ -1,7 +1,8 @@
 // @ts-check
 // The page's figures, each against a bare reference in the same run (see README.md here):
 //   (a) showing a plan of 25 configurations from file:// (navigation to the rows drawn, module
-//       start-up included) against Chromium showing a plain HTML table of the same 25 rows;
+//       start-up included) against Chromium showing a plain HTML table of the same 25 rows; the
+//       Load is timed from the driver's call and from the moment the page has the file;
 //   (b) recalculating a plan of 1,000 configurations after one edit: the module's setPlanning
 //       and view round trip from the page, and an edit typed into the page until it redrew;
 //   (c) the PDF report of 1,000 configurations made in the page against the native
@@ -69,8 +70,8 @@ try {
       rows25.map((r) => '<tr>' + r.map((c) => `<td>${escape(c)}</td>`).join('') + '</tr>').join('') +
       '</tbody></table></body></html>');
 
-  /** @type {{total: number[], startup: number[], open: number[], plain: number[]}} */
-  const shown = { total: [], startup: [], open: [], plain: [] };
+  /** @type {{total: number[], startup: number[], open: number[], given: number[], totalGiven: number[], plain: number[]}} */
+  const shown = { total: [], startup: [], open: [], given: [], totalGiven: [], plain: [] };
   for (let i = 0; i < reps; ++i) {
     {
       const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
@@ -79,14 +80,24 @@ try {
       const ready = /** @type {number} */ (await (await page.waitForFunction(
           () => document.body && document.body.dataset.ready === '1' ? performance.now() : false,
           null, { timeout: 120_000 })).jsonValue());
-      const openStart = await page.evaluate(() => performance.now());
+      // The file reaches the page with the input's change event; before it, the driver's own
+      // round trips hand it over.
+      const openStart = await page.evaluate(() => {
+        document.getElementById('open-file')?.addEventListener('change', () => {
+          /** @type {any} */ (window).benchFileGiven = performance.now();
+        }, { capture: true, once: true });
+        return performance.now();
+      });
       await page.setInputFiles('#open-file', { name: 'plan-25.xml', mimeType: 'text/xml', buffer: plan25 });
       const drawn = /** @type {number} */ (await (await page.waitForFunction(
           () => document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
           null, { timeout: 120_000 })).jsonValue());
+      const given = /** @type {number} */ (await page.evaluate(() => /** @type {any} */ (window).benchFileGiven));
       shown.startup.push(ready);
       shown.open.push(drawn - openStart);
       shown.total.push(ready + (drawn - openStart));
+      shown.given.push(drawn - given);
+      shown.totalGiven.push(ready + (drawn - given));
       await context.close();
     }
     {
@@ -103,11 +114,14 @@ try {
   }
   console.log('(a) a plan of 25 configurations shown, from file://');
   const startup = line('page: navigation to ready (module started)', shown.startup);
-  const open = line('page: Load of the plan to its rows drawn', shown.open);
-  const total = line('page: start-up + Load', shown.total);
+  const open = line('page: Load, from the driver\'s call to the rows drawn', shown.open);
+  const given = line('page: Load, from the file given to the rows drawn', shown.given);
+  const total = line('page: start-up + Load (driver)', shown.total);
+  const totalGiven = line('page: start-up + Load (file given)', shown.totalGiven);
   const plain = line('plain HTML table of the same 25 rows', shown.plain);
-  console.log(`  page / plain table: ${(total / plain).toFixed(1)} × (start-up ${startup.toFixed(0)} ms, ` +
-              `Load ${open.toFixed(0)} ms)\n`);
+  console.log(`  page / plain table: ${(totalGiven / plain).toFixed(2)} × from the file given, ` +
+              `${(total / plain).toFixed(2)} × with the driver's hand-over (start-up ${startup.toFixed(0)} ms, ` +
+              `Load ${given.toFixed(0)} ms, ${open.toFixed(0)} ms with the hand-over)\n`);
 
   // (b) and (c): one page holding the 1,000 configurations ----------------------------------
   const summary1000 = (await nativeSummary(file1000)).json;

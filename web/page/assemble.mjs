@@ -1,15 +1,18 @@
 #!/usr/bin/env node
 // @ts-check
 // Writes the planner's page as ONE self-contained HTML file: style.css in <style>, the page's
-// scripts inlined in the order index.html loads them, worker.js and the module's JavaScript
-// (WebAssembly inlined by emscripten) as text blocks the page makes its worker of, and the
-// report's font as base64. The file works from file://, from any static server and offline.
+// scripts inlined in the order index.html loads them, worker.js and the module's JavaScript as
+// text blocks the page makes its worker of, the module's WebAssembly gzipped in base64 (the
+// worker inflates it while it compiles), and the report's font as base64. The file works from
+// file://, from any static server and offline.
 //
 // Usage: node web/page/assemble.mjs --module build/web/ostrel-module.js
+//                                   [--wasm build/web/ostrel-module.wasm]
 //                                   [--font cut-DejaVuSans.ttf] [--font-name "DejaVu Sans"]
 //                                   --out build/web/ostrel-planner.html
 // Node 18 or newer; only node's own modules.
 import { readFile, writeFile, rename, mkdir } from "node:fs/promises";
+import { gzipSync } from "node:zlib";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { argv, exit, stderr, stdout } from "node:process";
@@ -19,13 +22,14 @@ const here = dirname(fileURLToPath(import.meta.url));
 function usage(message) {
   if (message) stderr.write(`assemble.mjs: ${message}\n`);
   stderr.write(
-    "usage: node assemble.mjs --module ostrel-module.js [--font font.ttf] [--font-name NAME] --out page.html\n",
+    "usage: node assemble.mjs --module ostrel-module.js [--wasm ostrel-module.wasm] [--font font.ttf]\n" +
+      "                         [--font-name NAME] --out page.html\n",
   );
   exit(2);
 }
 
 function parseArguments(args) {
-  const options = { module: "", font: "", fontName: "DejaVu Sans", out: "" };
+  const options = { module: "", wasm: "", font: "", fontName: "DejaVu Sans", out: "" };
   for (let i = 0; i < args.length; ++i) {
     const arg = args[i];
     const [flag, inline] = arg.includes("=") ? [arg.slice(0, arg.indexOf("=")), arg.slice(arg.indexOf("=") + 1)] : [arg, null];
@@ -37,6 +41,9 @@ function parseArguments(args) {
     switch (flag) {
       case "--module":
         options.module = value();
+        break;
+      case "--wasm":
+        options.wasm = value();
         break;
       case "--font":
         options.font = value();
@@ -57,11 +64,13 @@ function parseArguments(args) {
   }
   if (!options.module) usage("--module is required");
   if (!options.out) usage("--out is required");
+  if (!options.wasm) options.wasm = options.module.replace(/\.js$/, "") + ".wasm";
   return options;
 }
 
 // Starts the worker before the page's own scripts run; the messages it sends before the page
-// listens are kept for it (planner_client.js takes both).
+// listens are kept for it (planner_client.js takes both). The worker compiles the module's
+// JavaScript while the parser reads the WebAssembly, which HAND_OVER then posts to it.
 const EARLY_START = `(function () {
   "use strict";
   try {
@@ -77,6 +86,17 @@ const EARLY_START = `(function () {
   } catch (error) {
     window.ostrelStartedWorker = null;
   }
+})();
+`;
+
+// The WebAssembly to the worker, its block then dropped from the document.
+const HAND_OVER = `(function () {
+  "use strict";
+  var started = window.ostrelStartedWorker;
+  var wasm = document.getElementById("ostrel-wasm");
+  if (!started || !wasm) return;
+  started.worker.postMessage({ wasm: wasm.textContent });
+  wasm.remove();
 })();
 `;
 
@@ -118,6 +138,8 @@ async function main() {
   const workerText = await readFile(join(here, "worker.js"), "utf8");
   const moduleText = await readFile(resolve(options.module), "utf8");
   if (!/OstrelModule/.test(moduleText)) throw new Error(`${options.module} does not define OstrelModule`);
+  const wasm = await readFile(resolve(options.wasm));
+  if (wasm.subarray(0, 4).toString("latin1") !== "\0asm") throw new Error(`${options.wasm} is not WebAssembly`);
 
   let fontBlock = "";
   if (options.font) {
@@ -128,13 +150,16 @@ async function main() {
       "</script>\n";
   }
 
-  // The worker and the module go first, in the head, and the worker starts at once: the module
-  // compiles in it while the browser reads and draws the rest of the page.
+  // The worker and the module go first, in the head, and the worker starts at once; then the
+  // WebAssembly, which it compiles while the browser reads and draws the rest of the page.
   const early =
     `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
     `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
-    `<script>\n${scriptText(EARLY_START)}</script>\n`;
-  const inlined = fontBlock + `<script>\n${scriptText(parts.join("\n"))}</script>\n`;
+    `<script>\n${scriptText(EARLY_START)}</script>\n` +
+    `<script type="text/plain" id="ostrel-wasm">${gzipSync(wasm, { level: 9 }).toString("base64")}</script>\n` +
+    `<script>\n${scriptText(HAND_OVER)}</script>\n`;
+  // The font is read at the first Print only: after the scripts, so that they start sooner.
+  const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock;
 
   // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
   const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);

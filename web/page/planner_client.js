@@ -1,6 +1,7 @@
 // @ts-check
 // The page's side of the worker that holds the planner: starts it from the module's text and
-// worker.js (a Blob URL, so that the page works from file:// too) and turns calls into promises.
+// worker.js (a Blob URL, so that the page works from file:// too), hands it the WebAssembly and
+// turns calls into promises.
 (function () {
   "use strict";
 
@@ -52,6 +53,8 @@
       this.pending = new Map();
       /** @type {((text: string) => void)[]} */
       this.progressListeners = [];
+      /** The worker's first answers: {vocabularies, view, emptyCopy}. @type {any} */
+      this.start = null;
       /** @type {Promise<void>} */
       this.loaded = new Promise((resolve, reject) => {
         this.resolveLoaded = resolve;
@@ -94,6 +97,7 @@
       }
       if ("loaded" in data) {
         if (data.loaded) {
+          this.start = data.start || null;
           if (this.resolveLoaded) this.resolveLoaded();
         } else if (this.rejectLoaded) {
           this.rejectLoaded(new Error(data.error || "The planner could not start."));
@@ -132,6 +136,10 @@
     const url = URL.createObjectURL(blob);
     const worker = new Worker(url, { name: "ostrel-planner" });
     const client = new PlannerClient(worker);
+    const wasm = await fetch("ostrel-module.wasm");
+    if (!wasm.ok) throw new Error("Cannot read ostrel-module.wasm");
+    const wasmBytes = await wasm.arrayBuffer();
+    worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
     await client.loaded;
     URL.revokeObjectURL(url);
     return client;

@@ -1,7 +1,9 @@
 // @ts-check
-// Runs inside the Web Worker, after the module's own text (which defines OstrelModule). Holds
-// the one Planner and answers {id, method, args} with {id, result} or {id, error}; posts
-// {progress: text} before a long call and {progress: ""} after it.
+// Runs inside the Web Worker, after the module's own text (which defines OstrelModule). Takes
+// the module's WebAssembly from the page ({wasm: gzipped base64 text, or the bytes}), holds the
+// one Planner and answers {id, method, args} with {id, result} or {id, error}; posts
+// {progress: text} before a long call and {progress: ""} after it. Once started it posts
+// {loaded: true, start: {vocabularies, view, emptyCopy}}, the answers the page starts with.
 /* global OstrelModule */
 (function () {
   "use strict";
@@ -13,6 +15,43 @@
   let planner = null;
   /** @type {any} */
   let module = null;
+
+  /** @type {(payload: string | Uint8Array | ArrayBuffer) => void} */
+  let takeWasm = () => {};
+  /** @type {Promise<string | Uint8Array | ArrayBuffer>} */
+  const wasmGiven = new Promise((resolve) => {
+    takeWasm = resolve;
+  });
+
+  /**
+   * @param {string} text
+   * @returns {Uint8Array}
+   */
+  function fromBase64(text) {
+    const native = /** @type {any} */ (Uint8Array).fromBase64;
+    if (typeof native === "function") return native(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  /**
+   * The module's WebAssembly compiled and instantiated; gzipped text is inflated as a stream
+   * that the compiler reads while it arrives.
+   * @param {WebAssembly.Imports} imports
+   * @returns {Promise<WebAssembly.WebAssemblyInstantiatedSource>}
+   */
+  async function instantiate(imports) {
+    const payload = await wasmGiven;
+    if (typeof payload !== "string") return WebAssembly.instantiate(payload, imports);
+    const inflated = new Blob([/** @type {BlobPart} */ (fromBase64(payload))])
+      .stream()
+      .pipeThrough(new DecompressionStream("gzip"));
+    const response = new Response(inflated, { headers: { "Content-Type": "application/wasm" } });
+    if (typeof WebAssembly.instantiateStreaming === "function") return WebAssembly.instantiateStreaming(response, imports);
+    return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  }
 
   /**
    * What to say while a call runs; nothing for the quick ones.
@@ -112,6 +151,15 @@
   }
 
   /**
+   * @param {any} outcome
+   * @returns {any} the outcome, with the view when it succeeded
+   */
+  function withView(outcome) {
+    if (outcome && outcome.ok) outcome.view = fromModule("view", planner.view());
+    return outcome;
+  }
+
+  /**
    * The worker's own methods beside the planner's.
    * @type {Record<string, (...args: any[]) => any>}
    */
@@ -124,12 +172,48 @@
       const bytes = saved.bytes instanceof Uint8Array ? saved.bytes : new Uint8Array(saved.bytes);
       return { ok: true, data: toBase64(bytes), size: bytes.length };
     },
+    // Open and Restore answer with the view of the opened plan, so that its rows are drawn
+    // without another round trip.
+    /** @param {Uint8Array} bytes @param {string} fileName */
+    open(bytes, fileName) {
+      return withView(fromModule("open", planner.open(toModule(bytes), fileName)));
+    },
+    /** @param {Uint8Array} bytes @param {string} fileName */
+    restore(bytes, fileName) {
+      return withView(fromModule("restore", planner.restore(toModule(bytes), fileName)));
+    },
   };
 
   const ready = (async () => {
-    module = await /** @type {any} */ (self).OstrelModule();
+    /** @type {(error: any) => void} */
+    let failed = () => {};
+    const failure = new Promise((_, reject) => {
+      failed = reject;
+    });
+    module = await Promise.race([
+      /** @type {any} */ (self).OstrelModule({
+        /**
+         * @param {WebAssembly.Imports} imports
+         * @param {(instance: WebAssembly.Instance, module: WebAssembly.Module) => void} receive
+         */
+        instantiateWasm(imports, receive) {
+          instantiate(imports).then((made) => receive(made.instance, made.module), failed);
+          return {};
+        },
+      }),
+      failure,
+    ]);
     planner = new module.Planner();
   })();
+
+  /** What the page starts with, in the message that says the planner is there. */
+  function startAnswers() {
+    return {
+      vocabularies: fromModule("vocabularies", planner.vocabularies()),
+      view: fromModule("view", planner.view()),
+      emptyCopy: OWN_METHODS.saveCopy(),
+    };
+  }
 
   /**
    * @param {{id: number, method: string, args?: any[]}} message
@@ -180,12 +264,13 @@
   let queue = Promise.resolve();
   self.onmessage = (event) => {
     const message = event.data;
+    if (message && "wasm" in message) takeWasm(message.wasm);
     if (!message || typeof message.method !== "string") return;
     queue = queue.then(() => handle(message));
   };
 
   ready.then(
-    () => self.postMessage({ loaded: true }),
+    () => self.postMessage({ loaded: true, start: startAnswers() }),
     (e) => self.postMessage({ loaded: false, error: String(e && e.message ? e.message : e) }),
   );
 })();
