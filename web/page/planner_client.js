@@ -44,6 +44,18 @@
     return response.text();
   }
 
+  /**
+   * A JSON answer of the module; a text that is not JSON after all as it is.
+   * @param {string} text
+   */
+  function parsedAnswer(text) {
+    try {
+      return JSON.parse(text);
+    } catch (e) {
+      return text;
+    }
+  }
+
   class PlannerClient {
     /** @param {Worker} worker */
     constructor(worker) {
@@ -97,7 +109,12 @@
       }
       if ("loaded" in data) {
         if (data.loaded) {
-          this.start = data.start || null;
+          const start = data.start || {};
+          this.start = {
+            vocabularies: parsedAnswer(start.vocabularies),
+            view: parsedAnswer(start.view),
+            emptyCopy: start.emptyCopy,
+          };
           if (this.resolveLoaded) this.resolveLoaded();
         } else if (this.rejectLoaded) {
           this.rejectLoaded(new Error(data.error || "The planner could not start."));
@@ -108,6 +125,7 @@
       if (!call) return;
       this.pending.delete(data.id);
       if ("error" in data) call.reject(new Error(call.method + ": " + data.error));
+      else if ("json" in data) call.resolve(parsedAnswer(data.json));
       else call.resolve(data.result);
     }
   }

@@ -1,9 +1,11 @@
 // @ts-check
 // Runs inside the Web Worker, after the module's own text (which defines OstrelModule). Takes
 // the module's WebAssembly from the page ({wasm: gzipped base64 text, or the bytes}), holds the
-// one Planner and answers {id, method, args} with {id, result} or {id, error}; posts
-// {progress: text} before a long call and {progress: ""} after it. Once started it posts
-// {loaded: true, start: {vocabularies, view, emptyCopy}}, the answers the page starts with.
+// one Planner and answers {id, method, args} with {id, json} (the module's JSON text, which the
+// page parses: a text crosses threads faster than the objects it holds), {id, result} or
+// {id, error}; posts {progress: text} before a long call and {progress: ""} after it. Once
+// started it posts {loaded: true, start: {vocabularies, view (JSON texts), emptyCopy}}, the
+// answers the page starts with, then runs the code of a Load once on a plan of its own.
 /* global OstrelModule */
 (function () {
   "use strict";
@@ -118,23 +120,15 @@
   }
 
   /**
-   * The module's answer as the page reads it: JSON texts parsed, other texts as they are.
+   * Whether the module answered with JSON text (the page parses it), rather than plain text.
    * @param {string} method
    * @param {any} raw
-   * @returns {any}
+   * @returns {raw is string}
    */
-  function fromModule(method, raw) {
-    if (typeof raw === "string" && !TEXT_METHODS.has(method)) {
-      const trimmed = raw.trimStart();
-      if (trimmed.startsWith("{") || trimmed.startsWith("[")) {
-        try {
-          return JSON.parse(raw);
-        } catch (e) {
-          return raw;
-        }
-      }
-    }
-    return raw;
+  function isJsonText(method, raw) {
+    if (typeof raw !== "string" || TEXT_METHODS.has(method)) return false;
+    const trimmed = raw.trimStart();
+    return trimmed.startsWith("{") || trimmed.startsWith("[");
   }
 
   /**
@@ -151,12 +145,13 @@
   }
 
   /**
-   * @param {any} outcome
-   * @returns {any} the outcome, with the view when it succeeded
+   * @param {any} opened the planner that opened a file
+   * @param {string} outcome its JSON object
+   * @returns {string} the outcome, with the view when it succeeded
    */
-  function withView(outcome) {
-    if (outcome && outcome.ok) outcome.view = fromModule("view", planner.view());
-    return outcome;
+  function withView(opened, outcome) {
+    if (!JSON.parse(outcome).ok) return outcome;
+    return outcome.slice(0, outcome.lastIndexOf("}")) + ',"view":' + opened.view() + "}";
   }
 
   /**
@@ -167,7 +162,7 @@
     // The plan's bytes as base64, for the copy of unsaved work: encoded here, off the page's
     // thread. {ok: true, data, size} or {ok: false}.
     saveCopy() {
-      const saved = fromModule("save", planner.save());
+      const saved = planner.save();
       if (!saved || !saved.ok || !saved.bytes) return { ok: false };
       const bytes = saved.bytes instanceof Uint8Array ? saved.bytes : new Uint8Array(saved.bytes);
       return { ok: true, data: toBase64(bytes), size: bytes.length };
@@ -176,11 +171,11 @@
     // without another round trip.
     /** @param {Uint8Array} bytes @param {string} fileName */
     open(bytes, fileName) {
-      return withView(fromModule("open", planner.open(toModule(bytes), fileName)));
+      return withView(planner, planner.open(toModule(bytes), fileName));
     },
     /** @param {Uint8Array} bytes @param {string} fileName */
     restore(bytes, fileName) {
-      return withView(fromModule("restore", planner.restore(toModule(bytes), fileName)));
+      return withView(planner, planner.restore(toModule(bytes), fileName));
     },
   };
 
@@ -208,11 +203,24 @@
 
   /** What the page starts with, in the message that says the planner is there. */
   function startAnswers() {
-    return {
-      vocabularies: fromModule("vocabularies", planner.vocabularies()),
-      view: fromModule("view", planner.view()),
-      emptyCopy: OWN_METHODS.saveCopy(),
-    };
+    return { vocabularies: planner.vocabularies(), view: planner.view(), emptyCopy: OWN_METHODS.saveCopy() };
+  }
+
+  /**
+   * A Load on a plan of its own, of one configuration, while the user chooses the file: the
+   * browser compiles the module's functions when they first run, and these are the Load's.
+   */
+  function warmUp() {
+    const scratch = new module.Planner();
+    try {
+      scratch.add(scratch.newConfig());
+      const saved = scratch.save();
+      if (saved && saved.ok) withView(scratch, scratch.open(saved.bytes, "warm-up.xml"));
+    } catch (e) {
+      /* only a warm-up */
+    } finally {
+      scratch.delete();
+    }
   }
 
   /**
@@ -233,9 +241,13 @@
       } finally {
         if (progress) self.postMessage({ progress: "" });
       }
+      if (isJsonText(method, raw)) {
+        self.postMessage({ id, json: raw });
+        return;
+      }
       /** @type {Transferable[]} */
       const transfers = [];
-      const result = detach(fromModule(method, raw), transfers);
+      const result = detach(raw, transfers);
       self.postMessage({ id, result }, transfers);
     } catch (e) {
       const error = e instanceof Error ? e.message || String(e) : describe(e);
@@ -270,7 +282,10 @@
   };
 
   ready.then(
-    () => self.postMessage({ loaded: true, start: startAnswers() }),
+    () => {
+      self.postMessage({ loaded: true, start: startAnswers() });
+      queue = queue.then(warmUp);
+    },
     (e) => self.postMessage({ loaded: false, error: String(e && e.message ? e.message : e) }),
   );
 })();
