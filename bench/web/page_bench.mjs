@@ -64,14 +64,21 @@ try {
   const headings = headingLine.trim().split(/ {2,}/).slice(0, 12);
   const rows25 = expectedRows(summary25);
   const plainFile = path.join(scratch, 'plain-table.html');
-  await writeFile(plainFile, '<!doctype html><html lang="en"><head><meta charset="utf-8">' +
-      '<title>25 rows</title></head><body><table id="config-list"><thead><tr>' +
-      headings.map((h) => `<th>${escape(h)}</th>`).join('') + '</tr></thead><tbody>' +
-      rows25.map((r) => '<tr>' + r.map((c) => `<td>${escape(c)}</td>`).join('') + '</tr>').join('') +
-      '</tbody></table></body></html>');
+  const head = '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>25 rows</title>';
+  const tableHead = '<table id="config-list"><thead><tr>' +
+      headings.map((h) => `<th>${escape(h)}</th>`).join('') + '</tr></thead><tbody>';
+  const rowsHtml = rows25.map((r) => '<tr>' + r.map((c) => `<td>${escape(c)}</td>`).join('') + '</tr>').join('');
+  await writeFile(plainFile, head + '</head><body>' + tableHead + rowsHtml + '</tbody></table></body></html>');
+  // What any page pays whose figures come from a Web Worker: the same table, its rows drawn
+  // when a worker made from a Blob (as the page makes its own) has sent them.
+  const workerFile = path.join(scratch, 'worker-table.html');
+  await writeFile(workerFile, head + '<script>var w = new Worker(URL.createObjectURL(new Blob([' +
+      JSON.stringify(`postMessage(${JSON.stringify(rowsHtml)});`) + '], {type: "text/javascript"})));' +
+      'w.onmessage = function (e) { document.querySelector("tbody").innerHTML = e.data; };</script>' +
+      '</head><body>' + tableHead + '</tbody></table></body></html>');
 
-  /** @type {{total: number[], startup: number[], open: number[], given: number[], totalGiven: number[], plain: number[]}} */
-  const shown = { total: [], startup: [], open: [], given: [], totalGiven: [], plain: [] };
+  /** @type {{total: number[], startup: number[], open: number[], given: number[], totalGiven: number[], plain: number[], worker: number[]}} */
+  const shown = { total: [], startup: [], open: [], given: [], totalGiven: [], plain: [], worker: [] };
   for (let i = 0; i < reps; ++i) {
     {
       const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
@@ -100,15 +107,15 @@ try {
       shown.totalGiven.push(ready + (drawn - given));
       await context.close();
     }
-    {
+    for (const [file, times] of /** @type {[string, number[]][]} */ ([[plainFile, shown.plain], [workerFile, shown.worker]])) {
       const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
       const page = await context.newPage();
-      await page.goto(pathToFileURL(plainFile).href, { waitUntil: 'commit' });
+      await page.goto(pathToFileURL(file).href, { waitUntil: 'commit' });
       const drawn = /** @type {number} */ (await (await page.waitForFunction(
           () => document.readyState === 'complete' &&
               document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
           null, { timeout: 60_000 })).jsonValue());
-      shown.plain.push(drawn);
+      times.push(drawn);
       await context.close();
     }
   }
@@ -119,9 +126,11 @@ try {
   const total = line('page: start-up + Load (driver)', shown.total);
   const totalGiven = line('page: start-up + Load (file given)', shown.totalGiven);
   const plain = line('plain HTML table of the same 25 rows', shown.plain);
+  const worker = line('the same table, its rows sent by a Web Worker', shown.worker);
   console.log(`  page / plain table: ${(totalGiven / plain).toFixed(2)} × from the file given, ` +
               `${(total / plain).toFixed(2)} × with the driver's hand-over (start-up ${startup.toFixed(0)} ms, ` +
-              `Load ${given.toFixed(0)} ms, ${open.toFixed(0)} ms with the hand-over)\n`);
+              `Load ${given.toFixed(0)} ms, ${open.toFixed(0)} ms with the hand-over)`);
+  console.log(`  a table drawn from a Web Worker / plain table: ${(worker / plain).toFixed(2)} ×\n`);
 
   // (b) and (c): one page holding the 1,000 configurations ----------------------------------
   const summary1000 = (await nativeSummary(file1000)).json;

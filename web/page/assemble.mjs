@@ -68,20 +68,27 @@ function parseArguments(args) {
   return options;
 }
 
-// Starts the worker before the page's own scripts run; the messages it sends before the page
-// listens are kept for it (planner_client.js takes both). The worker compiles the module's
-// JavaScript while the parser reads the WebAssembly, which HAND_OVER then posts to it.
+// Starts the worker from worker.js alone, before anything else is read; the messages it sends
+// before the page listens are kept for it (planner_client.js takes both). give(id, key) then
+// posts a block's text to it as soon as the parser has read the block, and drops the block: the
+// WebAssembly first, which the browser compiles in the background while the worker runs the
+// module's JavaScript, given next.
 const EARLY_START = `(function () {
   "use strict";
   try {
-    var module = document.getElementById("ostrel-module");
-    var worker = document.getElementById("ostrel-worker");
-    var url = URL.createObjectURL(new Blob([module.textContent, "\\n;\\n", worker.textContent],
-                                            { type: "text/javascript" }));
+    var text = document.getElementById("ostrel-worker").textContent;
+    var url = URL.createObjectURL(new Blob([text], { type: "text/javascript" }));
     var started = { worker: new Worker(url, { name: "ostrel-planner" }), url: url, messages: [],
                     errors: [] };
     started.worker.onmessage = function (event) { started.messages.push(event); };
     started.worker.onerror = function (event) { started.errors.push(event); };
+    started.give = function (id, key) {
+      var block = document.getElementById(id);
+      var message = {};
+      message[key] = block.textContent;
+      started.worker.postMessage(message);
+      block.remove();
+    };
     window.ostrelStartedWorker = started;
   } catch (error) {
     window.ostrelStartedWorker = null;
@@ -89,16 +96,9 @@ const EARLY_START = `(function () {
 })();
 `;
 
-// The WebAssembly to the worker, its block then dropped from the document.
-const HAND_OVER = `(function () {
-  "use strict";
-  var started = window.ostrelStartedWorker;
-  var wasm = document.getElementById("ostrel-wasm");
-  if (!started || !wasm) return;
-  started.worker.postMessage({ wasm: wasm.textContent });
-  wasm.remove();
-})();
-`;
+/** @param {string} id @param {string} key */
+const give = (id, key) =>
+  `<script>window.ostrelStartedWorker && window.ostrelStartedWorker.give("${id}", "${key}");</script>\n`;
 
 // Script text inside <script>: the HTML parser ends the element at "</script" and changes
 // state at "<!--"; both are written so that JavaScript reads the same text.
@@ -150,14 +150,15 @@ async function main() {
       "</script>\n";
   }
 
-  // The worker and the module go first, in the head, and the worker starts at once; then the
-  // WebAssembly, which it compiles while the browser reads and draws the rest of the page.
+  // The worker, the WebAssembly and the module's JavaScript go first, right after the page's
+  // security policy, so that the module starts while the browser reads and draws the page.
   const early =
     `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
-    `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
     `<script>\n${scriptText(EARLY_START)}</script>\n` +
     `<script type="text/plain" id="ostrel-wasm">${gzipSync(wasm, { level: 9 }).toString("base64")}</script>\n` +
-    `<script>\n${scriptText(HAND_OVER)}</script>\n`;
+    give("ostrel-wasm", "wasm") +
+    `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
+    give("ostrel-module", "module");
   // The font is read at the first Print only: after the scripts, so that they start sooner.
   const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock;
 
@@ -176,8 +177,8 @@ async function main() {
     first = false;
     return inlined;
   });
-  if (!html.includes("</head>")) throw new Error("index.html has no </head>");
-  html = html.replace("</head>", () => early + "</head>");
+  if (!html.includes("<title>")) throw new Error("index.html has no <title>");
+  html = html.replace("<title>", () => early + "<title>");
   html = html.replace(
     /<!-- The assembler puts[^>]*-->\n?/,
     "<!-- Assembled by web/page/assemble.mjs: the page, its worker, the module and the font in one file. -->\n",

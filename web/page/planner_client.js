@@ -1,7 +1,7 @@
 // @ts-check
-// The page's side of the worker that holds the planner: starts it from the module's text and
-// worker.js (a Blob URL, so that the page works from file:// too), hands it the WebAssembly and
-// turns calls into promises.
+// The page's side of the worker that holds the planner: starts it from worker.js (a Blob URL,
+// so that the page works from file:// too), hands it the module's WebAssembly and JavaScript,
+// and turns calls into promises.
 (function () {
   "use strict";
 
@@ -131,11 +131,12 @@
   }
 
   /**
-   * Starts the worker from the module's text and worker.js.
+   * Starts the worker from worker.js and gives it the module (the WebAssembly and its
+   * JavaScript): the page's blocks where the page holds them, else the files beside it.
    * @returns {Promise<PlannerClient>}
    */
   async function startPlanner() {
-    // The assembled page started the worker as soon as it had read the module.
+    // The assembled page started the worker before it read anything else.
     const started = /** @type {any} */ (window).ostrelStartedWorker;
     if (started && started.worker) {
       /** @type {any} */ (window).ostrelStartedWorker = null;
@@ -150,14 +151,19 @@
       partText("ostrel-module", "ostrel-module.js"),
       partText("ostrel-worker", "worker.js"),
     ]);
-    const blob = new Blob([moduleText, "\n;\n", workerText], { type: "text/javascript" });
-    const url = URL.createObjectURL(blob);
+    const url = URL.createObjectURL(new Blob([workerText], { type: "text/javascript" }));
     const worker = new Worker(url, { name: "ostrel-planner" });
     const client = new PlannerClient(worker);
-    const wasm = await fetch("ostrel-module.wasm");
-    if (!wasm.ok) throw new Error("Cannot read ostrel-module.wasm");
-    const wasmBytes = await wasm.arrayBuffer();
-    worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
+    const wasmBlock = document.getElementById("ostrel-wasm");
+    if (wasmBlock && wasmBlock.textContent) {
+      worker.postMessage({ wasm: wasmBlock.textContent });
+    } else {
+      const wasm = await fetch("ostrel-module.wasm");
+      if (!wasm.ok) throw new Error("Cannot read ostrel-module.wasm");
+      const wasmBytes = await wasm.arrayBuffer();
+      worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
+    }
+    worker.postMessage({ module: moduleText });
     await client.loaded;
     URL.revokeObjectURL(url);
     return client;

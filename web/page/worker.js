@@ -1,7 +1,7 @@
 // @ts-check
-// Runs inside the Web Worker, after the module's own text (which defines OstrelModule). Takes
-// the module's WebAssembly from the page ({wasm: gzipped base64 text, or the bytes}), holds the
-// one Planner and answers {id, method, args} with {id, json} (the module's JSON text, which the
+// Runs inside the Web Worker. Takes the module's WebAssembly from the page ({wasm: gzipped
+// base64 text, or the bytes}), compiled in the background at once, and the module's JavaScript
+// ({module: text}, which defines OstrelModule), holds the one Planner and answers {id, method, args} with {id, json} (the module's JSON text, which the
 // page parses: a text crosses threads faster than the objects it holds), {id, result} or
 // {id, error}; posts {progress: text} before a long call and {progress: ""} after it. Once
 // started it posts {loaded: true, start: {vocabularies, view (JSON texts), emptyCopy}}, the
@@ -18,11 +18,17 @@
   /** @type {any} */
   let module = null;
 
-  /** @type {(payload: string | Uint8Array | ArrayBuffer) => void} */
+  /** @type {(compiled: Promise<WebAssembly.Module>) => void} */
   let takeWasm = () => {};
-  /** @type {Promise<string | Uint8Array | ArrayBuffer>} */
-  const wasmGiven = new Promise((resolve) => {
+  /** @type {Promise<WebAssembly.Module>} */
+  const wasmCompiled = new Promise((resolve) => {
     takeWasm = resolve;
+  });
+  /** @type {(text: string) => void} */
+  let takeModule = () => {};
+  /** @type {Promise<string>} */
+  const moduleGiven = new Promise((resolve) => {
+    takeModule = resolve;
   });
 
   /**
@@ -39,20 +45,19 @@
   }
 
   /**
-   * The module's WebAssembly compiled and instantiated; gzipped text is inflated as a stream
-   * that the compiler reads while it arrives.
-   * @param {WebAssembly.Imports} imports
-   * @returns {Promise<WebAssembly.WebAssemblyInstantiatedSource>}
+   * The module's WebAssembly compiled; gzipped text is inflated as a stream that the compiler
+   * reads while it arrives.
+   * @param {string | Uint8Array | ArrayBuffer} payload
+   * @returns {Promise<WebAssembly.Module>}
    */
-  async function instantiate(imports) {
-    const payload = await wasmGiven;
-    if (typeof payload !== "string") return WebAssembly.instantiate(payload, imports);
+  async function compile(payload) {
+    if (typeof payload !== "string") return WebAssembly.compile(payload);
     const inflated = new Blob([/** @type {BlobPart} */ (fromBase64(payload))])
       .stream()
       .pipeThrough(new DecompressionStream("gzip"));
     const response = new Response(inflated, { headers: { "Content-Type": "application/wasm" } });
-    if (typeof WebAssembly.instantiateStreaming === "function") return WebAssembly.instantiateStreaming(response, imports);
-    return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    if (typeof WebAssembly.compileStreaming === "function") return WebAssembly.compileStreaming(response);
+    return WebAssembly.compile(await response.arrayBuffer());
   }
 
   /**
@@ -180,6 +185,8 @@
   };
 
   const ready = (async () => {
+    // The module's JavaScript defines OstrelModule in this worker's global scope.
+    (0, eval)(await moduleGiven);
     /** @type {(error: any) => void} */
     let failed = () => {};
     const failure = new Promise((_, reject) => {
@@ -192,7 +199,9 @@
          * @param {(instance: WebAssembly.Instance, module: WebAssembly.Module) => void} receive
          */
         instantiateWasm(imports, receive) {
-          instantiate(imports).then((made) => receive(made.instance, made.module), failed);
+          wasmCompiled
+            .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
+            .catch(failed);
           return {};
         },
       }),
@@ -276,7 +285,8 @@
   let queue = Promise.resolve();
   self.onmessage = (event) => {
     const message = event.data;
-    if (message && "wasm" in message) takeWasm(message.wasm);
+    if (message && "wasm" in message) takeWasm(compile(message.wasm));
+    if (message && "module" in message) takeModule(message.module);
     if (!message || typeof message.method !== "string") return;
     queue = queue.then(() => handle(message));
   };
