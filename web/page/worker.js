@@ -1,11 +1,12 @@
 // @ts-check
 // Runs inside the Web Worker. Takes the module's WebAssembly from the page ({wasm: gzipped
 // base64 text, or the bytes}), compiled in the background at once, and the module's JavaScript
-// ({module: text}, which defines OstrelModule), holds the one Planner and answers {id, method, args} with {id, json} (the module's JSON text, which the
-// page parses: a text crosses threads faster than the objects it holds), {id, result} or
-// {id, error}; posts {progress: text} before a long call and {progress: ""} after it. Once
-// started it posts {loaded: true, start: {vocabularies, view (JSON texts), emptyCopy}}, the
-// answers the page starts with, then runs the code of a Load once on a plan of its own.
+// ({module: text}, which defines OstrelModule), and holds the one Planner. Once started it posts
+// {loaded: true, start: {vocabularies, view (JSON texts), emptyCopy}}, the answers the page
+// starts with, then runs the code of a Load once on a plan of its own. It answers
+// {id, method, args} with {id, json} (the module's JSON text, which the page parses: a text
+// crosses threads faster than the objects it holds), {id, result} or {id, error}, and posts
+// {progress: text} before a long call and {progress: ""} after it.
 /* global OstrelModule */
 (function () {
   "use strict";
@@ -208,6 +209,7 @@
       failure,
     ]);
     planner = new module.Planner();
+    return startAnswers();
   })();
 
   /** What the page starts with, in the message that says the planner is there. */
@@ -292,8 +294,8 @@
   };
 
   ready.then(
-    () => {
-      self.postMessage({ loaded: true, start: startAnswers() });
+    (start) => {
+      self.postMessage({ loaded: true, start });
       queue = queue.then(warmUp);
     },
     (e) => self.postMessage({ loaded: false, error: String(e && e.message ? e.message : e) }),
