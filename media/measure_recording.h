@@ -29,6 +29,7 @@ enum class MeasureFailure {
   TooShort,         // fewer than two frames with times
   TimeLimit,        // took longer than MeasureOptions::timeLimit
   Cancelled,        // the progress callback asked to stop
+  Unavailable,      // the program's media library cannot be loaded
 };
 
 struct MeasureError {
