@@ -73,10 +73,15 @@ MeasureRecordingDlg::~MeasureRecordingDlg() { measurer_.reset(); }
 QString MeasureRecordingDlg::Title() { return QStringLiteral("Measure from Recording"); }
 
 QStringList MeasureRecordingDlg::ChooseRecordings(Desktop& desktop, QWidget* owner) {
-  return desktop.ChooseOpenPaths(
-      owner, QStringLiteral("Please Select Recordings"),
+  // Recordings are seldom kept beside the plans: the choice starts where the last one was
+  // made, for as long as the program runs.
+  static QString lastFolder;
+  const QStringList paths = desktop.ChooseOpenPaths(
+      owner, QStringLiteral("Please Select Recordings"), lastFolder,
       QStringLiteral("Recordings (*.mp4 *.m4v *.mov *.mkv *.webm *.ts *.m2ts *.mts *.avi *.264 "
                      "*.265 *.h264 *.h265 *.hevc);;All Files (*)"));
+  if (!paths.isEmpty()) lastFolder = QFileInfo(paths.front()).absolutePath();
+  return paths;
 }
 
 void MeasureRecordingDlg::BuildUi() {
