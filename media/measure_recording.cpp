@@ -12,6 +12,7 @@
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
 #include "media/packet_figures.h"
+#include "media/stream_figures.h"
 #include "media/stream_names.h"
 #include "media/ts_pass.h"
 
@@ -368,43 +369,10 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
 std::optional<MeasureError> Measurement::Finish(const AVFormatContext& format,
                                                 PacketTally& video,
                                                 std::optional<PacketTally>& audio) {
-  const AVStream& stream = *format.streams[videoIndex_];
-  VideoFigures& out = figures_.video;
-  out.codec = CodecDisplayName(stream.codecpar->codec_id);
-  out.codecName = CodecShortName(stream.codecpar->codec_id);
-  if (stream.codecpar->width > 0 && stream.codecpar->height > 0) {
-    out.width = stream.codecpar->width;
-    out.height = stream.codecpar->height;
-  }
-  if (video.Packets() == 0) return Failure(MeasureFailure::TooShort, "the video stream holds no frames");
-  const auto duration = video.DurationSeconds();
-  if (!duration) {
-    return Failure(MeasureFailure::TooShort,
-                   "the video stream holds fewer than two frames with times, too few to measure");
-  }
-  out.frames = video.Packets();
-  out.keyframes = video.Keyframes();
-  out.bytes = video.Bytes();
-  out.durationSeconds = *duration;
-  out.frameRate = static_cast<double>(out.frames) / *duration;
-  out.keyframeInterval =
-      out.keyframes > 0 ? static_cast<double>(out.frames) / static_cast<double>(out.keyframes) : 0;
-  out.averageKbps = static_cast<double>(out.bytes) * 8 / *duration / 1000;
-  // A recording shorter than the window has no full second to look at.
-  out.peakKbps = *duration < 1 ? out.averageKbps
-                               : static_cast<double>(video.PeakSecondBytes()) * 8 / 1000;
-
-  if (audio && audio->Packets() > 0) {
-    const AVStream& audioStream = *format.streams[audioIndex_];
-    AudioFigures sound;
-    sound.codec = CodecDisplayName(audioStream.codecpar->codec_id);
-    sound.codecName = CodecShortName(audioStream.codecpar->codec_id);
-    sound.bytes = audio->Bytes();
-    // Over the video's duration: the sound runs beside the pictures, and the times of audio
-    // packets that each carry several frames (in a transport stream) tell less.
-    sound.averageKbps = static_cast<double>(sound.bytes) * 8 / *duration / 1000;
-    figures_.audio = sound;
-  }
+  const AVStream* audioStream = audioIndex_ >= 0 ? format.streams[audioIndex_] : nullptr;
+  if (auto error = FiguresFromTallies(*format.streams[videoIndex_], audioStream, video, audio,
+                                      figures_))
+    return Failure(error->failure, std::move(error->reason));
   return std::nullopt;
 }
 
