@@ -20,6 +20,8 @@ std::unique_ptr<FrameHeaders> FrameHeaders::ForCodec(int codecId) {
     return nullptr;
   }
   codec->codec_id = static_cast<AVCodecID>(codecId);
+  // The H.264 parser gives the frame rate in fields (two ticks a frame), as the decoder counts.
+  if (codecId == AV_CODEC_ID_H264) codec->ticks_per_frame = 2;
   return std::unique_ptr<FrameHeaders>(new FrameHeaders(parser, codec));
 }
 
@@ -46,6 +48,10 @@ FrameHeaders::Frame FrameHeaders::Read(std::span<const uint8_t> packet) {
   if (parser_->width > 0 && parser_->height > 0) {
     frame.width = parser_->width;
     frame.height = parser_->height;
+  }
+  if (codec_->framerate.num > 0 && codec_->framerate.den > 0) {
+    frame.rateNumerator = codec_->framerate.num;
+    frame.rateDenominator = codec_->framerate.den;
   }
   return frame;
 }

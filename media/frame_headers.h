@@ -30,6 +30,10 @@ class FrameHeaders {
     std::optional<bool> keyframe;  // absent when the headers did not say
     int width = 0;                 // 0 until a parameter set gave it
     int height = 0;
+    // Frames per second as the stream's timing information says (H.264 and H.265 parameter
+    // sets); 0 until one gave it.
+    int rateNumerator = 0;
+    int rateDenominator = 0;
   };
   // One whole frame's packet.
   Frame Read(std::span<const uint8_t> packet);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
 #include "media/packet_figures.h"
+#include "media/recording_formats.h"
 #include "media/stream_names.h"
 #include "media/ts_pass.h"
 
@@ -29,24 +31,15 @@ namespace media {
 
 namespace {
 
-// Formats that read other files or addresses named in the bytes, with what they are.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kRefusedFormats{{
-    {"hls", "an HLS playlist"},
-    {"dash", "a DASH manifest"},
-    {"concat", "a concat list"},
-    {"image2", "an image sequence"},
-    {"imf", "an IMF composition"},
-    {"sdp", "a session description"},
-    {"rtsp", "an RTSP session"},
-    {"rtp", "an RTP session"},
-    {"sap", "a SAP announcement"},
-    {"tee", "a tee list"},
-    {"avisynth", "an AviSynth script"},
-    {"vapoursynth", "a VapourSynth script"},
-}};
-
 // FFmpeg's allocations are capped, so that a few crafted bytes cannot ask for gigabytes.
 constexpr size_t kLargestAllocation = 512u * 1024 * 1024;
+// The most bytes probing looks at (libavformat's own limit).
+constexpr int64_t kProbeBytes = 1 << 20;
+// Where streams appear with their packets (MPEG-PS, FLV), they are looked for over this much of
+// the file once a video stream is there (as much as ffprobe looks at), and over the longer span
+// while none is.
+constexpr int64_t kStreamSearchBytes = 5'000'000;
+constexpr int64_t kLongestStreamSearchBytes = 50'000'000;
 
 void SetUpLibrariesOnce() {
   static std::once_flag once;
@@ -61,34 +54,6 @@ std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
-}
-
-bool NameListHas(const char* names, std::string_view wanted) {
-  std::string_view list(names != nullptr ? names : "");
-  while (!list.empty()) {
-    const size_t comma = list.find(',');
-    if (list.substr(0, comma) == wanted) return true;
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return false;
-}
-
-std::optional<MeasureError> RefusalOf(const AVInputFormat& format) {
-  for (const auto& [name, what] : kRefusedFormats) {
-    if (NameListHas(format.name, name)) {
-      return MeasureError{MeasureFailure::RefusedFormat,
-                          std::string(what) +
-                              ", which refers to other files or addresses; measure a recording "
-                              "itself"};
-    }
-  }
-  if ((format.flags & AVFMT_NOFILE) != 0) {
-    return MeasureError{MeasureFailure::RefusedFormat,
-                        std::string("a ") + format.name +
-                            " source, which opens its own inputs; measure a recording itself"};
-  }
-  return std::nullopt;
 }
 
 struct FormatContextFree {
@@ -130,15 +95,19 @@ class Measurement {
   MeasureResult Run();
 
  private:
-  std::variant<FormatContext, MeasureError> Open();
+  std::variant<const AVInputFormat*, MeasureError> Probe();
+  bool ContentFits(const AVInputFormat& found) const;
+  std::variant<FormatContext, MeasureError> Open(const AVInputFormat& found);
+  std::optional<MeasureError> FindLateStreams(AVFormatContext& format);
   MeasureError Failure(MeasureFailure failure, std::string reason);
   MeasureError ReadError(int code);
   std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
-  bool IndexHoldsEveryPacket(AVStream& stream) const;
+  bool IndexHoldsEveryPacket(const AVFormatContext& format, AVStream& stream) const;
   std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally);
   FrameTally FreshTally(const AVFormatContext& format) const;
   std::optional<TsStreams> WalkableStreams(AVFormatContext& format) const;
   std::optional<MeasureError> TallyPackets(AVFormatContext& format, FrameTally& tally);
+  std::optional<MeasureError> TimeElementaryStream(FrameTally& tally, const std::string& codec);
   std::optional<MeasureError> Finish(const AVFormatContext& format, PacketTally& video,
                                      std::optional<PacketTally>& audio);
 
@@ -151,6 +120,7 @@ class Measurement {
   RecordingFigures figures_;
   int videoIndex_ = -1;
   int audioIndex_ = -1;
+  bool elementary_ = false;
 };
 
 MeasureError Measurement::Failure(MeasureFailure failure, std::string reason) {
@@ -167,27 +137,53 @@ MeasureError Measurement::ReadError(int code) {
                  "the file is damaged or cut off (" + ErrorText(code) + ")");
 }
 
-std::variant<FormatContext, MeasureError> Measurement::Open() {
+std::variant<const AVInputFormat*, MeasureError> Measurement::Probe() {
   if (input_.Size() == 0) return MeasureError{MeasureFailure::Empty, "the file is empty"};
+  AVIOContext* io = input_.Context(watch_);
+  if (io == nullptr) return MeasureError{MeasureFailure::Damaged, "not enough memory to read the file"};
+  const AVInputFormat* found = nullptr;
+  const int score = av_probe_input_buffer2(io, &found, probeName_.c_str(), nullptr, 0, 0);
+  if (score < 0 || found == nullptr) {
+    if (watch_.Stopped()) return watch_.StopError();
+    return MeasureError{MeasureFailure::NotRecognised,
+                        "not a recording: no video container format fits its content"};
+  }
+  // A weak guess may rest on the file's name alone: a text renamed .mp4 is no MP4.
+  if (score < AVPROBE_SCORE_RETRY && !probeName_.empty() && !ContentFits(*found)) {
+    return MeasureError{MeasureFailure::NotRecognised,
+                        "not a recording: its content is no video format, whatever its name says"};
+  }
+  if (auto refusal = RefusalOf(*found)) return *refusal;
+  return found;
+}
+
+// Whether the bytes alone, without the file's name, point at the format probing found.
+bool Measurement::ContentFits(const AVInputFormat& found) const {
+  const int64_t length = std::min(input_.Size(), kProbeBytes);
+  std::vector<uint8_t> head(static_cast<size_t>(length) + AVPROBE_PADDING_SIZE, 0);
+  const int64_t read = input_.ReadAt(0, {head.data(), static_cast<size_t>(length)});
+  if (read <= 0) return false;
+  AVProbeData probe{};
+  probe.filename = "";
+  probe.buf = head.data();
+  probe.buf_size = static_cast<int>(read);
+  int score = 0;
+  return av_probe_input_format2(&probe, 1, &score) == &found;
+}
+
+std::variant<FormatContext, MeasureError> Measurement::Open(const AVInputFormat& found) {
   AVIOContext* io = input_.Context(watch_);
   FormatContext format(avformat_alloc_context());
   if (io == nullptr || !format) {
     return MeasureError{MeasureFailure::Damaged, "not enough memory to read the file"};
   }
-  const AVInputFormat* found = nullptr;
-  const int probed = av_probe_input_buffer2(io, &found, probeName_.c_str(), nullptr, 0, 0);
-  if (probed < 0 || found == nullptr) {
-    if (watch_.Stopped()) return watch_.StopError();
-    return MeasureError{MeasureFailure::NotRecognised,
-                        "not a recording: no video container format fits its content"};
-  }
-  if (auto refusal = RefusalOf(*found)) return *refusal;
-
+  // Each opening reads from the start.
+  if (avio_seek(io, 0, SEEK_SET) < 0) return ReadError(AVERROR(EIO));
   format->pb = io;
   format->flags |= AVFMT_FLAG_CUSTOM_IO;
   // A transport stream carries each frame in a packet of its own, so FFmpeg's parser, which
   // scans every byte for frame boundaries, is not needed to find them.
-  if (NameListHas(found->name, "mpegts")) format->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
+  if (NameListHas(found.name, "mpegts")) format->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
   format->interrupt_callback = {&MeasureWatch::Interrupted, &watch_};
   format->opaque = &openAttempts_;
   format->io_open = &RefuseOpen;
@@ -203,7 +199,7 @@ std::variant<FormatContext, MeasureError> Measurement::Open() {
   }
   AVFormatContext* raw = format.release();
   AVDictionary* rawSettings = settings.release();
-  const int opened = avformat_open_input(&raw, "", found, &rawSettings);
+  const int opened = avformat_open_input(&raw, "", &found, &rawSettings);
   settings.reset(rawSettings);
   // On failure avformat_open_input has freed the context (but not our I/O context).
   if (opened == AVERROR_EOF) {
@@ -242,10 +238,13 @@ std::optional<MeasureError> Measurement::ChooseStreams(const AVFormatContext& fo
 }
 
 // The MP4/MOV demultiplexer lists every sample with its size, time and keyframe flag in its
-// index once the header is read; other containers index keyframes only, if anything.
-bool Measurement::IndexHoldsEveryPacket(AVStream& stream) const {
+// index once the header is read; the AVI demultiplexer lists every chunk but the empty ones,
+// which are no packets either. Other containers index keyframes only, if anything.
+bool Measurement::IndexHoldsEveryPacket(const AVFormatContext& format, AVStream& stream) const {
   const int64_t samples = stream.nb_frames;
-  return samples > 0 && avformat_index_get_entries_count(&stream) == samples;
+  const int64_t entries = avformat_index_get_entries_count(&stream);
+  if (NameListHas(format.iformat->name, "avi")) return entries > 0 && entries <= samples;
+  return samples > 0 && entries == samples;
 }
 
 std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally) {
@@ -282,9 +281,10 @@ FrameTally Measurement::FreshTally(const AVFormatContext& format) const {
   }
   // Where FFmpeg's frame parser is off (transport streams), our own reads the frame headers.
   std::unique_ptr<FrameHeaders> headers;
-  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0)
+  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0 || elementary_)
     headers = FrameHeaders::ForCodec(videoStream.codecpar->codec_id);
-  return FrameTally(std::move(video), std::move(audio), std::move(headers));
+  return FrameTally(std::move(video), std::move(audio), std::move(headers),
+                    (format.flags & AVFMT_FLAG_NOPARSE) != 0);
 }
 
 // The walk follows the "mpegts" demultiplexer (whose stream ids are the PIDs) for PES streams
@@ -323,14 +323,15 @@ std::optional<TsStreams> Measurement::WalkableStreams(AVFormatContext& format) c
 }
 
 std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, FrameTally& tally) {
+  // Streams that appear with their packets come later and are passed over as they come.
   for (unsigned i = 0; i < format.nb_streams; ++i) {
     const int index = static_cast<int>(i);
     if (index != videoIndex_ && index != audioIndex_) format.streams[i]->discard = AVDISCARD_ALL;
   }
-  AVStream& videoStream = *format.streams[videoIndex_];
   std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
   if (!packet) return Failure(MeasureFailure::Damaged, "not enough memory to read the file");
   const double size = static_cast<double>(std::max<int64_t>(input_.Size(), 1));
+  int64_t frames = 0;
   for (uint64_t read = 0;; ++read) {
     const int status = av_read_frame(&format, packet.get());
     if (status == AVERROR_EOF) break;
@@ -339,14 +340,21 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
       if (tally.Video().Packets() > 0 && !watch_.Stopped() && openAttempts_.count == 0) break;
       return ReadError(status);
     }
-    const auto time = packet->dts != AV_NOPTS_VALUE   ? std::optional<int64_t>(packet->dts)
-                      : packet->pts != AV_NOPTS_VALUE ? std::optional<int64_t>(packet->pts)
-                                                      : std::nullopt;
+    auto time = packet->dts != AV_NOPTS_VALUE   ? std::optional<int64_t>(packet->dts)
+                : packet->pts != AV_NOPTS_VALUE ? std::optional<int64_t>(packet->pts)
+                                                : std::nullopt;
     const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
     const uint64_t bytes = static_cast<uint64_t>(packet->size);
     if (packet->stream_index == videoIndex_) {
-      tally.AddVideo(time, bytes, {packet->data, bytes}, key);
-      const AVCodecParserContext* parser = av_stream_get_parser(&videoStream);
+      std::optional<int64_t> presentation;
+      if (packet->pts != AV_NOPTS_VALUE) presentation = packet->pts;
+      // A raw stream's frames are counted; their rate turns the count into times at the end.
+      if (elementary_) {
+        time = frames++;
+        presentation.reset();
+      }
+      tally.AddVideo(time, bytes, {packet->data, bytes}, key, presentation, packet->duration);
+      const AVCodecParserContext* parser = av_stream_get_parser(format.streams[videoIndex_]);
       if (!tally.HavePictureSize() && parser != nullptr)
         tally.SetPictureSize(parser->width, parser->height);
     } else if (packet->stream_index == audioIndex_) {
@@ -359,6 +367,55 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
     }
   }
   if (watch_.Stopped()) return watch_.StopError();
+  return std::nullopt;
+}
+
+// MPEG-PS and FLV name their streams only with their first packets: these are read until the
+// streams are known (a few megabytes), and the measurement then starts again from the start.
+std::optional<MeasureError> Measurement::FindLateStreams(AVFormatContext& format) {
+  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+  if (!packet) return Failure(MeasureFailure::Damaged, "not enough memory to read the file");
+  const auto haveVideo = [&format] {
+    for (unsigned i = 0; i < format.nb_streams; ++i) {
+      if (format.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) return true;
+    }
+    return false;
+  };
+  for (;;) {
+    const int status = av_read_frame(&format, packet.get());
+    if (status == AVERROR_EOF) break;
+    if (status < 0) {
+      if (format.nb_streams > 0 && !watch_.Stopped() && openAttempts_.count == 0) break;
+      return ReadError(status);
+    }
+    av_packet_unref(packet.get());
+    if (watch_.Stopped()) return watch_.StopError();
+    const int64_t at = avio_tell(format.pb);
+    if (at >= (haveVideo() ? kStreamSearchBytes : kLongestStreamSearchBytes)) break;
+  }
+  return std::nullopt;
+}
+
+// The frame rate of a raw stream: its own timing information, else the one given.
+std::optional<MeasureError> Measurement::TimeElementaryStream(FrameTally& tally,
+                                                              const std::string& codec) {
+  VideoFigures& out = figures_.video;
+  AVRational rate{0, 1};
+  if (const auto own = tally.StreamFrameRate()) {
+    rate = {own->first, own->second};
+    out.frameRateSource = FrameRateSource::StreamTiming;
+  } else if (options_.frameRate && *options_.frameRate > 0 && std::isfinite(*options_.frameRate)) {
+    rate = av_d2q(*options_.frameRate, 1 << 20);
+    out.frameRateSource = FrameRateSource::Given;
+  }
+  if (rate.num <= 0 || rate.den <= 0) {
+    return Failure(MeasureFailure::NeedsFrameRate,
+                   "the raw " + codec +
+                       " stream carries no times and no frame rate of its own; give its frame "
+                       "rate");
+  }
+  // One tick a frame.
+  tally.Video().SetTimeBase(rate.den, rate.num);
   return std::nullopt;
 }
 
@@ -405,24 +462,77 @@ std::optional<MeasureError> Measurement::Finish(const AVFormatContext& format,
   return std::nullopt;
 }
 
+// Where streams appear with their packets (MPEG-PS, FLV), or a stream's codec is known only
+// from its packets (audio in private PES packets of an M2TS file), the header does not tell.
+bool StreamsStillToCome(const AVFormatContext& format) {
+  bool video = false;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const AVCodecParameters& parameters = *format.streams[i]->codecpar;
+    if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) video = true;
+    if (parameters.codec_type == AVMEDIA_TYPE_DATA || parameters.codec_type == AVMEDIA_TYPE_UNKNOWN ||
+        parameters.codec_id == AV_CODEC_ID_NONE)
+      return true;
+  }
+  return !video;
+}
+
+// Whether the first frames' presentation times are their decode times: where frames are
+// reordered (B-frames) an index, which holds decode times only, cannot give the presentation span.
+bool PresentedInDecodeOrder(AVFormatContext& format, int videoIndex) {
+  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+  if (!packet) return false;
+  constexpr int kFramesLookedAt = 16;
+  bool inOrder = true;
+  for (int frames = 0, packets = 0; frames < kFramesLookedAt && packets < 8 * kFramesLookedAt;
+       ++packets) {
+    if (av_read_frame(&format, packet.get()) < 0) break;
+    if (packet->stream_index == videoIndex) {
+      ++frames;
+      if (packet->pts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE &&
+          packet->pts != packet->dts)
+        inOrder = false;
+    }
+    av_packet_unref(packet.get());
+    if (!inOrder) break;
+  }
+  return inOrder;
+}
+
 MeasureResult Measurement::Run() {
   SetUpLibrariesOnce();
-  auto opened = Open();
+  auto probed = Probe();
+  if (auto* error = std::get_if<MeasureError>(&probed)) return *error;
+  const AVInputFormat& found = *std::get<const AVInputFormat*>(probed);
+  auto opened = Open(found);
   if (auto* error = std::get_if<MeasureError>(&opened)) return *error;
+  // The streams and their parameters come from this opening; the packets may come from another.
   FormatContext format = std::move(std::get<FormatContext>(opened));
   figures_.container = format->iformat->long_name != nullptr ? format->iformat->long_name
                                                              : format->iformat->name;
+  elementary_ = IsElementaryStream(found);
+  bool readPackets = false;
+  if ((format->ctx_flags & AVFMTCTX_NOHEADER) != 0 && StreamsStillToCome(*format)) {
+    if (auto error = FindLateStreams(*format)) return *error;
+    readPackets = true;
+  }
   if (auto error = ChooseStreams(*format)) return *error;
 
   AVStream& videoStream = *format->streams[videoIndex_];
   AVStream* audioStream = audioIndex_ >= 0 ? format->streams[audioIndex_] : nullptr;
-  figures_.fromIndex = IndexHoldsEveryPacket(videoStream) &&
-                       (audioStream == nullptr || IndexHoldsEveryPacket(*audioStream));
+  figures_.fromIndex = !readPackets && IndexHoldsEveryPacket(*format, videoStream) &&
+                       (audioStream == nullptr || IndexHoldsEveryPacket(*format, *audioStream));
+  if (figures_.fromIndex) {
+    figures_.fromIndex = PresentedInDecodeOrder(*format, videoIndex_);
+    readPackets = true;
+  }
   FrameTally tally = FreshTally(*format);
   std::optional<MeasureError> error;
   if (figures_.fromIndex) {
     pass_.taken = PacketPass::Index;
     error = TallyIndex(videoStream, tally.Video());
+    // The container's end of the stream is the end of its last frame.
+    if (videoStream.duration != AV_NOPTS_VALUE && videoStream.duration > 0)
+      tally.Video().SetEnd(videoStream.duration);
     if (!error && audioStream != nullptr) error = TallyIndex(*audioStream, *tally.Audio());
   } else {
     const auto streams = pass_.walkAllowed ? WalkableStreams(*format) : std::nullopt;
@@ -432,14 +542,22 @@ MeasureResult Measurement::Run() {
     if (walked == WalkEnd::Finished) {
       pass_.taken = PacketPass::TransportStreamWalk;
     } else {
-      // From a fresh start: the demultiplexer has not read past its header yet.
       pass_.taken = PacketPass::PacketLoop;
       tally = FreshTally(*format);
-      error = TallyPackets(*format, tally);
+      // From a fresh start: where packets were read already, from a second opening.
+      FormatContext again;
+      if (readPackets) {
+        auto reopened = Open(found);
+        if (auto* failure = std::get_if<MeasureError>(&reopened)) return *failure;
+        again = std::move(std::get<FormatContext>(reopened));
+      }
+      error = TallyPackets(again ? *again : *format, tally);
     }
   }
   figures_.video.width = tally.Width();
   figures_.video.height = tally.Height();
+  if (!error && elementary_)
+    error = TimeElementaryStream(tally, CodecDisplayName(videoStream.codecpar->codec_id));
   if (!error) error = Finish(*format, tally.Video(), tally.Audio());
   if (error) return *error;
   watch_.Report(1);

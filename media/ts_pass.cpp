@@ -104,7 +104,7 @@ WalkEnd WalkTransportStream(const InputBytes& input, MeasureWatch& watch, const 
   // packet loop.
   TsWalk walk(streams, [&tally](const TsUnit& unit) {
     if (unit.video) {
-      tally.AddVideo(unit.time, unit.bytes, unit.head, false);
+      tally.AddVideo(unit.time, unit.bytes, unit.head, false, unit.presentation);
     } else {
       tally.AddAudio(unit.time, unit.bytes, false);
     }
