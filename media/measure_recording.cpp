@@ -148,12 +148,12 @@ std::variant<const AVInputFormat*, MeasureError> Measurement::Probe() {
     return MeasureError{MeasureFailure::NotRecognised,
                         "not a recording: no video container format fits its content"};
   }
+  if (auto refusal = RefusalOf(*found)) return *refusal;
   // A weak guess may rest on the file's name alone: a text renamed .mp4 is no MP4.
   if (score < AVPROBE_SCORE_RETRY && !probeName_.empty() && !ContentFits(*found)) {
     return MeasureError{MeasureFailure::NotRecognised,
                         "not a recording: its content is no video format, whatever its name says"};
   }
-  if (auto refusal = RefusalOf(*found)) return *refusal;
   return found;
 }
 
