@@ -212,7 +212,10 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
       "Measure the bit-rates of recordings from their containers (nothing is decoded) and "
       "average them over a day: each recording stands for the hours given, by default the day "
       "divided equally.");
-  measure->add_option("FILE", options.files, "Recordings (MP4, MOV, Matroska, MPEG-TS, AVI, ...)")
+  measure
+      ->add_option("FILE", options.files,
+                   "Recordings (MP4, MOV, Matroska, MPEG-TS, MPEG-PS, FLV, AVI, ASF, raw H.264, "
+                   "H.265 or MJPEG, ...)")
       ->required();
   measure
       ->add_option("--hours", options.hours,
@@ -224,6 +227,12 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
           "--stream", [&options](size_t stream) { options.videoStream = stream; },
           "The video stream to measure, from 1 (default: the first)")
       ->check(NumberIn(1, 1000, true));
+  measure
+      ->add_option_function<double>(
+          "--fps", [&options](double rate) { options.frameRate = rate; },
+          "Frame rate of a raw H.264, H.265 or MJPEG stream whose own timing information gives "
+          "none (a stream that has it keeps its own)")
+      ->check(NumberIn(0.1, 1000, false));
   measure
       ->add_option_function<std::string>(
           "--format",

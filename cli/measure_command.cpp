@@ -25,6 +25,19 @@ void WriteLine(std::ostream& out, const std::string& label, const std::string& v
   out << "  " << label << ':' << std::string(kLabelWidth - label.size(), ' ') << value << '\n';
 }
 
+// Where the rate of a raw stream came from; a container's times need no word.
+std::string RateSource(const media::VideoFigures& video) {
+  switch (video.frameRateSource) {
+    case media::FrameRateSource::StreamTiming:
+      return " (from the stream's timing information)";
+    case media::FrameRateSource::Given:
+      return " (given with --fps)";
+    case media::FrameRateSource::Times:
+      break;
+  }
+  return {};
+}
+
 void WriteFiguresText(const Measured& measured, const media::RecordingFigures& figures,
                       std::ostream& out) {
   const media::VideoFigures& video = figures.video;
@@ -37,7 +50,7 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
   WriteLine(out, "Resolution",
             video.width > 0 ? std::to_string(video.width) + " x " + std::to_string(video.height)
                             : "not given");
-  WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps");
+  WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps" + RateSource(video));
   WriteLine(out, "Duration", FormatFixed(video.durationSeconds, 3) + " s");
   WriteLine(out, "Frames", std::to_string(video.frames));
   WriteLine(out, "Keyframe interval",
@@ -60,6 +73,18 @@ void WriteAverageText(const media::DayAverage& day, size_t recordings, std::ostr
   WriteLine(out, "Average bit-rate", Kbps(day.averageKbps));
   WriteLine(out, "Peak bit-rate", Kbps(day.peakKbps) + " (busiest second of any recording)");
   WriteLine(out, "Audio bit-rate", day.audioKbps ? Kbps(*day.audioKbps) : "no audio");
+}
+
+std::string RateSourceName(media::FrameRateSource source) {
+  switch (source) {
+    case media::FrameRateSource::StreamTiming:
+      return "streamTiming";
+    case media::FrameRateSource::Given:
+      return "given";
+    case media::FrameRateSource::Times:
+      break;
+  }
+  return "times";
 }
 
 ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures& figures) {
@@ -85,6 +110,7 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
             {"width", video.width},
             {"height", video.height},
             {"frameRate", video.frameRate},
+            {"frameRateSource", RateSourceName(video.frameRateSource)},
             {"durationSeconds", video.durationSeconds},
             {"frames", video.frames},
             {"keyframes", video.keyframes},
@@ -113,6 +139,7 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   }
   media::MeasureOptions measureOptions;
   if (options.videoStream) measureOptions.videoStream = *options.videoStream - 1;
+  measureOptions.frameRate = options.frameRate;
 
   std::vector<Measured> measured;
   std::vector<media::RecordingShare> shares;
@@ -125,7 +152,9 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   bool first = true;
   for (const Measured& one : measured) {
     if (const auto* error = std::get_if<media::MeasureError>(&one.result)) {
-      console.err << one.file << ": " << error->reason << '\n';
+      console.err << one.file << ": " << error->reason
+                  << (error->failure == media::MeasureFailure::NeedsFrameRate ? " with --fps" : "")
+                  << '\n';
       failures.push_back({{"file", one.file}, {"reason", error->reason}});
       allMeasured = false;
       continue;

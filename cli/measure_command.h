@@ -12,6 +12,7 @@ struct MeasureCommandOptions {
   std::vector<std::string> files;
   std::vector<double> hours;          // empty: the day divided equally
   std::optional<size_t> videoStream;  // from 1; the first when not given
+  std::optional<double> frameRate;    // of raw streams without timing information
   MeasureFormat format = MeasureFormat::Text;
 };
 
