@@ -1,4 +1,5 @@
-// Any bytes as a recording, read from memory through the same demultiplexing as a file. Beyond
+// Any bytes as a recording (the seeds hold a small clip of every container and raw stream the
+// measurement reads), read from memory through the same demultiplexing as a file. Beyond
 // not crashing, a measurement that succeeds must give figures that make sense, and where our
 // walk of a transport stream finished, the packet loop must give the same.
 #include <chrono>
@@ -64,6 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto result = media::MeasureBytes(bytes, options, pass);
   if (pass.taken == media::PacketPass::TransportStreamWalk)
     CheckSameAsPacketLoop(bytes, options, result);
+  // A raw stream without timing information, with the rate a user would give it.
+  if (const auto* error = std::get_if<media::MeasureError>(&result);
+      error != nullptr && error->failure == media::MeasureFailure::NeedsFrameRate) {
+    media::MeasureOptions given = options;
+    given.frameRate = 25;
+    const auto timed = media::MeasureBytes(bytes, given);
+    if (const auto* figures = std::get_if<media::RecordingFigures>(&timed)) CheckFigures(*figures);
+  }
   if (const auto* figures = std::get_if<media::RecordingFigures>(&result)) {
     CheckFigures(*figures);
     // A second video stream, where there is one, through the choice of stream.
