@@ -8,7 +8,8 @@ extern "C" {
 
 namespace media {
 
-std::unique_ptr<FrameHeaders> FrameHeaders::ForCodec(int codecId) {
+std::unique_ptr<FrameHeaders> FrameHeaders::ForCodec(int codecId,
+                                                    std::span<const uint8_t> extradata) {
   AVCodecParserContext* parser = av_parser_init(codecId);
   if (parser == nullptr) return nullptr;
   // Each packet is one whole frame: the parser reads its headers and does not look for where
@@ -20,6 +21,14 @@ std::unique_ptr<FrameHeaders> FrameHeaders::ForCodec(int codecId) {
     return nullptr;
   }
   codec->codec_id = static_cast<AVCodecID>(codecId);
+  if (!extradata.empty() && extradata.size() < (1u << 20)) {
+    codec->extradata =
+        static_cast<uint8_t*>(av_mallocz(extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (codec->extradata != nullptr) {
+      std::copy(extradata.begin(), extradata.end(), codec->extradata);
+      codec->extradata_size = static_cast<int>(extradata.size());
+    }
+  }
   // The H.264 parser gives the frame rate in fields (two ticks a frame), as the decoder counts.
   if (codecId == AV_CODEC_ID_H264) codec->ticks_per_frame = 2;
   return std::unique_ptr<FrameHeaders>(new FrameHeaders(parser, codec));

@@ -184,6 +184,9 @@ std::variant<FormatContext, MeasureError> Measurement::Open(const AVInputFormat&
   // A transport stream carries each frame in a packet of its own, so FFmpeg's parser, which
   // scans every byte for frame boundaries, is not needed to find them.
   if (NameListHas(found.name, "mpegts")) format->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
+  // So does an FLV file, a tag a frame, with the keyframe flag in the tag.
+  if (NameListHas(found.name, "flv") || NameListHas(found.name, "live_flv"))
+    format->flags |= AVFMT_FLAG_NOPARSE;
   format->interrupt_callback = {&MeasureWatch::Interrupted, &watch_};
   format->opaque = &openAttempts_;
   format->io_open = &RefuseOpen;
@@ -282,9 +285,13 @@ FrameTally Measurement::FreshTally(const AVFormatContext& format) const {
   // Where FFmpeg's frame parser is off (transport streams), our own reads the frame headers.
   std::unique_ptr<FrameHeaders> headers;
   if ((format.flags & AVFMT_FLAG_NOPARSE) != 0 || elementary_)
-    headers = FrameHeaders::ForCodec(videoStream.codecpar->codec_id);
+    headers = FrameHeaders::ForCodec(
+        videoStream.codecpar->codec_id,
+        {videoStream.codecpar->extradata,
+         static_cast<size_t>(std::max(videoStream.codecpar->extradata_size, 0))});
+  // PES units of a transport stream may carry parts of a frame; other packets are frames.
   return FrameTally(std::move(video), std::move(audio), std::move(headers),
-                    (format.flags & AVFMT_FLAG_NOPARSE) != 0);
+                    NameListHas(format.iformat->name, "mpegts"));
 }
 
 // The walk follows the "mpegts" demultiplexer (whose stream ids are the PIDs) for PES streams
