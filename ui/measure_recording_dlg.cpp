@@ -122,6 +122,8 @@ void MeasureRecordingDlg::BuildUi() {
   streamCombo_ = new QComboBox;
   streamCombo_->setObjectName(QStringLiteral("videoStreamCombo"));
   streamLabel_->setBuddy(streamCombo_);
+  streamLabel_->hide();
+  streamCombo_->hide();
   rawRateSpin_ = new QDoubleSpinBox;
   rawRateSpin_->setObjectName(QStringLiteral("rawFrameRateSpin"));
   rawRateSpin_->setRange(0, 1000);
