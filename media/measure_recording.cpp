@@ -14,6 +14,7 @@
 #include "media/measure_passes.h"
 #include "media/packet_figures.h"
 #include "media/recording_formats.h"
+#include "media/stream_search.h"
 #include "media/stream_names.h"
 #include "media/ts_pass.h"
 
@@ -33,13 +34,6 @@ namespace {
 
 // FFmpeg's allocations are capped, so that a few crafted bytes cannot ask for gigabytes.
 constexpr size_t kLargestAllocation = 512u * 1024 * 1024;
-// The most bytes probing looks at (libavformat's own limit).
-constexpr int64_t kProbeBytes = 1 << 20;
-// Where streams appear with their packets (MPEG-PS, FLV), they are looked for over this much of
-// the file once a video stream is there (as much as ffprobe looks at), and over the longer span
-// while none is.
-constexpr int64_t kStreamSearchBytes = 5'000'000;
-constexpr int64_t kLongestStreamSearchBytes = 50'000'000;
 
 void SetUpLibrariesOnce() {
   static std::once_flag once;
@@ -96,9 +90,7 @@ class Measurement {
 
  private:
   std::variant<const AVInputFormat*, MeasureError> Probe();
-  bool ContentFits(const AVInputFormat& found) const;
   std::variant<FormatContext, MeasureError> Open(const AVInputFormat& found);
-  std::optional<MeasureError> FindLateStreams(AVFormatContext& format);
   MeasureError Failure(MeasureFailure failure, std::string reason);
   MeasureError ReadError(int code);
   std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
@@ -150,25 +142,11 @@ std::variant<const AVInputFormat*, MeasureError> Measurement::Probe() {
   }
   if (auto refusal = RefusalOf(*found)) return *refusal;
   // A weak guess may rest on the file's name alone: a text renamed .mp4 is no MP4.
-  if (score < AVPROBE_SCORE_RETRY && !probeName_.empty() && !ContentFits(*found)) {
+  if (score < AVPROBE_SCORE_RETRY && !probeName_.empty() && !ContentAloneFits(input_, *found)) {
     return MeasureError{MeasureFailure::NotRecognised,
                         "not a recording: its content is no video format, whatever its name says"};
   }
   return found;
-}
-
-// Whether the bytes alone, without the file's name, point at the format probing found.
-bool Measurement::ContentFits(const AVInputFormat& found) const {
-  const int64_t length = std::min(input_.Size(), kProbeBytes);
-  std::vector<uint8_t> head(static_cast<size_t>(length) + AVPROBE_PADDING_SIZE, 0);
-  const int64_t read = input_.ReadAt(0, {head.data(), static_cast<size_t>(length)});
-  if (read <= 0) return false;
-  AVProbeData probe{};
-  probe.filename = "";
-  probe.buf = head.data();
-  probe.buf_size = static_cast<int>(read);
-  int score = 0;
-  return av_probe_input_format2(&probe, 1, &score) == &found;
 }
 
 std::variant<FormatContext, MeasureError> Measurement::Open(const AVInputFormat& found) {
@@ -377,32 +355,6 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
   return std::nullopt;
 }
 
-// MPEG-PS and FLV name their streams only with their first packets: these are read until the
-// streams are known (a few megabytes), and the measurement then starts again from the start.
-std::optional<MeasureError> Measurement::FindLateStreams(AVFormatContext& format) {
-  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-  if (!packet) return Failure(MeasureFailure::Damaged, "not enough memory to read the file");
-  const auto haveVideo = [&format] {
-    for (unsigned i = 0; i < format.nb_streams; ++i) {
-      if (format.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) return true;
-    }
-    return false;
-  };
-  for (;;) {
-    const int status = av_read_frame(&format, packet.get());
-    if (status == AVERROR_EOF) break;
-    if (status < 0) {
-      if (format.nb_streams > 0 && !watch_.Stopped() && openAttempts_.count == 0) break;
-      return ReadError(status);
-    }
-    av_packet_unref(packet.get());
-    if (watch_.Stopped()) return watch_.StopError();
-    const int64_t at = avio_tell(format.pb);
-    if (at >= (haveVideo() ? kStreamSearchBytes : kLongestStreamSearchBytes)) break;
-  }
-  return std::nullopt;
-}
-
 // The frame rate of a raw stream: its own timing information, else the one given.
 std::optional<MeasureError> Measurement::TimeElementaryStream(FrameTally& tally,
                                                               const std::string& codec) {
@@ -469,42 +421,6 @@ std::optional<MeasureError> Measurement::Finish(const AVFormatContext& format,
   return std::nullopt;
 }
 
-// Where streams appear with their packets (MPEG-PS, FLV), or a stream's codec is known only
-// from its packets (audio in private PES packets of an M2TS file), the header does not tell.
-bool StreamsStillToCome(const AVFormatContext& format) {
-  bool video = false;
-  for (unsigned i = 0; i < format.nb_streams; ++i) {
-    const AVCodecParameters& parameters = *format.streams[i]->codecpar;
-    if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) video = true;
-    if (parameters.codec_type == AVMEDIA_TYPE_DATA || parameters.codec_type == AVMEDIA_TYPE_UNKNOWN ||
-        parameters.codec_id == AV_CODEC_ID_NONE)
-      return true;
-  }
-  return !video;
-}
-
-// Whether the first frames' presentation times are their decode times: where frames are
-// reordered (B-frames) an index, which holds decode times only, cannot give the presentation span.
-bool PresentedInDecodeOrder(AVFormatContext& format, int videoIndex) {
-  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-  if (!packet) return false;
-  constexpr int kFramesLookedAt = 16;
-  bool inOrder = true;
-  for (int frames = 0, packets = 0; frames < kFramesLookedAt && packets < 8 * kFramesLookedAt;
-       ++packets) {
-    if (av_read_frame(&format, packet.get()) < 0) break;
-    if (packet->stream_index == videoIndex) {
-      ++frames;
-      if (packet->pts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE &&
-          packet->pts != packet->dts)
-        inOrder = false;
-    }
-    av_packet_unref(packet.get());
-    if (!inOrder) break;
-  }
-  return inOrder;
-}
-
 MeasureResult Measurement::Run() {
   SetUpLibrariesOnce();
   auto probed = Probe();
@@ -519,7 +435,9 @@ MeasureResult Measurement::Run() {
   elementary_ = IsElementaryStream(found);
   bool readPackets = false;
   if ((format->ctx_flags & AVFMTCTX_NOHEADER) != 0 && StreamsStillToCome(*format)) {
-    if (auto error = FindLateStreams(*format)) return *error;
+    const int status = ReadUntilStreamsKnown(*format, watch_);
+    if (watch_.Stopped()) return watch_.StopError();
+    if (status < 0 || openAttempts_.count > 0) return ReadError(status);
     readPackets = true;
   }
   if (auto error = ChooseStreams(*format)) return *error;

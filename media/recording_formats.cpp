@@ -1,8 +1,10 @@
 #include "media/recording_formats.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -86,6 +88,21 @@ std::optional<MeasureError> RefusalOf(const AVInputFormat& format) {
   const char* what = format.long_name != nullptr ? format.long_name : format.name;
   return MeasureError{MeasureFailure::NotRecognised,
                       std::string("not a recording (") + (what != nullptr ? what : "") + ")"};
+}
+
+bool ContentAloneFits(const InputBytes& input, const AVInputFormat& found) {
+  // As much as probing looks at (libavformat's own limit).
+  constexpr int64_t kProbeBytes = 1 << 20;
+  const int64_t length = std::min(input.Size(), kProbeBytes);
+  std::vector<uint8_t> head(static_cast<size_t>(length) + AVPROBE_PADDING_SIZE, 0);
+  const int64_t read = input.ReadAt(0, {head.data(), static_cast<size_t>(length)});
+  if (read <= 0) return false;
+  AVProbeData probe{};
+  probe.filename = "";
+  probe.buf = head.data();
+  probe.buf_size = static_cast<int>(read);
+  int score = 0;
+  return av_probe_input_format2(&probe, 1, &score) == &found;
 }
 
 bool IsElementaryStream(const AVInputFormat& format) {
