@@ -16,7 +16,7 @@ namespace {
 
 // By the first name of each demultiplexer in FFmpeg 5.1: the containers cameras and recorders
 // write, the raw streams they dump, and the recorders' own formats FFmpeg reads.
-constexpr std::array<std::string_view, 17> kRecordingFormats{
+constexpr std::array<std::string_view, 18> kRecordingFormats{
     "mov",       // MP4, MOV, 3GP
     "matroska",  // Matroska, WebM
     "mpegts",    // MPEG-TS and M2TS
@@ -24,14 +24,15 @@ constexpr std::array<std::string_view, 17> kRecordingFormats{
     "flv",       "live_flv", "avi", "asf", "asf_o",
     "h264",      "hevc",     "mjpeg",
     "jpeg_pipe",  // raw MJPEG too, where its first picture is a plain JPEG
+    "mpjpeg",     // a camera's MJPEG over HTTP (multipart JPEG), saved
     "dhav",   // Dahua's DAV
     "ifv",    // IFV of CCTV recorders
     "mxg",    // Mobotix's MxPEG clips
     "lmlm4",  // Linux Media Labs' MPEG-4 capture cards
 };
 
-constexpr std::array<std::string_view, 4> kElementaryStreams{"h264", "hevc", "mjpeg",
-                                                              "jpeg_pipe"};
+constexpr std::array<std::string_view, 5> kElementaryStreams{"h264", "hevc", "mjpeg",
+                                                              "jpeg_pipe", "mpjpeg"};
 
 // Formats that read other files or addresses named in the bytes, with what they are.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kReferringFormats{{

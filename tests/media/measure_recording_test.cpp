@@ -201,11 +201,20 @@ TEST(ElementaryStream, TakesItsFrameRateFromItsTimingElseAsksForIt) {
   EXPECT_EQ(error->reason,
             "the raw MJPEG stream carries no times and no frame rate of its own; give its frame "
             "rate");
-  const RecordingFigures timed = Measured(media::MeasureFile(mjpeg, given));
-  EXPECT_EQ(timed.video.frameRateSource, media::FrameRateSource::Given);
-  EXPECT_EQ(timed.video.frames, 125u);
-  EXPECT_DOUBLE_EQ(timed.video.durationSeconds, 12.5);
-  EXPECT_EQ(timed.video.bytes, Probe(mjpeg, "v:0").Bytes());
+  // A raw MJPEG file and a camera's MJPEG over HTTP, saved: the size from the pictures' headers.
+  const std::string multipart =
+      Clip("mjpeg_http.mjpg", With(With(Source(), kMjpeg), {"-f", "mpjpeg", "{out}"}));
+  for (const std::string& path : {mjpeg, multipart}) {
+    SCOPED_TRACE(path);
+    const RecordingFigures timed = Measured(media::MeasureFile(path, given));
+    EXPECT_EQ(timed.video.frameRateSource, media::FrameRateSource::Given);
+    EXPECT_EQ(timed.video.frames, 125u);
+    EXPECT_EQ(timed.video.keyframes, 125u);
+    EXPECT_EQ(timed.video.width, 320);
+    EXPECT_EQ(timed.video.height, 240);
+    EXPECT_DOUBLE_EQ(timed.video.durationSeconds, 12.5);
+    EXPECT_EQ(timed.video.bytes, Probe(path, "v:0").Bytes());
+  }
 }
 
 class TwoVideoStreams : public testing::Test {
