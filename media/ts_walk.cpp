@@ -125,7 +125,7 @@ bool TsWalk::StartUnit(Pid& pid, std::span<const uint8_t>& payload) {
     const size_t timeBytes = timeFlags == 0x80 ? 5 : timeFlags == 0xC0 ? 10 : 0;
     // The demultiplexer would read times beyond a header too short for them.
     if (payload[8] < timeBytes) return GiveUp("a PES header too short for its times");
-    if (timeFlags != 0) pid.presentation = PesTime(&payload[9]);
+    if (timeBytes > 0) pid.presentation = PesTime(&payload[9]);
     if (timeFlags == 0x80) pid.time = pid.presentation;
     if (timeFlags == 0xC0) pid.time = PesTime(&payload[14]);
   }
