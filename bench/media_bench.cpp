@@ -148,7 +148,7 @@ void BM_Measure_GigabytePs(benchmark::State& state) {
 }
 
 void BM_Measure_GigabyteFlv(benchmark::State& state) {
-  MeasureAndCheck(state, GigabyteOf("flv"), media::PacketPass::PacketLoop);
+  MeasureAndCheck(state, GigabyteOf("flv"), media::PacketPass::FlvWalk);
 }
 
 void BareCat(benchmark::State& state, const std::string& path) {

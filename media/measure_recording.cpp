@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "media/frame_headers.h"
+#include "media/flv_walk.h"
 #include "media/frame_tally.h"
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
@@ -355,6 +356,26 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
   return std::nullopt;
 }
 
+// The walk follows the "flv" demultiplexer where the file has one video stream, of H.264, and
+// at most one audio stream (a codec that changes would have made more).
+bool FlvWalkable(const AVFormatContext& format) {
+  if (!NameListHas(format.iformat->name, "flv")) return false;
+  int videos = 0;
+  int sounds = 0;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const AVCodecParameters& parameters = *format.streams[i]->codecpar;
+    if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) {
+      ++videos;
+      if (parameters.codec_id != AV_CODEC_ID_H264) return false;
+    } else if (parameters.codec_type == AVMEDIA_TYPE_AUDIO) {
+      ++sounds;
+    } else {
+      return false;
+    }
+  }
+  return videos == 1 && sounds <= 1;
+}
+
 // The frame rate of a raw stream: its own timing information, else the one given.
 std::optional<MeasureError> Measurement::TimeElementaryStream(FrameTally& tally,
                                                               const std::string& codec) {
@@ -461,12 +482,19 @@ MeasureResult Measurement::Run() {
     if (!error && audioStream != nullptr) error = TallyIndex(*audioStream, *tally.Audio());
   } else {
     const auto streams = pass_.walkAllowed ? WalkableStreams(*format) : std::nullopt;
-    const WalkEnd walked =
+    WalkEnd walked =
         streams ? WalkTransportStream(input_, watch_, *streams, tally) : WalkEnd::GaveUp;
+    if (walked == WalkEnd::Finished) pass_.taken = PacketPass::TransportStreamWalk;
+    if (!streams && pass_.walkAllowed && FlvWalkable(*format)) {
+      const FlvWalkResult flv =
+          WalkFlv(input_, watch_, audioIndex_ >= 0, FrameHeaders::kHeaderBytes, tally);
+      walked = flv.end == FlvWalkEnd::Finished  ? WalkEnd::Finished
+               : flv.end == FlvWalkEnd::Stopped ? WalkEnd::Stopped
+                                                : WalkEnd::GaveUp;
+      if (walked == WalkEnd::Finished) pass_.taken = PacketPass::FlvWalk;
+    }
     if (walked == WalkEnd::Stopped) return watch_.StopError();
-    if (walked == WalkEnd::Finished) {
-      pass_.taken = PacketPass::TransportStreamWalk;
-    } else {
+    if (walked != WalkEnd::Finished) {
       pass_.taken = PacketPass::PacketLoop;
       tally = FreshTally(*format);
       // From a fresh start: where packets were read already, from a second opening.

@@ -1,7 +1,7 @@
 // Any bytes as a recording (the seeds hold a small clip of every container and raw stream the
 // measurement reads), read from memory through the same demultiplexing as a file. Beyond
 // not crashing, a measurement that succeeds must give figures that make sense, and where our
-// walk of a transport stream finished, the packet loop must give the same.
+// walk of a transport stream or of FLV tags finished, the packet loop must give the same.
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   media::PassChoice pass;
   const auto result = media::MeasureBytes(bytes, options, pass);
-  if (pass.taken == media::PacketPass::TransportStreamWalk)
+  if (pass.taken == media::PacketPass::TransportStreamWalk ||
+      pass.taken == media::PacketPass::FlvWalk)
     CheckSameAsPacketLoop(bytes, options, result);
   // A raw stream without timing information, with the rate a user would give it.
   if (const auto* error = std::get_if<media::MeasureError>(&result);
