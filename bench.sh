@@ -11,10 +11,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
 
 cmake --preset release -B "$build_dir" >/dev/null
-cmake --build "$build_dir" -j "$jobs" --target report_bench config_file_bench main_window_bench cli_bench media_bench load_memory
+cmake --build "$build_dir" -j "$jobs" --target report_bench config_file_bench main_window_bench cli_bench media_bench start_bench load_memory
 
 echo "Machine: $(nproc) cores, $(uname -m)"
-for program in report_bench config_file_bench main_window_bench cli_bench media_bench; do
+for program in report_bench config_file_bench main_window_bench cli_bench media_bench start_bench; do
   echo "=== $program: medians of $repetitions repetitions ==="
   # Interleaved repetitions, so that ours and the bare run share the machine's noise.
   "$build_dir/bench/$program" --benchmark_repetitions="$repetitions" \

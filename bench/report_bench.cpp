@@ -51,7 +51,7 @@ class ScriptRecorder {
   ReportScript script;
 
   long setPageSize(int) { return 1; }
-  long setUnicodeFont(const char*, int) { return 1; }
+  long setUnicodeFonts(int, const char* const*, const int*) { return 1; }
   long setUnicodeFontCharacters(const char*) { return 1; }
   long setKeepHeadingsWithNext(bool) { return 1; }
   long markTableHeadingRow() {

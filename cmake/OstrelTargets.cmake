@@ -23,6 +23,34 @@ function(ostrel_library target)
   ostrel_warnings(${target})
 endfunction()
 
+# A private library loaded through PrivateLibraryTable: built into the private folder, its one
+# table function its only exported symbol, installed with the command-line package.
+function(ostrel_private_module target)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;SYMBOL" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  ostrel_warnings(${target})
+  set(exports ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+  file(WRITE ${exports} "{ global: ${ARG_SYMBOL}; local: *; };\n")
+  target_link_options(${target} PRIVATE -Wl,--version-script=${exports})
+  if(NOT OSTREL_SANITIZE)
+    # Every symbol it needs comes from the libraries it names (a sanitizer's runtime would not).
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    PREFIX lib
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${OSTREL_PRIVATE_LIBDIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${exports}
+    # Beside the private libraries it may link.
+    INSTALL_RPATH "$ORIGIN"
+    BUILD_WITH_INSTALL_RPATH ON)
+  install(TARGETS ${target} LIBRARY DESTINATION ${OSTREL_PRIVATE_LIBDIR} COMPONENT cli)
+endfunction()
+
 # A GoogleTest program, its cases registered with ctest one by one.
 function(ostrel_test target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})

@@ -30,6 +30,7 @@ enum class MeasureFailure {
   NeedsFrameRate,   // a raw stream without timing information, and no frame rate given
   TimeLimit,        // took longer than MeasureOptions::timeLimit
   Cancelled,        // the progress callback asked to stop
+  Unavailable,      // the program's media library cannot be loaded
 };
 
 struct MeasureError {

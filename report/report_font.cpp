@@ -1,6 +1,7 @@
 #include "report/report_font.h"
 
-#include <memory>
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "calc/bitrate_measurement.h"
@@ -8,13 +9,64 @@
 
 namespace {
 
-// Characters every report draws besides the plan's texts: its labels and the chart's ellipsis.
-void AddOwnCharacters(std::set<char32_t>& characters) {
+// Line feeds and the other control characters are laid out, never drawn: no font needs them.
+bool IsDrawn(char32_t c) { return c >= 0x20 && c != 0x7F; }
+
+std::set<char32_t> DrawnCharacters(std::string_view text) {
+  std::set<char32_t> drawn;
+  for (const char32_t c : Utf8CodePoints(text)) {
+    if (IsDrawn(c)) drawn.insert(c);
+  }
+  return drawn;
+}
+
+// The report's own labels are ASCII: every font the report draws in shows them too, so that a
+// text holding a label and a plan's text finds the font that the plan's text finds.
+std::set<char32_t> LabelCharacters() {
+  std::set<char32_t> characters;
   for (char32_t c = 0x20; c < 0x7F; ++c) characters.insert(c);
-  characters.insert(0x2026);
+  return characters;
+}
+
+bool ShowsAll(const ReportFont& font, const std::set<char32_t>& characters) {
+  return std::none_of(characters.begin(), characters.end(),
+                      [&font](char32_t c) { return font.missing.count(c) != 0; });
+}
+
+bool ShowsAll(const std::vector<ReportFont>& fonts, const std::set<char32_t>& characters) {
+  return std::any_of(fonts.begin(), fonts.end(),
+                     [&characters](const ReportFont& font) { return ShowsAll(font, characters); });
 }
 
 }  // namespace
+
+std::vector<ReportFont> ChooseReportFonts(const std::vector<std::u32string>& texts,
+                                          const ReportFontOffer& offer) {
+  std::set<char32_t> characters;
+  std::set<std::set<char32_t>> unshown;
+  for (const std::u32string& text : texts) {
+    std::set<char32_t> drawn;
+    for (const char32_t c : text) {
+      if (IsDrawn(c)) drawn.insert(c);
+    }
+    characters.insert(drawn.begin(), drawn.end());
+    // No font of the report writer draws beyond the Basic Multilingual Plane.
+    if (drawn.empty() || *drawn.rbegin() > 0xFFFF) continue;
+    unshown.insert(std::move(drawn));
+  }
+  std::vector<ReportFont> chosen;
+  std::optional<ReportFont> first;
+  offer(characters, [&](const ReportFont& font) {
+    if (!first) first = font;
+    const std::size_t before = unshown.size();
+    std::erase_if(unshown,
+                  [&font](const std::set<char32_t>& text) { return ShowsAll(font, text); });
+    if (unshown.size() < before) chosen.push_back(font);
+    return !unshown.empty();
+  });
+  if (chosen.empty() && first) chosen.push_back(*first);
+  return chosen;
+}
 
 std::vector<NamedText> PlanTextsOf(const StorageReportContent& content) {
   std::vector<NamedText> texts;
@@ -39,31 +91,32 @@ std::vector<NamedText> PlanTextsOf(const StorageReportContent& content) {
   return texts;
 }
 
-ReportTextStyle ReportTextStyleOf(const StorageReportContent& content) {
+ReportTextStyle ReportTextStyleOf(const StorageReportContent& content,
+                                  const ReportFontOffer& offer) {
   const std::vector<NamedText> texts = PlanTextsOf(content);
-  std::set<char32_t> characters;
-  bool fits = true;
-  for (const NamedText& text : texts) {
-    fits = fits && FitsWindows1252(text.text);
-    const std::u32string codes = Utf8CodePoints(text.text);
-    characters.insert(codes.begin(), codes.end());
-  }
+  const bool fits = std::all_of(texts.begin(), texts.end(),
+                                [](const NamedText& text) { return FitsWindows1252(text.text); });
   if (fits) return {};
-  AddOwnCharacters(characters);
+  const std::set<char32_t> labels = LabelCharacters();
+  std::vector<std::u32string> wanted{std::u32string(labels.begin(), labels.end())};
+  std::set<char32_t> characters = labels;
+  for (const NamedText& text : texts) {
+    std::set<char32_t> drawn = DrawnCharacters(text.text);
+    characters.insert(drawn.begin(), drawn.end());
+    drawn.insert(labels.begin(), labels.end());
+    wanted.emplace_back(drawn.begin(), drawn.end());
+  }
   ReportTextStyle style;
-  style.unicodeFont = FindReportFont(characters);
-  if (style.unicodeFont) {
+  style.unicodeFonts = ChooseReportFonts(wanted, offer);
+  if (!style.unicodeFonts.empty()) {
+    characters.insert(0x2026);  // the ellipsis of a chart label cut short
     style.characters = Utf8FromCodePoints(std::u32string(characters.begin(), characters.end()));
   }
-  const std::set<char32_t> none;
-  const std::set<char32_t>& missing = style.unicodeFont ? style.unicodeFont->missing : none;
   for (const NamedText& text : texts) {
-    bool shown = true;
-    if (style.unicodeFont) {
-      for (const char32_t c : Utf8CodePoints(text.text)) shown = shown && missing.count(c) == 0;
-    } else {
-      shown = FitsWindows1252(text.text);  // what does not fit is converted to "?"
-    }
+    // Without a Unicode font, what does not fit is converted to "?".
+    const bool shown = style.unicodeFonts.empty()
+                           ? FitsWindows1252(text.text)
+                           : ShowsAll(style.unicodeFonts, DrawnCharacters(text.text));
     const bool listed = !style.namesNotShown.empty() && style.namesNotShown.back() == text.name;
     if (!shown && !listed) style.namesNotShown.push_back(text.name);
   }

@@ -3,10 +3,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,17 +47,20 @@ std::optional<ReportFont> CoverageOf(FT_Library library, const std::string& path
 
 }  // namespace
 
-std::optional<ReportFont> FindReportFontIn(const std::vector<std::string>& files,
-                                           const std::set<char32_t>& characters) {
+void OfferReportFontsIn(const std::vector<std::string>& files, const std::set<char32_t>& characters,
+                        const ReportFontTaker& take) {
   FT_Library rawLibrary = nullptr;
-  if (FT_Init_FreeType(&rawLibrary) != 0) return std::nullopt;
+  if (FT_Init_FreeType(&rawLibrary) != 0) return;
   const std::unique_ptr<FT_LibraryRec_, LibraryRelease> library(rawLibrary);
-  std::optional<ReportFont> best;
+  std::vector<ReportFont> fonts;
   for (const std::string& file : files) {
-    std::optional<ReportFont> candidate = CoverageOf(library.get(), file, characters);
-    if (!candidate) continue;
-    if (!best || candidate->missing.size() < best->missing.size()) best = std::move(candidate);
-    if (best->missing.empty()) break;
+    std::optional<ReportFont> font = CoverageOf(library.get(), file, characters);
+    if (font) fonts.push_back(std::move(*font));
   }
-  return best;
+  std::stable_sort(fonts.begin(), fonts.end(), [](const ReportFont& a, const ReportFont& b) {
+    return a.missing.size() < b.missing.size();
+  });
+  for (const ReportFont& font : fonts) {
+    if (!take(font)) return;
+  }
 }

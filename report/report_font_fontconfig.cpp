@@ -1,4 +1,4 @@
-// The desktop finds the report's font among the installed fonts, through fontconfig.
+// The desktop finds the report's fonts among the installed fonts, through fontconfig.
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
@@ -24,8 +24,8 @@ bool IsString(FcPattern* font, const char* object, std::string_view expected) {
 
 }  // namespace
 
-std::optional<ReportFont> FindReportFont(const std::set<char32_t>& characters) {
-  if (FcInit() == FcFalse) return std::nullopt;
+void OfferReportFonts(const std::set<char32_t>& characters, const ReportFontTaker& take) {
+  if (FcInit() == FcFalse) return;
   CharSet needed(FcCharSetCreate());
   for (const char32_t c : characters) {
     if (c <= 0xFFFF) FcCharSetAddChar(needed.get(), c);
@@ -38,9 +38,8 @@ std::optional<ReportFont> FindReportFont(const std::set<char32_t>& characters) {
   FcResult result = FcResultNoMatch;
   // Sorted by how many of the characters each font lacks, then by the family's preference.
   FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
-  if (!sorted) return std::nullopt;
+  if (!sorted) return;
 
-  std::optional<ReportFont> best;
   for (int i = 0; i < sorted->nfont; ++i) {
     FcPattern* font = sorted->fonts[i];
     FcChar8* file = nullptr;
@@ -60,9 +59,6 @@ std::optional<ReportFont> FindReportFont(const std::set<char32_t>& characters) {
       // The report writer draws the Basic Multilingual Plane only.
       if (c > 0xFFFF || FcCharSetHasChar(shown, c) == FcFalse) candidate.missing.insert(c);
     }
-    if (!best || candidate.missing.size() < best->missing.size()) best = std::move(candidate);
-    if (best->missing.empty()) break;
+    if (!take(candidate)) return;
   }
-  return best;
 }
-

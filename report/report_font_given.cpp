@@ -1,4 +1,4 @@
-// The browser's report finds its font among the files the page gave it.
+// The browser's report finds its fonts among the files the page gave it.
 #include "report/report_font_files.h"
 #include "report/report_font_given.h"
 
@@ -18,6 +18,6 @@ void GiveReportFontFile(const std::string& path) {
   files.insert(files.begin(), path);
 }
 
-std::optional<ReportFont> FindReportFont(const std::set<char32_t>& characters) {
-  return FindReportFontIn(GivenFiles(), characters);
+void OfferReportFonts(const std::set<char32_t>& characters, const ReportFontTaker& take) {
+  OfferReportFontsIn(GivenFiles(), characters, take);
 }

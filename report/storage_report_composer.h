@@ -178,14 +178,20 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
   using namespace report_detail;
   writer.setPageSize(content.Paper == PaperSize::USLetter ? zkPageSizeUSLetter : zkPageSizeA4);
   writer.setKeepHeadingsWithNext(true);
-  // A report whose texts all fit Windows-1252 keeps the standard fonts; any other draws every
-  // text in one Unicode font.
+  // A report whose texts all fit Windows-1252 keeps the standard fonts; any other draws each
+  // text in the first Unicode font that shows it.
   const ReportTextStyle style = ReportTextStyleOf(content);
-  if (style.unicodeFont) {
-    writer.setUnicodeFont(style.unicodeFont->file.c_str(), style.unicodeFont->faceIndex);
+  if (!style.unicodeFonts.empty()) {
+    std::vector<const char*> files;
+    std::vector<int> faces;
+    for (const ReportFont& font : style.unicodeFonts) {
+      files.push_back(font.file.c_str());
+      faces.push_back(font.faceIndex);
+    }
+    writer.setUnicodeFonts(static_cast<int>(files.size()), files.data(), faces.data());
     writer.setUnicodeFontCharacters(style.characters.c_str());
   }
-  const WriterText shown{style.unicodeFont.has_value()};
+  const WriterText shown{!style.unicodeFonts.empty()};
   writer.initPDFFile(path.c_str(), true);  // a failure shows in createTable below
   writer.addReportTitle("Storage Space Calculation Report");
   writer.addFooter(shown(FooterText(content.LocalTime)).c_str(), false);

@@ -107,17 +107,21 @@ class ChartDrawer {
   void DrawScaleRow() {
     HPDF_Page page = pdf_.CurrentPage();
     const double top = Y();
-    HPDF_Page_SetFontAndSize(page, pdf_.Font(), Real(layout::kTextFontSize));
+    const TextFont captionFont = pdf_.TextFor(caption_);
+    HPDF_Page_SetFontAndSize(page, captionFont.font, Real(layout::kTextFontSize));
     Text(page, columns_.left + static_cast<double>(layout::kTextInset),
          top - static_cast<double>(layout::kFirstBaseline),
-         FittedLabel(pdf_.Text(), layout::kTextFontSize, columns_.labelRoom, caption_));
-    HPDF_Page_SetFontAndSize(page, pdf_.Font(), Real(chart::kScaleFontSize));
+         FittedLabel(captionFont, layout::kTextFontSize, columns_.labelRoom, caption_));
     const double axis = top - static_cast<double>(chart::kScaleRowHeight);
+    HPDF_Font markFont = nullptr;
     for (int i = 0; i <= scale_.Steps(); ++i) {
       const double mark = scale_.Mark(i);
       const double x = columns_.At(mark, scale_.end);
       const std::string text = ScaleMarkText(mark, scale_.step);
-      Text(page, x - TextWidth(pdf_.Font(), chart::kScaleFontSize, text) / 2, axis + 8, text);
+      const HPDF_Font font = pdf_.TextFor(text).font;
+      if (font != markFont) HPDF_Page_SetFontAndSize(page, font, Real(chart::kScaleFontSize));
+      markFont = font;
+      Text(page, x - TextWidth(font, chart::kScaleFontSize, text) / 2, axis + 8, text);
     }
     DrawGrid(page, axis + kTickLength, kTickLength);
     HPDF_Page_SetRGBFill(page, kGridGrey, kGridGrey, kGridGrey);
@@ -137,9 +141,14 @@ class ChartDrawer {
                   top - static_cast<double>(chart::kBarTopInset + chart::kBarHeight), length,
                   static_cast<double>(chart::kBarHeight));
     HPDF_Page_SetRGBFill(page, 0, 0, 0);
-    HPDF_Page_SetFontAndSize(page, pdf_.Font(), Real(layout::kTextFontSize));
+    const TextFont labelFont = pdf_.TextFor(bar.label);
+    HPDF_Page_SetFontAndSize(page, labelFont.font, Real(layout::kTextFontSize));
     Text(page, columns_.left + static_cast<double>(layout::kTextInset), baseline,
-         FittedLabel(pdf_.Text(), layout::kTextFontSize, columns_.labelRoom, bar.label));
+         FittedLabel(labelFont, layout::kTextFontSize, columns_.labelRoom, bar.label));
+    const HPDF_Font valueFont = pdf_.TextFor(bar.valueText).font;
+    if (valueFont != labelFont.font) {
+      HPDF_Page_SetFontAndSize(page, valueFont, Real(layout::kTextFontSize));
+    }
     Text(page, columns_.barLeft + length + kValueGap, baseline, bar.valueText);
     pdf_.MoveDown(chart::kBarRowHeight);
   }

@@ -91,11 +91,15 @@ std::u32string CutCharacters(const std::u32string& named) {
 
 }  // namespace
 
-std::unique_ptr<DocumentFont> DocumentFont::Load(HPDF_Doc doc, const UnicodeFontFile& file) {
-  if (file.faceIndex < 0 || HPDF_UseUTFEncodings(doc) != HPDF_OK) return nullptr;
+bool PrepareForUnicodeFonts(HPDF_Doc doc) {
   // libharu keeps every table of a font but the glyphs whole. The font program is compressed;
   // the pages stay as they are.
-  if (HPDF_SetCompressionMode(doc, HPDF_COMP_METADATA) != HPDF_OK) return nullptr;
+  return HPDF_UseUTFEncodings(doc) == HPDF_OK &&
+         HPDF_SetCompressionMode(doc, HPDF_COMP_METADATA) == HPDF_OK;
+}
+
+std::unique_ptr<DocumentFont> DocumentFont::Load(HPDF_Doc doc, const UnicodeFontFile& file) {
+  if (file.faceIndex < 0) return nullptr;
   if (!file.characters.empty() && KindOfFontFile(file.path) != FontFileKind::NotTrueType) {
     std::u32string characters = CutCharacters(file.characters);
     std::vector<std::uint8_t> cut = CutFont(file, characters);

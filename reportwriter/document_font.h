@@ -15,6 +15,10 @@
 
 namespace report_writer {
 
+// Readies a document for Unicode fonts, once, before the first is loaded; false when libharu
+// cannot.
+bool PrepareForUnicodeFonts(HPDF_Doc doc);
+
 // The Unicode font of one document. Where the characters the document will draw are known, it
 // starts with the font cut to them (and to the Latin ones the writer uses itself); a text with
 // any other character moves the document on to the whole font, so that no character is lost
@@ -30,6 +34,8 @@ class DocumentFont {
 
   // Makes sure that the font drawn from now on holds the glyphs of text (valid UTF-8).
   void Cover(std::string_view text);
+  // Whether the font drawn from now on has a glyph for c.
+  bool Shows(char32_t c) const { return measures_.back()->Shows(c); }
 
   // Before the document is saved: every glyph a drawn glyph is made of is embedded too.
   void EmbedComponents() const;

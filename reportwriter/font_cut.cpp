@@ -3,10 +3,12 @@
 #include <hb-subset.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace report_writer {
 
@@ -32,8 +34,10 @@ struct LoadedFont {
   Face face;
 };
 
+// A report may draw its texts in a few fonts; each is kept.
+constexpr std::size_t kFontsKept = 4;
 std::mutex loadedMutex;
-LoadedFont loaded;
+std::vector<LoadedFont> loaded;  // the one used last at the back
 
 // Read into memory rather than mapped: a font file replaced while a document is made must not
 // take the process down.
@@ -53,16 +57,25 @@ hb_face_t* FaceOf(const UnicodeFontFile& file) {
   if (error) return nullptr;
   const auto changed = std::filesystem::last_write_time(file.path, error);
   if (error) return nullptr;
-  if (loaded.face && loaded.file.path == file.path && loaded.file.faceIndex == file.faceIndex &&
-      loaded.size == size && loaded.changed == changed) {
-    return loaded.face.get();
+  const auto same = [&file](const LoadedFont& font) {
+    return font.file.path == file.path && font.file.faceIndex == file.faceIndex;
+  };
+  const auto kept = std::find_if(loaded.begin(), loaded.end(), same);
+  if (kept != loaded.end()) {
+    LoadedFont font = std::move(*kept);
+    loaded.erase(kept);
+    if (font.size == size && font.changed == changed) {
+      loaded.push_back(std::move(font));
+      return loaded.back().face.get();
+    }
   }
   const Blob blob = ReadFontFile(file.path, size);
   if (!blob) return nullptr;
   Face face(hb_face_create(blob.get(), static_cast<unsigned>(file.faceIndex)));
   if (hb_face_get_glyph_count(face.get()) == 0) return nullptr;
-  loaded = LoadedFont{file, size, changed, std::move(face)};
-  return loaded.face.get();
+  if (loaded.size() == kFontsKept) loaded.erase(loaded.begin());
+  loaded.push_back(LoadedFont{file, size, changed, std::move(face)});
+  return loaded.back().face.get();
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace report_writer {
 // holds only what the document draws. Outlines, hints and advance widths stay as they were, so
 // text measures and looks the same in either.
 //
-// The font file is read once per process (the last one asked for is kept) and again when it
+// The font file is read once per process (the last few asked for are kept) and again when it
 // changes on disk. Empty when the font cannot be read or cut. Safe to call from several
 // threads.
 std::vector<std::uint8_t> CutFont(const UnicodeFontFile& file, const std::u32string& characters);

@@ -56,10 +56,12 @@ HPDF_Image LoadJpeg(const PdfDocument& pdf, const std::string& path) {
 }
 
 // Height an image cell asks for, or turns the cell into the "Invalid Image" text cell.
-Points MeasureImageCell(const PdfDocument& pdf, Cell& cell, Points columnWidth) {
+Points MeasureImageCell(PdfDocument& pdf, Cell& cell, Points columnWidth) {
   HPDF_Image image = LoadJpeg(pdf, cell.text);
   if (image == nullptr) {
-    cell = Cell{StoredText("Invalid Image-" + cell.text, pdf.Unicode()), CellKind::Text};
+    cell = Cell{StoredText("Invalid Image-" + cell.text, pdf.Unicode(), pdf.LeavesOutMissing()),
+                CellKind::Text};
+    if (pdf.Unicode()) cell.text = pdf.Drawable(std::move(cell.text));
     return 0;
   }
   const HPDF_Point size = HPDF_Image_GetSize(image);
@@ -83,7 +85,7 @@ double FontSizeOf(CellKind kind) {
 // Text and header cells keep their line breaks in lines for drawing. Measuring needs only
 // the font; setFontOnPage also sets it on the current page, as documents without the
 // additions always did.
-Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth,
+Points MeasureCell(PdfDocument& pdf, Cell& cell, Points columnWidth,
                    std::optional<LineBreaks>& lines, bool setFontOnPage) {
   switch (cell.kind) {
     case CellKind::Link:
@@ -94,11 +96,11 @@ Points MeasureCell(const PdfDocument& pdf, Cell& cell, Points columnWidth,
       break;
   }
   const double size = FontSizeOf(cell.kind);
+  const TextFont font = pdf.TextFor(cell.text);
   if (setFontOnPage) {
-    HPDF_Page_SetFontAndSize(pdf.CurrentPage(), pdf.Font(), Real(size));
+    HPDF_Page_SetFontAndSize(pdf.CurrentPage(), font.font, Real(size));
   }
-  lines = BreakLines(pdf.Text(), size, static_cast<double>(columnWidth - layout::kTextInset),
-                     cell.text);
+  lines = BreakLines(font, size, static_cast<double>(columnWidth - layout::kTextInset), cell.text);
   return TextHeight(*lines);
 }
 
@@ -114,10 +116,11 @@ void DrawTextCell(PdfDocument& pdf, TableState& table, const Cell& cell, Points 
   const double h = static_cast<double>(table.rowHeight);
   const double w = static_cast<double>(columnWidth);
   const double size = FontSizeOf(cell.kind);
-  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(size));
+  const TextFont font = pdf.TextFor(cell.text);
+  HPDF_Page_SetFontAndSize(page, font.font, Real(size));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, pdf.Text(), size, x, y, x + w - static_cast<double>(layout::kTextInset),
-                cell.text, lines);
+  DrawTextBlock(page, font, size, x, y, x + w - static_cast<double>(layout::kTextInset), cell.text,
+                lines);
   table.cursorX += columnWidth;
 }
 
@@ -171,9 +174,10 @@ Points TableState::ColumnWidth(std::size_t column) const {
   return static_cast<Points>(std::clamp(points, double{INT_MIN}, double{INT_MAX}));
 }
 
-std::string StoredText(std::string_view text, bool utf8) {
+std::string StoredText(std::string_view text, bool utf8, bool leaveOutBeyondBasicPlane) {
   if (!utf8) return std::string(text.substr(0, layout::kMaxStoredText));
-  const std::string valid = ValidUtf8(text);
+  const std::string valid = ValidUtf8(
+      text, leaveOutBeyondBasicPlane ? BeyondBasicPlane::LeftOut : BeyondBasicPlane::Replaced);
   return valid.substr(0, Utf8Boundary(valid, layout::kMaxStoredText));
 }
 
@@ -189,7 +193,7 @@ void DrawTitle(PdfDocument& pdf, std::string_view title) {
   StrokeRectangle(page, layout::kTitleLine, layout::kTableLeft,
                   height - layout::kFirstPageStartFromTop, width - layout::kTableMargins,
                   layout::kTitleBoxHeight);
-  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTitleFontSize));
+  HPDF_Page_SetFontAndSize(page, pdf.TextFor(shown).font, Real(layout::kTitleFontSize));
   const double textWidth = HPDF_Page_TextWidth(page, shown.c_str());
   HPDF_Page_BeginText(page);
   HPDF_Page_TextOut(page, Real((width - textWidth) / 2),
@@ -207,10 +211,11 @@ long DrawDescriptionRow(PdfDocument& pdf, const TableState& table, const char* t
   const double y = static_cast<double>(pdf.CursorY());
   const double h = static_cast<double>(table.rowHeight);
   const double w = static_cast<double>(table.ColumnWidth(0));
-  HPDF_Page_SetFontAndSize(page, pdf.Font(), Real(layout::kTextFontSize));
+  const TextFont font = pdf.TextFor(text);
+  HPDF_Page_SetFontAndSize(page, font.font, Real(layout::kTextFontSize));
   StrokeRectangle(page, layout::kThinLine, x, y - h, w, h);
-  DrawTextBlock(page, pdf.Text(), layout::kTextFontSize,
-                x + static_cast<double>(layout::kTextInset), y, x + w, std::string(text));
+  DrawTextBlock(page, font, layout::kTextFontSize, x + static_cast<double>(layout::kTextInset), y,
+                x + w, std::string(text));
   pdf.MoveDown(table.rowHeight);
   return kSuccess;
 }
@@ -287,12 +292,14 @@ void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
   const HPDF_REAL headerTop = Real(static_cast<Points>(pdf.Height() - layout::kHeaderTopFromTop));
   const HPDF_REAL fontSize = Real(layout::kTextFontSize);
   const HPDF_REAL bottom = Real(layout::kDecorationBottom);
+  const HPDF_Font footerFont = pdf.TextFor(footer.text).font;
+  const HPDF_Font headerFont = pdf.TextFor(header.text).font;
   char pageNumber[64];
   for (std::size_t i = 0; i < pages.size(); ++i) {
     HPDF_Page page = pages[i];
     std::snprintf(pageNumber, sizeof pageNumber, "Page %zu of %zu", i + 1, pages.size());
     HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, pdf.Font(), fontSize);
+    HPDF_Page_SetFontAndSize(page, pdf.TextFor(pageNumber).font, fontSize);
     SetFill(page, false);
     HPDF_Page_TextRect(page, 0, Real(layout::kPageNumberTop), right, bottom, pageNumber,
                        HPDF_TALIGN_CENTER, nullptr);
@@ -300,10 +307,12 @@ void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
 
     SetFill(page, footer.inLinkColour);
     HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, pdf.Font(), fontSize);
+    HPDF_Page_SetFontAndSize(page, footerFont, fontSize);
     HPDF_Page_TextRect(page, 0, Real(layout::kFooterTop), right, bottom, footer.text.c_str(),
                        HPDF_TALIGN_CENTER, nullptr);
     SetFill(page, header.inLinkColour);
+    // The header shares the footer's text object, and its font where it is the same.
+    if (headerFont != footerFont) HPDF_Page_SetFontAndSize(page, headerFont, fontSize);
     HPDF_Page_TextRect(page, 0, headerTop, right, bottom, header.text.c_str(), HPDF_TALIGN_CENTER,
                        nullptr);
     HPDF_Page_EndText(page);

@@ -54,6 +54,14 @@ struct UnicodeFontFile {
   std::u32string characters;
 };
 
+// The Unicode fonts of a document, in the order a text looks for the one that shows it.
+struct UnicodeFonts {
+  std::vector<UnicodeFontFile> files;  // none: Helvetica and Windows-1252
+  // Characters that the font chosen for a text does not show are left out of it, rather than
+  // drawn as the font's "missing" glyph.
+  bool leaveOutMissing = false;
+};
+
 enum class CellKind { Text, Image, Link, Header };
 
 struct Cell {
@@ -114,8 +122,9 @@ void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
                          const PageDecoration& footer);
 
 // The text a cell keeps: at most 259 bytes; UTF-8 text is made valid and cut between
-// characters.
-std::string StoredText(std::string_view text, bool utf8 = false);
+// characters, its characters beyond the Basic Multilingual Plane shown as U+FFFD or left out.
+std::string StoredText(std::string_view text, bool utf8 = false,
+                       bool leaveOutBeyondBasicPlane = false);
 
 }  // namespace report_writer
 

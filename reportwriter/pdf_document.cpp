@@ -8,6 +8,7 @@
 
 #include "file_io/file_replacement.h"
 #include "reportwriter/result_code.h"
+#include "reportwriter/utf8_text.h"
 
 namespace report_writer {
 
@@ -29,36 +30,102 @@ HPDF_Page AddSizedPage(HPDF_Doc doc, PageSize pageSize) {
 }  // namespace
 
 std::unique_ptr<PdfDocument> PdfDocument::Create(PageSize pageSize,
-                                                 const UnicodeFontFile* unicodeFont) {
+                                                 const UnicodeFonts& unicodeFonts) {
   DocHandle doc(HPDF_New(nullptr, nullptr));
   if (!doc) {
     return nullptr;
   }
   HPDF_SetInfoAttr(doc.get(), HPDF_INFO_PRODUCER, kProducer);
+  std::vector<std::unique_ptr<DocumentFont>> unicode;
+  if (!unicodeFonts.files.empty() && !PrepareForUnicodeFonts(doc.get())) return nullptr;
+  for (const UnicodeFontFile& file : unicodeFonts.files) {
+    unicode.push_back(DocumentFont::Load(doc.get(), file));
+    if (!unicode.back()) return nullptr;
+  }
   // WinAnsiEncoding rather than the standard encoding: accented Windows-1252 letters
   // would print as other glyphs otherwise.
-  std::unique_ptr<DocumentFont> unicode =
-      unicodeFont != nullptr ? DocumentFont::Load(doc.get(), *unicodeFont) : nullptr;
-  HPDF_Font font = unicodeFont != nullptr
-                       ? (unicode ? unicode->Font() : nullptr)
-                       : HPDF_GetFont(doc.get(), "Helvetica", "WinAnsiEncoding");
+  HPDF_Font font = !unicode.empty() ? unicode.front()->Font()
+                                    : HPDF_GetFont(doc.get(), "Helvetica", "WinAnsiEncoding");
   HPDF_Page firstPage = font != nullptr ? AddSizedPage(doc.get(), pageSize) : nullptr;
   if (font == nullptr || firstPage == nullptr) {
     return nullptr;
   }
-  return std::make_unique<PdfDocument>(std::move(doc), font, std::move(unicode), firstPage,
-                                       pageSize);
+  return std::make_unique<PdfDocument>(std::move(doc), font, std::move(unicode),
+                                       unicodeFonts.leaveOutMissing, firstPage, pageSize);
 }
 
-PdfDocument::PdfDocument(DocHandle doc, HPDF_Font font, std::unique_ptr<DocumentFont> unicode,
+PdfDocument::PdfDocument(DocHandle doc, HPDF_Font font,
+                         std::vector<std::unique_ptr<DocumentFont>> unicode, bool leaveOutMissing,
                          HPDF_Page firstPage, PageSize pageSize)
-    : doc_(std::move(doc)), font_(font), unicode_(std::move(unicode)), pageSize_(pageSize) {
+    : doc_(std::move(doc)),
+      font_(font),
+      unicode_(std::move(unicode)),
+      leaveOutMissing_(leaveOutMissing),
+      pageSize_(pageSize) {
   pages_.reserve(kPageListStep);
   pages_.push_back(firstPage);
   const HPDF_Box box = HPDF_Page_GetMediaBox(firstPage);
   width_ = box.right;
   height_ = box.top;
   cursorY_ = static_cast<Points>(height_ - layout::kFirstPageStartFromTop);
+}
+
+namespace {
+
+// Line feeds and the other control characters are laid out, never drawn.
+bool IsDrawn(char32_t c) { return c >= 0x20 && c != 0x7F; }
+
+template <class Visit>
+void ForEachCharacter(std::string_view text, Visit visit) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const Utf8Character c = byte < 0x80 ? Utf8Character{byte, 1} : Utf8CharacterAt(text, at);
+    visit(c, at);
+    at += c.length;
+  }
+}
+
+}  // namespace
+
+TextFont PdfDocument::TextFor(std::string_view text) const {
+  if (unicode_.empty()) return {font_, nullptr};
+  if (unicode_.size() == 1) return unicode_.front()->Text();
+  const DocumentFont* best = nullptr;
+  std::size_t bestShown = 0;
+  for (const std::unique_ptr<DocumentFont>& font : unicode_) {
+    std::size_t shown = 0;
+    bool all = true;
+    ForEachCharacter(text, [&](const Utf8Character& c, std::size_t) {
+      if (!IsDrawn(c.code)) return;
+      if (font->Shows(c.code)) {
+        ++shown;
+      } else {
+        all = false;
+      }
+    });
+    if (all) return font->Text();
+    if (best == nullptr || shown > bestShown) {
+      best = font.get();
+      bestShown = shown;
+    }
+  }
+  return best->Text();
+}
+
+std::string PdfDocument::Drawable(std::string text, bool oneLine) {
+  for (const std::unique_ptr<DocumentFont>& font : unicode_) font->Cover(text);
+  if (!leaveOutMissing_) return text;
+  // The characters kept are all shown by this font, and no earlier font shows them all: the
+  // text keeps its font.
+  const TextFont font = TextFor(text);
+  std::string kept;
+  kept.reserve(text.size());
+  ForEachCharacter(text, [&](const Utf8Character& c, std::size_t at) {
+    if (!IsDrawn(c.code) ? c.code == '\n' && !oneLine : font.unicode->Shows(c.code)) {
+      kept.append(text, at, c.length);
+    }
+  });
+  return kept;
 }
 
 long PdfDocument::EnsureRoom(Points rowHeight) {
@@ -89,7 +156,7 @@ long PdfDocument::NewPage() {
 }
 
 int PdfDocument::SaveTo(const std::string& path) {
-  if (unicode_) unicode_->EmbedComponents();
+  for (const std::unique_ptr<DocumentFont>& font : unicode_) font->EmbedComponents();
   // Composed in memory first, so that only complete documents reach the file.
   if (HPDF_SaveToStream(doc_.get()) != HPDF_OK || HPDF_ResetStream(doc_.get()) != HPDF_OK) {
     HPDF_ResetError(doc_.get());

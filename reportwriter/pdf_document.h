@@ -25,24 +25,27 @@ class PdfDocument {
   };
   using DocHandle = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter>;
 
-  // Null when libharu cannot create the document with its font and first page. With a
-  // unicodeFont every text is UTF-8 and drawn in that font, otherwise in Helvetica.
+  // Null when libharu cannot create the document with its fonts and first page. With unicode
+  // fonts every text is UTF-8 and drawn in one of them, otherwise in Helvetica.
   static std::unique_ptr<PdfDocument> Create(PageSize pageSize,
-                                             const UnicodeFontFile* unicodeFont = nullptr);
+                                             const UnicodeFonts& unicodeFonts = {});
 
-  PdfDocument(DocHandle doc, HPDF_Font font, std::unique_ptr<DocumentFont> unicode,
-              HPDF_Page firstPage, PageSize pageSize);
+  PdfDocument(DocHandle doc, HPDF_Font font, std::vector<std::unique_ptr<DocumentFont>> unicode,
+              bool leaveOutMissing, HPDF_Page firstPage, PageSize pageSize);
 
   HPDF_Doc Handle() const { return doc_.get(); }
-  HPDF_Font Font() const { return unicode_ ? unicode_->Font() : font_; }
   // Whether the texts are UTF-8 in a Unicode font rather than Windows-1252.
-  bool Unicode() const { return unicode_ != nullptr; }
-  TextFont Text() const { return unicode_ ? unicode_->Text() : TextFont{font_, nullptr}; }
+  bool Unicode() const { return !unicode_.empty(); }
+  // Whether a character that the font of its text does not show is left out of the text.
+  bool LeavesOutMissing() const { return leaveOutMissing_; }
+  // The font of a text: Helvetica, or of the Unicode fonts the first that shows every
+  // character of text, else the one that shows the most (the earlier one on a tie).
+  TextFont TextFor(std::string_view text) const;
   // Every text of a Unicode document passes here before it is measured or drawn, so that the
-  // font holds its characters.
-  void Cover(std::string_view text) {
-    if (unicode_) unicode_->Cover(text);
-  }
+  // fonts hold its characters; where characters are left out, the text comes back without
+  // those that its font does not show, and then has that font for good; a text drawn on one
+  // line (title, chart) also without its line feeds.
+  std::string Drawable(std::string text, bool oneLine = false);
   HPDF_Page FirstPage() const { return pages_.front(); }
   HPDF_Page CurrentPage() const { return pages_.back(); }
   const std::vector<HPDF_Page>& Pages() const { return pages_; }
@@ -81,8 +84,9 @@ class PdfDocument {
   }
 
   DocHandle doc_;
-  HPDF_Font font_;                        // Helvetica, or the Unicode font it started with
-  std::unique_ptr<DocumentFont> unicode_;  // none: Helvetica and Windows-1252
+  HPDF_Font font_;  // Helvetica, or the first Unicode font as it started
+  std::vector<std::unique_ptr<DocumentFont>> unicode_;  // none: Helvetica and Windows-1252
+  bool leaveOutMissing_ = false;
   PageSize pageSize_;
   std::vector<HPDF_Page> pages_;
   double width_ = 0;

@@ -1,5 +1,6 @@
 #include "reportwriter/report_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,16 +32,18 @@ long ReportDocument::Init(const char* path, bool overwrite) {
   }
   // Kept whole: a shortened path would name another file.
   path_ = path;
-  std::optional<UnicodeFontFile> font = unicodeFont_;
-  if (font) font->characters = unicodeFontCharacters_;
-  pdf_ = PdfDocument::Create(pageSize_, font ? &*font : nullptr);
+  UnicodeFonts fonts = unicodeFonts_;
+  for (UnicodeFontFile& font : fonts.files) font.characters = unicodeFontCharacters_;
+  pdf_ = PdfDocument::Create(pageSize_, fonts);
   if (!pdf_) {
     std::fputs("error: cannot create PdfDoc object\n", stdout);
     return kInternalError;
   }
   // Kept from an earlier document, perhaps in another font.
-  pdf_->Cover(header_.text);
-  pdf_->Cover(footer_.text);
+  if (pdf_->Unicode()) {
+    header_.text = Stored(header_.text);
+    footer_.text = Stored(footer_.text);
+  }
   return kSuccess;
 }
 
@@ -51,7 +54,7 @@ long ReportDocument::AddTitle(const char* title) {
   if (title == nullptr) {
     return kColumnDataNull;
   }
-  DrawTitle(*pdf_, pdf_->Unicode() ? Covered(ValidUtf8(title)) : std::string(title));
+  DrawTitle(*pdf_, Valid(title, true));
   return kSuccess;
 }
 
@@ -95,8 +98,7 @@ long ReportDocument::AddDescription(const char* text) {
   if (held < 0) {
     return held;
   }
-  if (pdf_->Unicode()) return DrawDescriptionRow(*pdf_, table_, Covered(ValidUtf8(text)).c_str());
-  return DrawDescriptionRow(*pdf_, table_, text);
+  return DrawDescriptionRow(*pdf_, table_, Valid(text).c_str());
 }
 
 long ReportDocument::EndDescriptionTable() {
@@ -257,11 +259,36 @@ long ReportDocument::SetUnicodeFont(const char* fontFile, int faceIndex) {
   if (faceIndex < 0) {
     return kColumnOutOfRange;  // the one result code for a value out of its range
   }
-  if (fontFile == nullptr) {
-    unicodeFont_.reset();
-  } else {
-    unicodeFont_ = UnicodeFontFile{fontFile, faceIndex, {}};
+  unicodeFonts_ = {};
+  if (fontFile != nullptr) unicodeFonts_.files.push_back({fontFile, faceIndex, {}});
+  return kSuccess;
+}
+
+long ReportDocument::SetUnicodeFonts(int fontCount, const char* const* fontFiles,
+                                     const int* faceIndexes) {
+  if (fontCount < 0) {
+    return kColumnOutOfRange;  // the one result code for a value out of its range
   }
+  if (fontCount > 0 && (fontFiles == nullptr || faceIndexes == nullptr)) {
+    return kDataNull;
+  }
+  UnicodeFonts fonts{{}, true};
+  for (int i = 0; i < fontCount; ++i) {
+    if (fontFiles[i] == nullptr) {
+      return kDataNull;
+    }
+    if (faceIndexes[i] < 0) {
+      return kColumnOutOfRange;
+    }
+    const UnicodeFontFile font{fontFiles[i], faceIndexes[i], {}};
+    // libharu takes a font once per document; a repeated one would show nothing new.
+    const auto same = [&font](const UnicodeFontFile& other) {
+      return other.path == font.path && other.faceIndex == font.faceIndex;
+    };
+    if (std::none_of(fonts.files.begin(), fonts.files.end(), same)) fonts.files.push_back(font);
+  }
+  if (fonts.files.empty()) fonts.leaveOutMissing = false;
+  unicodeFonts_ = std::move(fonts);
   return kSuccess;
 }
 
@@ -316,9 +343,9 @@ long ReportDocument::AddBarChart(const char* caption, int barCount, const char* 
     if (labels[i] == nullptr || valueTexts[i] == nullptr) {
       return kColumnDataNull;
     }
-    bars.push_back({Stored(labels[i]), values[i], Stored(valueTexts[i])});
+    bars.push_back({Stored(labels[i], true), values[i], Stored(valueTexts[i], true)});
   }
-  return DrawBarChart(*pdf_, Stored(caption), bars);
+  return DrawBarChart(*pdf_, Stored(caption, true), bars);
 }
 
 }  // namespace report_writer

@@ -10,6 +10,7 @@
 #include "reportwriter/page_layout.h"
 #include "reportwriter/pdf_document.h"
 #include "reportwriter/row_flow.h"
+#include "reportwriter/utf8_text.h"
 
 namespace report_writer {
 
@@ -36,6 +37,7 @@ class ReportDocument {
 
   long SetPageSize(int pageSize);
   long SetUnicodeFont(const char* fontFile, int faceIndex);
+  long SetUnicodeFonts(int fontCount, const char* const* fontFiles, const int* faceIndexes);
   long SetUnicodeFontCharacters(const char* text);
   long SetKeepHeadingsWithNext(bool on);
   long MarkTableHeadingRow();
@@ -45,11 +47,20 @@ class ReportDocument {
  private:
   bool IsOpen() const { return pdf_ != nullptr; }
   // A text as the open document keeps it: cut to 259 bytes, UTF-8 made valid, its characters
-  // in the font.
-  std::string Stored(const char* text) { return Covered(StoredText(text, pdf_->Unicode())); }
-  std::string Covered(std::string text) {
-    pdf_->Cover(text);
-    return text;
+  // in its font.
+  // oneLine: drawn on one line.
+  std::string Stored(std::string_view text, bool oneLine = false) {
+    return Drawable(StoredText(text, pdf_->Unicode(), pdf_->LeavesOutMissing()), oneLine);
+  }
+  // A UTF-8 text made valid, its characters in its font; a Windows-1252 text as it is.
+  std::string Valid(const char* text, bool oneLine = false) {
+    if (!pdf_->Unicode()) return text;
+    return Drawable(ValidUtf8(text, pdf_->LeavesOutMissing() ? BeyondBasicPlane::LeftOut
+                                                             : BeyondBasicPlane::Replaced),
+                    oneLine);
+  }
+  std::string Drawable(std::string text, bool oneLine) {
+    return pdf_->Unicode() ? pdf_->Drawable(std::move(text), oneLine) : text;
   }
   bool HasCell(int column) const;
   void OpenTable();
@@ -61,8 +72,8 @@ class ReportDocument {
   PageDecoration footer_;
   TableState table_;
   PageSize pageSize_ = PageSize::A4;
-  std::optional<UnicodeFontFile> unicodeFont_;  // for the next documents; none: Helvetica
-  std::u32string unicodeFontCharacters_;       // those the next documents' texts hold
+  UnicodeFonts unicodeFonts_;              // for the next documents; none: Helvetica
+  std::u32string unicodeFontCharacters_;  // those the next documents' texts hold
   RowFlow rowFlow_;
   int lastSystemError_ = 0;
 };

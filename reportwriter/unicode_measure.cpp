@@ -1,5 +1,8 @@
 #include "reportwriter/unicode_measure.h"
 
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
+
 #include "reportwriter/utf8_text.h"
 
 namespace report_writer {
@@ -21,7 +24,23 @@ bool IsWideCharacter(char32_t c) {
          (c >= 0xFFE0 && c <= 0xFFE6);
 }
 
-UnicodeMeasure::UnicodeMeasure(HPDF_Font font) : font_(font), advances_(kBasicPlane, -1) {}
+UnicodeMeasure::UnicodeMeasure(HPDF_Font font)
+    : font_(font), advances_(kBasicPlane, -1), shown_(kBasicPlane, -1) {}
+
+bool UnicodeMeasure::Shows(char32_t c) const {
+  if (c >= kBasicPlane) return false;
+  std::int8_t& shown = shown_[c];
+  if (shown < 0) {
+    // The character map of the font as libharu loaded it: glyph 0 is the "missing" glyph.
+    const auto* attr = font_ != nullptr ? static_cast<HPDF_FontAttr>(font_->attr) : nullptr;
+    const bool trueType = attr != nullptr && attr->fontdef != nullptr &&
+                          attr->fontdef->type == HPDF_FONTDEF_TYPE_TRUETYPE;
+    shown = trueType && HPDF_TTFontDef_GetGlyphid(attr->fontdef, static_cast<HPDF_UINT16>(c)) != 0
+                ? 1
+                : 0;
+  }
+  return shown == 1;
+}
 
 int UnicodeMeasure::Advance(char32_t c) const {
   if (c >= kBasicPlane) return 0;

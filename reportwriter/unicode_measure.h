@@ -27,9 +27,14 @@ class UnicodeMeasure {
   // one the document embeds.
   int Advance(char32_t c) const;
 
+  // Whether the font has a glyph of its own for c (not its "missing" glyph). Asking embeds
+  // nothing.
+  bool Shows(char32_t c) const;
+
  private:
   HPDF_Font font_;
   mutable std::vector<std::int32_t> advances_;  // per character, -1 until asked for
+  mutable std::vector<std::int8_t> shown_;      // per character, -1 until asked for
 };
 
 // Whether c takes two columns in East Asian text (ideographs, kana, Hangul, full-width forms).

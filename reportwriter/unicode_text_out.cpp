@@ -51,6 +51,7 @@ std::string ShowOperator(const UnicodeMeasure& measure, std::string_view text, d
     const auto byte = static_cast<unsigned char>(text[at]);
     const Utf8Character c = byte < 0x80 ? Utf8Character{byte, 1} : Utf8CharacterAt(text, at);
     at += c.length;
+    if (c.code < 0x20 || c.code == 0x7F) continue;  // a line feed is laid out, never drawn
     const char32_t code = c.code <= 0xFFFF ? c.code : kReplacementCharacter;
     width += measure.Advance(code);
     put(static_cast<unsigned char>(code >> 8));

@@ -23,6 +23,7 @@ void Append(std::string& out, char32_t c) {
 }
 
 // Decodes one sequence at text[i] and advances i past it; U+FFFD for anything malformed.
+// Characters beyond the Basic Multilingual Plane come back as they are.
 char32_t Decode(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<std::uint8_t>(text[i++]);
   if (lead < 0x80) return lead;
@@ -42,7 +43,7 @@ char32_t Decode(std::string_view text, std::size_t& i) {
     if (i >= text.size() || !IsContinuation(text[i])) return kReplacementCharacter;
     value = (value << 6) | (static_cast<std::uint8_t>(text[i++]) & 0x3F);
   }
-  if (value < minimum || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
     return kReplacementCharacter;
   }
   return value;
@@ -50,7 +51,7 @@ char32_t Decode(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-std::string ValidUtf8(std::string_view text) {
+std::string ValidUtf8(std::string_view text, BeyondBasicPlane beyond) {
   // Most texts of a report are plain ASCII, valid as they are.
   const auto ascii = [](char c) { return static_cast<std::uint8_t>(c) < 0x80; };
   if (std::all_of(text.begin(), text.end(), ascii)) return std::string(text);
@@ -59,7 +60,9 @@ std::string ValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t start = i;
     const char32_t c = Decode(text, i);
-    if (c == kReplacementCharacter) {
+    if (c > 0xFFFF) {
+      if (beyond == BeyondBasicPlane::Replaced) Append(out, kReplacementCharacter);
+    } else if (c == kReplacementCharacter) {
       Append(out, c);
     } else {
       out.append(text.substr(start, i - start));
@@ -77,7 +80,7 @@ std::size_t Utf8Boundary(std::string_view text, std::size_t length) {
 Utf8Character Utf8CharacterAt(std::string_view text, std::size_t at) {
   std::size_t next = at;
   const char32_t code = Decode(text, next);
-  return {code, next - at};
+  return {code <= 0xFFFF ? code : kReplacementCharacter, next - at};
 }
 
 }  // namespace report_writer

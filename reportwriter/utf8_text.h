@@ -12,9 +12,13 @@ namespace report_writer {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// text with every malformed sequence, and every character beyond the Basic Multilingual
-// Plane, replaced by U+FFFD.
-std::string ValidUtf8(std::string_view text);
+// What becomes of a character beyond the Basic Multilingual Plane, which no font of the
+// writer can show: U+FFFD in its place, or nothing.
+enum class BeyondBasicPlane { Replaced, LeftOut };
+
+// text with every malformed sequence replaced by U+FFFD, and every character beyond the Basic
+// Multilingual Plane replaced or left out.
+std::string ValidUtf8(std::string_view text, BeyondBasicPlane beyond = BeyondBasicPlane::Replaced);
 
 // The longest start of valid UTF-8 text that is at most length bytes and ends on a
 // character boundary.

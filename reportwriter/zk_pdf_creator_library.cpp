@@ -141,6 +141,13 @@ long zkPDFCreatorLibrary::setUnicodeFont(const char* fontFile, int faceIndex) {
   return Guarded(m_state, [&](ReportDocument& d) { return d.SetUnicodeFont(fontFile, faceIndex); });
 }
 
+long zkPDFCreatorLibrary::setUnicodeFonts(int fontCount, const char* const* fontFiles,
+                                          const int* faceIndexes) {
+  return Guarded(m_state, [&](ReportDocument& d) {
+    return d.SetUnicodeFonts(fontCount, fontFiles, faceIndexes);
+  });
+}
+
 long zkPDFCreatorLibrary::setUnicodeFontCharacters(const char* characters) {
   return Guarded(m_state,
                  [&](ReportDocument& d) { return d.SetUnicodeFontCharacters(characters); });

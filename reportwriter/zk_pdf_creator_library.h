@@ -86,6 +86,18 @@ class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
   // fontFile returns to Helvetica and Windows-1252. initPDFFile gives -107 when the font
   // cannot be read (libharu reads no font with CFF outlines); -104 for a negative faceIndex.
   long setUnicodeFont(const char* fontFile, int faceIndex);
+  // Like setUnicodeFont with several TrueType fonts (fontCount files, each with the face
+  // index of its collection, 0 for a single font): each text of the documents started by
+  // later initPDFFile calls (a cell, a description, the title, header, footer, a chart label)
+  // is drawn in the first of them that shows all its characters, else in the one that shows
+  // the most (the earlier one on a tie); a line is never drawn in two fonts, and is measured
+  // in the font it is drawn in. A character that its text's font does not show, also one
+  // beyond the Basic Multilingual Plane, is left out of the text rather than drawn as a blank
+  // or U+FFFD; a malformed sequence still shows as U+FFFD. A font named twice counts once.
+  // fontCount 0 returns to Helvetica and Windows-1252; setUnicodeFont replaces the fonts.
+  // -104 for a negative fontCount or faceIndex, -114 for a null array or file name (nothing
+  // is changed then); initPDFFile gives -107 when one of the fonts cannot be read.
+  long setUnicodeFonts(int fontCount, const char* const* fontFiles, const int* faceIndexes);
   // The characters (UTF-8, in any order) that the texts of the documents started by later
   // initPDFFile calls hold, where the caller knows them: those documents then read only their
   // glyphs from the Unicode font, which makes a large font quick to use. A text with other

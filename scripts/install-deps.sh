@@ -8,6 +8,8 @@ packages=(
   libpugixml-dev
   libhpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The benchmark of the programs' start shows the windows on an X server of its own.
+  xvfb libxcb1-dev
   libqpdf-dev poppler-utils libjpeg-dev
   libcli11-dev nlohmann-json3-dev
   dpkg-dev help2man appstream lintian

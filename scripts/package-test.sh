@@ -61,6 +61,10 @@ done <<EOF
 $cli_package usr/bin/ostrel-storage
 $cli_package usr/lib/.*/$cli_package/libzkToolsReportWriter\.so
 $cli_package usr/lib/.*/$cli_package/libostrel_file_io\.so
+$cli_package usr/lib/.*/$cli_package/libostrel_loader\.so
+$cli_package usr/lib/.*/$cli_package/libostrel_media\.so
+$cli_package usr/lib/.*/$cli_package/libostrel_report_fonts\.so
+$cli_package usr/lib/.*/$cli_package/libzkToolsReportWriterFonts\.so
 $cli_package usr/share/man/man1/ostrel-storage\.1\.gz
 $cli_package usr/share/doc/$cli_package/copyright
 $cli_package usr/share/doc/$cli_package/changelog\.gz
@@ -96,6 +100,15 @@ done
 libraries=$(ldd "$cli_root/usr/bin/ostrel-storage")
 if grep 'not found' <<<"$libraries"; then fail "ostrel-storage misses libraries without $desktop_package"; fi
 if grep -i 'libqt' <<<"$libraries"; then fail "ostrel-storage loads Qt"; fi
+# FFmpeg, fontconfig, FreeType and HarfBuzz come with the private libraries that are loaded
+# when a measurement or a report in a Unicode font needs them: not at the start, yet among the
+# package's dependencies.
+for library in libavformat libavcodec libfontconfig libfreetype libharfbuzz; do
+  if grep "$library" <<<"$libraries"; then fail "ostrel-storage loads $library at its start"; fi
+done
+for dependency in libavformat libavcodec libfontconfig libfreetype libharfbuzz-subset; do
+  grep -q "$dependency" <<<"$cli_depends" || fail "$cli_package does not depend on $dependency"
+done
 "$cli_root/usr/bin/ostrel-storage" --version
 
 echo "--- The programs"
@@ -110,6 +123,36 @@ done
 # No display: --version must answer before the window system is needed.
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
   "$root/usr/bin/OstrelStorageSpaceCalculator" --version
+
+# A measurement and a report in a Unicode font load the packaged private libraries.
+# LD_DEBUG_OUTPUT names its files by process.
+loaded_from_package() {
+  local log=$1 library=$2 path
+  path=$(cat "$log".* | sed -n "s/.*file=\\(\\S*$library\\) .*dynamically loaded by.*/\\1/p" | head -1)
+  case "$(realpath -m "$path")" in
+    "$(realpath "$cli_root")"/usr/lib/*) ;;
+    *) fail "ostrel-storage loads $library from '$path'" ;;
+  esac
+}
+if command -v ffmpeg >/dev/null; then
+  clip=$scratch/clip.mp4
+  ffmpeg -loglevel error -f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 \
+    -preset ultrafast "$clip"
+  LD_DEBUG=files LD_DEBUG_OUTPUT=$scratch/measure-log "$cli_root/usr/bin/ostrel-storage" measure "$clip" \
+    >"$scratch/measured" || fail "ostrel-storage measure fails from the package"
+  grep -qE '^  Codec: +H\.264$' "$scratch/measured" || fail "the package's measurement gives no codec"
+  loaded_from_package "$scratch/measure-log" libostrel_media.so
+else
+  echo "ffmpeg is not installed: no measurement from the package"
+fi
+sed 's/Car Park/停车场/' "$source_dir/tests/cli/plans/site.xml" >"$scratch/chinese.xml"
+LD_DEBUG=files LD_DEBUG_OUTPUT=$scratch/report-log "$cli_root/usr/bin/ostrel-storage" report \
+  "$scratch/chinese.xml" -o "$scratch/chinese.pdf" --quiet || fail "ostrel-storage report fails from the package"
+pdffonts "$scratch/chinese.pdf" | grep -q 'CID TrueType' || fail "the package's report in Chinese embeds no font"
+for library in libostrel_report_fonts.so libzkToolsReportWriterFonts.so; do
+  loaded_from_package "$scratch/report-log" "$library"
+done
+echo "measure and a report in Chinese from the package: its private libraries loaded on demand"
 
 echo "--- Desktop entry and the plans' MIME type"
 desktop_entry=$root/usr/share/applications/$app_id.desktop

@@ -98,7 +98,7 @@ class TextArgument {
 };
 
 std::string PicturePath(Input& in) {
-  switch (in.Byte() % 5) {
+  switch (in.Byte() % 6) {
     case 0: {
       // The bytes that follow become the picture: libharu's JPEG reading is fuzzed too.
       std::ofstream(Path("picture.jpg"), std::ios::binary) << in.Bytes();
@@ -206,22 +206,29 @@ void BarChart(zkPDFCreatorLibrary& writer, Input& in) {
 }
 
 // An installed font with the CJK scripts, found once; empty when there is none.
+std::string InstalledFont(const char* family) {
+  std::string found;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* path = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    found = reinterpret_cast<const char*>(path);
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
 const std::string& InstalledUnicodeFont() {
-  static const std::string file = [] {
-    std::string found;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-      found = reinterpret_cast<const char*>(path);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return found;
-  }();
+  static const std::string file = InstalledFont("WenQuanYi Micro Hei");
+  return file;
+}
+
+const std::string& InstalledLatinFont() {
+  static const std::string file = InstalledFont("DejaVu Sans");
   return file;
 }
 
@@ -230,7 +237,7 @@ const std::string& InstalledUnicodeFont() {
 // named (and the move to the whole font for others) and the writing of the texts.
 void UnicodeFont(zkPDFCreatorLibrary& writer, Input& in) {
   const int face = in.SmallInt() % 3;
-  switch (in.Byte() % 5) {
+  switch (in.Byte() % 6) {
     case 0:
     case 1:
       writer.setUnicodeFont(InstalledUnicodeFont().c_str(), face);
@@ -241,6 +248,13 @@ void UnicodeFont(zkPDFCreatorLibrary& writer, Input& in) {
     case 3:
       writer.setUnicodeFontCharacters(TextArgument(in).Get());
       break;
+    case 4: {
+      // Each text in the first of several fonts that shows it, the rest of it left out.
+      const char* files[] = {InstalledLatinFont().c_str(), InstalledUnicodeFont().c_str()};
+      const int faces[] = {0, face};
+      writer.setUnicodeFonts(in.Byte() % 3, files, faces);
+      break;
+    }
     default:
       writer.setUnicodeFont(nullptr, 0);
       break;

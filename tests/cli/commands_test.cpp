@@ -87,6 +87,10 @@ TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
   std::string plan = ReadFile(SitePlan());
   plan.replace(plan.find("Entrance"), 8, "\u6771\u4eac \u5317\u53e3");  // Tokyo, north exit
   plan.replace(plan.find("Car Park"), 8, "Parking \U0001F697");
+  plan.replace(plan.find("Lobby"), 5, "\u0628\u0648\u0627\u0628\u0629 Lobby");  // Arabic "gate"
+  // Notes of two lines: the line break is no character a font must show.
+  plan.insert(plan.find("</ostrelStorageSpaceCalculatorConfig>"),
+              "<Project>\r\n<Notes>Gate codes&#10;\u7b2c\u4e8c\u884c</Notes>\r\n</Project>\r\n");
   const std::string planPath = folder.File("plan.xml");
   WriteFile(planPath, plan);
   const std::string path = folder.File("names.pdf");
@@ -100,6 +104,12 @@ TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
   EXPECT_NE(text.find("Camera Configuration Details: \u6771\u4eac \u5317\u53e3"),
             std::string::npos);
   EXPECT_NE(text.find("Lobby & Caf\u00e9"), std::string::npos);
+  for (const char* arabic : {"\u0628", "\u0648", "\u0627", "\u0629"}) {
+    EXPECT_NE(text.find(arabic), std::string::npos) << text;  // in DejaVu, beside the CJK font
+  }
+  EXPECT_NE(text.find("Notes: Gate codes\n\u7b2c\u4e8c\u884c"), std::string::npos) << text;
+  EXPECT_NE(text.find("Camera Configuration Details: Parking\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
 }
 
 TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {

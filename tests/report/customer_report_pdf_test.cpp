@@ -95,7 +95,9 @@ class TodaysReportWriter {
   explicit TodaysReportWriter(size_t tables) : tablesLeft_(tables) {}
 
   long setPageSize(zkPageSize) { return 1; }
-  long setUnicodeFont(const char* file, int face) { return writer_.setUnicodeFont(file, face); }
+  long setUnicodeFonts(int count, const char* const* files, const int* faces) {
+    return writer_.setUnicodeFonts(count, files, faces);
+  }
   long setUnicodeFontCharacters(const char* characters) {
     return writer_.setUnicodeFontCharacters(characters);
   }

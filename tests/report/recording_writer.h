@@ -34,9 +34,9 @@ class RecordingWriter {
     pageSize = size;
     return 1;
   }
-  std::string unicodeFont;  // the font file named for the document, if any
-  long setUnicodeFont(const char* file, int) {
-    unicodeFont = file != nullptr ? file : "";
+  std::vector<std::string> unicodeFonts;  // the font files named for the document, if any
+  long setUnicodeFonts(int count, const char* const* files, const int*) {
+    unicodeFonts.assign(files, files + count);
     return 1;
   }
   std::string unicodeFontCharacters;  // those named for the font's cut

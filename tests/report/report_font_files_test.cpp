@@ -1,5 +1,6 @@
-// The font of a report in a program without installed fonts: the given file that shows the
-// most of the report's characters, the earlier one on a tie, and never a file libharu cannot draw.
+// The fonts of a report in a program without installed fonts: of the given files, each one that
+// shows a text whole that no file before it shows, those that show more of the report's
+// characters first, the earlier one on a tie, and never a file libharu cannot draw.
 #include "report/report_font_files.h"
 
 #include <gtest/gtest.h>
@@ -20,39 +21,51 @@ std::string NotAFont() {
   return path;
 }
 
-TEST(FindReportFontIn, TheGivenFileThatShowsMostWinsTheEarlierOnATie) {
-  const std::set<char32_t> greek{U'Ε', U'ί', U'σ'};
-  const std::set<char32_t> chinese{U'停', U'车', U'场'};
-  std::set<char32_t> both = greek;
-  both.insert(chinese.begin(), chinese.end());
+std::vector<std::string> Files(const std::vector<ReportFont>& fonts) {
+  std::vector<std::string> files;
+  for (const ReportFont& font : fonts) files.push_back(font.file);
+  return files;
+}
+
+TEST(ChooseReportFontsIn, EachTextFindsAGivenFileThatShowsIt) {
+  const std::u32string greek = U"Είσοδος", chinese = U"停车场东门摄像机", arabic = U"بوابة",
+                       emoji = U"Lobby \U0001F697";
   const struct {
     const char* name;
     std::vector<std::string> files;
-    std::set<char32_t> characters;
-    std::string chosen;  // empty: none
-    size_t missing;
+    std::vector<std::u32string> texts;
+    std::vector<std::string> chosen;
   } cases[] = {
-      {"Greek in DejaVu", {kDejaVu, kMicroHei}, greek, kDejaVu, 0},
-      {"Chinese in the CJK font, though given later", {kDejaVu, kMicroHei}, chinese, kMicroHei, 0},
-      {"both: the one that lacks fewer", {kDejaVu, kMicroHei}, both, kMicroHei, 0},
-      {"a tie keeps the earlier", {kDejaVu, kDejaVu + "-copy-missing", kDejaVu}, chinese, kDejaVu, 3},
-      {"a text file named like a font is passed over", {NotAFont(), kDejaVu}, greek, kDejaVu, 0},
-      {"nothing readable", {NotAFont(), "/nonexistent/font.ttf"}, greek, "", 0},
-      {"none given", {}, greek, "", 0},
+      {"Greek in DejaVu", {kDejaVu, kMicroHei}, {greek}, {kDejaVu}},
+      {"Chinese in the CJK font, though given later", {kDejaVu, kMicroHei}, {chinese}, {kMicroHei}},
+      {"one file that shows every text is the only one", {kDejaVu, kMicroHei}, {greek, chinese},
+       {kMicroHei}},
+      {"Arabic beside Chinese: a file for each", {kDejaVu, kMicroHei}, {arabic, chinese, greek},
+       {kMicroHei, kDejaVu}},
+      {"a tie keeps the earlier", {kDejaVu, kDejaVu + "-copy-missing", kDejaVu}, {chinese},
+       {kDejaVu}},
+      {"what no file shows whole takes the first", {kDejaVu, kMicroHei}, {emoji}, {kDejaVu}},
+      {"a text file named like a font is passed over", {NotAFont(), kDejaVu}, {greek}, {kDejaVu}},
+      {"nothing readable", {NotAFont(), "/nonexistent/font.ttf"}, {greek}, {}},
+      {"none given", {}, {greek}, {}},
   };
   for (const auto& c : cases) {
-    const std::optional<ReportFont> font = FindReportFontIn(c.files, c.characters);
-    ASSERT_EQ(font.has_value(), !c.chosen.empty()) << c.name;
-    if (!font) continue;
-    EXPECT_EQ(font->file, c.chosen) << c.name;
-    EXPECT_EQ(font->missing.size(), c.missing) << c.name;
+    const std::vector<ReportFont> fonts = ChooseReportFonts(
+        c.texts, [&c](const std::set<char32_t>& characters, const ReportFontTaker& take) {
+          OfferReportFontsIn(c.files, characters, take);
+        });
+    EXPECT_EQ(Files(fonts), c.chosen) << c.name;
   }
 }
 
-TEST(FindReportFontIn, CharactersBeyondTheBasicMultilingualPlaneAreMissing) {
-  const std::optional<ReportFont> font = FindReportFontIn({kDejaVu}, {U'A', U'\U0001F697'});
-  ASSERT_TRUE(font);
-  EXPECT_EQ(font->missing, (std::set<char32_t>{U'\U0001F697'}));
+TEST(OfferReportFontsIn, CharactersBeyondTheBasicMultilingualPlaneAreMissing) {
+  std::vector<ReportFont> offered;
+  OfferReportFontsIn({kDejaVu}, {U'A', U'\U0001F697'}, [&offered](const ReportFont& font) {
+    offered.push_back(font);
+    return true;
+  });
+  ASSERT_EQ(offered.size(), 1U);
+  EXPECT_EQ(offered[0].missing, (std::set<char32_t>{U'\U0001F697'}));
 }
 
 }  // namespace

@@ -237,13 +237,13 @@ TEST(StorageReportComposition, TextsAreWindows1252UnlessOneNeedsAUnicodeFont) {
   configs[0].ConfigName = "B\xC3\xBCro \xE2\x82\xAC";  // "Büro €"
   RecordingWriter writer = Compose(configs);
   EXPECT_EQ(writer.tables[0].rows[0][0], "1:H:B\xFCro \x80");
-  EXPECT_EQ(writer.unicodeFont, "");
+  EXPECT_TRUE(writer.unicodeFonts.empty());
 
   configs[1].ConfigName = "\xE6\x9D\xB1";  // "東"
   writer = Compose(configs);
   EXPECT_EQ(writer.tables[0].rows[0][0], "1:H:B\xC3\xBCro \xE2\x82\xAC");
   EXPECT_EQ(writer.tables[0].rows[0][1], "2:H:\xE6\x9D\xB1");
-  EXPECT_NE(writer.unicodeFont, "");
+  EXPECT_FALSE(writer.unicodeFonts.empty());
 }
 
 TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,21 @@
 namespace {
 
 using report_writer_test::ExtractText;
+using report_writer_test::PageContent;
+using report_writer_test::TextRun;
 using report_writer_test::PdfContent;
 using report_writer_test::ReadPdf;
+
+// A UTF-8 text of the Basic Multilingual Plane as the writer puts it into the page: the two
+// bytes of each character's UTF-16 code.
+std::string Utf16Bytes(const std::string& utf8) {
+  std::string bytes;
+  for (const char32_t c : Utf8CodePoints(utf8)) {
+    bytes += static_cast<char>(c >> 8);
+    bytes += static_cast<char>(c & 0xFF);
+  }
+  return bytes;
+}
 
 // One name per script, as a customer would type them.
 const std::vector<std::string>& ScriptNames() {
@@ -93,7 +108,7 @@ TEST_F(UnicodeReport, TextsThatFitWindows1252KeepTheStandardFontAndTheirPages) {
     content.Project = c.details;
     RecordingWriter recorder;
     ComposeStorageReport(recorder, content, "unused.pdf");
-    EXPECT_EQ(recorder.unicodeFont, "");
+    EXPECT_TRUE(recorder.unicodeFonts.empty());
     EXPECT_TRUE(ReportTextStyleOf(content).namesNotShown.empty());
 
     const PdfContent pdf = ReadPdf(Write(content));
@@ -114,15 +129,15 @@ void PrintTo(const FontCase& c, std::ostream* out) { *out << c.name; }
 
 class FontChoice : public ::testing::TestWithParam<FontCase> {};
 
-// DejaVu Sans for what it shows, as its Latin, Greek and Cyrillic are drawn for them and its
-// file is the smaller; WenQuanYi Micro Hei, which shows every script here, for the rest.
+// One font where one shows every text: DejaVu Sans for what it shows, as its Latin, Greek and
+// Cyrillic are drawn for them and its file is the smaller; WenQuanYi Micro Hei, which shows
+// every script here, for the rest.
 TEST_P(FontChoice, IsTheSansSerifThatShowsEveryCharacter) {
   std::vector<ConfigData> configs(1);
   configs[0].ConfigName = GetParam().text;
   const ReportTextStyle style = ReportTextStyleOf(SampleContent(configs));
-  ASSERT_TRUE(style.unicodeFont.has_value());
-  EXPECT_EQ(std::filesystem::path(style.unicodeFont->file).filename(), GetParam().fontFile);
-  EXPECT_TRUE(style.unicodeFont->missing.empty());
+  ASSERT_EQ(style.unicodeFonts.size(), 1U);
+  EXPECT_EQ(std::filesystem::path(style.unicodeFonts[0].file).filename(), GetParam().fontFile);
   EXPECT_TRUE(style.namesNotShown.empty());
 }
 
@@ -138,6 +153,126 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FontChoice,
                                                     "wqy-microhei.ttc"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  const std::vector<std::string> lines = Lines(text);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+struct ScriptsCase {
+  const char* name;
+  std::vector<std::string> names;  // of the configurations
+  std::string notes;
+  std::vector<std::string> fonts;  // the font files chosen, in order; none: Helvetica
+  std::vector<std::string> lines;  // of the report as pdftotext reads it back
+  // Texts as the page's content holds them, each with the font it is drawn in.
+  std::vector<std::pair<std::string, std::string>> drawn;
+  std::vector<std::string> namesNotShown;
+};
+
+void PrintTo(const ScriptsCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportScripts : public ReportFolderTest, public ::testing::WithParamInterface<ScriptsCase> {};
+
+// Each text finds a font that shows it, whatever the other texts of the report need; what no
+// font shows is left out and named, and a line break is no character to show.
+TEST_P(ReportScripts, EachTextPrintsInAFontThatShowsIt) {
+  const ScriptsCase& c = GetParam();
+  std::vector<ConfigData> configs(c.names.size());
+  for (size_t i = 0; i < c.names.size(); ++i) configs[i].ConfigName = c.names[i];
+  StorageReportContent content = SampleContent(configs);
+  content.Project.Notes = c.notes;
+
+  const ReportTextStyle style = ReportTextStyleOf(content);
+  std::vector<std::string> fonts;
+  for (const ReportFont& font : style.unicodeFonts)
+    fonts.push_back(std::filesystem::path(font.file).filename().string());
+  EXPECT_EQ(fonts, c.fonts);
+  EXPECT_EQ(style.namesNotShown, c.namesNotShown);
+
+  const std::filesystem::path path = Write(content);
+  const std::string text = ExtractText(path);
+  for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(text, line)) << line << " in\n" << text;
+  // Every character of the names shown comes back, also those of a right-to-left script, which
+  // the reader puts in its own order.
+  for (const std::string& name : c.names) {
+    if (std::count(c.namesNotShown.begin(), c.namesNotShown.end(), name) != 0) continue;
+    for (const char32_t character : Utf8CodePoints(name)) {
+      const std::string one = Utf8FromCodePoints(std::u32string(1, character));
+      EXPECT_NE(text.find(one), std::string::npos) << one << " of " << name;
+    }
+  }
+  EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
+
+  const PdfContent pdf = ReadPdf(path);
+  EXPECT_EQ(pdf.embeddedFontFiles, static_cast<int>(c.fonts.size()));
+  if (c.fonts.empty()) {
+    EXPECT_EQ(pdf.fontNames, std::vector<std::string>{"Helvetica"});
+  }
+  for (const auto& [shown, font] : c.drawn) {
+    bool found = false;
+    for (const PageContent& page : pdf.pages) {
+      for (const TextRun& run : page.texts) {
+        if (run.text != Utf16Bytes(shown)) continue;
+        found = true;
+        EXPECT_NE(run.font.find(font), std::string::npos) << shown << " in " << run.font;
+      }
+    }
+    EXPECT_TRUE(found) << shown;
+  }
+}
+
+const std::string kArabic = "بوابة الشمال";  // north gate
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ReportScripts,
+    ::testing::Values(
+        ScriptsCase{"Latin1252Only",
+                    {"Café Süd", "Ærø – Nord"},
+                    "Zürich\nzweite Zeile",
+                    {},
+                    {"Camera Configuration Details: Café Süd", "Notes: Zürich", "zweite Zeile"},
+                    {},
+                    {}},
+        ScriptsCase{"Greek",
+                    {"Είσοδος Αθήνα", "Gate"},
+                    "",
+                    {"DejaVuSans.ttf"},
+                    {"Camera Configuration Details: Είσοδος Αθήνα"},
+                    {{"Camera Configuration Details: Είσοδος Αθήνα", "DejaVuSans"}},
+                    {}},
+        ScriptsCase{"ArabicBesideChinese",
+                    {kArabic, "东门摄像机", "北口停车场"},
+                    "",
+                    {"wqy-microhei.ttc", "DejaVuSans.ttf"},
+                    {"Camera Configuration Details: 东门摄像机"},
+                    {{"Camera Configuration Details: 东门摄像机", "WenQuanYiMicroHei"},
+                     {"Camera Configuration Details: " + kArabic, "DejaVuSans"},
+                     {kArabic, "DejaVuSans"},
+                     {"Storage Space Calculation Report", "WenQuanYiMicroHei"}},
+                    {}},
+        ScriptsCase{"Emoji",
+                    {"Lobby 😀", "东门"},
+                    "",
+                    {"wqy-microhei.ttc"},
+                    {"Camera Configuration Details: Lobby", "Camera Configuration Details: 东门"},
+                    {{"Camera Configuration Details: Lobby ", "WenQuanYiMicroHei"}},
+                    {"Lobby 😀"}},
+        ScriptsCase{"NotesWithALineBreak",
+                    {"Κάμερα"},
+                    "Σημειώσεις\nδεύτερη γραμμή",
+                    {"DejaVuSans.ttf"},
+                    {"Notes: Σημειώσεις", "δεύτερη γραμμή"},
+                    {{"δεύτερη γραμμή", "DejaVuSans"}},
+                    {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A recording's file name prints in the configuration's table: it counts among the texts
 // that choose the font, and its characters among those the font is cut to.
 TEST_F(UnicodeReport, ARecordingsFileNameChoosesTheFontAndPrintsAsTyped) {
@@ -149,7 +284,7 @@ TEST_F(UnicodeReport, ARecordingsFileNameChoosesTheFontAndPrintsAsTyped) {
   const StorageReportContent content = SampleContent(configs);
   RecordingWriter recorder;
   ComposeStorageReport(recorder, content, "unused.pdf");
-  EXPECT_NE(recorder.unicodeFont, "");
+  EXPECT_FALSE(recorder.unicodeFonts.empty());
   for (const char* character : {"东", "门", "Ł", "ó", "ź", "G"}) {
     EXPECT_NE(recorder.unicodeFontCharacters.find(character), std::string::npos) << character;
   }
@@ -170,7 +305,9 @@ TEST_F(UnicodeReport, NamesWithCharactersNoFontShowsAreNamedAndTheReportStillWri
   const std::string text = ExtractText(Write(content));
   EXPECT_NE(text.find("Camera Configuration Details: 东门"), std::string::npos);
   EXPECT_NE(text.find("Camera Configuration Details: Москва"), std::string::npos);
-  EXPECT_NE(text.find("Camera Configuration Details: Lobby �"), std::string::npos);
+  EXPECT_NE(text.find("Camera Configuration Details: Lobby\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Camera Configuration Details:\n"), std::string::npos) << text;  // Thai
+  EXPECT_EQ(text.find("�"), std::string::npos) << text;
 }
 
 }  // namespace

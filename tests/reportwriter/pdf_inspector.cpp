@@ -18,7 +18,9 @@ namespace {
 // image placement (q, cm, Do, Q).
 class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
  public:
-  explicit ContentReplay(PageContent& page) : page_(page) {}
+  // fonts: the page's font resources by name, each with its BaseFont.
+  ContentReplay(PageContent& page, std::map<std::string, std::string> fonts)
+      : page_(page), fonts_(std::move(fonts)) {}
 
   void handleObject(QPDFObjectHandle object) override {
     if (!object.isOperator()) {
@@ -40,7 +42,7 @@ class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
   double Number(std::size_t i) { return operands_.at(i).getNumericValue(); }
 
   void Show(const std::string& text) {
-    page_.texts.push_back({text, lineX_, lineY_, fontSize_, state_.fill});
+    page_.texts.push_back({text, lineX_, lineY_, fontSize_, state_.fill, font_});
   }
 
   void Apply(const std::string& op) {
@@ -70,6 +72,7 @@ class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
     } else if (op == "BT") {
       lineX_ = lineY_ = 0;
     } else if (op == "Tf") {
+      font_ = fonts_[operands_.at(0).getName()];
       fontSize_ = Number(1);
     } else if (op == "TL") {
       leading_ = Number(0);
@@ -87,12 +90,26 @@ class ContentReplay : public QPDFObjectHandle::ParserCallbacks {
   }
 
   PageContent& page_;
+  std::map<std::string, std::string> fonts_;
+  std::string font_;
   std::vector<QPDFObjectHandle> operands_;
   GraphicsState state_;
   std::vector<GraphicsState> saved_;
   double lineX_ = 0, lineY_ = 0, leading_ = 0, fontSize_ = 0;
   std::size_t unpainted_ = 0;  // the first rectangle not painted yet
 };
+
+std::map<std::string, std::string> FontResources(QPDFPageObjectHelper& page) {
+  std::map<std::string, std::string> fonts;
+  QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+  if (!resources.isDictionary() || !resources.getKey("/Font").isDictionary()) return fonts;
+  QPDFObjectHandle dictionary = resources.getKey("/Font");
+  for (const std::string& name : dictionary.getKeys()) {
+    QPDFObjectHandle baseFont = dictionary.getKey(name).getKey("/BaseFont");
+    if (baseFont.isName()) fonts[name] = baseFont.getName().substr(1);
+  }
+  return fonts;
+}
 
 }  // namespace
 
@@ -117,7 +134,7 @@ PdfContent ReadPdf(const std::filesystem::path& file) {
     for (QPDFObjectHandle& stream : page.getPageContents()) {
       pageContent.compressed |= stream.getDict().hasKey("/Filter");
     }
-    ContentReplay replay(pageContent);
+    ContentReplay replay(pageContent, FontResources(page));
     page.parseContents(&replay);
     content.pages.push_back(std::move(pageContent));
   }

@@ -22,6 +22,7 @@ struct TextRun {
   double x = 0, y = 0;
   double fontSize = 0;
   Colour fill;
+  std::string font;  // BaseFont of the font it is shown in, without "/"
 };
 
 struct Rectangle {

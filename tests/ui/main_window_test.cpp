@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/reportwriter/pdf_inspector.h"
 #include "tests/ui/fake_desktop.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/about_dlg.h"
@@ -254,6 +255,7 @@ TEST_F(MainWindowTest, PrintWritesTheReportAndOpensIt) {
 TEST_F(MainWindowTest, PrintNamesWhatNoFontShowsBeforeWritingTheReport) {
   AddConfig(QStringLiteral("\u4e1c\u95e8"));      // shown
   AddConfig(QStringLiteral("Lobby \U0001F600"));  // beyond every font
+  AddConfig(QStringLiteral("\u0628\u0648\u0627\u0628\u0629"));  // Arabic, in a font of its own
   const QString chosen = QString::fromStdString((folder_ / "names.pdf").string());
   desktop_.QueueSavePath(chosen);
   Click("printButton");
@@ -264,7 +266,11 @@ TEST_F(MainWindowTest, PrintNamesWhatNoFontShowsBeforeWritingTheReport) {
             QStringLiteral("No installed font shows every character of \"Lobby \U0001F600\"; "
                            "the report is written without those characters."));
   EXPECT_EQ(desktop_.Calls()[2].kind, DesktopCall::Kind::OpenDocument);
-  EXPECT_TRUE(std::filesystem::exists(chosen.toStdString()));
+  const std::string text = report_writer_test::ExtractText(chosen.toStdString());
+  for (const char* shown : {"\u4e1c\u95e8", "Lobby", "\u0628", "\u0648", "\u0627", "\u0629"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+  }
+  EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
 }
 
 TEST_F(MainWindowTest, PrintIntoAMissingFolderShowsTheErrorAndOpensNothing) {

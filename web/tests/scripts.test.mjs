@@ -1,6 +1,7 @@
 // @ts-check
 // Names in other scripts: the page's own font draws Greek, a font the user gives draws Chinese,
-// and a name that no font of the page shows is named before the report is written.
+// fonts given for two scripts each draw the names they show, and a name that no font of the
+// page shows is named before the report is written.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -14,6 +15,19 @@ before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
 const CJK_FONT = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc';
+const ARABIC_FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';  // the whole font
+
+/**
+ * Gives the page a font file for other scripts and waits until it is taken.
+ * @param {import('./harness.mjs').Page} page
+ * @param {string} file
+ */
+async function giveFont(page, file) {
+  await page.setInputFiles('#font-file', file);
+  const name = path.basename(file, path.extname(file));
+  await page.waitForFunction(
+    (shown) => (document.getElementById('font-status')?.textContent || '') === shown, name);
+}
 
 /**
  * Print; answers the warning about names when one comes first.
@@ -54,5 +68,27 @@ test('Greek prints in the page font, Chinese once the user gives a font for it',
   assert.equal(second.warning, '');
   assert.match(second.text, /停车场/);
   assert.match(second.text, /Είσοδος/);
+  assert.deepEqual(errors, []);
+});
+
+test('Arabic beside Chinese prints in a given font each; an emoji is left out and named', async () => {
+  const { page, errors } = await openPlanner(browser);
+  const arabic = 'بوابة الشمال';
+  const xml = (await readFile(path.join(paths.plans, 'site.xml'), 'utf8'))
+    .replace('<ConfigName>Entrance</ConfigName>', `<ConfigName>${arabic}</ConfigName>`)
+    .replace('<ConfigName>Car Park</ConfigName>', '<ConfigName>停车场东门</ConfigName>')
+    .replace('<ConfigName>Lobby &amp; Café</ConfigName>', '<ConfigName>Lobby 😀</ConfigName>');
+  await openPlan(page, 'arabic.xml', Buffer.from(xml), { rows: 3, firstName: arabic });
+  await giveFont(page, CJK_FONT);
+  await giveFont(page, ARABIC_FONT);
+
+  const printed = await print(page);
+  assert.match(printed.warning, /"Lobby 😀"/);
+  assert.doesNotMatch(printed.warning, /停车场东门|بوابة/);
+  assert.match(printed.text, /停车场东门/);
+  // The reader gives a right-to-left word in its own order: each letter is there.
+  for (const letter of new Set(arabic.replace(' ', ''))) assert.ok(printed.text.includes(letter), letter);
+  assert.match(printed.text, /Lobby/);
+  assert.doesNotMatch(printed.text, /\uFFFD/);
   assert.deepEqual(errors, []);
 });
