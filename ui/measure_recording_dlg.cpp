@@ -76,7 +76,14 @@ MeasureRecordingDlg::MeasureRecordingDlg(const QStringList& paths, std::string c
 }
 
 // The measurer goes first: it stops and waits for its thread while the widgets still exist.
-MeasureRecordingDlg::~MeasureRecordingDlg() { measurer_.reset(); }
+// The widgets that signal changes of selection and focus as they are taken down no longer
+// reach this dialog, whose members are gone by then.
+MeasureRecordingDlg::~MeasureRecordingDlg() {
+  measurer_.reset();
+  table_->disconnect(this);
+  streamCombo_->disconnect(this);
+  rawRateSpin_->disconnect(this);
+}
 
 QString MeasureRecordingDlg::Title() { return QStringLiteral("Measure from Recording"); }
 
@@ -390,8 +397,8 @@ void MeasureRecordingDlg::ShowStreamChoice() {
 
 void MeasureRecordingDlg::ChooseStream(int position) {
   const int row = table_->currentRow();
-  if (measurer_->Running() || row < 0 || static_cast<size_t>(row) >= recordings_.size() ||
-      position < 0)
+  if (!measurer_ || measurer_->Running() || row < 0 ||
+      static_cast<size_t>(row) >= recordings_.size() || position < 0)
     return;
   Recording& recording = recordings_[static_cast<size_t>(row)];
   const media::RecordingFigures* figures = FiguresOf(recording);
@@ -405,7 +412,7 @@ void MeasureRecordingDlg::ChooseStream(int position) {
 // Measures again the recordings that asked for a rate or took the one given before.
 void MeasureRecordingDlg::SetRawFrameRate(double rate) {
   const std::optional<double> given = rate > 0 ? std::optional(rate) : std::nullopt;
-  if (given == rawFrameRate_ || measurer_->Running()) return;
+  if (given == rawFrameRate_ || !measurer_ || measurer_->Running()) return;
   rawFrameRate_ = given;
   bool again = false;
   for (size_t i = 0; i < recordings_.size(); ++i) {
