@@ -49,11 +49,13 @@ bool IsPlausible(const BitRateMeasurement& m) {
     hours += recording.Hours;
   }
   return hours > 0 && hours <= 24.01 && Within(m.AverageKbps, kMostMeasuredKbps) &&
-         Within(m.PeakKbps, kMostMeasuredKbps);
+         Within(m.PeakKbps, kMostMeasuredKbps) &&
+         (!m.IncludedAudioKbps || Within(*m.IncludedAudioKbps, kMostMeasuredKbps));
 }
 
 std::string MeasurementSummaryText(const BitRateMeasurement& m) {
-  std::string text = "Bit-rate measured from " + std::to_string(m.Recordings.size()) +
+  std::string text = std::string(m.IncludedAudioKbps ? "Bit-rate (video + audio)" : "Bit-rate") +
+                     " measured from " + std::to_string(m.Recordings.size()) +
                      (m.Recordings.size() == 1 ? " recording (" : " recordings (");
   for (size_t i = 0; i < m.Recordings.size(); ++i) {
     const MeasuredRecording& recording = m.Recordings[i];

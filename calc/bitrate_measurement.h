@@ -28,7 +28,12 @@ struct BitRateMeasurement {
   std::vector<MeasuredRecording> Recordings;  // none: the bit-rate was not measured
   double AverageKbps = 0;                     // weighted by the recordings' hours
   double PeakKbps = 0;                        // the busiest second of any recording
+  // The audio's average over the day, where the bit-rate includes it; none: video alone.
+  std::optional<double> IncludedAudioKbps;
   bool IsEmpty() const { return Recordings.empty(); }
+  // What the configuration's bit-rate was set from, and its busiest second.
+  double AppliedKbps() const { return AverageKbps + IncludedAudioKbps.value_or(0); }
+  double AppliedPeakKbps() const { return PeakKbps + IncludedAudioKbps.value_or(0); }
   bool operator==(const BitRateMeasurement&) const = default;
 };
 
@@ -46,5 +51,6 @@ inline constexpr double kMostMeasuredFrameRate = 1000;
 bool IsPlausible(const BitRateMeasurement& measurement);
 
 // "Bit-rate measured from 2 recordings (day 12 h, night 12 h)": each recording by its file
-// name without the extension, with its hours.
+// name without the extension, with its hours; "Bit-rate (video + audio) measured from ..." where
+// the audio is included.
 std::string MeasurementSummaryText(const BitRateMeasurement& measurement);

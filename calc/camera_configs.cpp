@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "calc/config_name.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 
@@ -104,7 +105,8 @@ bool CameraConfigs::ProposeConfigName(std::string& name) const {
   std::vector<bool> taken(kHighestProposedNumber + 1, false);
   for (uint32_t slot = 0; slot < usedCount_; ++slot) {
     if (!slots_[slot].InUse) continue;
-    if (const auto number = ProposedNumberOf(slots_[slot].ConfigName)) taken[*number] = true;
+    if (const auto number = ProposedNumberOf(TrimmedConfigName(slots_[slot].ConfigName)))
+      taken[*number] = true;
   }
   for (uint32_t number = 1; number <= kHighestProposedNumber; ++number) {
     if (!taken[number]) {
@@ -117,7 +119,7 @@ bool CameraConfigs::ProposeConfigName(std::string& name) const {
 
 bool CameraConfigs::IsConfigNameAvailable(std::string_view name) const {
   for (uint32_t slot = 0; slot < usedCount_; ++slot) {
-    if (slots_[slot].InUse && slots_[slot].ConfigName == name) return false;
+    if (slots_[slot].InUse && SameConfigName(slots_[slot].ConfigName, name)) return false;
   }
   return true;
 }

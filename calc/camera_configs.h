@@ -48,7 +48,8 @@ class CameraConfigs {
   ConfigSetOutcome ReserveSlotForNew(uint32_t& slot);
   // The first name "Config%.3d" (1 to 1000) that no configuration in use bears.
   bool ProposeConfigName(std::string& name) const;
-  // No configuration in use bears this name (exact, case-sensitive).
+  // No configuration in use bears this name (case-sensitive; the white space around a name
+  // does not count, see SameConfigName).
   bool IsConfigNameAvailable(std::string_view name) const;
   // After the editor confirmed a reserved slot. The caller recalculates.
   ConfigSetOutcome CommitNewConfig(uint32_t slot);

@@ -26,7 +26,8 @@ bool SplitPair(std::string_view text, std::string_view separator, int32_t& first
 
 double CappedAt24(double hours) { return hours > 24 ? 24 : hours; }
 
-std::string Decimal(uint32_t value) { return std::to_string(value); }
+// As the file writes the count, so that a value from a file is named as it was written.
+std::string Decimal(uint32_t value) { return FormatCount(value); }
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/config_data.h"
+#include "calc/editor_rules.h"
 
 struct ConfigListColumn {
   std::string_view heading;
@@ -33,9 +35,17 @@ inline constexpr size_t kConfigListNameColumn = 1;
 std::string EnabledText(std::string_view switchText);
 
 // The text of one cell (column < kConfigListColumns.size()) of the list row at index row
-// (from 0) showing config; an unknown column gives an empty text.
+// (from 0) showing config; an unknown column gives an empty text. The name is shown without the
+// white space around it, the counts as the file writes them ("-5").
 std::string ConfigListCell(uint32_t row, const ConfigData& config, size_t column);
 
 // The cells of the list row at index row (from 0) showing config.
 std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row,
                                                                  const ConfigData& config);
+
+// The column that shows an input's value (the summaries hold several).
+size_t ConfigListColumnOf(NumericInput input);
+
+// The columns, left to right, that show a value outside its input's range: only a file can
+// bring one, and the list marks it.
+std::vector<size_t> OutOfRangeColumns(const ConfigData& config);

@@ -95,12 +95,15 @@ std::string ComposeConfigListCsv(const CameraConfigs& configs) {
 
 std::string ComposeConfigListRowsTsv(const CameraConfigs& configs,
                                      const std::vector<uint32_t>& rows) {
-  std::string text;
+  std::string records;
+  size_t count = 0;
   for (uint32_t row : rows) {
     const auto slot = configs.SlotOfRow(row);
     if (!slot) continue;
-    text.append(DelimitedRecord(ConfigListExportFields(row, configs.Slot(*slot)), '\t'))
+    records.append(DelimitedRecord(ConfigListExportFields(row, configs.Slot(*slot)), '\t'))
         .append("\n");
+    ++count;
   }
-  return text;
+  if (count < 2) return records;
+  return DelimitedRecord(ConfigListExportHeadings(), '\t') + "\n" + records;
 }

@@ -29,6 +29,8 @@ std::string DelimitedRecord(const std::vector<std::string>& fields, char separat
 std::string ComposeConfigListCsv(const CameraConfigs& configs);
 
 // The list rows given (indexes from 0; rows that are not there are left out) as tab-separated
-// records, one per line, for pasting into a spreadsheet.
+// records, one per line, for pasting into a spreadsheet: several rows make a table of their own,
+// so the heading record comes first; one row goes under headings already pasted, so it comes
+// alone.
 std::string ComposeConfigListRowsTsv(const CameraConfigs& configs,
                                      const std::vector<uint32_t>& rows);

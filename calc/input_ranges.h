@@ -35,6 +35,8 @@ inline constexpr NumberRange kDiskSizeRange{
 inline constexpr NumberRange kHotSparesRange{"Hot Spares", 0, SitePlanning::kMaxHotSpares};
 inline constexpr NumberRange kReserveRange{"Reserve", 0, SitePlanning::kMaxReservePercent,
                                            0,         1, "%"};
+// The hours of a day a measured recording stands for.
+inline constexpr NumberRange kRecordingHoursRange{"Hours per Day", 0, 24, 2, 1, "h"};
 
 // 0 to the editor's largest value of the input.
 NumberRange EditorInputRange(NumericInput input);

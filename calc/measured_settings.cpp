@@ -100,8 +100,23 @@ void NoteDifferences(std::span<const MeasuredVideo> recordings, const MeasuredVi
     what += name;
   }
   if (what.empty()) return;
-  out.notes.push_back("The recordings differ in " + what + "; these are taken from " +
-                      main.name + ", which stands for the most hours.");
+  std::vector<std::string> tied;
+  for (const MeasuredVideo& other : recordings) {
+    if (other.hours == main.hours) tied.push_back(other.name);
+  }
+  if (tied.size() == 1) {
+    out.notes.push_back("The recordings differ in " + what + "; these are taken from " + main.name +
+                        ", which stands for the most hours.");
+    return;
+  }
+  std::string names;
+  for (size_t i = 0; i < tied.size(); ++i) {
+    if (i > 0) names += i + 1 == tied.size() ? " and " : ", ";
+    names += tied[i];
+  }
+  out.notes.push_back("The recordings differ in " + what + "; " + names +
+                      " stand for the same hours, the most, and these are taken from " + main.name +
+                      ", the first of them.");
 }
 
 }  // namespace

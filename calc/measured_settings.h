@@ -38,7 +38,8 @@ uint32_t BitRateFromAverage(double averageKbps);
 bool MeasurementStillHolds(double measuredAverageKbps, bool autoBitRate, uint32_t bitRateKbps);
 
 // The resolution, frame rate and encoding come from the recording that stands for the most
-// hours (the first of equals); the bit-rate is the given average over the day. A current
-// resolution with the measured width and height is kept (the list names some sizes twice).
+// hours (the first of equals, and a note names the tie); the bit-rate is the given average over the
+// day. A current resolution with the measured width and height is kept (the list names some sizes
+// twice).
 MeasuredSettings SettingsFromMeasurement(std::span<const MeasuredVideo> recordings,
                                          double averageKbps, std::string_view currentResolution);

@@ -52,9 +52,12 @@ std::optional<double> WrittenNumber(const NumberRange& range, std::string_view t
   return number;
 }
 
-// The value as the file held it when there is a text, else as the plan holds it.
+// The value as the file held it when there is a text, else as the plan holds it (held, as its
+// input shows it); used, for an input that Load brings into its range, is the value the plan
+// works with, named when it differs from that.
 void CheckValue(const NumberRange& range, double value, const std::string* text,
-                const std::string& configuration, std::vector<PlanValueProblem>& problems) {
+                const std::string& held, const std::string* used, const std::string& configuration,
+                std::vector<PlanValueProblem>& problems) {
   std::string shown;
   if (text != nullptr) {
     const auto number = WrittenNumber(range, *text);
@@ -63,15 +66,28 @@ void CheckValue(const NumberRange& range, double value, const std::string* text,
     if (shown.empty()) shown = "empty";
   } else {
     if (range.Holds(value)) return;
-    shown = FormatGeneral(value, 15);
+    shown = held;
   }
-  problems.push_back({configuration, FieldName(range), std::move(shown), RangeText(range)});
+  problems.push_back({configuration, FieldName(range), shown, RangeText(range),
+                      used == nullptr || *used == shown ? std::string() : *used});
 }
 
+// An input of the plan.
 void CheckValue(const NumberRange& range, double value, const std::optional<std::string>& text,
+                const std::string& held, const std::string* used,
                 std::vector<PlanValueProblem>& problems) {
-  CheckValue(range, value, text ? &*text : nullptr, {}, problems);
+  CheckValue(range, value, text ? &*text : nullptr, held, used, {}, problems);
 }
+
+// A record's count, which the plan uses as it was read.
+void CheckCount(NumericInput input, const ConfigData& config, const std::string* text,
+                const std::string& configuration, std::vector<PlanValueProblem>& problems) {
+  const uint32_t value = config.*LimitOf(input).field;
+  CheckValue(EditorInputRange(input), value, text, FormatCount(value), nullptr, configuration,
+             problems);
+}
+
+std::string Shown(double value) { return FormatGeneral(value, 15); }
 
 // "\"A\", \"B\" or \"C\"".
 template <class Texts>
@@ -88,7 +104,7 @@ void CheckChoice(std::string_view field, std::string_view value,
                  std::span<const std::string_view> choices, const std::string& allowed,
                  const std::string& configuration, std::vector<PlanValueProblem>& problems) {
   if (std::find(choices.begin(), choices.end(), value) != choices.end()) return;
-  problems.push_back({configuration, std::string(field), Quoted(value), allowed});
+  problems.push_back({configuration, std::string(field), Quoted(value), allowed, {}});
 }
 
 const std::array<std::string_view, kResolutions.size()>& ResolutionTexts() {
@@ -139,8 +155,7 @@ void CheckConfiguration(const ConfigData& config, const WrittenConfiguration* wr
                         std::vector<PlanValueProblem>& problems) {
   for (const NumericInputLimit& limit : kNumericInputLimits) {
     const std::string* text = written != nullptr ? written->NumberText(limit.field) : nullptr;
-    CheckValue(EditorInputRange(limit.input), config.*limit.field, text, config.ConfigName,
-               problems);
+    CheckCount(limit.input, config, text, config.ConfigName, problems);
   }
   for (const ChoiceField& choice : ChoiceFields()) {
     CheckChoice(choice.name, config.*choice.field, choice.choices, choice.allowed,
@@ -164,7 +179,27 @@ const std::string* WrittenConfiguration::NumberText(uint32_t ConfigData::*field)
 
 std::string PlanValueProblem::Text() const {
   std::string text = configuration.empty() ? std::string() : configuration + ": ";
-  return text + field + " is " + value + ", allowed " + allowed;
+  text += field + " is " + value + ", allowed " + allowed;
+  if (!used.empty()) text += ", taken as " + used;
+  return text;
+}
+
+std::vector<NumberOutsideRange> NumbersOutsideRanges(const ConfigData& config) {
+  std::vector<NumberOutsideRange> outside;
+  for (const NumericInputLimit& limit : kNumericInputLimits) {
+    std::vector<PlanValueProblem> problems;
+    CheckCount(limit.input, config, nullptr, {}, problems);
+    if (!problems.empty()) outside.push_back({limit.input, std::move(problems.front())});
+  }
+  return outside;
+}
+
+std::string NumbersOutsideRangesRefusal(const ConfigData& config) {
+  const std::vector<NumberOutsideRange> outside = NumbersOutsideRanges(config);
+  if (outside.empty()) return {};
+  std::string text = "Please type a value in range for:";
+  for (const NumberOutsideRange& number : outside) text += "\n" + number.problem.Text();
+  return text;
 }
 
 std::string PlanValueProblemsText(const std::vector<PlanValueProblem>& problems) {
@@ -193,28 +228,47 @@ std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenP
 
   const PlanningInputs& planning = plan.planning;
   CheckValue(kExpectedRecordDurationRange, planning.ExpectedRecordDurationDays,
-             written.expectedRecordDurationDays, problems);
+             written.expectedRecordDurationDays, Shown(planning.ExpectedRecordDurationDays),
+             nullptr, problems);
   CheckValue(AvailableStorageSpaceRange(planning.AvailableStorageSpaceUnit),
-             planning.AvailableStorageSpace, written.availableStorageSpace, problems);
+             planning.AvailableStorageSpace, written.availableStorageSpace,
+             std::to_string(planning.AvailableStorageSpace), nullptr, problems);
   const std::string units = ChoicesText(kUnits);
   if (written.unit) {
-    if (!MatchUnitChoice(*written.unit))
-      problems.push_back({{}, "Available Storage Space Unit", Quoted(*written.unit), units});
+    if (!MatchUnitChoice(*written.unit)) {
+      problems.push_back({{},
+                          "Available Storage Space Unit",
+                          Quoted(*written.unit),
+                          units,
+                          Quoted(planning.AvailableStorageSpaceUnit)});
+    }
   } else {
     CheckChoice("Available Storage Space Unit", planning.AvailableStorageSpaceUnit, kUnits, units,
                 {}, problems);
   }
 
+  // The disk inputs are brought into their ranges at Load: each is named with the value used.
   const SitePlanning& disks = plan.disks;
-  CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, problems);
+  const SitePlanning used = ClampedSitePlanning(disks);
+  const std::string usedSize = Shown(used.DiskSizeTB);
+  CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, Shown(disks.DiskSizeTB), &usedSize,
+             problems);
   const std::vector<std::string_view> levels = RaidLevelTexts();
   const std::string levelChoices = ChoicesText(levels);
   const std::string levelText =
       written.raidLevel ? *written.raidLevel : std::string(RaidLevelText(disks.Level));
-  CheckChoice("RAID Level", levelText, levels, levelChoices, {}, problems);
-  CheckValue(DisksPerArrayInputRange(disks.Level), disks.DisksPerArray, written.disksPerArray,
-             problems);
-  CheckValue(kHotSparesRange, disks.HotSpares, written.hotSpares, problems);
-  CheckValue(kReserveRange, disks.ReservePercent, written.reservePercent, problems);
+  if (std::find(levels.begin(), levels.end(), levelText) == levels.end()) {
+    problems.push_back(
+        {{}, "RAID Level", Quoted(levelText), levelChoices, Quoted(RaidLevelText(used.Level))});
+  }
+  const auto checkCount = [&](const NumberRange& range, uint32_t SitePlanning::*field,
+                              const std::optional<std::string>& text) {
+    const std::string usedCount = std::to_string(used.*field);
+    CheckValue(range, disks.*field, text, std::to_string(disks.*field), &usedCount, problems);
+  };
+  checkCount(DisksPerArrayInputRange(disks.Level), &SitePlanning::DisksPerArray,
+             written.disksPerArray);
+  checkCount(kHotSparesRange, &SitePlanning::HotSpares, written.hotSpares);
+  checkCount(kReserveRange, &SitePlanning::ReservePercent, written.reservePercent);
   return problems;
 }

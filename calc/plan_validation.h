@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/editor_rules.h"
 #include "calc/plan.h"
 
 struct PlanValueProblem {
@@ -16,9 +17,13 @@ struct PlanValueProblem {
   std::string field;          // as the input's tip names it: "Number of Cameras"
   std::string value;          // as the file held it: "-5", "nan", "\"Sometimes\""
   std::string allowed;        // "0 to 65000", "0.5 to 100 TB, one decimal"
+  // The value the plan works with in its place: a disk input that Load brings into its range
+  // ("50"), the unit kept for one that is none of the choices; empty for a value used as it is.
+  std::string used;
 
   // "Lobby: Number of Cameras is -5, allowed 0 to 65000"; without "Lobby: " for an
-  // input of the plan.
+  // input of the plan; ", taken as 50" after it when a value is used in place of the one
+  // written.
   std::string Text() const;
   bool operator==(const PlanValueProblem&) const = default;
 };
@@ -49,6 +54,19 @@ struct WrittenPlan {
   std::optional<std::string> hotSpares;
   std::optional<std::string> reservePercent;
 };
+
+// A number of a record outside its input's range, named as the file writes it ("-5").
+struct NumberOutsideRange {
+  NumericInput input;
+  PlanValueProblem problem;  // without the configuration's name
+};
+
+// The record's numbers outside their inputs' ranges, in the editor's order of inputs.
+std::vector<NumberOutsideRange> NumbersOutsideRanges(const ConfigData& config);
+
+// What the editor's OK says while the record holds numbers outside their ranges ("Please type a
+// value in range for:" and a line for each); empty when it holds none.
+std::string NumbersOutsideRangesRefusal(const ConfigData& config);
 
 // The list in one message: a line that says what it is, then one line per value, at most
 // kMostProblemsShown of them so that the message still fits a screen.

@@ -85,7 +85,7 @@ double NetworkLoadMbps(const ConfigData& c) {
 double NetworkPeakLoadMbps(const ConfigData& c) {
   if (!StreamsToRecorder(c.RecordingMode)) return 0;
   const double kbps = c.Measurement.IsEmpty() ? static_cast<double>(c.VideoBitRate)
-                                              : c.Measurement.PeakKbps;
+                                              : c.Measurement.AppliedPeakKbps();
   return kbps * c.NumberOfCamera / kKbpsPerMbps;
 }
 

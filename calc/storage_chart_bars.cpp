@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "calc/config_name.h"
 #include "calc/text_format.h"
 
 namespace {
 
 StorageChartBar BarOf(const ConfigData& config) {
-  return {OnOneLine(config.ConfigName), StoragePerDayBreakdown(config),
+  return {ShownConfigName(config.ConfigName), StoragePerDayBreakdown(config),
           config.GetStoragePerDayTB(), 1};
 }
 

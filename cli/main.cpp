@@ -211,7 +211,9 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
       "measure",
       "Measure the bit-rates of recordings from their containers (nothing is decoded) and "
       "average them over a day: each recording stands for the hours given, by default the day "
-      "divided equally.");
+      "divided equally; one of 0 hours is not counted. The audio is averaged over the day like "
+      "the video (hours without audio as silence) and the sum of both is given; a file whose "
+      "figures leave part of it out (a tail of zeros) says how much they cover.");
   measure
       ->add_option("FILE", options.files,
                    "Recordings (MP4, MOV, Matroska, MPEG-TS, MPEG-PS, FLV, AVI, ASF, raw H.264, "
@@ -219,7 +221,8 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
       ->required();
   measure
       ->add_option("--hours", options.hours,
-                   "Hours of the day each recording stands for, one per file, e.g. 16 8")
+                   "Hours of the day each recording stands for, one per file, e.g. 16 8 (0: not "
+                   "counted)")
       ->expected(1, -1)
       ->check(NumberIn(0, media::kHoursPerDay, false, true));
   measure

@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "calc/measure_texts.h"
 #include "calc/text_format.h"
 #include "media/day_average.h"
 #include "media/measure_recording.h"
@@ -51,7 +52,11 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
             video.width > 0 ? std::to_string(video.width) + " x " + std::to_string(video.height)
                             : "not given");
   WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps" + RateSource(video));
-  WriteLine(out, "Duration", FormatFixed(video.durationSeconds, 3) + " s");
+  // Seconds for scripts, and minutes and hours beside them for people.
+  const std::string duration = DurationText(video.durationSeconds);
+  WriteLine(out, "Duration",
+            FormatFixed(video.durationSeconds, 3) + " s" +
+                (video.durationSeconds >= 59.95 ? " (" + duration + ")" : ""));
   WriteLine(out, "Frames", std::to_string(video.frames));
   WriteLine(out, "Keyframe interval",
             video.keyframes == 0
@@ -63,16 +68,32 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
   WriteLine(out, "Audio bit-rate",
             figures.audio ? Kbps(figures.audio->averageKbps) + " (" + figures.audio->codec + ")"
                           : "no audio");
-  WriteLine(out, "Hours per day", FormatGeneral(measured.hours, 6));
+  const media::PacketCoverage& coverage = figures.coverage;
+  const std::string covered = CoverageText(coverage.fileBytes, coverage.coveredBytes,
+                                           coverage.seconds, coverage.coveredSeconds);
+  if (!covered.empty()) WriteLine(out, "Covered", covered);
+  WriteLine(out, "Hours per day",
+            FormatGeneral(measured.hours, 6) + (measured.hours > 0 ? "" : " (not counted)"));
 }
 
-void WriteAverageText(const media::DayAverage& day, size_t recordings, std::ostream& out) {
-  out << "Time-weighted average of " << recordings
-      << (recordings == 1 ? " recording" : " recordings") << " over "
+std::string AudioText(const media::DayAverage& day) {
+  if (!day.audioKbps) return "no audio";
+  if (day.audioHours >= day.hours) return Kbps(*day.audioKbps);
+  return Kbps(*day.audioKbps) + " over the day (" + FormatGeneral(day.audioHours, 6) + " of its " +
+         FormatGeneral(day.hours, 6) + " hours with audio)";
+}
+
+void WriteAverageText(const media::DayAverage& day, const std::vector<std::string>& files,
+                      std::ostream& out) {
+  out << "Time-weighted average of " << day.counted
+      << (day.counted == 1 ? " recording" : " recordings") << " over "
       << FormatGeneral(day.hours, 6) << " hours:\n";
   WriteLine(out, "Average bit-rate", Kbps(day.averageKbps));
   WriteLine(out, "Peak bit-rate", Kbps(day.peakKbps) + " (busiest second of any recording)");
-  WriteLine(out, "Audio bit-rate", day.audioKbps ? Kbps(*day.audioKbps) : "no audio");
+  WriteLine(out, "Audio bit-rate", AudioText(day));
+  if (day.audioKbps) WriteLine(out, "Video + audio", Kbps(day.VideoAndAudioKbps()));
+  for (const size_t left : day.notCounted)
+    WriteLine(out, "Not counted", files[left] + " (0 hours)");
 }
 
 std::string RateSourceName(media::FrameRateSource source) {
@@ -98,8 +119,10 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
              {"bytes", figures.audio->bytes},
              {"averageKbps", figures.audio->averageKbps}};
   }
+  const media::PacketCoverage& coverage = figures.coverage;
   return {{"file", measured.file},
           {"hours", measured.hours},
+          {"counted", measured.hours > 0},
           {"container", figures.container},
           {"videoStreams", streams},
           {"measuredStream", figures.measuredStream + 1},
@@ -118,14 +141,25 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
             {"bytes", video.bytes},
             {"averageKbps", video.averageKbps},
             {"peakKbps", video.peakKbps}}},
-          {"audio", audio}};
+          {"audio", audio},
+          {"coverage",
+           {{"whole", coverage.Whole()},
+            {"fileBytes", coverage.fileBytes},
+            {"coveredBytes", coverage.coveredBytes},
+            {"durationSeconds", coverage.seconds},
+            {"coveredSeconds", coverage.coveredSeconds}}}};
 }
 
-ordered_json AverageJson(const media::DayAverage& day) {
-  return {{"hours", day.hours},
-          {"averageKbps", day.averageKbps},
-          {"peakKbps", day.peakKbps},
-          {"audioKbps", day.audioKbps ? ordered_json(*day.audioKbps) : ordered_json(nullptr)}};
+ordered_json AverageJson(const media::DayAverage& day, const std::vector<std::string>& files) {
+  ordered_json notCounted = ordered_json::array();
+  for (const size_t left : day.notCounted) notCounted.push_back(files[left]);
+  const auto orNull = [&day](double kbps) {
+    return day.audioKbps ? ordered_json(kbps) : ordered_json(nullptr);
+  };
+  return {{"recordings", day.counted},    {"notCounted", notCounted},
+          {"hours", day.hours},           {"averageKbps", day.averageKbps},
+          {"peakKbps", day.peakKbps},     {"audioKbps", orNull(day.audioKbps.value_or(0))},
+          {"audioHours", day.audioHours}, {"videoAndAudioKbps", orNull(day.VideoAndAudioKbps())}};
 }
 
 }  // namespace
@@ -173,14 +207,15 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   const std::optional<media::DayAverage> day =
       allMeasured ? std::optional(media::AverageOverDay(shares)) : std::nullopt;
   if (options.format == MeasureFormat::Json) {
-    const ordered_json document = {{"recordings", recordings},
-                                   {"failures", failures},
-                                   {"dayAverage", day ? AverageJson(*day) : ordered_json(nullptr)}};
+    const ordered_json document = {
+        {"recordings", recordings},
+        {"failures", failures},
+        {"dayAverage", day ? AverageJson(*day, options.files) : ordered_json(nullptr)}};
     // A file name that is not UTF-8 gets U+FFFD rather than failing the run.
     console.out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
   } else if (day) {
     console.out << '\n';
-    WriteAverageText(*day, shares.size(), console.out);
+    WriteAverageText(*day, options.files, console.out);
   }
   return allMeasured ? kExitSuccess : kExitFileError;
 }

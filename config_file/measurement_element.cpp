@@ -69,7 +69,8 @@ class MeasurementReader {
       *fault_ = PlanValueProblem{{},
                                  "Measurement " + where,
                                  std::move(value),
-                                 std::move(rule) + " (the measurement is left out)"};
+                                 std::move(rule) + " (the measurement is left out)",
+                                 {}};
     }
     failed_ = true;
     return false;
@@ -203,6 +204,8 @@ std::vector<MeasurementLine> MeasurementLines(const BitRateMeasurement& measurem
   lines.push_back({"<Measurement>", {}, false});
   lines.push_back({"AverageKbps", Kbps(measurement.AverageKbps), true});
   lines.push_back({"PeakKbps", Kbps(measurement.PeakKbps), true});
+  if (measurement.IncludedAudioKbps)
+    lines.push_back({"IncludedAudioKbps", Kbps(*measurement.IncludedAudioKbps), true});
   for (const MeasuredRecording& recording : measurement.Recordings) AddRecording(lines, recording);
   lines.push_back({"</Measurement>", {}, false});
   return lines;
@@ -220,6 +223,11 @@ BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& configNode,
   if (!average || !peak) return {};
   measurement.AverageKbps = *average;
   measurement.PeakKbps = *peak;
+  if (!CXmlNodeWrapper(element.FindChild("IncludedAudioKbps")).IsNull()) {
+    measurement.IncludedAudioKbps =
+        reader.Number(element, "IncludedAudioKbps", {}, kMostMeasuredKbps);
+    if (!measurement.IncludedAudioKbps) return {};
+  }
   CXmlNodeListWrapper recordings = element.FindChildren("Recording");
   const int32_t count = recordings.GetLength();
   if (count <= 0 || static_cast<size_t>(count) > kMostMeasuredRecordings) {

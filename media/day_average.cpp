@@ -10,6 +10,24 @@ std::vector<double> EqualHours(size_t count) {
   return std::vector<double>(count, kHoursPerDay / static_cast<double>(count));
 }
 
+std::vector<double> ShareOutHours(std::span<const std::optional<double>> typed) {
+  double typedHours = 0;
+  size_t untyped = 0;
+  for (const auto& hours : typed) {
+    if (hours) {
+      typedHours += *hours;
+    } else {
+      ++untyped;
+    }
+  }
+  const double left = std::max(0.0, kHoursPerDay - typedHours);
+  std::vector<double> hours;
+  hours.reserve(typed.size());
+  for (const auto& one : typed)
+    hours.push_back(one ? *one : left / static_cast<double>(std::max<size_t>(untyped, 1)));
+  return hours;
+}
+
 std::optional<std::string> HoursProblem(std::span<const double> hours, size_t recordings) {
   if (hours.size() != recordings) {
     return "give one number of hours per recording (" + std::to_string(hours.size()) +
@@ -31,20 +49,25 @@ std::optional<std::string> HoursProblem(std::span<const double> hours, size_t re
 DayAverage AverageOverDay(std::span<const RecordingShare> shares) {
   DayAverage day;
   double weightedVideo = 0;
-  double audioHours = 0;
   double weightedAudio = 0;
-  for (const RecordingShare& share : shares) {
+  for (size_t i = 0; i < shares.size(); ++i) {
+    const RecordingShare& share = shares[i];
+    if (!(share.hours > 0)) {
+      day.notCounted.push_back(i);
+      continue;
+    }
     const RecordingFigures& figures = *share.figures;
+    ++day.counted;
     day.hours += share.hours;
     weightedVideo += figures.video.averageKbps * share.hours;
-    if (share.hours > 0) day.peakKbps = std::max(day.peakKbps, figures.video.peakKbps);
+    day.peakKbps = std::max(day.peakKbps, figures.video.peakKbps);
     if (figures.audio) {
-      audioHours += share.hours;
+      day.audioHours += share.hours;
       weightedAudio += figures.audio->averageKbps * share.hours;
     }
   }
   if (day.hours > 0) day.averageKbps = weightedVideo / day.hours;
-  if (audioHours > 0) day.audioKbps = weightedAudio / audioHours;
+  if (day.audioHours > 0) day.audioKbps = weightedAudio / day.hours;
   return day;
 }
 

@@ -139,6 +139,8 @@ FlvWalkResult WalkFlv(const InputBytes& input, MeasureWatch& watch, bool withAud
       if (Big(trailer->data(), 4) != length + static_cast<int64_t>(kTagHeaderBytes))
         return giveUp("a tag size out of step");
     }
+    // Where the packets lie: the tag, its header and trailing size with it.
+    if (media) tally.Spans().Add(at, static_cast<uint64_t>(end + 4 - at));
     at = end + 4;
   }
   if (watch.Stopped()) return {FlvWalkEnd::Stopped, {}};

@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "media/coverage.h"
 #include "media/frame_headers.h"
 #include "media/packet_figures.h"
 
@@ -33,6 +34,8 @@ class FrameTally {
 
   PacketTally& Video() { return video_; }
   std::optional<PacketTally>& Audio() { return audio_; }
+  // Where the packets of both streams lie in the file; each reader notes them.
+  ByteSpans& Spans() { return spans_; }
   bool HavePictureSize() const { return width_ > 0; }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -45,6 +48,7 @@ class FrameTally {
   std::optional<PacketTally> audio_;
   std::unique_ptr<FrameHeaders> headers_;
   bool framesInParts_;
+  ByteSpans spans_;
   std::optional<int64_t> lastVideoTime_;
   int width_ = 0;
   int height_ = 0;

@@ -96,7 +96,7 @@ class Measurement {
   MeasureError ReadError(int code);
   std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
   bool IndexHoldsEveryPacket(const AVFormatContext& format, AVStream& stream) const;
-  std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally);
+  std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally, ByteSpans& spans);
   FrameTally FreshTally(const AVFormatContext& format) const;
   std::optional<TsStreams> WalkableStreams(AVFormatContext& format) const;
   std::optional<MeasureError> TallyPackets(AVFormatContext& format, FrameTally& tally);
@@ -229,7 +229,8 @@ bool Measurement::IndexHoldsEveryPacket(const AVFormatContext& format, AVStream&
   return samples > 0 && entries == samples;
 }
 
-std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally) {
+std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally,
+                                                    ByteSpans& spans) {
   const int count = avformat_index_get_entries_count(&stream);
   for (int i = 0; i < count; ++i) {
     const AVIndexEntry* entry = avformat_index_get_entry(&stream, i);
@@ -243,6 +244,7 @@ std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTall
     tally.Add(entry->timestamp != AV_NOPTS_VALUE ? std::optional<int64_t>(entry->timestamp)
                                                  : std::nullopt,
               static_cast<uint64_t>(entry->size), (entry->flags & AVINDEX_KEYFRAME) != 0);
+    spans.Add(entry->pos, static_cast<uint64_t>(entry->size));
     if ((i & 0xFFF) == 0) {
       if (watch_.Stopped()) return watch_.StopError();
       watch_.Report(static_cast<double>(i) / count);
@@ -331,6 +333,7 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
                                                 : std::nullopt;
     const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
     const uint64_t bytes = static_cast<uint64_t>(packet->size);
+    tally.Spans().Add(packet->pos, bytes);
     if (packet->stream_index == videoIndex_) {
       std::optional<int64_t> presentation;
       if (packet->pts != AV_NOPTS_VALUE) presentation = packet->pts;
@@ -475,11 +478,12 @@ MeasureResult Measurement::Run() {
   std::optional<MeasureError> error;
   if (figures_.fromIndex) {
     pass_.taken = PacketPass::Index;
-    error = TallyIndex(videoStream, tally.Video());
+    error = TallyIndex(videoStream, tally.Video(), tally.Spans());
     // The container's end of the stream is the end of its last frame.
     if (videoStream.duration != AV_NOPTS_VALUE && videoStream.duration > 0)
       tally.Video().SetEnd(videoStream.duration);
-    if (!error && audioStream != nullptr) error = TallyIndex(*audioStream, *tally.Audio());
+    if (!error && audioStream != nullptr)
+      error = TallyIndex(*audioStream, *tally.Audio(), tally.Spans());
   } else {
     const auto streams = pass_.walkAllowed ? WalkableStreams(*format) : std::nullopt;
     WalkEnd walked =
@@ -513,6 +517,9 @@ MeasureResult Measurement::Run() {
     error = TimeElementaryStream(tally, CodecDisplayName(videoStream.codecpar->codec_id));
   if (!error) error = Finish(*format, tally.Video(), tally.Audio());
   if (error) return *error;
+  const auto fileBytes = static_cast<uint64_t>(std::max<int64_t>(input_.Size(), 0));
+  figures_.coverage = {fileBytes, tally.Spans().Covered(fileBytes), figures_.video.durationSeconds,
+                       figures_.video.durationSeconds - tally.Video().GapSeconds()};
   watch_.Report(1);
   return figures_;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "media/coverage.h"
+
 namespace media {
 
 PacketTally::PacketTally(int timeBaseNumerator, int timeBaseDenominator)
@@ -58,9 +60,14 @@ void PacketTally::AddToLast(uint64_t bytes, bool keyframe) {
   }
 }
 
+void PacketTally::SortByTime() {
+  const auto earlier = [](const Timed& a, const Timed& b) { return a.time < b.time; };
+  if (!std::is_sorted(timedPackets_.begin(), timedPackets_.end(), earlier))
+    std::stable_sort(timedPackets_.begin(), timedPackets_.end(), earlier);
+}
+
 uint64_t PacketTally::PeakSecondBytes() {
-  std::stable_sort(timedPackets_.begin(), timedPackets_.end(),
-                   [](const Timed& a, const Timed& b) { return a.time < b.time; });
+  SortByTime();
   uint64_t peak = 0;
   uint64_t inWindow = 0;
   size_t end = 0;
@@ -111,6 +118,19 @@ std::optional<double> PacketTally::DurationSeconds() const {
   }
   return (end - ticks(frames.front().time)) * static_cast<double>(numerator_) /
          static_cast<double>(denominator_);
+}
+
+double PacketTally::GapSeconds() {
+  SortByTime();
+  std::vector<double> intervals;
+  intervals.reserve(timedPackets_.size());
+  const double secondsPerTick = static_cast<double>(numerator_) / static_cast<double>(denominator_);
+  for (size_t i = 1; i < timedPackets_.size(); ++i) {
+    const double ticks =
+        static_cast<double>(timedPackets_[i].time) - static_cast<double>(timedPackets_[i - 1].time);
+    if (ticks > 0) intervals.push_back(ticks * secondsPerTick);
+  }
+  return media::GapSeconds(std::move(intervals));
 }
 
 }  // namespace media

@@ -38,6 +38,8 @@ class PacketTally {
   std::optional<double> DurationSeconds() const;
   // The most bytes of packets whose times lie in one window [t, t + 1 s), t a packet's time.
   uint64_t PeakSecondBytes();
+  // The time within pauses between frames (see GapSeconds in coverage.h).
+  double GapSeconds();
 
  private:
   struct Timed {
@@ -49,6 +51,7 @@ class PacketTally {
     int64_t duration;
   };
   bool AtLeastOneSecondApart(int64_t earlier, int64_t later) const;
+  void SortByTime();
 
   int64_t numerator_;
   int64_t denominator_;

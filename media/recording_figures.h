@@ -43,6 +43,16 @@ struct AudioFigures {
   double averageKbps = 0;  // over the video's duration
 };
 
+// How much of the file and of the time the packets measured cover: less than all where part of
+// the file holds none (a tail of zeros, a damaged stretch) or the frames pause.
+struct PacketCoverage {
+  uint64_t fileBytes = 0;
+  uint64_t coveredBytes = 0;  // the file less its stretches without packets
+  double seconds = 0;         // the video's duration
+  double coveredSeconds = 0;  // the duration less the pauses between frames
+  bool Whole() const { return coveredBytes >= fileBytes && coveredSeconds >= seconds; }
+};
+
 struct RecordingFigures {
   std::string container;  // FFmpeg's long name of the format ("QuickTime / MOV")
   std::vector<VideoStreamName> videoStreams;
@@ -50,6 +60,7 @@ struct RecordingFigures {
   VideoFigures video;
   std::optional<AudioFigures> audio;  // the first audio stream, when there is one
   bool fromIndex = false;  // the container's index gave the sizes and times; no payload read
+  PacketCoverage coverage;
 };
 
 }  // namespace media

@@ -103,6 +103,7 @@ WalkEnd WalkTransportStream(const InputBytes& input, MeasureWatch& watch, const 
   // at a random access indicator: the frame headers alone say which frames are, as in the
   // packet loop.
   TsWalk walk(streams, [&tally](const TsUnit& unit) {
+    tally.Spans().Add(static_cast<int64_t>(unit.end - std::min(unit.end, unit.bytes)), unit.bytes);
     if (unit.video) {
       tally.AddVideo(unit.time, unit.bytes, unit.head, false, unit.presentation);
     } else {

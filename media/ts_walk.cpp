@@ -59,6 +59,7 @@ bool TsWalk::Walk(std::span<const uint8_t> packets) {
     // The block has just come from the kernel, mostly not in this core's cache.
     __builtin_prefetch(packet + 16 * kPacketBytes);
     if (!Packet(packet)) return false;
+    walked_ += kPacketBytes;
   }
   return true;
 }
@@ -167,6 +168,7 @@ void TsWalk::Emit(Pid& pid) {
   unit.time = Unwrapped(pid.time);
   unit.presentation = Unwrapped(pid.presentation);
   unit.bytes = pid.gathered;
+  unit.end = walked_;
   unit.head = pid.head;
   sink_(unit);
   pid.gathered = 0;

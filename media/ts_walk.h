@@ -32,6 +32,7 @@ struct TsUnit {
   std::optional<int64_t> time;
   std::optional<int64_t> presentation;  // the PTS, carried past the wrap the same way
   uint64_t bytes = 0;
+  uint64_t end = 0;  // about where in the walk it ends: the bytes walked before it came out
   // The first bytes of a video packet (up to TsStreams::headBytes); valid during the call.
   std::span<const uint8_t> head;
 };
@@ -82,6 +83,7 @@ class TsWalk {
   std::array<Pid, 2> pids_;  // video, audio
   Timeline timeline_;
   std::string trouble_;
+  uint64_t walked_ = 0;  // the bytes of the packets walked
 };
 
 }  // namespace media

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "calc/config_name.h"
 #include "calc/copy_name.h"
 #include "calc/text_format.h"
 #include "ui/config_list_panel.h"
@@ -112,7 +113,7 @@ void ConfigCommands::Delete() {
   for (uint32_t row : rows) {
     if (const auto slot = configs.SlotOfRow(row)) {
       names.push_back(configs.Slot(*slot).ConfigName);
-      shown << FromUtf8(OnOneLine(names.back()));
+      shown << FromUtf8(ShownConfigName(names.back()));
     }
   }
   const QString question =

@@ -1,7 +1,31 @@
 #include "ui/config_list_model.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <algorithm>
+
 #include "calc/camera_configs.h"
 #include "calc/config_list.h"
+#include "calc/plan_validation.h"
+
+namespace {
+
+// A cell that shows a value outside its input's range: bold on a warm tint, with a tip that
+// names the value and its range.
+const QColor kOutOfRangeTint(0xfd, 0xe2, 0xc8);
+const QColor kOutOfRangeText(0x8a, 0x1c, 0x00);
+
+QString OutOfRangeTip(const ConfigData& config, size_t column) {
+  QStringList lines;
+  for (const NumberOutsideRange& number : NumbersOutsideRanges(config)) {
+    if (ConfigListColumnOf(number.input) == column)
+      lines << QString::fromStdString(number.problem.Text());
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 ConfigListModel::ConfigListModel(const CameraConfigs& configs, QObject* parent)
     : QAbstractTableModel(parent), configs_(configs) {}
@@ -30,12 +54,37 @@ int ConfigListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ConfigListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole) return {};
   const auto slot = SlotOfRow(index.row());
   if (!slot) return {};
-  return QString::fromStdString(ConfigListCell(static_cast<uint32_t>(index.row()),
-                                               configs_.Slot(*slot),
-                                               static_cast<size_t>(index.column())));
+  const ConfigData& config = configs_.Slot(*slot);
+  const auto column = static_cast<size_t>(index.column());
+  if (role == Qt::DisplayRole) {
+    return QString::fromStdString(
+        ConfigListCell(static_cast<uint32_t>(index.row()), config, column));
+  }
+  if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole &&
+      role != Qt::ToolTipRole && role != kOutOfRangeRole) {
+    return {};
+  }
+  const std::vector<size_t> marked = OutOfRangeColumns(config);
+  if (std::find(marked.begin(), marked.end(), column) == marked.end()) {
+    return role == kOutOfRangeRole ? QVariant(false) : QVariant();
+  }
+  switch (role) {
+    case Qt::BackgroundRole:
+      return QBrush(kOutOfRangeTint);
+    case Qt::ForegroundRole:
+      return QBrush(kOutOfRangeText);
+    case Qt::FontRole: {
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
+    case Qt::ToolTipRole:
+      return OutOfRangeTip(config, column);
+    default:
+      return true;
+  }
 }
 
 QVariant ConfigListModel::headerData(int section, Qt::Orientation orientation, int role) const {

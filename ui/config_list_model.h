@@ -12,6 +12,10 @@ class ConfigListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  // Whether a cell shows a value outside its input's range (bool); such a cell is also tinted,
+  // bold and has a tip that names the value and its range.
+  static constexpr int kOutOfRangeRole = Qt::UserRole + 1;
+
   // configs must outlive the model.
   explicit ConfigListModel(const CameraConfigs& configs, QObject* parent = nullptr);
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "calc/bitrate_estimate.h"
+#include "calc/config_name.h"
 #include "calc/measured_settings.h"
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
@@ -294,6 +295,7 @@ void zkDlgRecordingConfig::Initialise() {
 
   nameEdit_->setText(QString::fromStdString(working_.ConfigName));
   for (const NumericInputLimit& row : kNumericInputLimits) ValueOf(row.input) = working_.*row.field;
+  heldOpen_.Open(working_);
   autoBitRateCheck_->setChecked(working_.AutoCalBitRate);
   SelectByPrefix(resolutionList_, working_.VidResolution);
   SelectByPrefix(encodingList_, working_.VidEncoding);
@@ -311,11 +313,13 @@ void zkDlgRecordingConfig::Initialise() {
   ApplyMetaDataRule();
 
   ReadNumericValues();
-  EditOf(NumericInput::VideoBitRate)->setEnabled(!AutoBitRate());
-  // With automatic calculation on, the stored bit-rate gives way to the current reference.
+  EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
+  // With automatic calculation on, the stored bit-rate gives way to the current reference
+  // (unless it lies outside its range: see RunEstimate).
   if (AutoBitRate()) RunEstimate();
   WriteNumericValues();
   ShowResult();
+  opening_ = false;
 }
 
 void zkDlgRecordingConfig::OnNumericTextChanged(NumericInput input) {
@@ -331,20 +335,26 @@ void zkDlgRecordingConfig::OnNumericTextChanged(NumericInput input) {
       ValueOf(input) = read.value;
       break;
     case NumericText::Kind::Refused:
-      // The old value comes back; its own change notification takes it in again.
-      edit->setText(QString::number(ValueOf(input)));
+      // A file's value outside the range stays as it is shown; any other refused text gives
+      // way to the old value, whose own change notification takes it in again.
+      if (edit->text() == NumberText(ValueOf(input))) break;
+      edit->setText(NumberText(ValueOf(input)));
       return;
   }
+  ShowRangeMark(edit, working_, input);
   if (limit.reestimates && AutoBitRate()) RunEstimate();
   ShowResult();
 }
 
 void zkDlgRecordingConfig::OnNumericFocusOut(NumericInput input) {
   QLineEdit* edit = EditOf(input);
-  if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));
+  // The sign left of a file's negative count once its digits are gone counts as empty.
+  if (edit->text().isEmpty() || edit->text() == QLatin1String("-"))
+    edit->setText(QStringLiteral("0"));
   if (LimitOf(input).reestimates && AutoBitRate()) RunEstimate();
   ReadNumericValues();
   working_.*LimitOf(input).field = ValueOf(input);
+  if (heldOpen_.Release(input, working_)) ApplyInputRules();
 }
 
 void zkDlgRecordingConfig::OnListChanged(QComboBox* list) {
@@ -371,7 +381,7 @@ void zkDlgRecordingConfig::OnListChanged(QComboBox* list) {
 void zkDlgRecordingConfig::OnAutoBitRateClicked() {
   ReadNumericValues();
   // Clearing the box leaves the last bit-rate in place, now editable.
-  EditOf(NumericInput::VideoBitRate)->setEnabled(!AutoBitRate());
+  EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
   bitRateLimitLabel_->clear();
   if (AutoBitRate()) RunEstimate();
 }
@@ -407,6 +417,8 @@ void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& t
 void zkDlgRecordingConfig::OnOk() {
   ReadNumericValues();
   working_.ConfigName = nameEdit_->text().toStdString();
+  // White space around a new name is no part of it; a name from a file stays as it is.
+  if (mode_ == Mode::Add) working_.ConfigName = std::string(TrimmedConfigName(working_.ConfigName));
   for (const NumericInputLimit& row : kNumericInputLimits) working_.*row.field = ValueOf(row.input);
   working_.VidResolution = ListText(resolutionList_);
   working_.VidEncoding = ListText(encodingList_);
@@ -416,9 +428,16 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MetaDataRecordingEnabled = ListText(metaDataList_);
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
-  if (!MeasurementStillHolds(working_.Measurement.AverageKbps, working_.AutoCalBitRate,
+  if (!MeasurementStillHolds(working_.Measurement.AppliedKbps(), working_.AutoCalBitRate,
                              working_.VideoBitRate))
     working_.Measurement = {};
+
+  // A value outside its range came from a file: the user puts one in range, never the editor.
+  if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {
+    desktop_.Inform(this, kValidationErrorTitle, refusal);
+    FocusFirstRangeMark(*this);
+    return;
+  }
 
   if (mode_ == Mode::Add && isNameAvailable_ && !isNameAvailable_(working_.ConfigName)) {
     desktop_.Inform(this, kValidationErrorTitle, kDuplicateNameText);
@@ -447,26 +466,29 @@ bool zkDlgRecordingConfig::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void zkDlgRecordingConfig::RunEstimate() {
+  // Opening changes nothing of a bit-rate outside its range: the editor shows what the list does.
+  if (opening_ && heldOpen_.HeldOpen(NumericInput::VideoBitRate)) return;
   const BitRateEstimate estimate =
       EstimateReferenceBitRate(working_.VidResolution, working_.FrameRate, working_.VidEncoding);
   working_.VideoBitRate = static_cast<uint32_t>(estimate.BitRate);
   EditOf(NumericInput::VideoBitRate)->setText(QString::number(estimate.BitRate));
   bitRateLimitLabel_->setText(ToQString(BitRateLimitText(estimate.Status)));
+  if (heldOpen_.Release(NumericInput::VideoBitRate, working_))
+    EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
 }
 
 void zkDlgRecordingConfig::ApplyRecordingModeRule() {
   working_.RecordingMode = ListText(recordingModeList_);
   const std::optional<ModeInputsEnabled> enabled = ModeInputsFor(working_.RecordingMode);
   if (!enabled) return;
-  EditOf(NumericInput::HoursPerDay)->setEnabled(enabled->hoursPerDay);
-  EditOf(NumericInput::PreAlarmDuration)->setEnabled(enabled->preAlarm);
-  EditOf(NumericInput::PostAlarmDuration)->setEnabled(enabled->postAlarm);
+  EnableNumber(NumericInput::HoursPerDay, enabled->hoursPerDay);
+  EnableNumber(NumericInput::PreAlarmDuration, enabled->preAlarm);
+  EnableNumber(NumericInput::PostAlarmDuration, enabled->postAlarm);
 }
 
 void zkDlgRecordingConfig::ApplyAlarmImageRule() {
   working_.SaveAlarmImageEnabled = ListText(saveImageList_);
-  EditOf(NumericInput::SaveImageForPercentAlarms)
-      ->setEnabled(IsSwitchOn(working_.SaveAlarmImageEnabled));
+  EnableNumber(NumericInput::SaveImageForPercentAlarms, IsSwitchOn(working_.SaveAlarmImageEnabled));
 }
 
 void zkDlgRecordingConfig::ApplyMetaDataRule() {
@@ -478,10 +500,10 @@ void zkDlgRecordingConfig::ApplyMetaDataRule() {
       MetaDataInputsFor(working_.MetaDataRecordingEnabled, working_.MotionRecordEnabled);
   for (NumericInput input : {NumericInput::MetaDataRecordFrameRate,
                              NumericInput::ObjExistancePercent, NumericInput::AvgNumOfObjects}) {
-    EditOf(input)->setEnabled(enabled.objects);
+    EnableNumber(input, enabled.objects);
   }
   motionList_->setEnabled(enabled.motionSwitch);
-  EditOf(NumericInput::MotionRecordFrameRate)->setEnabled(enabled.motion);
+  EnableNumber(NumericInput::MotionRecordFrameRate, enabled.motion);
   gridSizeList_->setEnabled(enabled.motion);
 }
 
@@ -495,7 +517,7 @@ void zkDlgRecordingConfig::ReadNumericValues() {
 
 void zkDlgRecordingConfig::WriteNumericValues() {
   for (const NumericEditUi& ui : kNumericEditUi) {
-    const QString text = QString::number(ValueOf(ui.input));
+    const QString text = NumberText(ValueOf(ui.input));
     if (EditOf(ui.input)->text() != text) EditOf(ui.input)->setText(text);
   }
 }
@@ -504,6 +526,17 @@ void zkDlgRecordingConfig::ShowResult() {
   std::string text;
   working_.FormatStoragePerDay(text);
   resultLabel_->setText(QString::fromStdString(text));
+}
+
+void zkDlgRecordingConfig::EnableNumber(NumericInput input, bool enabled) {
+  EditOf(input)->setEnabled(enabled || heldOpen_.HeldOpen(input));
+}
+
+void zkDlgRecordingConfig::ApplyInputRules() {
+  ApplyRecordingModeRule();
+  ApplyAlarmImageRule();
+  ApplyMetaDataRule();
+  EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
 }
 
 bool zkDlgRecordingConfig::AutoBitRate() const { return autoBitRateCheck_->isChecked(); }

@@ -11,6 +11,7 @@
 
 #include "calc/config_data.h"
 #include "calc/editor_rules.h"
+#include "ui/out_of_range_numbers.h"
 
 class Desktop;
 class QCheckBox;
@@ -74,6 +75,9 @@ class zkDlgRecordingConfig : public QDialog {
   void ReadNumericValues();
   void WriteNumericValues();
   void ShowResult();
+  // Enables a numeric input as a rule says, unless it is held open for a value outside its range.
+  void EnableNumber(NumericInput input, bool enabled);
+  void ApplyInputRules();
   bool AutoBitRate() const;
   QLineEdit* EditOf(NumericInput input) const { return numericEdits_[static_cast<size_t>(input)]; }
   uint32_t& ValueOf(NumericInput input) { return values_[static_cast<size_t>(input)]; }
@@ -86,6 +90,8 @@ class zkDlgRecordingConfig : public QDialog {
   QStringList opened_;  // the inputs as the dialog opened
   // The last accepted number of every numeric edit; a refused text brings it back.
   std::array<uint32_t, kNumericCount> values_{};
+  OutOfRangeInputs heldOpen_;
+  bool opening_ = true;
 
   // Widgets are owned by their Qt parents.
   QLineEdit* nameEdit_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/measure_recording_dlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -9,14 +10,19 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calc/input_ranges.h"
+#include "calc/measure_texts.h"
 #include "calc/text_format.h"
 #include "media/day_average.h"
 #include "ui/desktop.h"
 #include "ui/measurement_record.h"
+#include "ui/number_edit_guard.h"
 #include "ui/recording_measurer.h"
 
 namespace {
@@ -154,11 +160,16 @@ void MeasureRecordingDlg::BuildUi() {
   averageLabel_->setWordWrap(true);
   settingsLabel_ = new QLabel;
   settingsLabel_->setObjectName(QStringLiteral("settingsLabel"));
+  includeAudioCheck_ = new QCheckBox(QStringLiteral("Include audio in the bit-rate"));
+  includeAudioCheck_->setObjectName(QStringLiteral("includeAudioCheck"));
+  includeAudioCheck_->setChecked(true);
+  includeAudioCheck_->setVisible(false);
   notesLabel_ = new QLabel;
   notesLabel_->setObjectName(QStringLiteral("notesLabel"));
   notesLabel_->setWordWrap(true);
   auto* applies = new QGroupBox(QStringLiteral("Apply to the Configuration"));
   auto* appliesLayout = new QVBoxLayout(applies);
+  appliesLayout->addWidget(includeAudioCheck_);
   appliesLayout->addWidget(settingsLabel_);
   appliesLayout->addWidget(notesLabel_);
 
@@ -185,6 +196,7 @@ void MeasureRecordingDlg::BuildUi() {
           [this] { AddRecordings(ChooseRecordings(desktop_, this)); });
   connect(removeButton_, &QPushButton::clicked, this, &MeasureRecordingDlg::RemoveSelected);
   connect(cancelMeasureButton_, &QPushButton::clicked, this, [this] { measurer_->Cancel(); });
+  connect(includeAudioCheck_, &QCheckBox::toggled, this, &MeasureRecordingDlg::ShowAverage);
   connect(applyButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(table_, &QTableWidget::itemSelectionChanged, this, &MeasureRecordingDlg::ShowStreamChoice);
   connect(streamCombo_, &QComboBox::activated, this, &MeasureRecordingDlg::ChooseStream);
@@ -195,10 +207,8 @@ void MeasureRecordingDlg::BuildUi() {
 
 void MeasureRecordingDlg::AddRecordings(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  for (const QString& path : paths) recordings_.push_back({path, 0, std::nullopt, std::nullopt});
-  // A new set of recordings divides the day equally again; the hours can then be changed.
-  const std::vector<double> hours = media::EqualHours(recordings_.size());
-  for (size_t i = 0; i < recordings_.size(); ++i) recordings_[i].hours = hours[i];
+  for (const QString& path : paths) recordings_.push_back({path, 0, std::nullopt, std::nullopt, std::nullopt});
+  ShareOutHours();
   ShowTable();
   MeasureWaiting();
 }
@@ -207,10 +217,28 @@ void MeasureRecordingDlg::RemoveSelected() {
   const int row = table_->currentRow();
   if (row < 0 || static_cast<size_t>(row) >= recordings_.size()) return;
   recordings_.erase(recordings_.begin() + row);
-  const std::vector<double> hours = media::EqualHours(recordings_.size());
-  for (size_t i = 0; i < recordings_.size(); ++i) recordings_[i].hours = hours[i];
+  ShareOutHours();
   ShowTable();
   ShowAverage();
+}
+
+// The hours shown, without taking them as typed.
+void MeasureRecordingDlg::ShowHours() {
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    auto* spin = qobject_cast<QDoubleSpinBox*>(table_->cellWidget(row, kHours));
+    const double hours = recordings_[static_cast<size_t>(row)].hours;
+    if (spin == nullptr || spin->value() == hours || spin->hasFocus()) continue;
+    const QSignalBlocker blocker(spin);
+    spin->setValue(hours);
+  }
+}
+
+// Hours typed stay as they are; the others share what is left of the day.
+void MeasureRecordingDlg::ShareOutHours() {
+  std::vector<std::optional<double>> typed;
+  for (const Recording& recording : recordings_) typed.push_back(recording.typedHours);
+  const std::vector<double> hours = media::ShareOutHours(typed);
+  for (size_t i = 0; i < recordings_.size(); ++i) recordings_[i].hours = hours[i];
 }
 
 void MeasureRecordingDlg::MeasureWaiting() {
@@ -259,12 +287,15 @@ void MeasureRecordingDlg::ShowRow(int row) {
 
   auto* hours = new QDoubleSpinBox;
   hours->setObjectName(QStringLiteral("hoursSpin%1").arg(row));
-  hours->setRange(0, media::kHoursPerDay);
-  hours->setDecimals(2);
+  hours->setRange(kRecordingHoursRange.minimum, kRecordingHoursRange.maximum);
+  hours->setDecimals(kRecordingHoursRange.decimals);
   hours->setSuffix(QStringLiteral(" h"));
   hours->setValue(recording.hours);
+  NumberEditGuard::Install(hours, kRecordingHoursRange);
   connect(hours, &QDoubleSpinBox::valueChanged, this, [this, row](double value) {
-    recordings_[static_cast<size_t>(row)].hours = value;
+    recordings_[static_cast<size_t>(row)].typedHours = value;
+    ShareOutHours();
+    ShowHours();
     ShowAverage();
   });
   table_->setCellWidget(row, kHours, hours);
@@ -291,7 +322,7 @@ void MeasureRecordingDlg::ShowRow(int row) {
       Text(video.codec),
       picture,
       Text(FormatFixed(video.frameRate, 2) + " fps") + RateSource(video.frameRateSource),
-      Text(FormatFixed(video.durationSeconds, 1) + " s"),
+      Text(DurationText(video.durationSeconds)),
       Kbps(video.averageKbps),
       Kbps(video.peakKbps),
       figures->audio ? Kbps(figures->audio->averageKbps) : QStringLiteral("none")};
@@ -300,19 +331,56 @@ void MeasureRecordingDlg::ShowRow(int row) {
   table_->item(row, kCodec)->setToolTip(Text(figures->container));
 }
 
+// What the average counts: the recordings with hours, the audio over the whole day, those left
+// out, and the parts of a file that hold no packets.
+QString MeasureRecordingDlg::CountedText(const media::DayAverage& day) const {
+  QString audio = QStringLiteral("none");
+  if (day.audioKbps) {
+    audio = Kbps(*day.audioKbps);
+    if (day.audioHours < day.hours) {
+      audio += QStringLiteral(" over the day (%1 of its %2 hours with audio)")
+                   .arg(Text(FormatGeneral(day.audioHours, 4)), Text(FormatGeneral(day.hours, 4)));
+    }
+  }
+  QStringList lines;
+  lines << QStringLiteral(
+               "Time-weighted average of %1 over %2 hours: %3, peak %4 (busiest second "
+               "of any recording), audio %5")
+               .arg(day.counted == 1 ? QStringLiteral("1 recording")
+                                     : QStringLiteral("%1 recordings").arg(day.counted),
+                    Text(FormatGeneral(day.hours, 4)), Kbps(day.averageKbps), Kbps(day.peakKbps),
+                    audio);
+  for (const size_t left : day.notCounted) {
+    lines << FileName(recordings_[left].path) +
+                 QStringLiteral(" stands for 0 hours and is not counted.");
+  }
+  for (const Recording& recording : recordings_) {
+    const media::PacketCoverage& coverage = FiguresOf(recording)->coverage;
+    const std::string text = CoverageText(coverage.fileBytes, coverage.coveredBytes,
+                                          coverage.seconds, coverage.coveredSeconds);
+    if (!text.empty()) {
+      lines << FileName(recording.path) + QStringLiteral(": the figures cover ") + Text(text) + '.';
+    }
+  }
+  return lines.join('\n');
+}
+
 void MeasureRecordingDlg::ShowAverage() {
   settings_ = {};
   measurement_ = {};
   settingsLabel_->clear();
   notesLabel_->clear();
   applyButton_->setEnabled(false);
+  // Hidden and shown again, the box would lose the focus at each click.
+  bool offerAudio = false;
+  const auto showOffer = qScopeGuard([&] { includeAudioCheck_->setVisible(offerAudio); });
   if (!measuring_.empty()) {
     averageLabel_->setText(QStringLiteral("Measuring..."));
     return;
   }
   std::vector<double> hours;
   std::vector<media::RecordingShare> shares;
-  std::vector<MeasuredVideo> videos;
+  std::vector<MeasuredVideo> videos;  // those counted
   std::vector<MeasuredFile> files;
   for (const Recording& recording : recordings_) {
     if (FiguresOf(recording) == nullptr) {
@@ -323,7 +391,7 @@ void MeasureRecordingDlg::ShowAverage() {
     }
     hours.push_back(recording.hours);
     shares.push_back({FiguresOf(recording), recording.hours});
-    videos.push_back(VideoOf(recording));
+    if (recording.hours > 0) videos.push_back(VideoOf(recording));
     files.push_back(
         {FileName(recording.path).toStdString(), recording.hours, FiguresOf(recording)});
   }
@@ -336,20 +404,17 @@ void MeasureRecordingDlg::ShowAverage() {
     return;
   }
   const media::DayAverage day = media::AverageOverDay(shares);
-  averageLabel_->setText(
-      QStringLiteral("Time-weighted average of %1 over %2 hours: %3, peak %4 (busiest second of "
-                     "any recording), audio %5")
-          .arg(recordings_.size() == 1 ? QStringLiteral("1 recording")
-                                       : QStringLiteral("%1 recordings").arg(recordings_.size()),
-               Text(FormatGeneral(day.hours, 4)), Kbps(day.averageKbps), Kbps(day.peakKbps),
-               day.audioKbps ? Kbps(*day.audioKbps) : QStringLiteral("none")));
+  averageLabel_->setText(CountedText(day));
+  offerAudio = day.audioKbps.has_value();
+  const bool includeAudio = day.audioKbps && includeAudioCheck_->isChecked();
 
-  settings_ = SettingsFromMeasurement(videos, day.averageKbps, currentResolution_);
+  settings_ = SettingsFromMeasurement(
+      videos, includeAudio ? day.VideoAndAudioKbps() : day.averageKbps, currentResolution_);
   if (settings_.refusal) {
     notesLabel_->setText(QStringLiteral("Cannot apply: ") + Text(*settings_.refusal));
     return;
   }
-  measurement_ = MeasurementRecord(files, day, TodaysDate());
+  measurement_ = MeasurementRecord(files, day, TodaysDate(), includeAudio);
   QStringList lines;
   lines << QStringLiteral("Resolution: ") +
                (settings_.resolution ? Text(*settings_.resolution) : QStringLiteral("unchanged"));
@@ -357,8 +422,9 @@ void MeasureRecordingDlg::ShowAverage() {
                                                  ? QString::number(*settings_.frameRate)
                                                  : QStringLiteral("unchanged"));
   lines << QStringLiteral("Encoding: ") + Text(settings_.encoding);
-  lines << QStringLiteral("Bit-rate: %1 kbps, automatic calculation off")
-               .arg(settings_.bitRateKbps);
+  lines << QStringLiteral("Bit-rate: %1 kbps%2, automatic calculation off")
+               .arg(settings_.bitRateKbps)
+               .arg(includeAudio ? QStringLiteral(" (video + audio)") : QString());
   settingsLabel_->setText(lines.join('\n'));
   QStringList notes;
   for (const std::string& note : settings_.notes) notes << Text(note);

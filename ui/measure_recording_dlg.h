@@ -12,9 +12,11 @@
 
 #include "calc/bitrate_measurement.h"
 #include "calc/measured_settings.h"
+#include "media/day_average.h"
 #include "media/measure_recording.h"
 
 class Desktop;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -30,6 +32,7 @@ class MeasureRecordingDlg : public QDialog {
   struct Recording {
     QString path;
     double hours = 0;
+    std::optional<double> typedHours;  // none: a share of what the typed ones leave of the day
     std::optional<media::MeasureResult> result;  // none while it waits to be measured
     std::optional<size_t> videoStream;            // chosen among several; the first if none
   };
@@ -56,6 +59,9 @@ class MeasureRecordingDlg : public QDialog {
   void BuildUi();
   void AddRecordings(const QStringList& paths);
   void RemoveSelected();
+  void ShareOutHours();
+  void ShowHours();
+  QString CountedText(const media::DayAverage& day) const;
   void MeasureWaiting();
   void OnFinished(const std::vector<media::MeasureResult>& results);
   void ShowTable();
@@ -79,6 +85,7 @@ class MeasureRecordingDlg : public QDialog {
   QTableWidget* table_ = nullptr;
   QLabel* averageLabel_ = nullptr;
   QLabel* settingsLabel_ = nullptr;
+  QCheckBox* includeAudioCheck_ = nullptr;
   QLabel* notesLabel_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* cancelMeasureButton_ = nullptr;

@@ -37,13 +37,16 @@ MeasuredRecording RecordingOf(const MeasuredFile& file, const std::string& date)
 }  // namespace
 
 BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files,
-                                     const media::DayAverage& day, const std::string& date) {
+                                     const media::DayAverage& day, const std::string& date,
+                                     bool includeAudio) {
   BitRateMeasurement measurement;
   for (const MeasuredFile& file : files) {
     if (file.figures == nullptr) return {};
-    measurement.Recordings.push_back(RecordingOf(file, date));
+    // A recording of no hours gave nothing to the figures.
+    if (file.hours > 0) measurement.Recordings.push_back(RecordingOf(file, date));
   }
   measurement.AverageKbps = day.averageKbps;
   measurement.PeakKbps = day.peakKbps;
+  if (includeAudio) measurement.IncludedAudioKbps = day.audioKbps;
   return IsPlausible(measurement) ? measurement : BitRateMeasurement{};
 }

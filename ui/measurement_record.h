@@ -17,7 +17,9 @@ struct MeasuredFile {
 // Today's local date as "YYYY-MM-DD".
 std::string TodaysDate();
 
-// Every file with its figures, measured on date, and the day's average and peak; nothing when
+// Every file that stands for some hours with its figures, measured on date, and the day's
+// average and peak, with the day's audio where includeAudio and there is audio; nothing when
 // the record would not pass IsPlausible (a name a plan file could not hold back, say).
 BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files,
-                                     const media::DayAverage& day, const std::string& date);
+                                     const media::DayAverage& day, const std::string& date,
+                                     bool includeAudio);

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "calc/text_format.h"
+#include "calc/config_name.h"
 
 namespace {
 
 QString NameOf(const ConfigData& record) {
-  return QString::fromStdString(OnOneLine(record.ConfigName));
+  return QString::fromStdString(ShownConfigName(record.ConfigName));
 }
 
 void Place(PlanDocument& document, uint32_t slot, const ConfigData& record) {

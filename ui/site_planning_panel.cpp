@@ -74,13 +74,15 @@ void SitePlanningPanel::BuildUi() {
   reserveSpin_->setToolTip(
       QStringLiteral("Part of every disk kept free for the file system and the recorder."));
   diskPlanLabel_ = MakeValueLabel("diskPlanLabel", {});
-  diskPlanLabel_->setWordWrap(true);
 
   auto* layout = new QGridLayout(this);
   int row = 0;
   const auto addRow = [&](const QString& label, QWidget* value) {
     layout->addWidget(new QLabel(label, this), row, 0);
-    layout->addWidget(value, row++, 1);
+    // A figure takes the spare width too and wraps: a longer one after an edit moves neither
+    // the inputs below it nor the window's edge.
+    const bool figure = qobject_cast<QLabel*>(value) != nullptr;
+    layout->addWidget(value, row++, 1, 1, figure ? 2 : 1);
   };
   addRow(QStringLiteral("Total Cameras:"), camerasLabel_);
   addRow(QStringLiteral("Network Load:"), networkLoadLabel_);
@@ -113,6 +115,7 @@ QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName, const QString&
   label->setObjectName(QString::fromLatin1(objectName));
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setToolTip(toolTip);
+  label->setWordWrap(true);
   return label;
 }
 

@@ -47,8 +47,18 @@ void StorageChart::SetBars(std::vector<StorageChartBar> bars) {
 int StorageChart::RowHeight() const { return fontMetrics().height() + 8; }
 int StorageChart::HeaderHeight() const { return fontMetrics().height() + 2 * kMargin; }
 int StorageChart::LabelWidth() const { return fontMetrics().averageCharWidth() * 28; }
+// The widest total drawn, so that none is cut ("24337.770 TB"), and room for a usual one so
+// that the bars keep their length as totals change.
 int StorageChart::ValueWidth() const {
-  return fontMetrics().horizontalAdvance(QStringLiteral("0000.000 GB"));
+  int widest = fontMetrics().horizontalAdvance(QStringLiteral("0000.000 GB"));
+  for (const StorageChartBar& bar : bars_) {
+    widest = std::max(widest, fontMetrics().horizontalAdvance(ValueText(bar)));
+  }
+  return widest;
+}
+
+QString StorageChart::ValueText(const StorageChartBar& bar) {
+  return FromUtf8(FormatStorageTB(bar.StoragePerDayTB));
 }
 
 QSize StorageChart::sizeHint() const {
@@ -75,13 +85,35 @@ void StorageChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().base());
   PaintLegend(painter);
-  if (bars_.empty()) return;
-  // The scale is the largest configuration's: the bar of all the others would dwarf them.
+  const double largestGB = LargestGB();
+  for (int bar = 0; bar < static_cast<int>(bars_.size()); ++bar) PaintBar(painter, bar, largestGB);
+}
+
+// The scale is the largest configuration's: the bar of all the others would dwarf them.
+double StorageChart::LargestGB() const {
   double largestGB = 0;
   for (const StorageChartBar& bar : bars_) {
     if (bar.Configurations == 1) largestGB = std::max(largestGB, bar.StoragePerDay.TotalGB());
   }
-  for (int bar = 0; bar < static_cast<int>(bars_.size()); ++bar) PaintBar(painter, bar, largestGB);
+  return largestGB;
+}
+
+QRect StorageChart::BarRowRect(int bar) const {
+  return RowRect(bar).adjusted(kMargin, 2, -kMargin, -2);
+}
+
+int StorageChart::BarSpace(const QRect& row) const {
+  return std::max(0, row.right() - (row.left() + LabelWidth()) - ValueWidth());
+}
+
+QRect StorageChart::ValueRect(int index) const {
+  const StorageChartBar& bar = bars_.at(static_cast<size_t>(index));
+  const QRect row = BarRowRect(index);
+  const double largestGB = LargestGB();
+  const double scaleGB = std::max(largestGB, bar.StoragePerDay.TotalGB());
+  const double share = scaleGB > 0 ? bar.StoragePerDay.TotalGB() / scaleGB : 0;
+  const int barEnd = row.left() + LabelWidth() + static_cast<int>(share * BarSpace(row));
+  return {barEnd + kMargin, row.top(), ValueWidth(), row.height()};
 }
 
 void StorageChart::PaintLegend(QPainter& painter) const {
@@ -108,7 +140,7 @@ void StorageChart::PaintLegend(QPainter& painter) const {
 
 void StorageChart::PaintBar(QPainter& painter, int index, double largestGB) const {
   const StorageChartBar& bar = bars_[static_cast<size_t>(index)];
-  const QRect row = RowRect(index).adjusted(kMargin, 2, -kMargin, -2);
+  const QRect row = BarRowRect(index);
   painter.setPen(palette().text().color());
   const QRect labelRect(row.left(), row.top(), LabelWidth() - kMargin, row.height());
   painter.drawText(
@@ -116,7 +148,7 @@ void StorageChart::PaintBar(QPainter& painter, int index, double largestGB) cons
       fontMetrics().elidedText(FromUtf8(bar.Label), Qt::ElideRight, labelRect.width()));
 
   const int barLeft = row.left() + LabelWidth();
-  const int barSpace = std::max(0, row.right() - barLeft - ValueWidth());
+  const int barSpace = BarSpace(row);
   // A bar off the scale fills the width with its parts in proportion, and shows a break.
   const double scaleGB = std::max(largestGB, bar.StoragePerDay.TotalGB());
   double x = barLeft;
@@ -130,10 +162,8 @@ void StorageChart::PaintBar(QPainter& painter, int index, double largestGB) cons
     painter.fillRect(QRectF(barLeft + barSpace - 3 * kMargin, row.top(), kMargin / 2, row.height()),
                      palette().base());
   }
-  const QRect valueRect(static_cast<int>(x) + kMargin, row.top(), ValueWidth(), row.height());
   painter.setPen(palette().text().color());
-  painter.drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   FromUtf8(FormatStorageTB(bar.StoragePerDayTB)));
+  painter.drawText(ValueRect(index), Qt::AlignLeft | Qt::AlignVCenter, ValueText(bar));
 }
 
 QString StorageChart::ToolTipOf(int index) const {

@@ -22,6 +22,8 @@ class StorageChart : public QWidget {
   int BarAt(const QPoint& point) const;
   // The rectangle of the whole row of a bar.
   QRect RowRect(int bar) const;
+  // Where a bar's total is drawn, in full.
+  QRect ValueRect(int bar) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -35,6 +37,10 @@ class StorageChart : public QWidget {
   int HeaderHeight() const;
   int LabelWidth() const;
   int ValueWidth() const;
+  double LargestGB() const;
+  QRect BarRowRect(int bar) const;
+  int BarSpace(const QRect& row) const;
+  static QString ValueText(const StorageChartBar& bar);
   void PaintLegend(QPainter& painter) const;
   void PaintBar(QPainter& painter, int bar, double largestGB) const;
   QString ToolTipOf(int bar) const;

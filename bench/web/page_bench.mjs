@@ -1,7 +1,8 @@
 // @ts-check
 // The page's figures, each against a bare reference in the same run (see README.md here):
 //   (a) showing a plan of 25 configurations from file:// (navigation to the rows drawn, module
-//       start-up included) against Chromium showing a plain HTML table of the same 25 rows;
+//       start-up included) against Chromium showing a plain HTML table of the same 25 rows; the
+//       Load is timed from the driver's call and from the moment the page has the file;
 //   (b) recalculating a plan of 1,000 configurations after one edit: the module's setPlanning
 //       and view round trip from the page, and an edit typed into the page until it redrew;
 //   (c) the PDF report of 1,000 configurations made in the page against the native
@@ -63,14 +64,21 @@ try {
   const headings = headingLine.trim().split(/ {2,}/).slice(0, 12);
   const rows25 = expectedRows(summary25);
   const plainFile = path.join(scratch, 'plain-table.html');
-  await writeFile(plainFile, '<!doctype html><html lang="en"><head><meta charset="utf-8">' +
-      '<title>25 rows</title></head><body><table id="config-list"><thead><tr>' +
-      headings.map((h) => `<th>${escape(h)}</th>`).join('') + '</tr></thead><tbody>' +
-      rows25.map((r) => '<tr>' + r.map((c) => `<td>${escape(c)}</td>`).join('') + '</tr>').join('') +
-      '</tbody></table></body></html>');
+  const head = '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>25 rows</title>';
+  const tableHead = '<table id="config-list"><thead><tr>' +
+      headings.map((h) => `<th>${escape(h)}</th>`).join('') + '</tr></thead><tbody>';
+  const rowsHtml = rows25.map((r) => '<tr>' + r.map((c) => `<td>${escape(c)}</td>`).join('') + '</tr>').join('');
+  await writeFile(plainFile, head + '</head><body>' + tableHead + rowsHtml + '</tbody></table></body></html>');
+  // What any page pays whose figures come from a Web Worker: the same table, its rows drawn
+  // when a worker made from a Blob (as the page makes its own) has sent them.
+  const workerFile = path.join(scratch, 'worker-table.html');
+  await writeFile(workerFile, head + '<script>var w = new Worker(URL.createObjectURL(new Blob([' +
+      JSON.stringify(`postMessage(${JSON.stringify(rowsHtml)});`) + '], {type: "text/javascript"})));' +
+      'w.onmessage = function (e) { document.querySelector("tbody").innerHTML = e.data; };</script>' +
+      '</head><body>' + tableHead + '</tbody></table></body></html>');
 
-  /** @type {{total: number[], startup: number[], open: number[], plain: number[]}} */
-  const shown = { total: [], startup: [], open: [], plain: [] };
+  /** @type {{total: number[], startup: number[], open: number[], given: number[], totalGiven: number[], plain: number[], worker: number[]}} */
+  const shown = { total: [], startup: [], open: [], given: [], totalGiven: [], plain: [], worker: [] };
   for (let i = 0; i < reps; ++i) {
     {
       const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
@@ -79,35 +87,50 @@ try {
       const ready = /** @type {number} */ (await (await page.waitForFunction(
           () => document.body && document.body.dataset.ready === '1' ? performance.now() : false,
           null, { timeout: 120_000 })).jsonValue());
-      const openStart = await page.evaluate(() => performance.now());
+      // The file reaches the page with the input's change event; before it, the driver's own
+      // round trips hand it over.
+      const openStart = await page.evaluate(() => {
+        document.getElementById('open-file')?.addEventListener('change', () => {
+          /** @type {any} */ (window).benchFileGiven = performance.now();
+        }, { capture: true, once: true });
+        return performance.now();
+      });
       await page.setInputFiles('#open-file', { name: 'plan-25.xml', mimeType: 'text/xml', buffer: plan25 });
       const drawn = /** @type {number} */ (await (await page.waitForFunction(
           () => document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
           null, { timeout: 120_000 })).jsonValue());
+      const given = /** @type {number} */ (await page.evaluate(() => /** @type {any} */ (window).benchFileGiven));
       shown.startup.push(ready);
       shown.open.push(drawn - openStart);
       shown.total.push(ready + (drawn - openStart));
+      shown.given.push(drawn - given);
+      shown.totalGiven.push(ready + (drawn - given));
       await context.close();
     }
-    {
+    for (const [file, times] of /** @type {[string, number[]][]} */ ([[plainFile, shown.plain], [workerFile, shown.worker]])) {
       const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
       const page = await context.newPage();
-      await page.goto(pathToFileURL(plainFile).href, { waitUntil: 'commit' });
+      await page.goto(pathToFileURL(file).href, { waitUntil: 'commit' });
       const drawn = /** @type {number} */ (await (await page.waitForFunction(
           () => document.readyState === 'complete' &&
               document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
           null, { timeout: 60_000 })).jsonValue());
-      shown.plain.push(drawn);
+      times.push(drawn);
       await context.close();
     }
   }
   console.log('(a) a plan of 25 configurations shown, from file://');
   const startup = line('page: navigation to ready (module started)', shown.startup);
-  const open = line('page: Load of the plan to its rows drawn', shown.open);
-  const total = line('page: start-up + Load', shown.total);
+  const open = line('page: Load, from the driver\'s call to the rows drawn', shown.open);
+  const given = line('page: Load, from the file given to the rows drawn', shown.given);
+  const total = line('page: start-up + Load (driver)', shown.total);
+  const totalGiven = line('page: start-up + Load (file given)', shown.totalGiven);
   const plain = line('plain HTML table of the same 25 rows', shown.plain);
-  console.log(`  page / plain table: ${(total / plain).toFixed(1)} × (start-up ${startup.toFixed(0)} ms, ` +
-              `Load ${open.toFixed(0)} ms)\n`);
+  const worker = line('the same table, its rows sent by a Web Worker', shown.worker);
+  console.log(`  page / plain table: ${(totalGiven / plain).toFixed(2)} × from the file given, ` +
+              `${(total / plain).toFixed(2)} × with the driver's hand-over (start-up ${startup.toFixed(0)} ms, ` +
+              `Load ${given.toFixed(0)} ms, ${open.toFixed(0)} ms with the hand-over)`);
+  console.log(`  a table drawn from a Web Worker / plain table: ${(worker / plain).toFixed(2)} ×\n`);
 
   // (b) and (c): one page holding the 1,000 configurations ----------------------------------
   const summary1000 = (await nativeSummary(file1000)).json;

@@ -29,6 +29,14 @@ TEST(MeasurementSummaryText, NamesEachRecordingWithItsHours) {
   EXPECT_EQ(MeasurementSummaryText(measurement), "Bit-rate measured from 1 recording (clip 24 h)");
 }
 
+TEST(MeasurementSummaryText, SaysWhereTheAudioIsIncluded) {
+  BitRateMeasurement measurement;
+  measurement.Recordings = {Recording("day.mp4", 12, 0, 0), Recording("night.mp4", 12, 0, 0)};
+  measurement.IncludedAudioKbps = 0;  // silence included is still included
+  EXPECT_EQ(MeasurementSummaryText(measurement),
+            "Bit-rate (video + audio) measured from 2 recordings (day 12 h, night 12 h)");
+}
+
 TEST(NetworkPeakLoad, TakesTheMeasuredPeakWhereThereIsOne) {
   CameraConfigs configs;
   configs.SetCapacity(3);
@@ -57,6 +65,19 @@ TEST(NetworkPeakLoad, TakesTheMeasuredPeakWhereThereIsOne) {
   unmeasured.SetCapacity(1);
   unmeasured.RestoreConfig(0, plain);
   EXPECT_FALSE(SumSite(unmeasured).MeasuredPeak);
+}
+
+TEST(NetworkPeakLoad, AddsTheAudioWhereTheBitRateIncludesIt) {
+  ConfigData measured;
+  measured.VideoBitRate = 3064;
+  measured.Measurement.Recordings = {Recording("day.mp4", 24, 3000, 4500)};
+  measured.Measurement.AverageKbps = 3000;
+  measured.Measurement.PeakKbps = 4500;
+  measured.Measurement.IncludedAudioKbps = 64;
+  EXPECT_DOUBLE_EQ(measured.Measurement.AppliedKbps(), 3064);
+  EXPECT_DOUBLE_EQ(NetworkPeakLoadMbps(measured), 4.564);
+  measured.Measurement.IncludedAudioKbps = 1e300;
+  EXPECT_FALSE(IsPlausible(measured.Measurement));
 }
 
 }  // namespace

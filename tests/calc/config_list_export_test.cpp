@@ -124,11 +124,16 @@ TEST(ConfigListExport, CopiedRowsAreTabSeparated) {
   Load(configs, {Named("A"), Named("B\tC"), Named("D")});
   const std::string copied = ComposeConfigListRowsTsv(configs, {2, 1, 7});
   const auto records = ReadDelimited(copied, '\t');
-  ASSERT_EQ(records.size(), 2u);  // row 7 is not there
-  EXPECT_EQ(records[0][0], "3");
-  EXPECT_EQ(records[0][1], "D");
-  EXPECT_EQ(records[1][1], "B C");  // as the list shows it
-  EXPECT_EQ(records[1].size(), ConfigListExportHeadings().size());
+  ASSERT_EQ(records.size(), 3u);                      // row 7 is not there
+  EXPECT_EQ(records[0], ConfigListExportHeadings());  // several rows: a table with its headings
+  EXPECT_EQ(records[1][0], "3");
+  EXPECT_EQ(records[1][1], "D");
+  EXPECT_EQ(records[2][1], "B C");  // as the list shows it
+  EXPECT_EQ(records[2].size(), ConfigListExportHeadings().size());
+  // One row goes under headings already pasted: none of its own.
+  const auto one = ReadDelimited(ComposeConfigListRowsTsv(configs, {1, 7}), '\t');
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0][1], "B C");
   EXPECT_EQ(ComposeConfigListRowsTsv(configs, {}), "");
   EXPECT_EQ(ComposeConfigListCsv(CameraConfigs()),
             "\xEF\xBB\xBF" + DelimitedRecord(ConfigListExportHeadings(), ',') + "\r\n");

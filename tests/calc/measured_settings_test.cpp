@@ -86,6 +86,29 @@ INSTANTIATE_TEST_SUITE_P(
                      "differ in picture size, frame rate, codec; these are taken from "
                      "night.mkv"}));
 
+// Recordings that stand for the same most hours: the first gives the figures, and the note
+// says they tie rather than that it stands for the most.
+TEST(SettingsFromMeasurementTieTest, SaysTheHoursTie) {
+  const std::vector<MeasuredVideo> two = {Clip("day.mp4", "H.264", 1280, 720, 15.0, 12),
+                                          Clip("night.mkv", "H.265", 1920, 1080, 25.0, 12)};
+  MeasuredSettings settings = SettingsFromMeasurement(two, 2500, "");
+  EXPECT_EQ(settings.encoding, "H.264");
+  ASSERT_EQ(settings.notes.size(), 1u);
+  EXPECT_EQ(settings.notes.front(),
+            "The recordings differ in picture size, frame rate, codec; day.mp4 and night.mkv "
+            "stand for the same hours, the most, and these are taken from day.mp4, the first of "
+            "them.");
+  const std::vector<MeasuredVideo> three = {
+      Clip("a.mp4", "H.264", 1280, 720, 15.0, 4), Clip("b.mp4", "H.264", 1280, 720, 25.0, 10),
+      Clip("c.mp4", "H.264", 1280, 720, 15.0, 10), Clip("d.mp4", "H.264", 1280, 720, 15.0, 0)};
+  settings = SettingsFromMeasurement(three, 2500, "");
+  EXPECT_EQ(settings.frameRate, 25u);
+  ASSERT_EQ(settings.notes.size(), 1u);
+  EXPECT_NE(settings.notes.front().find("; b.mp4 and c.mp4 stand for the same hours"),
+            std::string::npos)
+      << settings.notes.front();
+}
+
 TEST(SettingsFromMeasurementRefusalTest, NamesTheCodecAndTheFile) {
   const std::vector<MeasuredVideo> recordings = {Clip("day.mp4", "H.264", 1920, 1080, 25, 12),
                                                  Clip("night.avi", "MJPEG", 1920, 1080, 25, 12)};

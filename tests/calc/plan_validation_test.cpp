@@ -35,7 +35,7 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
       {"Cameras", [](Plan& p) { Lobby(p).NumberOfCamera = 4294967291u; },
-       "Lobby: Number of Cameras is 4294967291, allowed 0 to 65000"},
+       "Lobby: Number of Cameras is -5, allowed 0 to 65000"},
       {"FrameRate", [](Plan& p) { Lobby(p).FrameRate = 1001; },
        "Lobby: Frame-rate is 1001, allowed 0 to 1000"},
       {"BitRate", [](Plan& p) { Lobby(p).VideoBitRate = 65001; },
@@ -71,21 +71,23 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
        },
        "Available Storage Space is 2147483648, allowed 0 to 2147483647 GB"},
       {"DiskSize", [](Plan& p) { p.disks.DiskSizeTB = 150; },
-       "Disk Size is 150, allowed 0.5 to 100 TB, one decimal"},
+       "Disk Size is 150, allowed 0.5 to 100 TB, one decimal, taken as 100"},
       {"DiskSizeTwoDecimals", [](Plan& p) { p.disks.DiskSizeTB = 8.25; },
-       "Disk Size is 8.25, allowed 0.5 to 100 TB, one decimal"},
+       "Disk Size is 8.25, allowed 0.5 to 100 TB, one decimal, taken as 8.3"},
       {"DiskSizeNotANumber", [nan](Plan& p) { p.disks.DiskSizeTB = nan; },
-       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal"},
+       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal, taken as 8"},
       {"DisksPerArray", [](Plan& p) { p.disks.DisksPerArray = 33; },
-       "Disks per Array for RAID 5 is 33, allowed 3 to 32"},
+       "Disks per Array for RAID 5 is 33, allowed 3 to 32, taken as 32"},
       {"DisksPerArrayOdd",
        [](Plan& p) {
          p.disks.Level = RaidLevel::Raid10;
          p.disks.DisksPerArray = 5;
        },
-       "Disks per Array for RAID 10 is 5, allowed 4 to 32, in steps of 2"},
-      {"HotSpares", [](Plan& p) { p.disks.HotSpares = 17; }, "Hot Spares is 17, allowed 0 to 16"},
-      {"Reserve", [](Plan& p) { p.disks.ReservePercent = 60; }, "Reserve is 60, allowed 0 to 50 %"},
+       "Disks per Array for RAID 10 is 5, allowed 4 to 32, in steps of 2, taken as 4"},
+      {"HotSpares", [](Plan& p) { p.disks.HotSpares = 17; },
+       "Hot Spares is 17, allowed 0 to 16, taken as 16"},
+      {"Reserve", [](Plan& p) { p.disks.ReservePercent = 60; },
+       "Reserve is 60, allowed 0 to 50 %, taken as 50"},
       {"DurationNotANumber", [nan](Plan& p) { p.planning.ExpectedRecordDurationDays = nan; },
        "Expected Recording Duration is nan, allowed 0 to 100000 days"},
       {"DurationInfinite",
@@ -95,7 +97,7 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
        "Expected Recording Duration is inf, allowed 0 to 100000 days"},
       {"DiskSizeInfinite",
        [](Plan& p) { p.disks.DiskSizeTB = -std::numeric_limits<double>::infinity(); },
-       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal"},
+       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
       {"Resolution", [](Plan& p) { Lobby(p).VidResolution = "1000 x 1000"; },
        "Lobby: Video Resolution is \"1000 x 1000\", allowed one of the 57 listed resolutions, as "
        "\"128 x 80 (SQCIF NTSC)\""},
@@ -162,29 +164,29 @@ TEST(PlanValueProblems, ValuesAsTheFileWroteThem) {
       {"NegativeSpace", [](WrittenPlan& w) { w.availableStorageSpace = "-5"; },
        "Available Storage Space is -5, allowed 0 to 2147483647 TB"},
       {"UnknownUnit", [](WrittenPlan& w) { w.unit = "PB"; },
-       "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\""},
+       "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\", taken as \"TB\""},
       {"EmptyUnit", [](WrittenPlan& w) { w.unit = ""; },
-       "Available Storage Space Unit is \"\", allowed \"GB\" or \"TB\""},
+       "Available Storage Space Unit is \"\", allowed \"GB\" or \"TB\", taken as \"TB\""},
       {"UnitBeginning", [](WrittenPlan& w) { w.unit = "g"; }, nullptr},
       {"DiskSizeNotANumber", [](WrittenPlan& w) { w.diskSize = "nan"; },
-       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal"},
+       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal, taken as 8"},
       {"UnknownLevel", [](WrittenPlan& w) { w.raidLevel = "RAID 9"; },
        "RAID Level is \"RAID 9\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
-       "\"RAID 6\" or \"RAID 10\""},
+       "\"RAID 6\" or \"RAID 10\", taken as \"RAID 5\""},
       {"LevelInOtherCase", [](WrittenPlan& w) { w.raidLevel = "raid5"; },
        "RAID Level is \"raid5\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
-       "\"RAID 6\" or \"RAID 10\""},
+       "\"RAID 6\" or \"RAID 10\", taken as \"RAID 5\""},
       {"NegativeDisksPerArray", [](WrittenPlan& w) { w.disksPerArray = "-8"; },
-       "Disks per Array for RAID 5 is -8, allowed 3 to 32"},
+       "Disks per Array for RAID 5 is -8, allowed 3 to 32, taken as 8"},
       {"NegativeSpares", [](WrittenPlan& w) { w.hotSpares = "-1"; },
-       "Hot Spares is -1, allowed 0 to 16"},
+       "Hot Spares is -1, allowed 0 to 16, taken as 0"},
       {"ReserveWithWords", [](WrittenPlan& w) { w.reservePercent = "5 %"; },
-       "Reserve is 5 %, allowed 0 to 50 %"},
+       "Reserve is 5 %, allowed 0 to 50 %, taken as 5"},
       {"MeasurementLeftOut",
        [](WrittenPlan& w) {
          w.configurations.resize(1);
          w.configurations[0].measurementLeftOut =
-             PlanValueProblem{{}, "Measurement Recording 1 Width", "70000", "0 to 65535"};
+             PlanValueProblem{{}, "Measurement Recording 1 Width", "70000", "0 to 65535", {}};
        },
        "Lobby: Measurement Recording 1 Width is 70000, allowed 0 to 65535"},
   };

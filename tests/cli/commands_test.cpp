@@ -234,7 +234,7 @@ TEST(Check, ValuesOutsideTheirRangesAreListedByEveryCommand) {
   const std::string plan = folder.File("odd.xml");
   WriteFile(plan, text);
   const std::string list = plan + ": Entrance: Number of Cameras is -5, allowed 0 to 65000\n" +
-                           plan + ": Reserve is 60, allowed 0 to 50 %\n";
+                           plan + ": Reserve is 60, allowed 0 to 50 %, taken as 50\n";
   const std::string refusal = plan +
                               ": holds values that give wrong figures; nothing is written "
                               "(--accept-problems writes it all the same)\n";
@@ -305,7 +305,7 @@ TEST(Check, EveryValueThatGivesAWrongFigureIsNamedAsWritten) {
        "Entrance: Motion History Recording Grid-size is \"3 X 3\", allowed \"2 X 2\", \"4 X 4\", "
        "\"8 X 8\", \"16 X 16\", \"32 X 32\", \"64 X 64\", \"128 X 128\" or \"256 X 256\""},
       {"Unit", "AvailableStorageSpaceUnit", "PB",
-       "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\""},
+       "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\", taken as \"TB\""},
       {"NegativeSpace", "AvailableStorageSpace", "-5",
        "Available Storage Space is -5, allowed 0 to 2147483647 TB"},
       {"DaysNotANumber", "ExpectedRecordDurationDays", "nan",
@@ -349,16 +349,17 @@ TEST(Check, DiskInputsAreNamedAsWritten) {
   const Case cases[] = {
       {"UnknownLevel", "<RaidLevel>RAID 9</RaidLevel>",
        "RAID Level is \"RAID 9\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
-       "\"RAID 6\" or \"RAID 10\""},
-      {"NegativeSpares", "<HotSpares>-5</HotSpares>", "Hot Spares is -5, allowed 0 to 16"},
+       "\"RAID 6\" or \"RAID 10\", taken as \"RAID 5\""},
+      {"NegativeSpares", "<HotSpares>-5</HotSpares>",
+       "Hot Spares is -5, allowed 0 to 16, taken as 0"},
       {"DiskSizeNotANumber", "<DiskSizeTB>nan</DiskSizeTB>",
-       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal"},
+       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
       {"DiskSizeInfinite", "<DiskSizeTB>-inf</DiskSizeTB>",
-       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal"},
+       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
       {"ReserveWithWords", "<ReservePercent>5 %</ReservePercent>",
-       "Reserve is 5 %, allowed 0 to 50 %"},
+       "Reserve is 5 %, allowed 0 to 50 %, taken as 5"},
       {"NegativeDisksPerArray", "<DisksPerArray>-8</DisksPerArray>",
-       "Disks per Array for RAID 5 is -8, allowed 3 to 32"},
+       "Disks per Array for RAID 5 is -8, allowed 3 to 32, taken as 3"},
   };
   ScratchDirectory folder;
   const std::string site = ReadFile(SitePlan());

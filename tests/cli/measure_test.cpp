@@ -1,6 +1,8 @@
 // ostrel-storage measure: figures per recording, the average over the day, exit statuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -59,6 +61,90 @@ TEST_F(Measure, TextGivesEveryFigureAndTheDayDividedEqually) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin\n" << result.out;
   }
   EXPECT_EQ(result.err, "");
+}
+
+// Audio for 2 hours of the day and none for 22: the audio is weighted by the hours as the video
+// is, and the sum of both is given, in text and in JSON.
+TEST_F(Measure, TheAudioIsWeightedByTheHoursAndAddedToTheVideo) {
+  const std::string withAudio = WithAudio("audio.mp4");
+  ASSERT_FALSE(withAudio.empty());
+  const ProgramResult result =
+      Storage({"measure", withAudio, day_, "--hours", "2", "22", "--format", "json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json document = json::parse(result.out);
+  const double audio = document["recordings"][0]["audio"]["averageKbps"].get<double>();
+  const json& day = document["dayAverage"];
+  EXPECT_NEAR(day["audioKbps"].get<double>(), audio * 2 / 24, 1e-9);
+  EXPECT_EQ(day["audioHours"], 2.0);
+  EXPECT_NEAR(day["videoAndAudioKbps"].get<double>(),
+              day["averageKbps"].get<double>() + audio * 2 / 24, 1e-9);
+
+  const ProgramResult text = Storage({"measure", withAudio, day_, "--hours", "2", "22"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const auto kbps = [](double value) { return std::to_string(std::lround(value)) + " kbps"; };
+  for (const std::string& line :
+       {"  Audio bit-rate:      " + kbps(audio * 2 / 24) +
+            " over the day (2 of its 24 hours with audio)\n",
+        "  Video + audio:       " + kbps(day["videoAndAudioKbps"].get<double>()) + "\n"}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << "\nin\n" << text.out;
+  }
+  // Without audio there is no sum to give.
+  const json silent = json::parse(Storage({"measure", day_, "--format", "json"}).out);
+  EXPECT_TRUE(silent["dayAverage"]["videoAndAudioKbps"].is_null());
+  EXPECT_EQ(Storage({"measure", day_}).out.find("Video + audio"), std::string::npos);
+}
+
+TEST_F(Measure, ARecordingOfNoHoursIsNamedAsNotCounted) {
+  const ProgramResult result =
+      Storage({"measure", night_, day_, "--hours", "0", "24", "--format", "json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json document = json::parse(result.out);
+  EXPECT_EQ(document["recordings"][0]["counted"], false);
+  EXPECT_EQ(document["recordings"][1]["counted"], true);
+  const json& day = document["dayAverage"];
+  EXPECT_EQ(day["recordings"], 1);
+  EXPECT_EQ(day["notCounted"], json::array({night_}));
+  EXPECT_DOUBLE_EQ(day["averageKbps"].get<double>(),
+                   document["recordings"][1]["video"]["averageKbps"].get<double>());
+  EXPECT_EQ(day["peakKbps"], document["recordings"][1]["video"]["peakKbps"]);
+
+  const ProgramResult text = Storage({"measure", night_, day_, "--hours", "0", "24"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const std::string& line :
+       {std::string("  Hours per day:       0 (not counted)\n"),
+        std::string("Time-weighted average of 1 recording over 24 hours:\n"),
+        "  Not counted:         " + night_ + " (0 hours)\n"}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << "\nin\n" << text.out;
+  }
+}
+
+// A file whose tail holds only zeros, as a recorder that sets the size aside leaves it.
+TEST_F(Measure, SaysHowMuchOfAFileItsFiguresCover) {
+  ScratchDirectory folder;
+  const std::string tailed = folder.File("tailed.ts");
+  std::filesystem::copy_file(H264Ts(), tailed);
+  const auto clipBytes = std::filesystem::file_size(tailed);
+  std::filesystem::resize_file(tailed, clipBytes + 4 * 1024 * 1024);
+  const ProgramResult result = Storage({"measure", tailed, "--format", "json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json coverage = json::parse(result.out)["recordings"][0]["coverage"];
+  EXPECT_EQ(coverage["whole"], false);
+  EXPECT_EQ(coverage["fileBytes"], clipBytes + 4 * 1024 * 1024);
+  EXPECT_LE(coverage["coveredBytes"].get<uint64_t>(), clipBytes);
+  EXPECT_EQ(coverage["coveredSeconds"], coverage["durationSeconds"]);
+
+  const ProgramResult text = Storage({"measure", tailed});
+  char covered[128];
+  std::snprintf(covered, sizeof covered, "  Covered:             %.1f of the file's %.1f MB (",
+                coverage["coveredBytes"].get<double>() / (1024 * 1024),
+                coverage["fileBytes"].get<double>() / (1024 * 1024));
+  EXPECT_NE(text.out.find(covered), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" %) and 5.0 s of its 5.0 s (100.0 %); the rest holds no packets\n"),
+            std::string::npos)
+      << text.out;
+  const json whole = json::parse(Storage({"measure", day_, "--format", "json"}).out);
+  EXPECT_EQ(whole["recordings"][0]["coverage"]["whole"], true);
+  EXPECT_EQ(Storage({"measure", day_}).out.find("Covered:"), std::string::npos);
 }
 
 TEST_F(Measure, AFileThatCannotBeMeasuredFailsTheRunAndLeavesNoAverage) {

@@ -298,10 +298,10 @@ TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
   EXPECT_EQ(read.Value().disks.DiskSizeTB, 100.0);
   std::vector<std::string> texts;
   for (const PlanValueProblem& problem : read.Problems()) texts.push_back(problem.Text());
-  EXPECT_EQ(texts,
-            (std::vector<std::string>{"South: Number of Cameras is -5, allowed 0 to 65000",
-                                      "Expected Recording Duration is -2, allowed 0 to 100000 days",
-                                      "Disk Size is 150, allowed 0.5 to 100 TB, one decimal"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "South: Number of Cameras is -5, allowed 0 to 65000",
+                       "Expected Recording Duration is -2, allowed 0 to 100000 days",
+                       "Disk Size is 150, allowed 0.5 to 100 TB, one decimal, taken as 100"}));
 
   EXPECT_TRUE(LoadConfiguration(folder.Write("fine.xml", FileOf({Named("North")})), Plan{})
                   .Problems()

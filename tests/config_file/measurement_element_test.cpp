@@ -17,7 +17,7 @@ BitRateMeasurement DayAndNight() {
                         50,        3058.25,      4152.5, 64.125};
   MeasuredRecording night{"night.mkv", "2026-12-15", 12,     "H.265", 1920, 1080, 25, 300, 7500,
                           50,          5037,         5712.75, std::nullopt};
-  return {{day, night}, 4047.625, 5712.75};
+  return {{day, night}, 4047.625, 5712.75, std::nullopt};
 }
 
 ConfigData Measured() {
@@ -95,6 +95,32 @@ TEST(MeasurementElement, ReadsBackAsWritten) {
   EXPECT_EQ(Loaded(file).Measurement, DayAndNight());
   // A file without the element leaves no measurement behind from the slot it is read into.
   EXPECT_TRUE(Loaded(FileOf({plain})).Measurement.IsEmpty());
+}
+
+// A bit-rate that includes the audio keeps the audio's part in a leaf of its own, which only
+// such a measurement has: the element above stays as it was without it.
+TEST(MeasurementElement, AudioIncludedInTheBitRateIsALeafOfItsOwn) {
+  ConfigData config = Measured();
+  config.Measurement.IncludedAudioKbps = 32.25;
+  const std::string file = FileOf({config});
+  EXPECT_NE(file.find("<PeakKbps>5712.750</PeakKbps>\r\n"
+                      "<IncludedAudioKbps>32.250</IncludedAudioKbps>\r\n"
+                      "<Recording>\r\n"),
+            std::string::npos)
+      << file;
+  BitRateMeasurement expected = DayAndNight();
+  expected.IncludedAudioKbps = 32.25;
+  EXPECT_EQ(Loaded(file).Measurement, expected);
+
+  const ScratchFolder folder;
+  PlanReadResult read = LoadConfiguration(
+      folder.Write("plan.xml", WithLeaf(file, "IncludedAudioKbps", "-64")), Plan{});
+  ASSERT_TRUE(read.Succeeded());
+  EXPECT_TRUE(read.Value().configs.Slot(0).Measurement.IsEmpty());
+  ASSERT_EQ(read.Problems().size(), 1u);
+  EXPECT_EQ(read.Problems()[0].Text(),
+            "Gate: Measurement IncludedAudioKbps is -64, allowed a number from 0 to 10000000 (the "
+            "measurement is left out)");
 }
 
 TEST(MeasurementElement, FileNamesAreWrittenOnOneLine) {

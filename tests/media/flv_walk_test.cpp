@@ -38,6 +38,8 @@ void ExpectSameFigures(const RecordingFigures& a, const RecordingFigures& b) {
   EXPECT_EQ(a.video.bytes, b.video.bytes);
   EXPECT_EQ(a.video.durationSeconds, b.video.durationSeconds);
   EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
+  EXPECT_EQ(a.coverage.coveredBytes, b.coverage.coveredBytes);
+  EXPECT_EQ(a.coverage.coveredSeconds, b.coverage.coveredSeconds);
   ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
   if (a.audio) {
     EXPECT_EQ(a.audio->codec, b.audio->codec);
@@ -95,6 +97,11 @@ const FlvCase kCases[] = {
        const size_t length = size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3];
        bytes[at + 11 + length + 3] ^= 0x01;
      },
+     PacketPass::PacketLoop},
+    // A recorder's tail of zeros that the figures do not cover: no tags, which the walk leaves
+    // to the demultiplexer's search for the next one.
+    {"zero_tail", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2, 0); },
      PacketPass::PacketLoop},
     {"cut_mid_tag", [] { return WithAudio("audio.flv"); },
      [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }, PacketPass::PacketLoop},

@@ -327,7 +327,7 @@ ConfigData MeasuredConfig() {
   day.Hours = 12;
   MeasuredRecording night = day;
   night.FileName = "night.mkv";
-  config.Measurement = {{day, night}, 2000, 4500};
+  config.Measurement = {{day, night}, 2000, 4500, std::nullopt};
   return config;
 }
 
@@ -341,6 +341,13 @@ TEST(StorageReportComposition, AMeasuredBitRateSaysWhereItCameFrom) {
   ASSERT_NE(bitRate + 1, cells.end());
   EXPECT_FALSE((bitRate + 1)->header);
   EXPECT_EQ((bitRate + 1)->text, "Bit-rate measured from 2 recordings (day 12 h, night 12 h)");
+  // With the audio in the bit-rate, the line says so.
+  ConfigData withAudio = MeasuredConfig();
+  withAudio.Measurement.IncludedAudioKbps = 64;
+  const auto audioCells = DetailCells(withAudio);
+  ASSERT_EQ(audioCells.size(), cells.size());
+  EXPECT_EQ(audioCells[static_cast<size_t>(bitRate + 1 - cells.begin())].text,
+            "Bit-rate (video + audio) measured from 2 recordings (day 12 h, night 12 h)");
 
   // Without a measurement, the table is as it always was.
   ConfigData plain = MeasuredConfig();

@@ -480,10 +480,21 @@ TEST_F(RecordingConfigDialogTest, RecordFromAFileWithUnlistedTextsAndLargeNumber
   EXPECT_EQ(dialog_->WorkingRecord().VidEncoding, "H.266");
   EXPECT_EQ(Edit("hoursPerDayEdit")->text(), QStringLiteral("48"));
   EXPECT_EQ(dialog_->WorkingRecord().HoursPerDay, 48u);
+  // Open to typing although "Continuous" disables it, so that it can be put in range.
+  EXPECT_TRUE(Edit("hoursPerDayEdit")->isEnabled());
 
+  ClickOk();  // asks for hours in range first, and changes nothing
+  ASSERT_EQ(desktop_.Calls().size(), 1u);
+  EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Validation Error"));
+  EXPECT_EQ(desktop_.Calls()[0].text, QStringLiteral("Please type a value in range for:\n"
+                                                     "Hours per Day is 48, allowed 0 to 24"));
+  EXPECT_EQ(record_, original_);
+  Retype(Edit("hoursPerDayEdit"), QStringLiteral("12"));
+  LeaveFocus(Edit("hoursPerDayEdit"));
+  EXPECT_FALSE(Edit("hoursPerDayEdit")->isEnabled());  // the mode's rule again
   ClickOk();
   EXPECT_EQ(record_.VidEncoding, "H.264");
-  EXPECT_EQ(record_.HoursPerDay, 48u);
+  EXPECT_EQ(record_.HoursPerDay, 12u);
 }
 
 struct EnterOnCancelCase {

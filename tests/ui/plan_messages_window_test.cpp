@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
                            // named as the file writes it
                            "Lobby: Number of Cameras is -5, allowed 0 to 65000\n"
                            "Lobby: Hours per Day is 25, allowed 0 to 24\n"
-                           "Reserve is 60, allowed 0 to 50 %"));
+                           "Reserve is 60, allowed 0 to 50 %, taken as 50"));
   ASSERT_EQ(RowCount(), 1);
   EXPECT_EQ(window_->Configs().Slot(0).NumberOfCamera, 4294967291u);
   EXPECT_EQ(window_->Site().ReservePercent, 50u);

@@ -198,10 +198,11 @@ TEST_F(WindowKeyboardTest, SeveralRowsAreCopiedAndDeletedAsOneStep) {
   QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
   const QStringList lines =
       QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 3);
-  EXPECT_TRUE(lines[0].contains(QStringLiteral("Lobby")));
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("Yard")));
-  EXPECT_TRUE(lines[2].contains(QStringLiteral("Dock")));
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Sr No\tName\t")));  // the heading row
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("Lobby")));
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("Yard")));
+  EXPECT_TRUE(lines[3].contains(QStringLiteral("Dock")));
 
   desktop_.ClearCalls();
   desktop_.QueueAnswer(false);

@@ -12,6 +12,7 @@
 #include "calc/config_list_export.h"
 #include "config_file/config_file_commands.h"
 #include "config_file/config_file_writer.h"
+#include "web/bindings/config_json.h"
 
 namespace {
 
@@ -71,21 +72,72 @@ TEST_F(PlannerTest, ARefusedFileLeavesThePlanAsItWas) {
   }
 }
 
+// As the desktop shows them: named as the file writes them, marked, and kept as they are (the
+// reference bit-rate does not replace one outside its range).
 TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
-  std::string bytes = FileBytes(kSitePlan);
-  const std::string cameras = "<NumberOfCamera>4</NumberOfCamera>";
-  bytes.replace(bytes.find(cameras), cameras.size(), "<NumberOfCamera>70000</NumberOfCamera>");
-  const json opened = json::parse(planner.Open(bytes, "site.xml"));
-  ASSERT_TRUE(opened["ok"].get<bool>());
-  EXPECT_NE(opened["problems"].get<std::string>().find("Car Park: Number of Cameras is 70000"),
-            std::string::npos)
-      << opened;
-  const json row = View(planner)["rows"][1];
-  EXPECT_EQ(row["cells"][3], "70000");
-  EXPECT_EQ(row["outOfRange"], json::array({3}));
-  const json state = json::parse(planner.EditorState(planner.ConfigAt(1)));
-  EXPECT_EQ(state["config"]["cameras"], 70000);
-  EXPECT_EQ(state["outOfRange"], json::array({"cameras"}));
+  const struct {
+    const char* leaf;
+    const char* written;
+    const char* problem;
+    int row;
+    int column;
+    const char* cell;
+    const char* key;
+    int64_t value;  // as the editor shows it
+  } cases[] = {
+      {"<NumberOfCamera>4</NumberOfCamera>", "<NumberOfCamera>70000</NumberOfCamera>",
+       "Car Park: Number of Cameras is 70000", 1, 3, "70000", "cameras", 70000},
+      {"<NumberOfCamera>1</NumberOfCamera>", "<NumberOfCamera>-5</NumberOfCamera>",
+       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", -5},
+      {"<VideoBitRate>3000</VideoBitRate>", "<VideoBitRate>999999999</VideoBitRate>",
+       "Car Park: Bit-rate is 999999999", 1, 7, "999999999 kbps", "bitRateKbps", 999999999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string bytes = FileBytes(kSitePlan);
+    const std::string leaf = c.leaf;
+    bytes.replace(bytes.find(leaf), leaf.size(), c.written);
+    const json opened = json::parse(planner.Open(bytes, "site.xml"));
+    ASSERT_TRUE(opened["ok"].get<bool>());
+    EXPECT_NE(opened["problems"].get<std::string>().find(c.problem), std::string::npos) << opened;
+    const json row = View(planner)["rows"][c.row];
+    EXPECT_EQ(row["cells"][c.column], c.cell);
+    EXPECT_EQ(row["outOfRange"], json::array({c.column}));
+    const json state = json::parse(planner.EditorState(planner.ConfigAt(c.row)));
+    EXPECT_EQ(state["config"][c.key], c.value);
+    EXPECT_EQ(state["outOfRange"], json::array({c.key}));
+    // What the editor shows comes back as the same values.
+    ConfigData echoed;
+    ApplyConfigJson(state["config"], echoed);
+    const ConfigData& held = planner.Current().configs.Slot(static_cast<uint32_t>(c.row));
+    for (const NumericInputLimit& limit : kNumericInputLimits)
+      EXPECT_EQ(echoed.*limit.field, held.*limit.field);
+    // OK asks for a value in range first, and changes nothing till then.
+    const std::string before = planner.View();
+    const json refused =
+        json::parse(planner.Edit(static_cast<size_t>(c.row), state["config"].dump()));
+    EXPECT_FALSE(refused["ok"].get<bool>());
+    EXPECT_EQ(refused["message"].get<std::string>().rfind("Please type a value in range for:\n", 0),
+              0u)
+        << refused;
+    EXPECT_EQ(planner.View(), before);
+    json fixed = state["config"];
+    fixed[c.key] = "40";
+    EXPECT_TRUE(
+        json::parse(planner.Edit(static_cast<size_t>(c.row), fixed.dump()))["ok"].get<bool>());
+    EXPECT_EQ(View(planner)["rows"][c.row]["outOfRange"], json::array());
+  }
+}
+
+// White space around a new name is no part of it: the same name for the duplicate-name rule, and
+// the name is kept without it.
+TEST_F(PlannerTest, ANameIsTheSameWithWhiteSpaceAroundIt) {
+  OpenSite();
+  const json refused = json::parse(planner.Add(R"({"name": " Entrance\t"})"));
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  ASSERT_TRUE(json::parse(planner.Add(R"({"name": "  Dock "})"))["ok"].get<bool>());
+  EXPECT_EQ(View(planner)["rows"][3]["cells"][1], "Dock");
+  EXPECT_EQ(planner.Current().configs.Slot(3).ConfigName, "Dock");
 }
 
 TEST_F(PlannerTest, EveryChangeIsOneStepOfUndoAndUndoingToTheSaveIsNotModified) {

@@ -45,11 +45,17 @@ constexpr std::array<TextKey, 8> kTextKeys = {{
     {"motionGridSize", &ConfigData::MotionRecordGridSize},
 }};
 
-// A number as given, or as the editor reads typed text: the leading digits, 0 for none.
+// A number as given (a negative one as the file writes a count's 32 bits, see ConfigJson), or
+// as the editor reads typed text: the leading digits, 0 for none.
 std::optional<uint32_t> NumberOf(const json& value) {
   if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
     if (number <= std::numeric_limits<uint32_t>::max()) return static_cast<uint32_t>(number);
+    return std::nullopt;
+  }
+  if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    if (number >= std::numeric_limits<int32_t>::min()) return static_cast<uint32_t>(number);
     return std::nullopt;
   }
   if (value.is_string()) {
@@ -76,8 +82,9 @@ std::string_view KeyOfNumericInput(NumericInput input) {
 json ConfigJson(const ConfigData& config) {
   json object = json::object();
   for (const TextKey& text : kTextKeys) object[std::string(text.key)] = config.*text.field;
+  // As the file writes a count and the list shows it: a file's -5 is -5, not 4294967291.
   for (const NumberKey& number : kNumberKeys)
-    object[std::string(number.key)] = config.*LimitOf(number.input).field;
+    object[std::string(number.key)] = static_cast<int32_t>(config.*LimitOf(number.input).field);
   object["autoBitRate"] = config.AutoCalBitRate;
   return object;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/config_list_export.h"
+#include "calc/config_name.h"
 #include "calc/copy_name.h"
 #include "calc/input_ranges.h"
 #include "calc/plan_validation.h"
@@ -87,6 +88,10 @@ std::string Planner::Add(const std::string& configJson) {
 }
 
 std::string Planner::AddRecord(ConfigData record) {
+  // White space around a new name is no part of it, as in the desktop's editor.
+  record.ConfigName = std::string(TrimmedConfigName(record.ConfigName));
+  if (const std::string refusal = NumbersOutsideRangesRefusal(record); !refusal.empty())
+    return Dumped(Refused("Validation Error", refusal));
   Plan next = Current();
   if (!next.configs.IsConfigNameAvailable(record.ConfigName)) {
     return Dumped(Refused("Validation Error",
@@ -118,6 +123,9 @@ std::string Planner::Edit(std::size_t row, const std::string& configJson) {
   ApplyConfigJson(ParsedObject(configJson), record);
   record.ConfigName = name;
   record.InUse = true;
+  // A value from a file outside its range is put in range by the user first, as on the desktop.
+  if (const std::string refusal = NumbersOutsideRangesRefusal(record); !refusal.empty())
+    return Dumped(Refused("Validation Error", refusal));
   if (record == Current().configs.Slot(*slot)) return Dumped(Done());
   return Change(std::move(next));
 }

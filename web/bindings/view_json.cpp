@@ -1,11 +1,13 @@
 #include "web/bindings/view_json.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "calc/bitrate_estimate.h"
 #include "calc/config_list.h"
 #include "calc/editor_rules.h"
+#include "calc/plan_validation.h"
 #include "calc/site_planning.h"
 #include "calc/storage_chart_bars.h"
 #include "calc/text_format.h"
@@ -20,35 +22,15 @@ constexpr size_t kChartBars = 20;
 
 std::string Gigabytes(double gigabytes) { return FormatFixed(gigabytes, 3) + " GB"; }
 
-// The list columns that show a value outside its input's range.
-json OutOfRangeColumns(const ConfigData& c) {
-  json columns = json::array();
-  const auto outside = [&c](std::initializer_list<NumericInput> inputs) {
-    for (const NumericInput input : inputs) {
-      const NumericInputLimit& limit = LimitOf(input);
-      if (c.*limit.field > limit.largest) return true;
-    }
-    return false;
-  };
-  using I = NumericInput;
-  if (outside({I::NumberOfCamera})) columns.push_back(3);
-  if (outside({I::FrameRate})) columns.push_back(5);
-  if (outside({I::VideoBitRate})) columns.push_back(7);
-  if (outside({I::HoursPerDay, I::PreAlarmDuration, I::PostAlarmDuration})) columns.push_back(8);
-  if (outside({I::AlarmsPerHours, I::SaveImageForPercentAlarms})) columns.push_back(9);
-  if (outside({I::MetaDataRecordFrameRate, I::ObjExistancePercent, I::AvgNumOfObjects}))
-    columns.push_back(10);
-  if (outside({I::MotionRecordFrameRate})) columns.push_back(11);
-  return columns;
-}
-
 json RowsJson(const CameraConfigs& configs) {
   json rows = json::array();
   uint32_t row = 0;
   configs.ForEachInUse([&](uint32_t, const ConfigData& c) {
     json cells = json::array();
     for (std::string& cell : ConfigListRow(row++, c)) cells.push_back(OnOneLine(std::move(cell)));
-    rows.push_back({{"cells", std::move(cells)}, {"outOfRange", OutOfRangeColumns(c)}});
+    json outOfRange = json::array();
+    for (const size_t column : OutOfRangeColumns(c)) outOfRange.push_back(column);
+    rows.push_back({{"cells", std::move(cells)}, {"outOfRange", std::move(outOfRange)}});
   });
   return rows;
 }
@@ -129,8 +111,13 @@ json PlanViewJson(const Plan& plan) {
 }
 
 json EditorStateJson(ConfigData record) {
+  const std::vector<NumberOutsideRange> outside = NumbersOutsideRanges(record);
   std::string limit;
-  if (record.AutoCalBitRate) {
+  // A bit-rate from a file outside its range stays until the user changes it, as the list shows it.
+  const bool bitRateOutside = std::any_of(
+      outside.begin(), outside.end(),
+      [](const NumberOutsideRange& number) { return number.input == NumericInput::VideoBitRate; });
+  if (record.AutoCalBitRate && !bitRateOutside) {
     const BitRateEstimate estimate =
         EstimateReferenceBitRate(record.VidResolution, record.FrameRate, record.VidEncoding);
     record.VideoBitRate = static_cast<uint32_t>(estimate.BitRate);
@@ -140,9 +127,8 @@ json EditorStateJson(ConfigData record) {
   const MetaDataInputsEnabled meta =
       MetaDataInputsFor(record.MetaDataRecordingEnabled, record.MotionRecordEnabled);
   json outOfRange = json::array();
-  for (const NumericInputLimit& input : kNumericInputLimits) {
-    if (record.*input.field > input.largest) outOfRange.push_back(KeyOfNumericInput(input.input));
-  }
+  for (const NumberOutsideRange& number : outside)
+    outOfRange.push_back(KeyOfNumericInput(number.input));
   std::string storage;
   record.FormatStoragePerDay(storage);
   return {

@@ -1,15 +1,18 @@
 #!/usr/bin/env node
 // @ts-check
 // Writes the planner's page as ONE self-contained HTML file: style.css in <style>, the page's
-// scripts inlined in the order index.html loads them, worker.js and the module's JavaScript
-// (WebAssembly inlined by emscripten) as text blocks the page makes its worker of, and the
-// report's font as base64. The file works from file://, from any static server and offline.
+// scripts inlined in the order index.html loads them, worker.js and the module's JavaScript as
+// text blocks the page makes its worker of, the module's WebAssembly gzipped in base64 (the
+// worker inflates it while it compiles), and the report's font as base64. The file works from
+// file://, from any static server and offline.
 //
 // Usage: node web/page/assemble.mjs --module build/web/ostrel-module.js
+//                                   [--wasm build/web/ostrel-module.wasm]
 //                                   [--font cut-DejaVuSans.ttf] [--font-name "DejaVu Sans"]
 //                                   --out build/web/ostrel-planner.html
 // Node 18 or newer; only node's own modules.
 import { readFile, writeFile, rename, mkdir } from "node:fs/promises";
+import { gzipSync } from "node:zlib";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { argv, exit, stderr, stdout } from "node:process";
@@ -19,13 +22,14 @@ const here = dirname(fileURLToPath(import.meta.url));
 function usage(message) {
   if (message) stderr.write(`assemble.mjs: ${message}\n`);
   stderr.write(
-    "usage: node assemble.mjs --module ostrel-module.js [--font font.ttf] [--font-name NAME] --out page.html\n",
+    "usage: node assemble.mjs --module ostrel-module.js [--wasm ostrel-module.wasm] [--font font.ttf]\n" +
+      "                         [--font-name NAME] --out page.html\n",
   );
   exit(2);
 }
 
 function parseArguments(args) {
-  const options = { module: "", font: "", fontName: "DejaVu Sans", out: "" };
+  const options = { module: "", wasm: "", font: "", fontName: "DejaVu Sans", out: "" };
   for (let i = 0; i < args.length; ++i) {
     const arg = args[i];
     const [flag, inline] = arg.includes("=") ? [arg.slice(0, arg.indexOf("=")), arg.slice(arg.indexOf("=") + 1)] : [arg, null];
@@ -37,6 +41,9 @@ function parseArguments(args) {
     switch (flag) {
       case "--module":
         options.module = value();
+        break;
+      case "--wasm":
+        options.wasm = value();
         break;
       case "--font":
         options.font = value();
@@ -57,28 +64,41 @@ function parseArguments(args) {
   }
   if (!options.module) usage("--module is required");
   if (!options.out) usage("--out is required");
+  if (!options.wasm) options.wasm = options.module.replace(/\.js$/, "") + ".wasm";
   return options;
 }
 
-// Starts the worker before the page's own scripts run; the messages it sends before the page
-// listens are kept for it (planner_client.js takes both).
+// Starts the worker from worker.js alone, before anything else is read; the messages it sends
+// before the page listens are kept for it (planner_client.js takes both). give(id, key) then
+// posts a block's text to it as soon as the parser has read the block, and drops the block: the
+// WebAssembly first, which the browser compiles in the background while the worker runs the
+// module's JavaScript, given next.
 const EARLY_START = `(function () {
   "use strict";
   try {
-    var module = document.getElementById("ostrel-module");
-    var worker = document.getElementById("ostrel-worker");
-    var url = URL.createObjectURL(new Blob([module.textContent, "\\n;\\n", worker.textContent],
-                                            { type: "text/javascript" }));
+    var text = document.getElementById("ostrel-worker").textContent;
+    var url = URL.createObjectURL(new Blob([text], { type: "text/javascript" }));
     var started = { worker: new Worker(url, { name: "ostrel-planner" }), url: url, messages: [],
                     errors: [] };
     started.worker.onmessage = function (event) { started.messages.push(event); };
     started.worker.onerror = function (event) { started.errors.push(event); };
+    started.give = function (id, key) {
+      var block = document.getElementById(id);
+      var message = {};
+      message[key] = block.textContent;
+      started.worker.postMessage(message);
+      block.remove();
+    };
     window.ostrelStartedWorker = started;
   } catch (error) {
     window.ostrelStartedWorker = null;
   }
 })();
 `;
+
+/** @param {string} id @param {string} key */
+const give = (id, key) =>
+  `<script>window.ostrelStartedWorker && window.ostrelStartedWorker.give("${id}", "${key}");</script>\n`;
 
 // Script text inside <script>: the HTML parser ends the element at "</script" and changes
 // state at "<!--"; both are written so that JavaScript reads the same text.
@@ -118,6 +138,8 @@ async function main() {
   const workerText = await readFile(join(here, "worker.js"), "utf8");
   const moduleText = await readFile(resolve(options.module), "utf8");
   if (!/OstrelModule/.test(moduleText)) throw new Error(`${options.module} does not define OstrelModule`);
+  const wasm = await readFile(resolve(options.wasm));
+  if (wasm.subarray(0, 4).toString("latin1") !== "\0asm") throw new Error(`${options.wasm} is not WebAssembly`);
 
   let fontBlock = "";
   if (options.font) {
@@ -128,13 +150,17 @@ async function main() {
       "</script>\n";
   }
 
-  // The worker and the module go first, in the head, and the worker starts at once: the module
-  // compiles in it while the browser reads and draws the rest of the page.
+  // The worker, the WebAssembly and the module's JavaScript go first, right after the page's
+  // security policy, so that the module starts while the browser reads and draws the page.
   const early =
     `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
+    `<script>\n${scriptText(EARLY_START)}</script>\n` +
+    `<script type="text/plain" id="ostrel-wasm">${gzipSync(wasm, { level: 9 }).toString("base64")}</script>\n` +
+    give("ostrel-wasm", "wasm") +
     `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
-    `<script>\n${scriptText(EARLY_START)}</script>\n`;
-  const inlined = fontBlock + `<script>\n${scriptText(parts.join("\n"))}</script>\n`;
+    give("ostrel-module", "module");
+  // The font is read at the first Print only: after the scripts, so that they start sooner.
+  const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock;
 
   // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
   const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);
@@ -151,8 +177,8 @@ async function main() {
     first = false;
     return inlined;
   });
-  if (!html.includes("</head>")) throw new Error("index.html has no </head>");
-  html = html.replace("</head>", () => early + "</head>");
+  if (!html.includes("<title>")) throw new Error("index.html has no <title>");
+  html = html.replace("<title>", () => early + "<title>");
   html = html.replace(
     /<!-- The assembler puts[^>]*-->\n?/,
     "<!-- Assembled by web/page/assemble.mjs: the page, its worker, the module and the font in one file. -->\n",

@@ -181,7 +181,7 @@
       this.app.history.lastCopyBytes = bytes.length;
       this.app.list.selected = new Set();
       this.app.list.current = -1;
-      await this.app.refresh(!!options.restoring);
+      await this.app.show(result.view, !!options.restoring);
       this.app.list.selectOnly(0);
       if (result.problems) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.problems));
       return true;

@@ -83,14 +83,12 @@
 
     // The copy of unsaved work
 
-    /** Remembers what the empty plan saves as, to tell a copy of real work from it. */
-    async learnEmptyPlan() {
-      try {
-        const copy = await this.app.call("saveCopy");
-        this.emptyPlan = copy && copy.ok && copy.data ? copy.data : "";
-      } catch (e) {
-        this.emptyPlan = "";
-      }
+    /**
+     * Remembers what the empty plan saves as, to tell a copy of real work from it.
+     * @param {{ok: boolean, data?: string} | null | undefined} copy the worker's saveCopy() of it
+     */
+    learnEmptyPlan(copy) {
+      this.emptyPlan = copy && copy.ok && copy.data ? copy.data : "";
     }
 
     /** Whether the plan is small enough for its copy to be kept before the page redraws. */

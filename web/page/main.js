@@ -148,12 +148,37 @@
     }
 
     async refresh(changed = false) {
-      // A small plan's copy is kept before the change shows; a large one's a moment later, so
-      // that typing does not wait for it.
-      const copyNow = changed && this.history.copyIsQuick();
       const viewAsked = this.call("view");
-      const copyAsked = copyNow ? this.call("saveCopy").catch(() => null) : null;
-      this.view = await viewAsked;
+      const copyAsked = this.askCopy(changed);
+      return this.present(await viewAsked, copyAsked, changed);
+    }
+
+    /**
+     * Draws a view the module already gave (with an opened plan, say).
+     * @param {any} view
+     * @param {boolean} [changed]
+     */
+    async show(view, changed = false) {
+      return this.present(view, this.askCopy(changed), changed);
+    }
+
+    /**
+     * A small plan's copy is kept before the change shows; a large one's a moment later, so
+     * that typing does not wait for it.
+     * @param {boolean} changed
+     * @returns {Promise<any> | null}
+     */
+    askCopy(changed) {
+      return changed && this.history.copyIsQuick() ? this.call("saveCopy").catch(() => null) : null;
+    }
+
+    /**
+     * @param {any} view
+     * @param {Promise<any> | null} copyAsked
+     * @param {boolean} changed
+     */
+    async present(view, copyAsked, changed) {
+      this.view = view;
       if (copyAsked) this.history.keep(this.view, await copyAsked);
       else if (changed) this.history.keepSoon();
       this.draw();
@@ -390,11 +415,12 @@
     }
     /** @type {any} */ (window).ostrelPlanner = client;
     try {
-      const vocabularies = await client.call("vocabularies");
-      const app = new App(client, vocabularies);
+      // The worker sent the first answers with its start.
+      const first = client.start || {};
+      const app = new App(client, first.vocabularies);
       ns.app = app;
-      await app.history.learnEmptyPlan();
-      await app.refresh();
+      app.history.learnEmptyPlan(first.emptyCopy);
+      await app.show(first.view);
       progress.hidden = true;
       document.body.dataset.ready = "1";
       await app.command(() => app.history.offerRestore());
@@ -404,6 +430,7 @@
     }
   }
 
-  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
-  else start();
+  // This script comes after every element that the page uses: it starts without waiting for
+  // the rest of the document (the report's font).
+  start();
 })();

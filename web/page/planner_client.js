@@ -1,6 +1,7 @@
 // @ts-check
-// The page's side of the worker that holds the planner: starts it from the module's text and
-// worker.js (a Blob URL, so that the page works from file:// too) and turns calls into promises.
+// The page's side of the worker that holds the planner: starts it from worker.js (a Blob URL,
+// so that the page works from file:// too), hands it the module's WebAssembly and JavaScript,
+// and turns calls into promises.
 (function () {
   "use strict";
 
@@ -43,6 +44,18 @@
     return response.text();
   }
 
+  /**
+   * A JSON answer of the module; a text that is not JSON after all as it is.
+   * @param {string} text
+   */
+  function parsedAnswer(text) {
+    try {
+      return JSON.parse(text);
+    } catch (e) {
+      return text;
+    }
+  }
+
   class PlannerClient {
     /** @param {Worker} worker */
     constructor(worker) {
@@ -52,6 +65,8 @@
       this.pending = new Map();
       /** @type {((text: string) => void)[]} */
       this.progressListeners = [];
+      /** The worker's first answers: {vocabularies, view, emptyCopy}. @type {any} */
+      this.start = null;
       /** @type {Promise<void>} */
       this.loaded = new Promise((resolve, reject) => {
         this.resolveLoaded = resolve;
@@ -94,6 +109,12 @@
       }
       if ("loaded" in data) {
         if (data.loaded) {
+          const start = data.start || {};
+          this.start = {
+            vocabularies: parsedAnswer(start.vocabularies),
+            view: parsedAnswer(start.view),
+            emptyCopy: start.emptyCopy,
+          };
           if (this.resolveLoaded) this.resolveLoaded();
         } else if (this.rejectLoaded) {
           this.rejectLoaded(new Error(data.error || "The planner could not start."));
@@ -104,16 +125,18 @@
       if (!call) return;
       this.pending.delete(data.id);
       if ("error" in data) call.reject(new Error(call.method + ": " + data.error));
+      else if ("json" in data) call.resolve(parsedAnswer(data.json));
       else call.resolve(data.result);
     }
   }
 
   /**
-   * Starts the worker from the module's text and worker.js.
+   * Starts the worker from worker.js and gives it the module (the WebAssembly and its
+   * JavaScript): the page's blocks where the page holds them, else the files beside it.
    * @returns {Promise<PlannerClient>}
    */
   async function startPlanner() {
-    // The assembled page started the worker as soon as it had read the module.
+    // The assembled page started the worker before it read anything else.
     const started = /** @type {any} */ (window).ostrelStartedWorker;
     if (started && started.worker) {
       /** @type {any} */ (window).ostrelStartedWorker = null;
@@ -128,10 +151,19 @@
       partText("ostrel-module", "ostrel-module.js"),
       partText("ostrel-worker", "worker.js"),
     ]);
-    const blob = new Blob([moduleText, "\n;\n", workerText], { type: "text/javascript" });
-    const url = URL.createObjectURL(blob);
+    const url = URL.createObjectURL(new Blob([workerText], { type: "text/javascript" }));
     const worker = new Worker(url, { name: "ostrel-planner" });
     const client = new PlannerClient(worker);
+    const wasmBlock = document.getElementById("ostrel-wasm");
+    if (wasmBlock && wasmBlock.textContent) {
+      worker.postMessage({ wasm: wasmBlock.textContent });
+    } else {
+      const wasm = await fetch("ostrel-module.wasm");
+      if (!wasm.ok) throw new Error("Cannot read ostrel-module.wasm");
+      const wasmBytes = await wasm.arrayBuffer();
+      worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
+    }
+    worker.postMessage({ module: moduleText });
     await client.loaded;
     URL.revokeObjectURL(url);
     return client;

@@ -1,6 +1,11 @@
 // @ts-check
-// Runs inside the Web Worker, after the module's own text (which defines OstrelModule). Holds
-// the one Planner and answers {id, method, args} with {id, result} or {id, error}; posts
+// Runs inside the Web Worker. Takes the module's WebAssembly from the page ({wasm: gzipped
+// base64 text, or the bytes}), compiled in the background at once, and the module's JavaScript
+// ({module: text}, which defines OstrelModule), and holds the one Planner. Once started it posts
+// {loaded: true, start: {vocabularies, view (JSON texts), emptyCopy}}, the answers the page
+// starts with, then runs the code of a Load once on a plan of its own. It answers
+// {id, method, args} with {id, json} (the module's JSON text, which the page parses: a text
+// crosses threads faster than the objects it holds), {id, result} or {id, error}, and posts
 // {progress: text} before a long call and {progress: ""} after it.
 /* global OstrelModule */
 (function () {
@@ -13,6 +18,48 @@
   let planner = null;
   /** @type {any} */
   let module = null;
+
+  /** @type {(compiled: Promise<WebAssembly.Module>) => void} */
+  let takeWasm = () => {};
+  /** @type {Promise<WebAssembly.Module>} */
+  const wasmCompiled = new Promise((resolve) => {
+    takeWasm = resolve;
+  });
+  /** @type {(text: string) => void} */
+  let takeModule = () => {};
+  /** @type {Promise<string>} */
+  const moduleGiven = new Promise((resolve) => {
+    takeModule = resolve;
+  });
+
+  /**
+   * @param {string} text
+   * @returns {Uint8Array}
+   */
+  function fromBase64(text) {
+    const native = /** @type {any} */ (Uint8Array).fromBase64;
+    if (typeof native === "function") return native(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  /**
+   * The module's WebAssembly compiled; gzipped text is inflated as a stream that the compiler
+   * reads while it arrives.
+   * @param {string | Uint8Array | ArrayBuffer} payload
+   * @returns {Promise<WebAssembly.Module>}
+   */
+  async function compile(payload) {
+    if (typeof payload !== "string") return WebAssembly.compile(payload);
+    const inflated = new Blob([/** @type {BlobPart} */ (fromBase64(payload))])
+      .stream()
+      .pipeThrough(new DecompressionStream("gzip"));
+    const response = new Response(inflated, { headers: { "Content-Type": "application/wasm" } });
+    if (typeof WebAssembly.compileStreaming === "function") return WebAssembly.compileStreaming(response);
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
 
   /**
    * What to say while a call runs; nothing for the quick ones.
@@ -79,23 +126,15 @@
   }
 
   /**
-   * The module's answer as the page reads it: JSON texts parsed, other texts as they are.
+   * Whether the module answered with JSON text (the page parses it), rather than plain text.
    * @param {string} method
    * @param {any} raw
-   * @returns {any}
+   * @returns {raw is string}
    */
-  function fromModule(method, raw) {
-    if (typeof raw === "string" && !TEXT_METHODS.has(method)) {
-      const trimmed = raw.trimStart();
-      if (trimmed.startsWith("{") || trimmed.startsWith("[")) {
-        try {
-          return JSON.parse(raw);
-        } catch (e) {
-          return raw;
-        }
-      }
-    }
-    return raw;
+  function isJsonText(method, raw) {
+    if (typeof raw !== "string" || TEXT_METHODS.has(method)) return false;
+    const trimmed = raw.trimStart();
+    return trimmed.startsWith("{") || trimmed.startsWith("[");
   }
 
   /**
@@ -112,6 +151,16 @@
   }
 
   /**
+   * @param {any} opened the planner that opened a file
+   * @param {string} outcome its JSON object
+   * @returns {string} the outcome, with the view when it succeeded
+   */
+  function withView(opened, outcome) {
+    if (!JSON.parse(outcome).ok) return outcome;
+    return outcome.slice(0, outcome.lastIndexOf("}")) + ',"view":' + opened.view() + "}";
+  }
+
+  /**
    * The worker's own methods beside the planner's.
    * @type {Record<string, (...args: any[]) => any>}
    */
@@ -119,17 +168,71 @@
     // The plan's bytes as base64, for the copy of unsaved work: encoded here, off the page's
     // thread. {ok: true, data, size} or {ok: false}.
     saveCopy() {
-      const saved = fromModule("save", planner.save());
+      const saved = planner.save();
       if (!saved || !saved.ok || !saved.bytes) return { ok: false };
       const bytes = saved.bytes instanceof Uint8Array ? saved.bytes : new Uint8Array(saved.bytes);
       return { ok: true, data: toBase64(bytes), size: bytes.length };
     },
+    // Open and Restore answer with the view of the opened plan, so that its rows are drawn
+    // without another round trip.
+    /** @param {Uint8Array} bytes @param {string} fileName */
+    open(bytes, fileName) {
+      return withView(planner, planner.open(toModule(bytes), fileName));
+    },
+    /** @param {Uint8Array} bytes @param {string} fileName */
+    restore(bytes, fileName) {
+      return withView(planner, planner.restore(toModule(bytes), fileName));
+    },
   };
 
   const ready = (async () => {
-    module = await /** @type {any} */ (self).OstrelModule();
+    // The module's JavaScript defines OstrelModule in this worker's global scope.
+    (0, eval)(await moduleGiven);
+    /** @type {(error: any) => void} */
+    let failed = () => {};
+    const failure = new Promise((_, reject) => {
+      failed = reject;
+    });
+    module = await Promise.race([
+      /** @type {any} */ (self).OstrelModule({
+        /**
+         * @param {WebAssembly.Imports} imports
+         * @param {(instance: WebAssembly.Instance, module: WebAssembly.Module) => void} receive
+         */
+        instantiateWasm(imports, receive) {
+          wasmCompiled
+            .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
+            .catch(failed);
+          return {};
+        },
+      }),
+      failure,
+    ]);
     planner = new module.Planner();
+    return startAnswers();
   })();
+
+  /** What the page starts with, in the message that says the planner is there. */
+  function startAnswers() {
+    return { vocabularies: planner.vocabularies(), view: planner.view(), emptyCopy: OWN_METHODS.saveCopy() };
+  }
+
+  /**
+   * A Load on a plan of its own, of one configuration, while the user chooses the file: the
+   * browser compiles the module's functions when they first run, and these are the Load's.
+   */
+  function warmUp() {
+    const scratch = new module.Planner();
+    try {
+      scratch.add(scratch.newConfig());
+      const saved = scratch.save();
+      if (saved && saved.ok) withView(scratch, scratch.open(saved.bytes, "warm-up.xml"));
+    } catch (e) {
+      /* only a warm-up */
+    } finally {
+      scratch.delete();
+    }
+  }
 
   /**
    * @param {{id: number, method: string, args?: any[]}} message
@@ -149,9 +252,13 @@
       } finally {
         if (progress) self.postMessage({ progress: "" });
       }
+      if (isJsonText(method, raw)) {
+        self.postMessage({ id, json: raw });
+        return;
+      }
       /** @type {Transferable[]} */
       const transfers = [];
-      const result = detach(fromModule(method, raw), transfers);
+      const result = detach(raw, transfers);
       self.postMessage({ id, result }, transfers);
     } catch (e) {
       const error = e instanceof Error ? e.message || String(e) : describe(e);
@@ -180,12 +287,17 @@
   let queue = Promise.resolve();
   self.onmessage = (event) => {
     const message = event.data;
+    if (message && "wasm" in message) takeWasm(compile(message.wasm));
+    if (message && "module" in message) takeModule(message.module);
     if (!message || typeof message.method !== "string") return;
     queue = queue.then(() => handle(message));
   };
 
   ready.then(
-    () => self.postMessage({ loaded: true }),
+    (start) => {
+      self.postMessage({ loaded: true, start });
+      queue = queue.then(warmUp);
+    },
     (e) => self.postMessage({ loaded: false, error: String(e && e.message ? e.message : e) }),
   );
 })();

@@ -321,7 +321,7 @@ describe('Ctrl+C in the list puts the selected rows on the clipboard', () => {
         await select(page, 0);
         await page.locator('#config-list tbody tr').nth(2).locator('td').nth(1).click({ modifiers: ['Control'] });
         const want = await call(page, 'copyRows', [0, 2]);
-        assert.equal(want.trimEnd().split('\n').length, 2);
+        assert.equal(want.trimEnd().split('\n').length, 3); // the heading row, then the two rows
 
         await page.locator('#config-list').press('Control+c');
         let copied = '';

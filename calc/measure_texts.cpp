@@ -1,0 +1,38 @@
+#include "calc/measure_texts.h"
+
+#include <cmath>
+
+#include "calc/text_format.h"
+
+namespace {
+
+std::string TwoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string Percent(double part, double whole) {
+  return FormatFixed(whole > 0 ? part / whole * 100 : 100, 1) + " %";
+}
+
+}  // namespace
+
+std::string DurationText(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) return "unknown";
+  if (std::round(seconds * 10) < 600) return FormatFixed(seconds, 1) + " s";
+  const auto whole = static_cast<long long>(std::llround(seconds));
+  const long long hours = whole / 3600;
+  const long long minutes = whole / 60 % 60;
+  const std::string rest = TwoDigits(whole % 60) + " s";
+  if (hours == 0) return std::to_string(minutes) + " min " + rest;
+  return std::to_string(hours) + " h " + TwoDigits(minutes) + " min " + rest;
+}
+
+std::string CoverageText(uint64_t fileBytes, uint64_t coveredBytes, double seconds,
+                         double coveredSeconds) {
+  if (coveredBytes >= fileBytes && coveredSeconds >= seconds) return {};
+  constexpr double kBytesPerMB = 1024.0 * 1024.0;
+  const auto file = static_cast<double>(fileBytes);
+  const auto covered = static_cast<double>(coveredBytes);
+  return FormatFixed(covered / kBytesPerMB, 1) + " of the file's " +
+         FormatFixed(file / kBytesPerMB, 1) + " MB (" + Percent(covered, file) + ") and " +
+         DurationText(coveredSeconds) + " of its " + DurationText(seconds) + " (" +
+         Percent(coveredSeconds, seconds) + "); the rest holds no packets";
+}
