@@ -51,6 +51,8 @@ void CheckSameAsPacketLoop(std::span<const uint8_t> bytes, const media::MeasureO
         a->video.height == b->video.height);
   Check(a->video.durationSeconds == b->video.durationSeconds &&
         a->video.peakKbps == b->video.peakKbps);
+  Check(a->coverage.coveredBytes == b->coverage.coveredBytes &&
+        a->coverage.coveredSeconds == b->coverage.coveredSeconds);
   Check(a->audio.has_value() == b->audio.has_value());
   if (a->audio) Check(a->audio->bytes == b->audio->bytes && a->audio->codec == b->audio->codec);
 }
