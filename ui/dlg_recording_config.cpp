@@ -453,7 +453,9 @@ void zkDlgRecordingConfig::reject() {
     return;
   }
   const QString& question = mode_ == Mode::Edit ? kCancelEditText : kCancelAddText;
-  if (desktop_.Ask(this, kConfirmationTitle, question)) QDialog::reject();
+  // Yes gives up what was typed: Enter (and Escape) keep it.
+  if (desktop_.Ask(this, kConfirmationTitle, question, Desktop::DefaultAnswer::No, {}))
+    QDialog::reject();
 }
 
 bool zkDlgRecordingConfig::eventFilter(QObject* watched, QEvent* event) {

@@ -94,11 +94,16 @@ MeasureRecordingDlg::~MeasureRecordingDlg() {
 QString MeasureRecordingDlg::Title() { return QStringLiteral("Measure from Recording"); }
 
 QStringList MeasureRecordingDlg::ChooseRecordings(Desktop& desktop, QWidget* owner) {
-  return desktop.ChooseOpenPaths(
-      owner, QStringLiteral("Please Select Recordings"),
+  // Recordings are seldom kept beside the plans: the choice starts where the last one was
+  // made, for as long as the program runs.
+  static QString lastFolder;
+  const QStringList paths = desktop.ChooseOpenPaths(
+      owner, QStringLiteral("Please Select Recordings"), lastFolder,
       QStringLiteral("Recordings (*.mp4 *.m4v *.mov *.3gp *.mkv *.webm *.ts *.m2ts *.mts *.mpg "
                      "*.mpeg *.ps *.vob *.flv *.avi *.asf *.wmv *.264 *.265 *.h264 *.h265 *.hevc "
                      "*.mjpg *.mjpeg *.dav *.ifv *.mxg);;All Files (*)"));
+  if (!paths.isEmpty()) lastFolder = QFileInfo(paths.front()).absolutePath();
+  return paths;
 }
 
 void MeasureRecordingDlg::BuildUi() {

@@ -43,7 +43,8 @@ class MeasureRecordingDlg : public QDialog {
   ~MeasureRecordingDlg() override;
 
   static QString Title();
-  // The file choice for recordings, with the filters of video files.
+  // The file choice for recordings, with the filters of video files; it starts in the folder
+  // of the recordings chosen last.
   static QStringList ChooseRecordings(Desktop& desktop, QWidget* owner);
 
   // What the configuration takes; complete once Apply was clicked.
