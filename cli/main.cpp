@@ -219,8 +219,9 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
       "figures leave part of it out (a tail of zeros) says how much they cover.");
   measure
       ->add_option("FILE", options.files,
-                   "Recordings (MP4, MOV, Matroska, MPEG-TS, AVI, ...), or cameras by their "
-                   "rtsp:// or rtsps:// addresses, read live for --duration")
+                   "Recordings (MP4, MOV, Matroska, MPEG-TS, MPEG-PS, FLV, AVI, ASF, raw H.264, "
+                   "H.265 or MJPEG, ...), or cameras by their rtsp:// or rtsps:// addresses, read "
+                   "live for --duration")
       ->required();
   measure
       ->add_option("--hours", options.hours,
@@ -233,6 +234,12 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
           "--stream", [&options](size_t stream) { options.videoStream = stream; },
           "The video stream to measure, from 1 (default: the first)")
       ->check(NumberIn(1, 1000, true));
+  measure
+      ->add_option_function<double>(
+          "--fps", [&options](double rate) { options.frameRate = rate; },
+          "Frame rate of a raw H.264, H.265 or MJPEG stream whose own timing information gives "
+          "none (a stream that has it keeps its own)")
+      ->check(NumberIn(0.1, 1000, false));
   measure
       ->add_option_function<std::string>(
           "--format",

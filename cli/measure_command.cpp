@@ -30,6 +30,19 @@ void WriteLine(std::ostream& out, const std::string& label, const std::string& v
   out << "  " << label << ':' << std::string(kLabelWidth - label.size(), ' ') << value << '\n';
 }
 
+// Where the rate of a raw stream came from; a container's times need no word.
+std::string RateSource(const media::VideoFigures& video) {
+  switch (video.frameRateSource) {
+    case media::FrameRateSource::StreamTiming:
+      return " (from the stream's timing information)";
+    case media::FrameRateSource::Given:
+      return " (given with --fps)";
+    case media::FrameRateSource::Times:
+      break;
+  }
+  return {};
+}
+
 void WriteFiguresText(const Measured& measured, const media::RecordingFigures& figures,
                       std::ostream& out) {
   const media::VideoFigures& video = figures.video;
@@ -42,7 +55,7 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
   WriteLine(out, "Resolution",
             video.width > 0 ? std::to_string(video.width) + " x " + std::to_string(video.height)
                             : "not given");
-  WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps");
+  WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps" + RateSource(video));
   // Seconds for scripts, and minutes and hours beside them for people.
   const std::string duration = DurationText(video.durationSeconds);
   WriteLine(out, "Duration",
@@ -91,6 +104,18 @@ void WriteAverageText(const media::DayAverage& day, const std::vector<std::strin
     WriteLine(out, "Not counted", files[left] + " (0 hours)");
 }
 
+std::string RateSourceName(media::FrameRateSource source) {
+  switch (source) {
+    case media::FrameRateSource::StreamTiming:
+      return "streamTiming";
+    case media::FrameRateSource::Given:
+      return "given";
+    case media::FrameRateSource::Times:
+      break;
+  }
+  return "times";
+}
+
 ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures& figures) {
   const media::VideoFigures& video = figures.video;
   ordered_json streams = ordered_json::array();
@@ -123,6 +148,7 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
             {"width", video.width},
             {"height", video.height},
             {"frameRate", video.frameRate},
+            {"frameRateSource", RateSourceName(video.frameRateSource)},
             {"durationSeconds", video.durationSeconds},
             {"frames", video.frames},
             {"keyframes", video.keyframes},
@@ -187,6 +213,7 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   }
   media::MeasureOptions measureOptions;
   if (options.videoStream) measureOptions.videoStream = *options.videoStream - 1;
+  measureOptions.frameRate = options.frameRate;
 
   std::vector<Measured> measured;
   std::vector<media::RecordingShare> shares;
@@ -205,7 +232,9 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   bool first = true;
   for (const Measured& one : measured) {
     if (const auto* error = std::get_if<media::MeasureError>(&one.result)) {
-      console.err << one.file << ": " << error->reason << '\n';
+      console.err << one.file << ": " << error->reason
+                  << (error->failure == media::MeasureFailure::NeedsFrameRate ? " with --fps" : "")
+                  << '\n';
       failures.push_back({{"file", one.file}, {"reason", error->reason}});
       allMeasured = false;
       continue;

@@ -15,6 +15,7 @@ struct MeasureCommandOptions {
   std::vector<std::string> files;     // recordings, and cameras by their rtsp:// addresses
   std::vector<double> hours;          // empty: the day divided equally
   std::optional<size_t> videoStream;  // from 1; the first when not given
+  std::optional<double> frameRate;    // of raw streams without timing information
   MeasureFormat format = MeasureFormat::Text;
   // For the cameras: how long each is read (the command line takes 10 s to 24 h), RTP over
   // UDP, the user and password in place of any in the address.
