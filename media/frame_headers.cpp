@@ -97,6 +97,7 @@ FrameHeaders::Frame FrameHeaders::Read(std::span<const uint8_t> packet) {
     frame.width = parser_->width;
     frame.height = parser_->height;
   }
+  frame.repeatPicture = parser_->repeat_pict;
   if (codec_->framerate.num > 0 && codec_->framerate.den > 0) {
     frame.rateNumerator = codec_->framerate.num;
     frame.rateDenominator = codec_->framerate.den;

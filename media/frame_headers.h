@@ -36,6 +36,7 @@ class FrameHeaders {
     // sets); 0 until one gave it.
     int rateNumerator = 0;
     int rateDenominator = 0;
+    int repeatPicture = 0;  // the parser's repeat_pict: fields beyond the first, in halves
   };
   // One whole frame's packet.
   Frame Read(std::span<const uint8_t> packet);
