@@ -30,21 +30,23 @@ class BenchDesktop final : public Desktop {
 
   void Inform(QWidget*, const QString&, const QString&) override { ++messages; }
   void Warn(QWidget*, const QString&, const QString&) override { ++messages; }
-  bool Ask(QWidget*, const QString&, const QString&) override { return true; }
-  bool AskDefaultNo(QWidget*, const QString&, const QString&, const QString&) override {
+  bool Ask(QWidget*, const QString&, const QString&, DefaultAnswer, const QString&) override {
     return true;
   }
   SaveChoice AskSaveChanges(QWidget*, const QString&, const QString&) override {
     return SaveChoice::Discard;
   }
-  std::optional<QString> ChooseSavePath(QWidget*, const QString&, const QString&,
+  std::optional<QString> ChooseSavePath(QWidget*, const QString&, const QString&, const QString&,
                                         const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> ChooseOpenPath(QWidget*, const QString&, const QString&) override {
+  std::optional<QString> ChooseOpenPath(QWidget*, const QString&, const QString&,
+                                        const QString&) override {
     return openPath;
   }
-  QStringList ChooseOpenPaths(QWidget*, const QString&, const QString&) override { return {}; }
+  QStringList ChooseOpenPaths(QWidget*, const QString&, const QString&, const QString&) override {
+    return {};
+  }
   bool OpenDocument(const QString&) override { return true; }
 };
 

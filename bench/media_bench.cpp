@@ -1,6 +1,6 @@
 // Measuring recordings beside the bare tools doing the same reading, in the same run:
 // a one-hour 1080p MP4 (its index only) against ffprobe -show_packets, and a 1 GB MPEG-TS
-// from the page cache (every packet) against cat. The recordings are made by the ffmpeg
+// from the page cache (every packet) against cat, and the same for 1 GB of MPEG-PS and of FLV. The recordings are made by the ffmpeg
 // program on the first run (stream copies of a ten-second clip) and kept in the build folder.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +47,25 @@ const std::string& GigabyteTs() {
                                      "-maxrate", "20M", "-bufsize", "20M", "{out}"}));
     return Clip("gigabyte_1080p.ts", {"-stream_loop", "39", "-i", segment, "-c", "copy", "{out}"});
   }();
+  return path;
+}
+
+// The same 20 Mbit/s pictures in an MPEG program stream (with MPEG audio, which it carries)
+// and in FLV (with AAC), 64 kbit/s of sound beside them.
+const std::string& GigabyteOf(const char* container) {
+  static std::map<std::string, std::string> paths;
+  std::string& path = paths[container];
+  if (path.empty()) {
+    const std::string segment =
+        Clip(std::string("segment_1080p_aac.") + container,
+             With(With(Source1080("10"),
+                       {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=10"}),
+                  {"-c:v", "libx264", "-preset", "ultrafast", "-b:v", "20M", "-maxrate", "20M",
+                   "-bufsize", "20M", "-c:a", container == std::string("mpg") ? "mp2" : "aac",
+                   "-b:a", "64k", "{out}"}));
+    path = Clip(std::string("gigabyte_1080p.") + container,
+                {"-stream_loop", "39", "-i", segment, "-c", "copy", "{out}"});
+  }
   return path;
 }
 
@@ -124,6 +143,28 @@ void BM_Measure_GigabyteTs_BareCat(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
 }
 
+void BM_Measure_GigabytePs(benchmark::State& state) {
+  MeasureAndCheck(state, GigabyteOf("mpg"), media::PacketPass::PacketLoop);
+}
+
+void BM_Measure_GigabyteFlv(benchmark::State& state) {
+  MeasureAndCheck(state, GigabyteOf("flv"), media::PacketPass::FlvWalk);
+}
+
+void BareCat(benchmark::State& state, const std::string& path) {
+  PutInPageCache(path);
+  for (auto _ : state) {
+    if (RunTool({"cat", path}, false).status != 0) {
+      state.SkipWithError("cat failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * FileBytes(path));
+}
+
+void BM_Measure_GigabytePs_BareCat(benchmark::State& state) { BareCat(state, GigabyteOf("mpg")); }
+void BM_Measure_GigabyteFlv_BareCat(benchmark::State& state) { BareCat(state, GigabyteOf("flv")); }
+
 }  // namespace
 
 BENCHMARK(BM_Measure_HourMp4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -133,5 +174,10 @@ BENCHMARK(BM_Measure_HourMp4_BareFfprobeShowPackets)
     ->Iterations(1);
 BENCHMARK(BM_Measure_GigabyteTs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Measure_GigabyteTs_BareCat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+BENCHMARK(BM_Measure_GigabytePs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Measure_GigabytePs_BareCat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Measure_GigabyteFlv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Measure_GigabyteFlv_BareCat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/camera_address.h"
 #include "calc/text_format.h"
 
 namespace {
@@ -26,6 +27,15 @@ bool IsDate(const std::string& text) {
   return true;
 }
 
+}  // namespace
+
+bool IsKeptCameraAddress(const std::string& text) {
+  const auto address = ParseCameraAddress(text);
+  return address && !address->hadCredentials;
+}
+
+namespace {
+
 bool IsPlausible(const MeasuredRecording& r) {
   return !r.FileName.empty() && OneShortLine(r.FileName, kLongestMeasuredFileName) &&
          r.FileName.find_first_of("/\\") == std::string::npos && IsDate(r.Date) &&
@@ -36,7 +46,8 @@ bool IsPlausible(const MeasuredRecording& r) {
          static_cast<double>(r.Frames) <= kMostMeasuredSeconds * kMostMeasuredFrameRate &&
          Within(r.KeyframeInterval, static_cast<double>(r.Frames)) &&
          Within(r.AverageKbps, kMostMeasuredKbps) && Within(r.PeakKbps, kMostMeasuredKbps) &&
-         (!r.AudioKbps || Within(*r.AudioKbps, kMostMeasuredKbps));
+         (!r.AudioKbps || Within(*r.AudioKbps, kMostMeasuredKbps)) &&
+         (r.Address.empty() || IsKeptCameraAddress(r.Address));
 }
 
 }  // namespace
@@ -60,8 +71,10 @@ std::string MeasurementSummaryText(const BitRateMeasurement& m) {
   for (size_t i = 0; i < m.Recordings.size(); ++i) {
     const MeasuredRecording& recording = m.Recordings[i];
     const size_t dot = recording.FileName.find_last_of('.');
-    const std::string stem =
-        dot == std::string::npos || dot == 0 ? recording.FileName : recording.FileName.substr(0, dot);
+    const std::string stem = !recording.Address.empty() ? recording.Address
+                             : dot == std::string::npos || dot == 0
+                                 ? recording.FileName
+                                 : recording.FileName.substr(0, dot);
     if (i > 0) text += ", ";
     text += stem + " " + FormatGeneral(recording.Hours, 6) + " h";
   }

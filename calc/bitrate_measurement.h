@@ -8,7 +8,7 @@
 #include <vector>
 
 struct MeasuredRecording {
-  std::string FileName;  // without its folder
+  std::string FileName;  // without its folder; for a camera, its host
   std::string Date;      // "YYYY-MM-DD", the day it was measured
   double Hours = 0;      // the hours of the day it stands for
   std::string Codec;     // "H.264", "H.265", "MJPEG", ...
@@ -21,6 +21,9 @@ struct MeasuredRecording {
   double AverageKbps = 0;
   double PeakKbps = 0;  // the busiest second
   std::optional<double> AudioKbps;
+  // The camera's rtsp:// or rtsps:// address without user and password, when the recording was
+  // a camera's live stream; empty for a file.
+  std::string Address;
   bool operator==(const MeasuredRecording&) const = default;
 };
 
@@ -47,10 +50,13 @@ inline constexpr uint32_t kMostMeasuredPixels = 65535;   // width or height
 inline constexpr double kMostMeasuredFrameRate = 1000;
 
 // True when every figure lies within the limits above and the texts are short, on one line
-// and, for the file name, without a folder.
+// and, for the file name, without a folder; an address is a camera's without credentials.
 bool IsPlausible(const BitRateMeasurement& measurement);
 
+// An rtsp:// or rtsps:// address that holds no user or password: the only kind a plan keeps.
+bool IsKeptCameraAddress(const std::string& text);
+
 // "Bit-rate measured from 2 recordings (day 12 h, night 12 h)": each recording by its file
-// name without the extension, with its hours; "Bit-rate (video + audio) measured from ..." where
-// the audio is included.
+// name without the extension (a camera by its address), with its hours; "Bit-rate (video +
+// audio) measured from ..." where the audio is included.
 std::string MeasurementSummaryText(const BitRateMeasurement& measurement);

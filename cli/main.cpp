@@ -4,11 +4,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <string_view>
 
+#include "calc/camera_address.h"
 #include "calc/editor_rules.h"
 #include "calc/input_ranges.h"
 #include "calc/text_format.h"
@@ -18,6 +20,7 @@
 #include "file_io/descriptor_output.h"
 #include "file_io/output_target.h"
 #include "media/day_average.h"
+#include "media/measure_camera.h"
 #include "ostrel_version.h"
 
 namespace {
@@ -214,7 +217,11 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
       "divided equally; one of 0 hours is not counted. The audio is averaged over the day like "
       "the video (hours without audio as silence) and the sum of both is given; a file whose "
       "figures leave part of it out (a tail of zeros) says how much they cover.");
-  measure->add_option("FILE", options.files, "Recordings (MP4, MOV, Matroska, MPEG-TS, AVI, ...)")
+  measure
+      ->add_option("FILE", options.files,
+                   "Recordings (MP4, MOV, Matroska, MPEG-TS, MPEG-PS, FLV, AVI, ASF, raw H.264, "
+                   "H.265 or MJPEG, ...), or cameras by their rtsp:// or rtsps:// addresses, read "
+                   "live for --duration")
       ->required();
   measure
       ->add_option("--hours", options.hours,
@@ -228,6 +235,12 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
           "The video stream to measure, from 1 (default: the first)")
       ->check(NumberIn(1, 1000, true));
   measure
+      ->add_option_function<double>(
+          "--fps", [&options](double rate) { options.frameRate = rate; },
+          "Frame rate of a raw H.264, H.265 or MJPEG stream whose own timing information gives "
+          "none (a stream that has it keeps its own)")
+      ->check(NumberIn(0.1, 1000, false));
+  measure
       ->add_option_function<std::string>(
           "--format",
           [&options](const std::string& format) {
@@ -235,6 +248,43 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
           },
           "Output format (default text)")
       ->transform(CLI::IsMember({"text", "json"}, CLI::ignore_case));
+  measure
+      ->add_option_function<uint32_t>(
+          "--duration",
+          [&options](uint32_t seconds) { options.cameraDuration = std::chrono::seconds(seconds); },
+          "How long each camera is read, in seconds from its first frame (default 60)")
+      ->check(NumberIn(static_cast<double>(media::kShortestCameraDuration.count()),
+                       static_cast<double>(media::kLongestCameraDuration.count()), true));
+  measure->add_flag("--udp", options.udp,
+                    "Receive a camera's RTP over UDP (default: over the RTSP connection, TCP)");
+  measure->add_option("--user", options.user,
+                      "The camera's user, in place of one in the address; the password comes "
+                      "from the environment variable OSTREL_CAMERA_PASSWORD");
+  measure->footer(
+      "A camera is read for --duration seconds; Ctrl+C stops it earlier with the figures so far "
+      "(exit status 1, as for a camera that stops sending). Its user and password, in the "
+      "address or given with --user, are never printed.\n");
+}
+
+// Ctrl+C while a camera is read: the measurement stops and gives its figures so far.
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int /*signal*/) { gStopRequested = 1; }
+
+// A password typed in a camera's address is overwritten in the program's own arguments, so
+// that the list of processes no longer shows it once the options are read.
+void HidePasswords(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!NamesCameraScheme(argument)) continue;
+    const size_t start = argument.find("://") + 3;
+    const size_t end = std::min(argument.find_first_of("/?#", start), argument.size());
+    const size_t at = argument.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string_view::npos || at < start) continue;
+    const size_t colon = argument.find(':', start);
+    if (colon == std::string_view::npos || colon > at) continue;
+    std::fill(argv[i] + colon + 1, argv[i] + at, 'x');
+  }
 }
 
 // The first argument that is not an option: the command the user meant.
@@ -367,6 +417,17 @@ int Run(int argc, char** argv, std::ostream& out) {
       status = RunEstimate(estimate, console);
     }
   } else if (app.got_subcommand("measure")) {
+    HidePasswords(argc, argv);
+    if (const char* password = std::getenv("OSTREL_CAMERA_PASSWORD")) measure.password = password;
+    measure.stopRequested = &gStopRequested;
+    measure.showProgress = isatty(STDERR_FILENO) != 0;
+    if (std::any_of(measure.files.begin(), measure.files.end(),
+                    [](const std::string& input) { return NamesCameraScheme(input); })) {
+      struct sigaction stop {};
+      stop.sa_handler = &RequestStop;
+      sigemptyset(&stop.sa_mask);
+      sigaction(SIGINT, &stop, nullptr);
+    }
     status = RunMeasure(measure, console);
   } else {
     status = RunCheck(plans, console);

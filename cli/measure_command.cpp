@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "calc/camera_address.h"
 #include "calc/measure_texts.h"
 #include "calc/text_format.h"
 #include "media/day_average.h"
@@ -14,9 +15,12 @@ namespace {
 using nlohmann::ordered_json;
 
 struct Measured {
-  std::string file;
+  std::string file;  // a camera's address without user and password
   double hours = 0;
   media::MeasureResult result;
+  bool camera = false;
+  double seconds = 0;                        // a camera's: how long it was read
+  std::optional<media::MeasureError> endedEarly;  // a camera's: why it stopped before its time
 };
 
 std::string Kbps(double kbps) { return FormatFixed(kbps, 0) + " kbps"; }
@@ -24,6 +28,19 @@ std::string Kbps(double kbps) { return FormatFixed(kbps, 0) + " kbps"; }
 void WriteLine(std::ostream& out, const std::string& label, const std::string& value) {
   constexpr size_t kLabelWidth = 20;
   out << "  " << label << ':' << std::string(kLabelWidth - label.size(), ' ') << value << '\n';
+}
+
+// Where the rate of a raw stream came from; a container's times need no word.
+std::string RateSource(const media::VideoFigures& video) {
+  switch (video.frameRateSource) {
+    case media::FrameRateSource::StreamTiming:
+      return " (from the stream's timing information)";
+    case media::FrameRateSource::Given:
+      return " (given with --fps)";
+    case media::FrameRateSource::Times:
+      break;
+  }
+  return {};
 }
 
 void WriteFiguresText(const Measured& measured, const media::RecordingFigures& figures,
@@ -38,7 +55,7 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
   WriteLine(out, "Resolution",
             video.width > 0 ? std::to_string(video.width) + " x " + std::to_string(video.height)
                             : "not given");
-  WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps");
+  WriteLine(out, "Frame rate", FormatFixed(video.frameRate, 2) + " fps" + RateSource(video));
   // Seconds for scripts, and minutes and hours beside them for people.
   const std::string duration = DurationText(video.durationSeconds);
   WriteLine(out, "Duration",
@@ -59,6 +76,10 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
   const std::string covered = CoverageText(coverage.fileBytes, coverage.coveredBytes,
                                            coverage.seconds, coverage.coveredSeconds);
   if (!covered.empty()) WriteLine(out, "Covered", covered);
+  if (measured.camera) {
+    WriteLine(out, "Read for", FormatFixed(measured.seconds, 1) + " s" +
+                                   (measured.endedEarly ? " (stopped early)" : ""));
+  }
   WriteLine(out, "Hours per day",
             FormatGeneral(measured.hours, 6) + (measured.hours > 0 ? "" : " (not counted)"));
 }
@@ -83,6 +104,18 @@ void WriteAverageText(const media::DayAverage& day, const std::vector<std::strin
     WriteLine(out, "Not counted", files[left] + " (0 hours)");
 }
 
+std::string RateSourceName(media::FrameRateSource source) {
+  switch (source) {
+    case media::FrameRateSource::StreamTiming:
+      return "streamTiming";
+    case media::FrameRateSource::Given:
+      return "given";
+    case media::FrameRateSource::Times:
+      break;
+  }
+  return "times";
+}
+
 ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures& figures) {
   const media::VideoFigures& video = figures.video;
   ordered_json streams = ordered_json::array();
@@ -94,10 +127,17 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
              {"bytes", figures.audio->bytes},
              {"averageKbps", figures.audio->averageKbps}};
   }
+  ordered_json camera = nullptr;
+  if (measured.camera) {
+    camera = {{"seconds", measured.seconds},
+              {"endedEarly", measured.endedEarly ? ordered_json(measured.endedEarly->reason)
+                                                 : ordered_json(nullptr)}};
+  }
   const media::PacketCoverage& coverage = figures.coverage;
   return {{"file", measured.file},
           {"hours", measured.hours},
           {"counted", measured.hours > 0},
+          {"camera", camera},
           {"container", figures.container},
           {"videoStreams", streams},
           {"measuredStream", figures.measuredStream + 1},
@@ -108,6 +148,7 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
             {"width", video.width},
             {"height", video.height},
             {"frameRate", video.frameRate},
+            {"frameRateSource", RateSourceName(video.frameRateSource)},
             {"durationSeconds", video.durationSeconds},
             {"frames", video.frames},
             {"keyframes", video.keyframes},
@@ -136,6 +177,31 @@ ordered_json AverageJson(const media::DayAverage& day, const std::vector<std::st
           {"audioHours", day.audioHours}, {"videoAndAudioKbps", orNull(day.VideoAndAudioKbps())}};
 }
 
+std::string SecondsText(double seconds) { return FormatFixed(seconds, 0) + " s"; }
+
+Measured MeasureOneCamera(const std::string& address, double hours,
+                          const MeasureCommandOptions& options, Console& console) {
+  media::CameraOptions camera;
+  camera.address = address;
+  camera.user = options.user;
+  camera.password = options.password;
+  camera.duration = options.cameraDuration;
+  camera.udp = options.udp;
+  if (options.videoStream) camera.videoStream = *options.videoStream - 1;
+  const std::string shown = WithoutUserInformation(address);
+  const double total = std::chrono::duration<double>(options.cameraDuration).count();
+  camera.progress = [&options, &console, &shown, total](double done) {
+    if (options.showProgress)
+      console.err << '\r' << shown << ": " << SecondsText(done * total) << " of "
+                  << SecondsText(total) << std::flush;
+    return options.stopRequested == nullptr || *options.stopRequested == 0;
+  };
+  media::CameraResult result = media::MeasureCamera(camera);
+  if (options.showProgress) console.err << '\n';
+  return {result.shownAddress.empty() ? shown : result.shownAddress, hours,
+          std::move(result.result), true, result.seconds, result.endedEarly};
+}
+
 }  // namespace
 
 int RunMeasure(const MeasureCommandOptions& options, Console& console) {
@@ -147,24 +213,38 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   }
   media::MeasureOptions measureOptions;
   if (options.videoStream) measureOptions.videoStream = *options.videoStream - 1;
+  measureOptions.frameRate = options.frameRate;
 
   std::vector<Measured> measured;
   std::vector<media::RecordingShare> shares;
   bool allMeasured = true;
+  bool allRead = true;  // every camera for its whole time
   for (size_t i = 0; i < options.files.size(); ++i) {
-    measured.push_back({options.files[i], hours[i], media::MeasureFile(options.files[i], measureOptions)});
+    const std::string& input = options.files[i];
+    if (NamesCameraScheme(input)) {
+      measured.push_back(MeasureOneCamera(input, hours[i], options, console));
+    } else {
+      measured.push_back({input, hours[i], media::MeasureFile(input, measureOptions)});
+    }
   }
   ordered_json recordings = ordered_json::array();
   ordered_json failures = ordered_json::array();
   bool first = true;
   for (const Measured& one : measured) {
     if (const auto* error = std::get_if<media::MeasureError>(&one.result)) {
-      console.err << one.file << ": " << error->reason << '\n';
+      console.err << one.file << ": " << error->reason
+                  << (error->failure == media::MeasureFailure::NeedsFrameRate ? " with --fps" : "")
+                  << '\n';
       failures.push_back({{"file", one.file}, {"reason", error->reason}});
       allMeasured = false;
       continue;
     }
     const auto& figures = std::get<media::RecordingFigures>(one.result);
+    if (one.endedEarly) {
+      console.err << one.file << ": stopped after " << FormatFixed(one.seconds, 1)
+                  << " s: " << one.endedEarly->reason << "; the figures are those so far\n";
+      allRead = false;
+    }
     shares.push_back({&figures, one.hours});
     if (options.format == MeasureFormat::Json) {
       recordings.push_back(FiguresJson(one, figures));
@@ -174,6 +254,9 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
       WriteFiguresText(one, figures, console.out);
     }
   }
+  // As the output names them: a camera by its address without user and password.
+  std::vector<std::string> names;
+  for (const Measured& one : measured) names.push_back(one.file);
   // An average that leaves out a recording would not stand for the day.
   const std::optional<media::DayAverage> day =
       allMeasured ? std::optional(media::AverageOverDay(shares)) : std::nullopt;
@@ -181,12 +264,12 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
     const ordered_json document = {
         {"recordings", recordings},
         {"failures", failures},
-        {"dayAverage", day ? AverageJson(*day, options.files) : ordered_json(nullptr)}};
+        {"dayAverage", day ? AverageJson(*day, names) : ordered_json(nullptr)}};
     // A file name that is not UTF-8 gets U+FFFD rather than failing the run.
     console.out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
   } else if (day) {
     console.out << '\n';
-    WriteAverageText(*day, options.files, console.out);
+    WriteAverageText(*day, names, console.out);
   }
-  return allMeasured ? kExitSuccess : kExitFileError;
+  return allMeasured && allRead ? kExitSuccess : kExitFileError;
 }

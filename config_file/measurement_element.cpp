@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "calc/camera_address.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/project_element.h"
@@ -23,6 +24,7 @@ void AddRecording(std::vector<MeasurementLine>& lines, const MeasuredRecording& 
     lines.push_back({name, std::move(content), true});
   };
   leaf("FileName", ProjectLeafContent(r.FileName));
+  if (!r.Address.empty()) leaf("Address", ProjectLeafContent(r.Address));
   leaf("Date", ProjectLeafContent(r.Date));
   leaf("Hours", FormatGeneral(r.Hours, 6));
   leaf("Codec", ProjectLeafContent(r.Codec));
@@ -189,6 +191,18 @@ std::optional<MeasuredRecording> ReadRecording(MeasurementReader& reader,
   r.KeyframeInterval = *keyframeInterval;
   r.AverageKbps = *average;
   r.PeakKbps = *peak;
+  if (!CXmlNodeWrapper(node.FindChild("Address")).IsNull()) {
+    const auto address = reader.Line(node, "Address", where, kLongestCameraAddress, false);
+    if (!address) return std::nullopt;
+    // A user or password in a plan would be one written by hand or by another program: the
+    // measurement is refused rather than keep it or open it.
+    if (!IsKeptCameraAddress(*address)) {
+      reader.Fail(where + " Address", Quoted(WithoutUserInformation(*address)),
+                  "an rtsp:// or rtsps:// address without user or password");
+      return std::nullopt;
+    }
+    r.Address = *address;
+  }
   if (!CXmlNodeWrapper(node.FindChild("AudioKbps")).IsNull()) {
     r.AudioKbps = reader.Number(node, "AudioKbps", where, kMostMeasuredKbps);
     if (!r.AudioKbps) return std::nullopt;

@@ -19,19 +19,6 @@ namespace file_io {
 
 namespace {
 
-// A symbolic link is followed, so that the file it names is replaced rather than the link.
-// Link by link, so that a link to a file yet to be made names that file too.
-fs::path ResolvedTarget(const fs::path& target) {
-  fs::path path = target;
-  std::error_code error;
-  for (int hop = 0; hop < 40 && fs::is_symlink(path, error); ++hop) {
-    const fs::path next = fs::read_symlink(path, error);
-    if (error) return target;
-    path = next.is_absolute() ? next : path.parent_path() / next;
-  }
-  return path.lexically_normal();
-}
-
 // A name beside the target that no other file is likely to bear; the open with O_EXCL makes
 // sure. No random source: one that is short of entropy under load would fail the save.
 fs::path TemporaryPathBeside(const fs::path& target) {
@@ -41,10 +28,10 @@ fs::path TemporaryPathBeside(const fs::path& target) {
   return temporary;
 }
 
-int OpenNewFile(const fs::path& path) {
+int OpenNewFile(const char* path) {
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -88,21 +75,19 @@ void SyncFolderOf(const fs::path& file) {
 }  // namespace
 
 FileReplacement::FileReplacement(const fs::path& target, const fs::path& madeFrom)
-    : requested_(target), target_(ResolvedTarget(target)), madeFrom_(madeFrom) {
+    : requested_(target), target_(FileNamedBy(target)), madeFrom_(madeFrom) {
   if ((error_ = CheckOutputTarget(requested_, madeFrom_)) != 0) return;
   if ((error_ = CheckOutputTarget(target_, madeFrom_)) != 0) return;
   try {
     folder_ = FolderOf(target_);
     fd_ = OpenUnnamedFile(folder_);
     unnamed_ = fd_ >= 0;
-    // No signal between creating the file and registering it for removal.
-    const BlockedEndSignals blocked;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       temporary_ = TemporaryPathBeside(target_);
-      fd_ = OpenNewFile(temporary_);
+      const char* path = temporary_.c_str();
+      fd_ = registered_.Create(path, [path] { return OpenNewFile(path); });
       if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ >= 0 && !unnamed_) registered_.Register(temporary_.c_str());
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
   }
@@ -160,14 +145,14 @@ bool FileReplacement::KeepOwnerAndMode() {
 // The unnamed file gets its temporary name beside the target, for the rename.
 bool FileReplacement::NameUnnamedTemporary() {
   if (!unnamed_) return true;
-  const BlockedEndSignals blocked;
+  const std::string unnamed = ProcessFdPath(fd_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary_ = TemporaryPathBeside(target_);
-    if (::linkat(AT_FDCWD, ProcessFdPath(fd_).c_str(), AT_FDCWD, temporary_.c_str(),
-                 AT_SYMLINK_FOLLOW) == 0) {
-      registered_.Register(temporary_.c_str());
-      return true;
-    }
+    const char* path = temporary_.c_str();
+    const auto link = [from = unnamed.c_str(), path] {
+      return ::linkat(AT_FDCWD, from, AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+    };
+    if (registered_.Create(path, link) == 0) return true;
     if (errno != EEXIST) break;
   }
   const int error = errno;

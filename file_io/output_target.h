@@ -5,7 +5,9 @@
 // whatever path or link names that file (compared by device and inode). A symbolic link is
 // followed only when it, every link after it and the file it names belong to the user running
 // the program (as the kernel's protected-symlinks rule has it for sticky folders), so that
-// nobody can lead a writer, root's included, to another user's file.
+// nobody can lead a writer, root's included, to another user's file. A file that the user may
+// not write, or that nobody may (set read-only, mode 444: root too leaves it), and a folder in
+// which the user may not make files are refused before anything is written.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,11 +26,17 @@ inline constexpr int kTargetIsLinkOfOtherUser = 0x10007;     // a link that is n
 inline constexpr int kTargetIsLinkToOtherUsers = 0x10008;    // the user's link to another's file
 inline constexpr int kTargetOwnerNotKept = 0x10009;  // the replaced file's owner or group
                                                      // cannot be given to the new one
+inline constexpr int kTargetIsReadOnly = 0x1000A;    // the user may not write the file
+inline constexpr int kFolderIsReadOnly = 0x1000B;    // nor make a file in its folder
 
 // 0 when target may be written; otherwise why not. madeFrom is the file the output is made
 // from (empty: none); the target is never that file.
 int CheckOutputTarget(const std::filesystem::path& target,
                       const std::filesystem::path& madeFrom = {});
+
+// The file that target names: target itself, or the end of the symbolic links at it (a file
+// yet to be made, for a link that dangles).
+std::filesystem::path FileNamedBy(const std::filesystem::path& target);
 
 // The same for an open descriptor (standard output): only the file it is made from is refused,
 // since a pipe or terminal is where such output goes.

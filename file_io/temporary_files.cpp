@@ -1,17 +1,14 @@
 #include "file_io/temporary_files.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <pthread.h>
-
 #include <array>
-#include <cerrno>
 #include <atomic>
-#include <cstdlib>
+#include <cerrno>
 #include <cstring>
-#include <utility>
 #include <mutex>
 
 namespace file_io {
@@ -31,10 +28,20 @@ static_assert(std::atomic<int>::is_always_lock_free);
 constexpr size_t kSlots = 32;
 std::array<Slot, kSlots> slots;
 
+// Files being made right now, by any thread, and whether a handler is ending the program.
+// Sequentially consistent: either the handler sees a creation under way and waits for it, or
+// the creation sees the handler and makes nothing.
+std::atomic<int> creations{0};
+std::atomic<bool> ending{false};
+
 constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
 
 void RemoveTemporaryFilesAndEnd(int signal) {
   const int savedErrno = errno;
+  ending.store(true);
+  // Another thread is between making a file and registering it: a few instructions away.
+  while (creations.load() != 0) {
+  }
   for (Slot& slot : slots) {
     if (slot.state.load(std::memory_order_acquire) == kReady) ::unlink(slot.path);
   }
@@ -67,10 +74,26 @@ void InstallHandler() {
 
 }  // namespace
 
-void RegisteredTemporaryFile::Register(const char* path) {
-  Release();
+bool EndingBySignal() { return ending.load(); }
+
+// The signals are held back in this thread too: its own handler would wait for it forever.
+RegisteredTemporaryFile::CreationWindow::CreationWindow() {
   static std::once_flag installed;
   std::call_once(installed, InstallHandler);
+  const sigset_t block = EndSignals();
+  ::pthread_sigmask(SIG_BLOCK, &block, &previousMask_);
+  creations.fetch_add(1);
+  open_ = !ending.load();
+  if (!open_) errno = EINTR;
+}
+
+RegisteredTemporaryFile::CreationWindow::~CreationWindow() {
+  creations.fetch_sub(1);
+  ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+}
+
+void RegisteredTemporaryFile::Register(const char* path) {
+  Release();
   const size_t length = std::strlen(path);
   if (length >= PATH_MAX) return;
   for (size_t i = 0; i < slots.size(); ++i) {
@@ -91,32 +114,5 @@ void RegisteredTemporaryFile::Release() {
   slots[slot_].state.store(kFree, std::memory_order_release);
   slot_ = kNone;
 }
-
-ScratchFile::ScratchFile() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                        "/ostrel-storage-XXXXXX";
-  const BlockedEndSignals blocked;
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    error_ = errno;
-    return;
-  }
-  ::close(fd);
-  path_ = std::move(pattern);
-  registered_.Register(path_.c_str());
-}
-
-ScratchFile::~ScratchFile() {
-  if (!path_.empty()) ::unlink(path_.c_str());
-  registered_.Release();
-}
-
-BlockedEndSignals::BlockedEndSignals() {
-  const sigset_t block = EndSignals();
-  ::pthread_sigmask(SIG_BLOCK, &block, &previous_);
-}
-
-BlockedEndSignals::~BlockedEndSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace file_io

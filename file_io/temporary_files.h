@@ -1,11 +1,13 @@
 #pragma once
 // Temporary files that are being written, removed when SIGINT, SIGTERM or SIGHUP ends the
 // program: the handler unlinks them and lets the signal take its default course. Signals that
-// the program ignores (SIGHUP under nohup) or handles itself are left alone.
+// the program ignores (SIGHUP under nohup) or handles itself are left alone. The rule holds for
+// a program of several threads too (the window measures on a worker thread): whichever thread
+// the signal interrupts, a file that another thread is making at that moment is removed as
+// well, and no new one is made once the program is ending.
 #include <signal.h>
 
 #include <cstddef>
-#include <string>
 
 namespace file_io {
 
@@ -18,45 +20,47 @@ class RegisteredTemporaryFile {
   RegisteredTemporaryFile(const RegisteredTemporaryFile&) = delete;
   RegisteredTemporaryFile& operator=(const RegisteredTemporaryFile&) = delete;
 
-  // Installs the handler on first use. Call with the three signals blocked between creating
-  // the file and registering it (BlockedEndSignals), so that no signal falls in between.
-  void Register(const char* path);
+  // Makes the file at path with make and registers it in one step, as far as the handler of
+  // any thread can tell: a signal finds the file either registered or not yet made. make
+  // returns a descriptor or 0 for a file made, -1 with errno set for none (an open with
+  // O_EXCL, mkstemp filling in path, a link); it must neither allocate nor take a lock, since
+  // the handler may be waiting for it. -1 with EINTR, and nothing made, once a signal is ending
+  // the program.
+  template <typename Make>
+  int Create(const char* path, Make make) {
+    const CreationWindow window;
+    if (!window.IsOpen()) return -1;
+    const int made = make();
+    if (made >= 0) Register(path);
+    return made;
+  }
+
   // Forgets the path: the file has been renamed or removed.
   void Release();
 
  private:
+  // While it lives, the handler of any thread waits before it removes the files.
+  class CreationWindow {
+   public:
+    CreationWindow();
+    ~CreationWindow();
+    CreationWindow(const CreationWindow&) = delete;
+    CreationWindow& operator=(const CreationWindow&) = delete;
+    bool IsOpen() const { return open_; }
+
+   private:
+    bool open_ = false;
+    sigset_t previousMask_;
+  };
+
+  void Register(const char* path);
+
   static constexpr size_t kNone = static_cast<size_t>(-1);
   size_t slot_ = kNone;
 };
 
-// A new empty file of our own in the temporary folder ($TMPDIR, else /tmp), removed when it
-// goes and by the handler: for output that passes through a file on its way elsewhere.
-class ScratchFile {
- public:
-  ScratchFile();
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  const std::string& Path() const { return path_; }  // empty when none could be made
-  int Error() const { return error_; }               // the system's error number then
-
- private:
-  std::string path_;
-  int error_ = 0;
-  RegisteredTemporaryFile registered_;
-};
-
-// Holds SIGINT, SIGTERM and SIGHUP back in this thread while it lives.
-class BlockedEndSignals {
- public:
-  BlockedEndSignals();
-  ~BlockedEndSignals();
-  BlockedEndSignals(const BlockedEndSignals&) = delete;
-  BlockedEndSignals& operator=(const BlockedEndSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
+// True once the handler has started to end the program: for tests that make a file while it
+// waits.
+bool EndingBySignal();
 
 }  // namespace file_io

@@ -7,8 +7,8 @@ namespace media {
 namespace {
 
 constexpr EntryPoints kEntryPoints{
-#define OSTREL_MEDIA_ENTRY_POINT_VALUE(name, parameters, arguments) \
-  static_cast<MeasureResult(*) parameters>(&name),
+#define OSTREL_MEDIA_ENTRY_POINT_VALUE(result, name, parameters, arguments) \
+  static_cast<result(*) parameters>(&name),
     OSTREL_MEDIA_ENTRY_POINTS(OSTREL_MEDIA_ENTRY_POINT_VALUE)
 #undef OSTREL_MEDIA_ENTRY_POINT_VALUE
 };

@@ -20,8 +20,10 @@ class FrameHeaders {
   // rest of a frame is picture data that says nothing more.
   static constexpr size_t kHeaderBytes = 8 * 1024;
 
-  // Absent when FFmpeg has no parser for the codec.
-  static std::unique_ptr<FrameHeaders> ForCodec(int codecId);
+  // Absent when FFmpeg has no parser for the codec. The codec's extradata (an avcC or hvcC
+  // record) tells frames of length-prefixed units (MP4, FLV) from those with start codes.
+  static std::unique_ptr<FrameHeaders> ForCodec(int codecId,
+                                                std::span<const uint8_t> extradata = {});
   ~FrameHeaders();
   FrameHeaders(const FrameHeaders&) = delete;
   FrameHeaders& operator=(const FrameHeaders&) = delete;
@@ -30,6 +32,10 @@ class FrameHeaders {
     std::optional<bool> keyframe;  // absent when the headers did not say
     int width = 0;                 // 0 until a parameter set gave it
     int height = 0;
+    // Frames per second as the stream's timing information says (H.264 and H.265 parameter
+    // sets); 0 until one gave it.
+    int rateNumerator = 0;
+    int rateDenominator = 0;
   };
   // One whole frame's packet.
   Frame Read(std::span<const uint8_t> packet);

@@ -3,22 +3,29 @@
 namespace media {
 
 FrameTally::FrameTally(PacketTally video, std::optional<PacketTally> audio,
-                       std::unique_ptr<FrameHeaders> headers)
-    : video_(std::move(video)), audio_(std::move(audio)), headers_(std::move(headers)) {}
+                       std::unique_ptr<FrameHeaders> headers, bool framesInParts)
+    : video_(std::move(video)),
+      audio_(std::move(audio)),
+      headers_(std::move(headers)),
+      framesInParts_(framesInParts) {}
 
 void FrameTally::AddVideo(std::optional<int64_t> time, uint64_t bytes,
-                          std::span<const uint8_t> data, bool key) {
+                          std::span<const uint8_t> data, bool key,
+                          std::optional<int64_t> presentation, int64_t duration) {
   if (headers_) {
     const auto frame = headers_->Read(data);
     key = key || frame.keyframe.value_or(false);
     if (!HavePictureSize() && frame.width > 0) SetPictureSize(frame.width, frame.height);
+    if (!rate_ && frame.rateNumerator > 0)
+      rate_ = std::pair(frame.rateNumerator, frame.rateDenominator);
   }
   // A frame split over several packets: the later parts carry no time of their own, or the
   // same one.
-  if (video_.Packets() > 0 && (!time || time == lastVideoTime_)) {
+  if (framesInParts_ && video_.Packets() > 0 && (!time || time == lastVideoTime_)) {
     video_.AddToLast(bytes, key);
   } else {
     video_.Add(time, bytes, key);
+    if (presentation) video_.Present(*presentation, duration);
   }
   lastVideoTime_ = time;
 }

@@ -18,7 +18,7 @@ namespace media {
 
 namespace {
 
-constexpr int kBufferBytes = 256 * 1024;
+constexpr int kBufferBytes = 64 * 1024;
 constexpr auto kReportEvery = std::chrono::milliseconds(50);
 
 }  // namespace

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
 
 #include "media/frame_headers.h"
+#include "media/flv_walk.h"
 #include "media/frame_tally.h"
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
 #include "media/packet_figures.h"
+#include "media/stream_figures.h"
+#include "media/recording_formats.h"
+#include "media/stream_search.h"
 #include "media/stream_names.h"
 #include "media/ts_pass.h"
 
@@ -29,22 +34,6 @@ namespace media {
 
 namespace {
 
-// Formats that read other files or addresses named in the bytes, with what they are.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kRefusedFormats{{
-    {"hls", "an HLS playlist"},
-    {"dash", "a DASH manifest"},
-    {"concat", "a concat list"},
-    {"image2", "an image sequence"},
-    {"imf", "an IMF composition"},
-    {"sdp", "a session description"},
-    {"rtsp", "an RTSP session"},
-    {"rtp", "an RTP session"},
-    {"sap", "a SAP announcement"},
-    {"tee", "a tee list"},
-    {"avisynth", "an AviSynth script"},
-    {"vapoursynth", "a VapourSynth script"},
-}};
-
 // FFmpeg's allocations are capped, so that a few crafted bytes cannot ask for gigabytes.
 constexpr size_t kLargestAllocation = 512u * 1024 * 1024;
 
@@ -61,34 +50,6 @@ std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
-}
-
-bool NameListHas(const char* names, std::string_view wanted) {
-  std::string_view list(names != nullptr ? names : "");
-  while (!list.empty()) {
-    const size_t comma = list.find(',');
-    if (list.substr(0, comma) == wanted) return true;
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return false;
-}
-
-std::optional<MeasureError> RefusalOf(const AVInputFormat& format) {
-  for (const auto& [name, what] : kRefusedFormats) {
-    if (NameListHas(format.name, name)) {
-      return MeasureError{MeasureFailure::RefusedFormat,
-                          std::string(what) +
-                              ", which refers to other files or addresses; measure a recording "
-                              "itself"};
-    }
-  }
-  if ((format.flags & AVFMT_NOFILE) != 0) {
-    return MeasureError{MeasureFailure::RefusedFormat,
-                        std::string("a ") + format.name +
-                            " source, which opens its own inputs; measure a recording itself"};
-  }
-  return std::nullopt;
 }
 
 struct FormatContextFree {
@@ -130,15 +91,17 @@ class Measurement {
   MeasureResult Run();
 
  private:
-  std::variant<FormatContext, MeasureError> Open();
+  std::variant<const AVInputFormat*, MeasureError> Probe();
+  std::variant<FormatContext, MeasureError> Open(const AVInputFormat& found);
   MeasureError Failure(MeasureFailure failure, std::string reason);
   MeasureError ReadError(int code);
   std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
-  bool IndexHoldsEveryPacket(AVStream& stream) const;
+  bool IndexHoldsEveryPacket(const AVFormatContext& format, AVStream& stream) const;
   std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally, ByteSpans& spans);
   FrameTally FreshTally(const AVFormatContext& format) const;
   std::optional<TsStreams> WalkableStreams(AVFormatContext& format) const;
   std::optional<MeasureError> TallyPackets(AVFormatContext& format, FrameTally& tally);
+  std::optional<MeasureError> TimeElementaryStream(FrameTally& tally, const std::string& codec);
   std::optional<MeasureError> Finish(const AVFormatContext& format, PacketTally& video,
                                      std::optional<PacketTally>& audio);
 
@@ -151,6 +114,7 @@ class Measurement {
   RecordingFigures figures_;
   int videoIndex_ = -1;
   int audioIndex_ = -1;
+  bool elementary_ = false;
 };
 
 MeasureError Measurement::Failure(MeasureFailure failure, std::string reason) {
@@ -167,27 +131,42 @@ MeasureError Measurement::ReadError(int code) {
                  "the file is damaged or cut off (" + ErrorText(code) + ")");
 }
 
-std::variant<FormatContext, MeasureError> Measurement::Open() {
+std::variant<const AVInputFormat*, MeasureError> Measurement::Probe() {
   if (input_.Size() == 0) return MeasureError{MeasureFailure::Empty, "the file is empty"};
   AVIOContext* io = input_.Context(watch_);
-  FormatContext format(avformat_alloc_context());
-  if (io == nullptr || !format) {
-    return MeasureError{MeasureFailure::Damaged, "not enough memory to read the file"};
-  }
+  if (io == nullptr) return MeasureError{MeasureFailure::Damaged, "not enough memory to read the file"};
   const AVInputFormat* found = nullptr;
-  const int probed = av_probe_input_buffer2(io, &found, probeName_.c_str(), nullptr, 0, 0);
-  if (probed < 0 || found == nullptr) {
+  const int score = av_probe_input_buffer2(io, &found, probeName_.c_str(), nullptr, 0, 0);
+  if (score < 0 || found == nullptr) {
     if (watch_.Stopped()) return watch_.StopError();
     return MeasureError{MeasureFailure::NotRecognised,
                         "not a recording: no video container format fits its content"};
   }
   if (auto refusal = RefusalOf(*found)) return *refusal;
+  // A weak guess may rest on the file's name alone: a text renamed .mp4 is no MP4.
+  if (score < AVPROBE_SCORE_RETRY && !probeName_.empty() && !ContentAloneFits(input_, *found)) {
+    return MeasureError{MeasureFailure::NotRecognised,
+                        "not a recording: its content is no video format, whatever its name says"};
+  }
+  return found;
+}
 
+std::variant<FormatContext, MeasureError> Measurement::Open(const AVInputFormat& found) {
+  AVIOContext* io = input_.Context(watch_);
+  FormatContext format(avformat_alloc_context());
+  if (io == nullptr || !format) {
+    return MeasureError{MeasureFailure::Damaged, "not enough memory to read the file"};
+  }
+  // Each opening reads from the start.
+  if (avio_seek(io, 0, SEEK_SET) < 0) return ReadError(AVERROR(EIO));
   format->pb = io;
   format->flags |= AVFMT_FLAG_CUSTOM_IO;
   // A transport stream carries each frame in a packet of its own, so FFmpeg's parser, which
   // scans every byte for frame boundaries, is not needed to find them.
-  if (NameListHas(found->name, "mpegts")) format->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
+  if (NameListHas(found.name, "mpegts")) format->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
+  // So does an FLV file, a tag a frame, with the keyframe flag in the tag.
+  if (NameListHas(found.name, "flv") || NameListHas(found.name, "live_flv"))
+    format->flags |= AVFMT_FLAG_NOPARSE;
   format->interrupt_callback = {&MeasureWatch::Interrupted, &watch_};
   format->opaque = &openAttempts_;
   format->io_open = &RefuseOpen;
@@ -203,7 +182,7 @@ std::variant<FormatContext, MeasureError> Measurement::Open() {
   }
   AVFormatContext* raw = format.release();
   AVDictionary* rawSettings = settings.release();
-  const int opened = avformat_open_input(&raw, "", found, &rawSettings);
+  const int opened = avformat_open_input(&raw, "", &found, &rawSettings);
   settings.reset(rawSettings);
   // On failure avformat_open_input has freed the context (but not our I/O context).
   if (opened == AVERROR_EOF) {
@@ -242,10 +221,13 @@ std::optional<MeasureError> Measurement::ChooseStreams(const AVFormatContext& fo
 }
 
 // The MP4/MOV demultiplexer lists every sample with its size, time and keyframe flag in its
-// index once the header is read; other containers index keyframes only, if anything.
-bool Measurement::IndexHoldsEveryPacket(AVStream& stream) const {
+// index once the header is read; the AVI demultiplexer lists every chunk but the empty ones,
+// which are no packets either. Other containers index keyframes only, if anything.
+bool Measurement::IndexHoldsEveryPacket(const AVFormatContext& format, AVStream& stream) const {
   const int64_t samples = stream.nb_frames;
-  return samples > 0 && avformat_index_get_entries_count(&stream) == samples;
+  const int64_t entries = avformat_index_get_entries_count(&stream);
+  if (NameListHas(format.iformat->name, "avi")) return entries > 0 && entries <= samples;
+  return samples > 0 && entries == samples;
 }
 
 std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally,
@@ -284,9 +266,14 @@ FrameTally Measurement::FreshTally(const AVFormatContext& format) const {
   }
   // Where FFmpeg's frame parser is off (transport streams), our own reads the frame headers.
   std::unique_ptr<FrameHeaders> headers;
-  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0)
-    headers = FrameHeaders::ForCodec(videoStream.codecpar->codec_id);
-  return FrameTally(std::move(video), std::move(audio), std::move(headers));
+  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0 || elementary_)
+    headers = FrameHeaders::ForCodec(
+        videoStream.codecpar->codec_id,
+        {videoStream.codecpar->extradata,
+         static_cast<size_t>(std::max(videoStream.codecpar->extradata_size, 0))});
+  // PES units of a transport stream may carry parts of a frame; other packets are frames.
+  return FrameTally(std::move(video), std::move(audio), std::move(headers),
+                    NameListHas(format.iformat->name, "mpegts"));
 }
 
 // The walk follows the "mpegts" demultiplexer (whose stream ids are the PIDs) for PES streams
@@ -325,14 +312,15 @@ std::optional<TsStreams> Measurement::WalkableStreams(AVFormatContext& format) c
 }
 
 std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, FrameTally& tally) {
+  // Streams that appear with their packets come later and are passed over as they come.
   for (unsigned i = 0; i < format.nb_streams; ++i) {
     const int index = static_cast<int>(i);
     if (index != videoIndex_ && index != audioIndex_) format.streams[i]->discard = AVDISCARD_ALL;
   }
-  AVStream& videoStream = *format.streams[videoIndex_];
   std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
   if (!packet) return Failure(MeasureFailure::Damaged, "not enough memory to read the file");
   const double size = static_cast<double>(std::max<int64_t>(input_.Size(), 1));
+  int64_t frames = 0;
   for (uint64_t read = 0;; ++read) {
     const int status = av_read_frame(&format, packet.get());
     if (status == AVERROR_EOF) break;
@@ -341,15 +329,22 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
       if (tally.Video().Packets() > 0 && !watch_.Stopped() && openAttempts_.count == 0) break;
       return ReadError(status);
     }
-    const auto time = packet->dts != AV_NOPTS_VALUE   ? std::optional<int64_t>(packet->dts)
-                      : packet->pts != AV_NOPTS_VALUE ? std::optional<int64_t>(packet->pts)
-                                                      : std::nullopt;
+    auto time = packet->dts != AV_NOPTS_VALUE   ? std::optional<int64_t>(packet->dts)
+                : packet->pts != AV_NOPTS_VALUE ? std::optional<int64_t>(packet->pts)
+                                                : std::nullopt;
     const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
     const uint64_t bytes = static_cast<uint64_t>(packet->size);
     tally.Spans().Add(packet->pos, bytes);
     if (packet->stream_index == videoIndex_) {
-      tally.AddVideo(time, bytes, {packet->data, bytes}, key);
-      const AVCodecParserContext* parser = av_stream_get_parser(&videoStream);
+      std::optional<int64_t> presentation;
+      if (packet->pts != AV_NOPTS_VALUE) presentation = packet->pts;
+      // A raw stream's frames are counted; their rate turns the count into times at the end.
+      if (elementary_) {
+        time = frames++;
+        presentation.reset();
+      }
+      tally.AddVideo(time, bytes, {packet->data, bytes}, key, presentation, packet->duration);
+      const AVCodecParserContext* parser = av_stream_get_parser(format.streams[videoIndex_]);
       if (!tally.HavePictureSize() && parser != nullptr)
         tally.SetPictureSize(parser->width, parser->height);
     } else if (packet->stream_index == audioIndex_) {
@@ -365,85 +360,129 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
   return std::nullopt;
 }
 
+// The walk follows the "flv" demultiplexer where the file has one video stream, of H.264, and
+// at most one audio stream (a codec that changes would have made more).
+bool FlvWalkable(const AVFormatContext& format) {
+  if (!NameListHas(format.iformat->name, "flv")) return false;
+  int videos = 0;
+  int sounds = 0;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const AVCodecParameters& parameters = *format.streams[i]->codecpar;
+    if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) {
+      ++videos;
+      if (parameters.codec_id != AV_CODEC_ID_H264) return false;
+    } else if (parameters.codec_type == AVMEDIA_TYPE_AUDIO) {
+      ++sounds;
+    } else {
+      return false;
+    }
+  }
+  return videos == 1 && sounds <= 1;
+}
+
+// The frame rate of a raw stream: its own timing information, else the one given.
+std::optional<MeasureError> Measurement::TimeElementaryStream(FrameTally& tally,
+                                                              const std::string& codec) {
+  VideoFigures& out = figures_.video;
+  AVRational rate{0, 1};
+  if (const auto own = tally.StreamFrameRate()) {
+    rate = {own->first, own->second};
+    out.frameRateSource = FrameRateSource::StreamTiming;
+  } else if (options_.frameRate && *options_.frameRate > 0 && std::isfinite(*options_.frameRate)) {
+    rate = av_d2q(*options_.frameRate, 1 << 20);
+    out.frameRateSource = FrameRateSource::Given;
+  }
+  if (rate.num <= 0 || rate.den <= 0) {
+    return Failure(MeasureFailure::NeedsFrameRate,
+                   "the raw " + codec +
+                       " stream carries no times and no frame rate of its own; give its frame "
+                       "rate");
+  }
+  // One tick a frame.
+  tally.Video().SetTimeBase(rate.den, rate.num);
+  return std::nullopt;
+}
+
 std::optional<MeasureError> Measurement::Finish(const AVFormatContext& format,
                                                 PacketTally& video,
                                                 std::optional<PacketTally>& audio) {
-  const AVStream& stream = *format.streams[videoIndex_];
-  VideoFigures& out = figures_.video;
-  out.codec = CodecDisplayName(stream.codecpar->codec_id);
-  out.codecName = CodecShortName(stream.codecpar->codec_id);
-  if (stream.codecpar->width > 0 && stream.codecpar->height > 0) {
-    out.width = stream.codecpar->width;
-    out.height = stream.codecpar->height;
-  }
-  if (video.Packets() == 0) return Failure(MeasureFailure::TooShort, "the video stream holds no frames");
-  const auto duration = video.DurationSeconds();
-  if (!duration) {
-    return Failure(MeasureFailure::TooShort,
-                   "the video stream holds fewer than two frames with times, too few to measure");
-  }
-  out.frames = video.Packets();
-  out.keyframes = video.Keyframes();
-  out.bytes = video.Bytes();
-  out.durationSeconds = *duration;
-  out.frameRate = static_cast<double>(out.frames) / *duration;
-  out.keyframeInterval =
-      out.keyframes > 0 ? static_cast<double>(out.frames) / static_cast<double>(out.keyframes) : 0;
-  out.averageKbps = static_cast<double>(out.bytes) * 8 / *duration / 1000;
-  // A recording shorter than the window has no full second to look at.
-  out.peakKbps = *duration < 1 ? out.averageKbps
-                               : static_cast<double>(video.PeakSecondBytes()) * 8 / 1000;
-
-  if (audio && audio->Packets() > 0) {
-    const AVStream& audioStream = *format.streams[audioIndex_];
-    AudioFigures sound;
-    sound.codec = CodecDisplayName(audioStream.codecpar->codec_id);
-    sound.codecName = CodecShortName(audioStream.codecpar->codec_id);
-    sound.bytes = audio->Bytes();
-    // Over the video's duration: the sound runs beside the pictures, and the times of audio
-    // packets that each carry several frames (in a transport stream) tell less.
-    sound.averageKbps = static_cast<double>(sound.bytes) * 8 / *duration / 1000;
-    figures_.audio = sound;
-  }
+  const AVStream* audioStream = audioIndex_ >= 0 ? format.streams[audioIndex_] : nullptr;
+  if (auto error = FiguresFromTallies(*format.streams[videoIndex_], audioStream, video, audio,
+                                      figures_))
+    return Failure(error->failure, std::move(error->reason));
   return std::nullopt;
 }
 
 MeasureResult Measurement::Run() {
   SetUpLibrariesOnce();
-  auto opened = Open();
+  auto probed = Probe();
+  if (auto* error = std::get_if<MeasureError>(&probed)) return *error;
+  const AVInputFormat& found = *std::get<const AVInputFormat*>(probed);
+  auto opened = Open(found);
   if (auto* error = std::get_if<MeasureError>(&opened)) return *error;
+  // The streams and their parameters come from this opening; the packets may come from another.
   FormatContext format = std::move(std::get<FormatContext>(opened));
   figures_.container = format->iformat->long_name != nullptr ? format->iformat->long_name
                                                              : format->iformat->name;
+  elementary_ = IsElementaryStream(found);
+  bool readPackets = false;
+  if ((format->ctx_flags & AVFMTCTX_NOHEADER) != 0 && StreamsStillToCome(*format)) {
+    const int status = ReadUntilStreamsKnown(*format, watch_);
+    if (watch_.Stopped()) return watch_.StopError();
+    if (status < 0 || openAttempts_.count > 0) return ReadError(status);
+    readPackets = true;
+  }
   if (auto error = ChooseStreams(*format)) return *error;
 
   AVStream& videoStream = *format->streams[videoIndex_];
   AVStream* audioStream = audioIndex_ >= 0 ? format->streams[audioIndex_] : nullptr;
-  figures_.fromIndex = IndexHoldsEveryPacket(videoStream) &&
-                       (audioStream == nullptr || IndexHoldsEveryPacket(*audioStream));
+  figures_.fromIndex = !readPackets && IndexHoldsEveryPacket(*format, videoStream) &&
+                       (audioStream == nullptr || IndexHoldsEveryPacket(*format, *audioStream));
+  if (figures_.fromIndex) {
+    figures_.fromIndex = PresentedInDecodeOrder(*format, videoIndex_);
+    readPackets = true;
+  }
   FrameTally tally = FreshTally(*format);
   std::optional<MeasureError> error;
   if (figures_.fromIndex) {
     pass_.taken = PacketPass::Index;
     error = TallyIndex(videoStream, tally.Video(), tally.Spans());
+    // The container's end of the stream is the end of its last frame.
+    if (videoStream.duration != AV_NOPTS_VALUE && videoStream.duration > 0)
+      tally.Video().SetEnd(videoStream.duration);
     if (!error && audioStream != nullptr)
       error = TallyIndex(*audioStream, *tally.Audio(), tally.Spans());
   } else {
     const auto streams = pass_.walkAllowed ? WalkableStreams(*format) : std::nullopt;
-    const WalkEnd walked =
+    WalkEnd walked =
         streams ? WalkTransportStream(input_, watch_, *streams, tally) : WalkEnd::GaveUp;
+    if (walked == WalkEnd::Finished) pass_.taken = PacketPass::TransportStreamWalk;
+    if (!streams && pass_.walkAllowed && FlvWalkable(*format)) {
+      const FlvWalkResult flv =
+          WalkFlv(input_, watch_, audioIndex_ >= 0, FrameHeaders::kHeaderBytes, tally);
+      walked = flv.end == FlvWalkEnd::Finished  ? WalkEnd::Finished
+               : flv.end == FlvWalkEnd::Stopped ? WalkEnd::Stopped
+                                                : WalkEnd::GaveUp;
+      if (walked == WalkEnd::Finished) pass_.taken = PacketPass::FlvWalk;
+    }
     if (walked == WalkEnd::Stopped) return watch_.StopError();
-    if (walked == WalkEnd::Finished) {
-      pass_.taken = PacketPass::TransportStreamWalk;
-    } else {
-      // From a fresh start: the demultiplexer has not read past its header yet.
+    if (walked != WalkEnd::Finished) {
       pass_.taken = PacketPass::PacketLoop;
       tally = FreshTally(*format);
-      error = TallyPackets(*format, tally);
+      // From a fresh start: where packets were read already, from a second opening.
+      FormatContext again;
+      if (readPackets) {
+        auto reopened = Open(found);
+        if (auto* failure = std::get_if<MeasureError>(&reopened)) return *failure;
+        again = std::move(std::get<FormatContext>(reopened));
+      }
+      error = TallyPackets(again ? *again : *format, tally);
     }
   }
   figures_.video.width = tally.Width();
   figures_.video.height = tally.Height();
+  if (!error && elementary_)
+    error = TimeElementaryStream(tally, CodecDisplayName(videoStream.codecpar->codec_id));
   if (!error) error = Finish(*format, tally.Video(), tally.Audio());
   if (error) return *error;
   const auto fileBytes = static_cast<uint64_t>(std::max<int64_t>(input_.Size(), 0));

@@ -21,12 +21,13 @@ namespace media {
 enum class MeasureFailure {
   CannotOpen,       // the system's reason: missing, no permission, a folder, a FIFO
   Empty,            // zero bytes
-  NotRecognised,    // no container format fits the bytes
+  NotRecognised,    // no format of a recording fits the bytes
   RefusedFormat,    // a format that refers to other files or addresses
   OpensOtherInput,  // the demultiplexer tried to open another file or address
   Damaged,          // cut off or broken beyond reading
   NoVideo,          // no video stream, or the one chosen does not exist
   TooShort,         // fewer than two frames with times
+  NeedsFrameRate,   // a raw stream without timing information, and no frame rate given
   TimeLimit,        // took longer than MeasureOptions::timeLimit
   Cancelled,        // the progress callback asked to stop
   Unavailable,      // the program's media library cannot be loaded
@@ -48,6 +49,9 @@ inline constexpr std::chrono::seconds kDefaultTimeLimit{120};
 struct MeasureOptions {
   // The position among the file's video streams; the first when not given.
   std::optional<size_t> videoStream;
+  // Frames per second of a raw elementary stream (H.264, H.265, MJPEG) whose own timing
+  // information gives none; a stream that has it keeps its own.
+  std::optional<double> frameRate;
   std::chrono::milliseconds timeLimit = kDefaultTimeLimit;
   MeasureProgress progress;
 };

@@ -26,10 +26,20 @@ void PacketTally::Add(std::optional<int64_t> time, uint64_t bytes, bool keyframe
   if (keyframe) ++keyframes_;
   lastKeyframe_ = keyframe;
   lastTimed_ = time.has_value();
-  if (!time) return;
-  if (timedPackets_.empty()) lowest_ = highest_ = *time;
-  lowest_ = std::min(lowest_, *time);
-  highest_ = std::max(highest_, *time);
+  if (!time) {
+    if (!timedPackets_.empty()) untimed_.push_back(bytes);
+    return;
+  }
+  if (!untimed_.empty()) {
+    const int64_t before = timedPackets_.back().time;
+    const double gap = static_cast<double>(*time) - static_cast<double>(before);
+    const double parts = static_cast<double>(untimed_.size() + 1);
+    for (size_t i = 0; i < untimed_.size() && gap > 0; ++i) {
+      const double at = static_cast<double>(before) + gap * static_cast<double>(i + 1) / parts;
+      timedPackets_.push_back({static_cast<int64_t>(at), untimed_[i]});
+    }
+    untimed_.clear();
+  }
   timedPackets_.push_back({*time, bytes});
 }
 
@@ -43,7 +53,11 @@ void PacketTally::AddToLast(uint64_t bytes, bool keyframe) {
     ++keyframes_;
     lastKeyframe_ = true;
   }
-  if (lastTimed_) timedPackets_.back().bytes += bytes;
+  if (lastTimed_) {
+    timedPackets_.back().bytes += bytes;
+  } else if (!untimed_.empty()) {
+    untimed_.back() += bytes;
+  }
 }
 
 void PacketTally::SortByTime() {
@@ -68,13 +82,42 @@ uint64_t PacketTally::PeakSecondBytes() {
   return peak;
 }
 
+void PacketTally::Present(int64_t presentation, int64_t duration) {
+  if (packets_ > 0) presented_.push_back({presentation, std::max<int64_t>(duration, 0)});
+}
+
+void PacketTally::SetTimeBase(int numerator, int denominator) {
+  if (numerator > 0 && denominator > 0) {
+    numerator_ = numerator;
+    denominator_ = denominator;
+  }
+}
+
 std::optional<double> PacketTally::DurationSeconds() const {
-  const uint64_t timed = timedPackets_.size();
-  if (timed < 2 || highest_ <= lowest_) return std::nullopt;
+  std::vector<Presented> frames = presented_;
+  if (frames.size() < 2) {
+    frames.clear();
+    for (const Timed& packet : timedPackets_) frames.push_back({packet.time, 0});
+  }
+  if (frames.size() < 2) return std::nullopt;
+  std::sort(frames.begin(), frames.end(),
+            [](const Presented& a, const Presented& b) { return a.time < b.time; });
   // In doubles: the difference of two 64-bit times may not fit in 64 bits.
-  const double span = (static_cast<double>(highest_) - static_cast<double>(lowest_)) *
-                      static_cast<double>(numerator_) / static_cast<double>(denominator_);
-  return span * static_cast<double>(timed) / static_cast<double>(timed - 1);
+  const auto ticks = [](int64_t time) { return static_cast<double>(time); };
+  double step = 0;
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const double between = ticks(frames[i].time) - ticks(frames[i - 1].time);
+    if (between > 0 && (step == 0 || between < step)) step = between;
+  }
+  if (step == 0) return std::nullopt;
+  const Presented& last = frames.back();
+  double end = ticks(last.time) + (last.duration > 0 ? ticks(last.duration) : step);
+  if (end_ && last.duration == 0 && ticks(*end_) > ticks(last.time)) end = ticks(*end_);
+  for (const Presented& frame : frames) {
+    if (frame.duration > 0) end = std::max(end, ticks(frame.time) + ticks(frame.duration));
+  }
+  return (end - ticks(frames.front().time)) * static_cast<double>(numerator_) /
+         static_cast<double>(denominator_);
 }
 
 double PacketTally::GapSeconds() {

@@ -13,17 +13,28 @@ class PacketTally {
   PacketTally(int timeBaseNumerator, int timeBaseDenominator);
 
   // One packet, in any order (presentation times come out of order where frames are reordered).
-  // A packet without a time counts for the sizes but not for the duration or the windows.
+  // The time places it in the one-second windows (the decode time where the container gives
+  // one).
   void Add(std::optional<int64_t> time, uint64_t bytes, bool keyframe);
+  // The presentation time and duration (0: not given) of the packet just added, where the
+  // container gives them apart from its time.
+  void Present(int64_t presentation, int64_t duration);
+  // Where the stream ends by the container (the index of an MP4 or AVI file says so): the end
+  // of the last frame, in place of a frame duration taken from the times.
+  void SetEnd(int64_t end) { end_ = end; }
+  // Times counted in frames of a stream without times of its own, once its rate is known.
+  void SetTimeBase(int numerator, int denominator);
   // The rest of the last packet's frame, carried in a packet of its own.
   void AddToLast(uint64_t bytes, bool keyframe);
 
   uint64_t Packets() const { return packets_; }
   uint64_t Keyframes() const { return keyframes_; }
   uint64_t Bytes() const { return bytes_; }
-  // From the first frame's time to the end of the last, taking the last frame to last as long
-  // as the average one: the time span × timed frames / (timed frames − 1). Absent with fewer
-  // than two timed frames or no time between them.
+  // The presentation span: from the earliest presentation time to the end of the latest frame,
+  // each frame lasting its given duration, else the smallest step between two presentation
+  // times (the frame interval of any stream, also one of variable rate). Without presentation
+  // times the packets' times stand for them. Absent with fewer than two timed frames or no time
+  // between them.
   std::optional<double> DurationSeconds() const;
   // The most bytes of packets whose times lie in one window [t, t + 1 s), t a packet's time.
   uint64_t PeakSecondBytes();
@@ -35,6 +46,10 @@ class PacketTally {
     int64_t time;
     uint64_t bytes;
   };
+  struct Presented {
+    int64_t time;
+    int64_t duration;
+  };
   bool AtLeastOneSecondApart(int64_t earlier, int64_t later) const;
   void SortByTime();
 
@@ -43,9 +58,10 @@ class PacketTally {
   uint64_t packets_ = 0;
   uint64_t keyframes_ = 0;
   uint64_t bytes_ = 0;
-  int64_t lowest_ = 0;
-  int64_t highest_ = 0;
   std::vector<Timed> timedPackets_;
+  std::vector<Presented> presented_;
+  std::vector<uint64_t> untimed_;  // the sizes of untimed packets since the last timed one
+  std::optional<int64_t> end_;
   bool lastKeyframe_ = false;
   bool lastTimed_ = false;
 };

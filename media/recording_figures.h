@@ -13,13 +13,21 @@ struct VideoStreamName {
   std::string name;        // "Video 2: H.265, 1920 x 1080 (front door)"
 };
 
+// Where the frame rate came from.
+enum class FrameRateSource {
+  Times,         // the container's times
+  StreamTiming,  // a raw stream's own timing information
+  Given,         // MeasureOptions::frameRate, for a raw stream without timing information
+};
+
 struct VideoFigures {
   std::string codec;      // "H.264", "H.265", "MJPEG", else FFmpeg's long name of the codec
   std::string codecName;  // FFmpeg's short name ("h264", "hevc", "mjpeg", ...)
   int width = 0;          // 0 when the container does not say and no frame header gave it
   int height = 0;
   double frameRate = 0;        // average frames per second over the recording
-  double durationSeconds = 0;  // from the first to the end of the last frame
+  FrameRateSource frameRateSource = FrameRateSource::Times;
+  double durationSeconds = 0;  // from the earliest presentation to the end of the last frame
   uint64_t frames = 0;
   uint64_t keyframes = 0;
   double keyframeInterval = 0;  // average frames from one keyframe to the next; 0: none marked

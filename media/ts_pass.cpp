@@ -105,7 +105,7 @@ WalkEnd WalkTransportStream(const InputBytes& input, MeasureWatch& watch, const 
   TsWalk walk(streams, [&tally](const TsUnit& unit) {
     tally.Spans().Add(static_cast<int64_t>(unit.end - std::min(unit.end, unit.bytes)), unit.bytes);
     if (unit.video) {
-      tally.AddVideo(unit.time, unit.bytes, unit.head, false);
+      tally.AddVideo(unit.time, unit.bytes, unit.head, false, unit.presentation);
     } else {
       tally.AddAudio(unit.time, unit.bytes, false);
     }

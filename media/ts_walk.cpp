@@ -100,6 +100,7 @@ bool TsWalk::Packet(const uint8_t* packet) {
     }
     pid->gathered = 0;
     pid->time.reset();
+    pid->presentation.reset();
     pid->head.clear();
     if (!StartUnit(*pid, payload)) return false;
   }
@@ -125,7 +126,8 @@ bool TsWalk::StartUnit(Pid& pid, std::span<const uint8_t>& payload) {
     const size_t timeBytes = timeFlags == 0x80 ? 5 : timeFlags == 0xC0 ? 10 : 0;
     // The demultiplexer would read times beyond a header too short for them.
     if (payload[8] < timeBytes) return GiveUp("a PES header too short for its times");
-    if (timeFlags == 0x80) pid.time = PesTime(&payload[9]);
+    if (timeBytes > 0) pid.presentation = PesTime(&payload[9]);
+    if (timeFlags == 0x80) pid.time = pid.presentation;
     if (timeFlags == 0xC0) pid.time = PesTime(&payload[14]);
   }
   payload = payload.subspan(pid.headerBytes);
@@ -164,12 +166,14 @@ void TsWalk::Emit(Pid& pid) {
   TsUnit unit;
   unit.video = pid.video;
   unit.time = Unwrapped(pid.time);
+  unit.presentation = Unwrapped(pid.presentation);
   unit.bytes = pid.gathered;
   unit.end = walked_;
   unit.head = pid.head;
   sink_(unit);
   pid.gathered = 0;
   pid.time.reset();
+  pid.presentation.reset();
   pid.head.clear();
 }
 

@@ -30,6 +30,7 @@ struct TsUnit {
   // DTS, else PTS, in 90 kHz ticks; carried past the 33-bit wrap as libavformat does, from
   // the first time of the program (see Unwrapped).
   std::optional<int64_t> time;
+  std::optional<int64_t> presentation;  // the PTS, carried past the wrap the same way
   uint64_t bytes = 0;
   uint64_t end = 0;  // about where in the walk it ends: the bytes walked before it came out
   // The first bytes of a video packet (up to TsStreams::headBytes); valid during the call.
@@ -61,6 +62,7 @@ class TsWalk {
     uint32_t pesLength = 0;  // PES_packet_length; 0: unbounded
     uint32_t headerBytes = 0;
     std::optional<int64_t> time;  // as read, 33 bits
+    std::optional<int64_t> presentation;
     std::vector<uint8_t> head;
   };
   struct Timeline {

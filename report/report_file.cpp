@@ -2,11 +2,9 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "file_io/output_target.h"
-#include "file_io/temporary_files.h"
 
 namespace fs = std::filesystem;
 
@@ -36,13 +34,13 @@ ReportFileResult WriteReportFile(const StorageReportContent& content, const std:
 }
 
 ReportFileResult WriteReportToStream(const StorageReportContent& content, std::ostream& out) {
-  const file_io::ScratchFile scratch;
-  if (scratch.Path().empty()) return Failed(scratch.Error());
-  const ReportFileResult written = WrittenOrWhyNot(WriteStorageReport(content, scratch.Path()));
-  if (written.outcome != ReportFileOutcome::Written) return written;
-  std::ifstream in(scratch.Path(), std::ios::binary);
-  out << in.rdbuf();
+  // Composed in memory, so that nothing is left in a folder whatever ends the program.
+  const StorageReportResult written =
+      WriteStorageReportThrough(content, [&out](std::string_view bytes) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+      });
   out.flush();
-  if (!in || !out) return Failed(EIO);
-  return written;
+  if (!out) return Failed(EIO);
+  return WrittenOrWhyNot(written);
 }

@@ -23,6 +23,6 @@ struct ReportFileResult {
 ReportFileResult WriteReportFile(const StorageReportContent& content, const std::string& utf8Path,
                                  bool replaceExisting, const std::string& madeFrom = {});
 
-// Writes the report to out (standard output), composed whole in a temporary file first, which
-// is removed afterwards.
+// Writes the report to out (standard output), composed whole in memory first: nothing goes
+// out of a report that cannot be made, and no file is made on the way.
 ReportFileResult WriteReportToStream(const StorageReportContent& content, std::ostream& out);

@@ -144,6 +144,19 @@ StorageReportResult WriteStorageReport(const StorageReportContent& content,
   return ComposeStorageReport(writer, content, path);
 }
 
+StorageReportResult WriteStorageReportThrough(const StorageReportContent& content,
+                                              const std::function<bool(std::string_view)>& write) {
+  using Sink = std::function<bool(std::string_view)>;
+  Sink sink = write;  // the library passes a plain pointer on
+  const auto pass = [](const char* bytes, unsigned long size, void* context) {
+    return (*static_cast<Sink*>(context))(std::string_view(bytes, size));
+  };
+  zkPDFCreatorLibrary writer;
+  return ComposeStorageReport(writer, content, {}, [&](zkPDFCreatorLibrary& w) {
+    return w.saveAndClosePDFThrough(pass, &sink);
+  });
+}
+
 std::string ProposedReportFileName(const std::tm& localTime) {
   std::array<char, 64> buffer{};
   const size_t length = std::strftime(buffer.data(), buffer.size(),

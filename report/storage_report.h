@@ -1,7 +1,9 @@
 #pragma once
 // The storage report: the configuration set and the planning results as a PDF document.
 #include <ctime>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/camera_configs.h"
@@ -49,6 +51,11 @@ struct StorageReportResult {
 // target is refused before anything is composed, and left as it is.
 StorageReportResult WriteStorageReport(const StorageReportContent& content,
                                        const std::string& path, const std::string& madeFrom = {});
+
+// Composes the report whole in memory and hands it to write in blocks; written is false when
+// it could not be composed or write returned false.
+StorageReportResult WriteStorageReportThrough(const StorageReportContent& content,
+                                              const std::function<bool(std::string_view)>& write);
 
 // "OstrelStorageSpaceCalculationReport_YYYYMMDD.pdf" for the given local date.
 std::string ProposedReportFileName(const std::tm& localTime);

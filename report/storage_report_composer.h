@@ -172,9 +172,10 @@ std::string WriteFailureText(const std::string& libraryText, int systemError,
 
 }  // namespace report_detail
 
-template <class Writer>
+// save closes the writer's document: saveAndClosePDFFile, or the same through a function.
+template <class Writer, class Save>
 StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportContent& content,
-                                         const std::string& path) {
+                                         const std::string& path, Save save) {
   using namespace report_detail;
   writer.setPageSize(content.Paper == PaperSize::USLetter ? zkPageSizeUSLetter : zkPageSizeA4);
   writer.setKeepHeadingsWithNext(true);
@@ -209,10 +210,17 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
     WriteOneColumnTable(writer, shown, DetailCells(*config));
   WriteSiteSummary(writer, shown, content);
 
-  const long saved = writer.saveAndClosePDFFile();
+  const long saved = save(writer);
   if (saved < 0) {
     const int systemError = writer.getLastSystemError();
     return {false, WriteFailureText(ErrorText(writer, saved), systemError, path), systemError};
   }
   return {true, {}};
+}
+
+template <class Writer>
+StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportContent& content,
+                                         const std::string& path) {
+  return ComposeStorageReport(writer, content, path,
+                              [](Writer& w) { return w.saveAndClosePDFFile(); });
 }

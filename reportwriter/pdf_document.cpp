@@ -1,9 +1,11 @@
 #include "reportwriter/pdf_document.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 #include "file_io/file_replacement.h"
@@ -155,14 +157,13 @@ long PdfDocument::NewPage() {
   return kSuccess;
 }
 
-int PdfDocument::SaveTo(const std::string& path) {
+int PdfDocument::SaveThrough(const std::function<bool(std::string_view)>& write) {
   for (const std::unique_ptr<DocumentFont>& font : unicode_) font->EmbedComponents();
-  // Composed in memory first, so that only complete documents reach the file.
+  // Composed in memory first, so that only complete documents go out.
   if (HPDF_SaveToStream(doc_.get()) != HPDF_OK || HPDF_ResetStream(doc_.get()) != HPDF_OK) {
     HPDF_ResetError(doc_.get());
     return kNotWrittenByLibharu;
   }
-  file_io::FileReplacement file{std::filesystem::path(path)};
   std::array<HPDF_BYTE, kCopyBlockBytes> block{};
   for (;;) {
     auto size = static_cast<HPDF_UINT32>(block.size());
@@ -171,11 +172,22 @@ int PdfDocument::SaveTo(const std::string& path) {
       HPDF_ResetError(doc_.get());
       return kNotWrittenByLibharu;
     }
-    if (!file.Write(std::string_view(reinterpret_cast<const char*>(block.data()), size))) break;
-    if (status == HPDF_STREAM_EOF) break;
+    if (!write(std::string_view(reinterpret_cast<const char*>(block.data()), size)))
+      return kWriteStopped;
+    if (status == HPDF_STREAM_EOF) return 0;
   }
-  if (file.Error() == 0 && file.Commit()) return 0;
-  return file.Error();
+}
+
+int PdfDocument::SaveTo(const std::string& path) {
+  std::optional<file_io::FileReplacement> file;
+  const int composed = SaveThrough([&](std::string_view bytes) {
+    // Made at the first block: a document libharu cannot compose leaves no temporary file.
+    if (!file) file.emplace(std::filesystem::path(path));
+    return file->Write(bytes);
+  });
+  if (composed == kNotWrittenByLibharu) return composed;
+  if (file && file->Error() == 0 && file->Commit()) return 0;
+  return file ? file->Error() : EIO;
 }
 
 }  // namespace report_writer

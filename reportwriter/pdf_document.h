@@ -3,6 +3,7 @@
 
 #include <hpdf.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,7 +77,11 @@ class PdfDocument {
   // as it was on failure. 0 on success, otherwise the system's error number or
   // kNotWrittenByLibharu.
   int SaveTo(const std::string& path);
+  // Hands the document, once it is complete, to write block by block; 0 on success,
+  // kNotWrittenByLibharu, or kWriteStopped when write returned false.
+  int SaveThrough(const std::function<bool(std::string_view)>& write);
   static constexpr int kNotWrittenByLibharu = -1;
+  static constexpr int kWriteStopped = -2;
 
  private:
   Points NextPageStart() const {

@@ -242,6 +242,25 @@ long ReportDocument::SaveAndClose() {
   return failure == 0 ? kSuccess : kInternalError;
 }
 
+long ReportDocument::SaveAndCloseThrough(bool (*write)(const char*, unsigned long, void*),
+                                         void* context) {
+  if (!IsOpen()) {
+    return kNotInitialized;
+  }
+  if (write == nullptr) {
+    pdf_.reset();
+    return kColumnDataNull;
+  }
+  DrawHeldRows();
+  const std::unique_ptr<PdfDocument> pdf = std::move(pdf_);
+  DrawPageDecorations(*pdf, header_, footer_);
+  lastSystemError_ = 0;  // the writer's own failure is the caller's to know
+  const int failure = pdf->SaveThrough([write, context](std::string_view bytes) {
+    return write(bytes.data(), static_cast<unsigned long>(bytes.size()), context);
+  });
+  return failure == 0 ? kSuccess : kInternalError;
+}
+
 long ReportDocument::SetPageSize(int pageSize) {
   switch (pageSize) {
     case 0:

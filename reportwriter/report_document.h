@@ -32,6 +32,8 @@ class ReportDocument {
   long SetHeader(const char* text, bool asLink);
   long SetFooter(const char* text, bool asLink);
   long SaveAndClose();
+  // The same through write (with context) instead of to the file.
+  long SaveAndCloseThrough(bool (*write)(const char*, unsigned long, void*), void* context);
   // The system's error number of the last save that failed writing; 0 after a good save.
   int LastSystemError() const { return lastSystemError_; }
 

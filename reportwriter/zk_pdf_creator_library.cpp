@@ -173,6 +173,12 @@ long zkPDFCreatorLibrary::saveAndClosePDFFile() {
   return Guarded(m_state, [](ReportDocument& d) { return d.SaveAndClose(); });
 }
 
+long zkPDFCreatorLibrary::saveAndClosePDFThrough(bool (*write)(const char* bytes,
+                                                               unsigned long size, void* context),
+                                                 void* context) {
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SaveAndCloseThrough(write, context); });
+}
+
 void zkPDFCreatorLibrary::getErrorDetails(int code, char* buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) {
     return;

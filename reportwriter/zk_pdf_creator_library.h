@@ -124,6 +124,13 @@ class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
   // Writes the file and closes the document; -107 when the file cannot be written
   // (the document is closed all the same).
   long saveAndClosePDFFile();
+  // Addition: closes the document as saveAndClosePDFFile does, but hands the file, once it
+  // is complete, to write instead of writing it at the path of initPDFFile (which is not
+  // touched): the bytes in order, in blocks, each call given context. -107 when write
+  // returns false (no further block follows) or libharu cannot make the file; -113 for a
+  // null write. For output that goes elsewhere than a file of its own (a pipe).
+  long saveAndClosePDFThrough(bool (*write)(const char* bytes, unsigned long size, void* context),
+                              void* context);
 
   // Copies the text of code into buffer, cut to bufferSize - 1 bytes and always
   // NUL-terminated; does nothing for a null buffer or a bufferSize of 0 or less.

@@ -18,6 +18,10 @@ packages=(
   clang libclang-rt-dev
   libexpat1-dev libxml2-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+  # The camera tests' own camera: GStreamer's RTSP server, driven from Debian's Python, with the
+  # plugins that read the test clips and put them into RTP, and openssl for its certificate.
+  python3-gi gir1.2-gstreamer-1.0 gir1.2-gst-rtsp-server-1.0
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad openssl
   libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-wqy-microhei
   # The planner page: emscripten, the font cutter, the browser its tests drive.
   emscripten libharfbuzz-bin chromium python3

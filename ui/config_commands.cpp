@@ -120,8 +120,8 @@ void ConfigCommands::Delete() {
       rows.size() == 1
           ? QStringLiteral("Do you want to remove the selected configuration?")
           : QStringLiteral("Do you want to remove the %1 selected configurations?").arg(rows.size());
-  if (!desktop_.AskDefaultNo(owner_, QStringLiteral("Confirmation"), question,
-                             shown.join(QLatin1Char('\n')))) {
+  if (!desktop_.Ask(owner_, QStringLiteral("Confirmation"), question, Desktop::DefaultAnswer::No,
+                    shown.join(QLatin1Char('\n')))) {
     return;
   }
   std::vector<uint32_t> deleted;

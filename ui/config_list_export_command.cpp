@@ -1,6 +1,7 @@
 #include "ui/config_list_export_command.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <string>
 
@@ -21,6 +22,11 @@ int WriteWholeFile(const QString& path, const std::string& bytes, const QString&
                                   PathFromUtf8(planPath.toStdString()));
 }
 
+// Where the export dialog starts: the plan's folder.
+QString FolderOf(const QString& planPath) {
+  return planPath.isEmpty() ? QString() : QFileInfo(planPath).absolutePath();
+}
+
 }  // namespace
 
 void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& configs,
@@ -31,9 +37,9 @@ void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& 
         QString::fromUtf8(kNoConfigurationsToSaveText.data(), kNoConfigurationsToSaveText.size()));
     return;
   }
-  const auto chosen =
-      desktop.ChooseSavePath(owner, QStringLiteral("Select path to export the configuration list"),
-                             QStringLiteral("ConfigList.csv"), QStringLiteral("csv"));
+  const auto chosen = desktop.ChooseSavePath(
+      owner, QStringLiteral("Select path to export the configuration list"), FolderOf(planPath),
+      QStringLiteral("ConfigList.csv"), QStringLiteral("csv"));
   if (!chosen) return;
   if (const int error = WriteWholeFile(*chosen, ComposeConfigListCsv(configs), planPath)) {
     desktop.Warn(owner, ProgramTitle(),

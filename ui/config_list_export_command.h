@@ -11,9 +11,9 @@
 class Desktop;
 class QWidget;
 
-// Asks for a path and writes the CSV there, replacing a file only once the new one is
-// complete, and never planPath, the plan's own file (empty before the first Save or Load).
-// Tells the user when the list is empty or the file cannot be written.
+// Asks for a path (starting in the plan's folder) and writes the CSV there, replacing a file only
+// once the new one is complete, and never planPath, the plan's own file (empty before the first
+// Save or Load). Tells the user when the list is empty or the file cannot be written.
 void ExportConfigListCsv(QWidget* owner, Desktop& desktop, const CameraConfigs& configs,
                          const QString& planPath);
 

@@ -15,26 +15,30 @@ class Desktop {
   virtual void Inform(QWidget* owner, const QString& title, const QString& text) = 0;
   // The same with the warning icon: something the user asked for did not happen.
   virtual void Warn(QWidget* owner, const QString& title, const QString& text) = 0;
-  // A question with Yes and No buttons; true for Yes.
-  virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
-  // A question whose safe answer is No, the default button; detail is shown under the text.
-  virtual bool AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
-                            const QString& detail) = 0;
+  // The answer of Enter. A question whose Yes gives up work defaults to No, so that a key
+  // pressed in haste keeps it.
+  enum class DefaultAnswer { Yes, No };
+  // A question with Yes and No buttons; true for Yes, false for No and Escape. detail, when
+  // not empty, is shown under the text.
+  virtual bool Ask(QWidget* owner, const QString& title, const QString& text,
+                   DefaultAnswer defaultAnswer, const QString& detail) = 0;
 
   enum class SaveChoice { Save, Discard, Cancel };
   // Unsaved work: Save (the default), Discard, or Cancel (also Escape).
   virtual SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) = 0;
-  // A path to write to; the default extension is appended to a name typed without one, and
-  // replacing an existing file must be confirmed. Empty when the user cancels.
+  // The file choices start in folder; an empty folder leaves the start to the desktop.
+  // A path to write to, proposedName given as the file's name; the default extension is
+  // appended to a name typed without one, and replacing an existing file must be confirmed.
+  // Empty when the user cancels.
   virtual std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
-                                                const QString& proposedName,
+                                                const QString& folder, const QString& proposedName,
                                                 const QString& defaultExtension) = 0;
   // An existing file to read; filters in Qt's form ("XML Files (*.xml);;All Files (*)").
   // Empty when the user cancels.
   virtual std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
-                                                const QString& filters) = 0;
+                                                const QString& folder, const QString& filters) = 0;
   // Existing files to read, one or several; the same filters. Empty when the user cancels.
-  virtual QStringList ChooseOpenPaths(QWidget* owner, const QString& title,
+  virtual QStringList ChooseOpenPaths(QWidget* owner, const QString& title, const QString& folder,
                                       const QString& filters) = 0;
   // Opens the document with the desktop's default application; false when that failed.
   virtual bool OpenDocument(const QString& path) = 0;

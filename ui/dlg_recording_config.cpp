@@ -22,6 +22,7 @@
 #include "ui/editor_form.h"
 #include "ui/form_snapshot.h"
 #include "ui/image_button.h"
+#include "ui/measure_camera_dlg.h"
 #include "ui/measure_recording_dlg.h"
 #include "ui/number_edit_guard.h"
 
@@ -166,9 +167,12 @@ QGroupBox* zkDlgRecordingConfig::BuildCameraGroup() {
       bitRateLimitLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Maximum bitrate limit")));
   measureButton_ = new QPushButton(MeasureRecordingDlg::Title() + QStringLiteral("..."));
   measureButton_->setObjectName(QStringLiteral("measureButton"));
+  cameraButton_ = new QPushButton(MeasureCameraDlg::Title() + QStringLiteral("..."));
+  cameraButton_->setObjectName(QStringLiteral("measureFromCameraButton"));
   auto* besideBitRate = new QHBoxLayout;
   besideBitRate->addWidget(bitRateLimitLabel_);
   besideBitRate->addWidget(measureButton_);
+  besideBitRate->addWidget(cameraButton_);
   AddRow(grid, UiOf(NumericInput::VideoBitRate).label, MakeNumericEdit(NumericInput::VideoBitRate),
          besideBitRate);
   return group;
@@ -283,6 +287,7 @@ void zkDlgRecordingConfig::Connect() {
   connect(notesButton_, &zkImageButton::clicked, this,
           [this] { desktop_.Inform(this, kNotesTitle, kNotesText); });
   connect(measureButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::OnMeasure);
+  connect(cameraButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::OnMeasureCamera);
   connect(okButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::OnOk);
   connect(cancelButton_, &QPushButton::clicked, this, &zkDlgRecordingConfig::reject);
 }
@@ -391,7 +396,17 @@ void zkDlgRecordingConfig::OnMeasure() {
   if (paths.isEmpty()) return;
   MeasureRecordingDlg dialog(paths, ListText(resolutionList_), desktop_, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  const MeasuredSettings& settings = dialog.Settings();
+  ApplyMeasured(dialog.Settings(), dialog.Measurement());
+}
+
+void zkDlgRecordingConfig::OnMeasureCamera() {
+  MeasureCameraDlg dialog(ListText(resolutionList_), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ApplyMeasured(dialog.Settings(), dialog.Measurement());
+}
+
+void zkDlgRecordingConfig::ApplyMeasured(const MeasuredSettings& settings,
+                                         const BitRateMeasurement& measurement) {
   // Off first, so that none of the changes below runs the estimate over the measured bit-rate.
   autoBitRateCheck_->setChecked(false);
   OnAutoBitRateClicked();
@@ -403,7 +418,7 @@ void zkDlgRecordingConfig::OnMeasure() {
   EditOf(NumericInput::VideoBitRate)->setText(QString::number(settings.bitRateKbps));
   ReadNumericValues();
   // OK keeps it only while the bit-rate is still the measured one.
-  working_.Measurement = dialog.Measurement();
+  working_.Measurement = measurement;
 }
 
 void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& text) {
@@ -453,7 +468,9 @@ void zkDlgRecordingConfig::reject() {
     return;
   }
   const QString& question = mode_ == Mode::Edit ? kCancelEditText : kCancelAddText;
-  if (desktop_.Ask(this, kConfirmationTitle, question)) QDialog::reject();
+  // Yes gives up what was typed: Enter (and Escape) keep it.
+  if (desktop_.Ask(this, kConfirmationTitle, question, Desktop::DefaultAnswer::No, {}))
+    QDialog::reject();
 }
 
 bool zkDlgRecordingConfig::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 
 #include "calc/config_data.h"
 #include "calc/editor_rules.h"
+#include "calc/measured_settings.h"
 #include "ui/out_of_range_numbers.h"
 
 class Desktop;
@@ -64,6 +65,8 @@ class zkDlgRecordingConfig : public QDialog {
   void OnListChanged(QComboBox* list);
   void OnAutoBitRateClicked();
   void OnMeasure();
+  void OnMeasureCamera();
+  void ApplyMeasured(const MeasuredSettings& settings, const BitRateMeasurement& measurement);
   // Selects the item of that text and reacts as to the user's choice.
   void SelectAsChanged(QComboBox* list, const std::string& text);
   void OnOk();
@@ -108,6 +111,7 @@ class zkDlgRecordingConfig : public QDialog {
   QComboBox* gridSizeList_ = nullptr;
   QLabel* resultLabel_ = nullptr;
   QPushButton* measureButton_ = nullptr;
+  QPushButton* cameraButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
 };

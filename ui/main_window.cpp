@@ -204,8 +204,10 @@ void COstrelStorageSpaceCalculatorDlg::reject() {
     if (document_->SettleUnsavedWork(QStringLiteral("closing"))) QDialog::reject();
     return;
   }
+  // Escape or Enter pressed once too often keeps the window.
   if (desktop_.Ask(this, QStringLiteral("Confirmation"),
-                   QStringLiteral("Do you want to close the application?"))) {
+                   QStringLiteral("Do you want to close the application?"),
+                   Desktop::DefaultAnswer::No, {})) {
     QDialog::reject();
   }
 }

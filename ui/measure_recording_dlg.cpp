@@ -1,6 +1,7 @@
 #include "ui/measure_recording_dlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -38,6 +39,19 @@ const media::RecordingFigures* FiguresOf(const MeasureRecordingDlg::Recording& r
   return recording.result ? std::get_if<media::RecordingFigures>(&*recording.result) : nullptr;
 }
 
+// A raw stream's rate says where it came from; a container's times need no word.
+QString RateSource(media::FrameRateSource source) {
+  switch (source) {
+    case media::FrameRateSource::StreamTiming:
+      return QStringLiteral(" (stream timing)");
+    case media::FrameRateSource::Given:
+      return QStringLiteral(" (given)");
+    case media::FrameRateSource::Times:
+      break;
+  }
+  return {};
+}
+
 QTableWidgetItem* Cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -68,15 +82,28 @@ MeasureRecordingDlg::MeasureRecordingDlg(const QStringList& paths, std::string c
 }
 
 // The measurer goes first: it stops and waits for its thread while the widgets still exist.
-MeasureRecordingDlg::~MeasureRecordingDlg() { measurer_.reset(); }
+// The widgets that signal changes of selection and focus as they are taken down no longer
+// reach this dialog, whose members are gone by then.
+MeasureRecordingDlg::~MeasureRecordingDlg() {
+  measurer_.reset();
+  table_->disconnect(this);
+  streamCombo_->disconnect(this);
+  rawRateSpin_->disconnect(this);
+}
 
 QString MeasureRecordingDlg::Title() { return QStringLiteral("Measure from Recording"); }
 
 QStringList MeasureRecordingDlg::ChooseRecordings(Desktop& desktop, QWidget* owner) {
-  return desktop.ChooseOpenPaths(
-      owner, QStringLiteral("Please Select Recordings"),
-      QStringLiteral("Recordings (*.mp4 *.m4v *.mov *.mkv *.webm *.ts *.m2ts *.mts *.avi *.264 "
-                     "*.265 *.h264 *.h265 *.hevc);;All Files (*)"));
+  // Recordings are seldom kept beside the plans: the choice starts where the last one was
+  // made, for as long as the program runs.
+  static QString lastFolder;
+  const QStringList paths = desktop.ChooseOpenPaths(
+      owner, QStringLiteral("Please Select Recordings"), lastFolder,
+      QStringLiteral("Recordings (*.mp4 *.m4v *.mov *.3gp *.mkv *.webm *.ts *.m2ts *.mts *.mpg "
+                     "*.mpeg *.ps *.vob *.flv *.avi *.asf *.wmv *.264 *.265 *.h264 *.h265 *.hevc "
+                     "*.mjpg *.mjpeg *.dav *.ifv *.mxg);;All Files (*)"));
+  if (!paths.isEmpty()) lastFolder = QFileInfo(paths.front()).absolutePath();
+  return paths;
 }
 
 void MeasureRecordingDlg::BuildUi() {
@@ -106,6 +133,32 @@ void MeasureRecordingDlg::BuildUi() {
   listRow->addWidget(progress_, 4);
   listRow->addWidget(cancelMeasureButton_);
   listRow->addStretch(1);
+
+  // The video stream of the selected recording, where it has several (as --stream chooses), and
+  // the frame rate of raw streams without timing information (as --fps gives it).
+  streamLabel_ = new QLabel(QStringLiteral("Video stream:"));
+  streamCombo_ = new QComboBox;
+  streamCombo_->setObjectName(QStringLiteral("videoStreamCombo"));
+  streamLabel_->setBuddy(streamCombo_);
+  streamLabel_->hide();
+  streamCombo_->hide();
+  rawRateSpin_ = new QDoubleSpinBox;
+  rawRateSpin_->setObjectName(QStringLiteral("rawFrameRateSpin"));
+  rawRateSpin_->setRange(0, 1000);
+  rawRateSpin_->setDecimals(3);
+  rawRateSpin_->setSuffix(QStringLiteral(" fps"));
+  rawRateSpin_->setSpecialValueText(QStringLiteral("not given"));
+  rawRateSpin_->setToolTip(
+      QStringLiteral("The frame rate of a raw H.264, H.265 or MJPEG stream whose own timing "
+                     "information gives none; a stream that has it keeps its own"));
+  auto* rawRateLabel = new QLabel(QStringLiteral("Frame rate of raw streams:"));
+  rawRateLabel->setBuddy(rawRateSpin_);
+  auto* choiceRow = new QHBoxLayout;
+  choiceRow->addWidget(streamLabel_);
+  choiceRow->addWidget(streamCombo_, 3);
+  choiceRow->addStretch(1);
+  choiceRow->addWidget(rawRateLabel);
+  choiceRow->addWidget(rawRateSpin_);
 
   averageLabel_ = new QLabel;
   averageLabel_->setObjectName(QStringLiteral("averageLabel"));
@@ -138,6 +191,7 @@ void MeasureRecordingDlg::BuildUi() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_, 1);
   layout->addLayout(listRow);
+  layout->addLayout(choiceRow);
   layout->addWidget(averageLabel_);
   layout->addWidget(applies);
   layout->addLayout(buttons);
@@ -149,12 +203,16 @@ void MeasureRecordingDlg::BuildUi() {
   connect(cancelMeasureButton_, &QPushButton::clicked, this, [this] { measurer_->Cancel(); });
   connect(includeAudioCheck_, &QCheckBox::toggled, this, &MeasureRecordingDlg::ShowAverage);
   connect(applyButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(table_, &QTableWidget::itemSelectionChanged, this, &MeasureRecordingDlg::ShowStreamChoice);
+  connect(streamCombo_, &QComboBox::activated, this, &MeasureRecordingDlg::ChooseStream);
+  connect(rawRateSpin_, &QDoubleSpinBox::editingFinished, this,
+          [this] { SetRawFrameRate(rawRateSpin_->value()); });
   connect(closeButton, &QPushButton::clicked, this, &MeasureRecordingDlg::reject);
 }
 
 void MeasureRecordingDlg::AddRecordings(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  for (const QString& path : paths) recordings_.push_back({path, 0, std::nullopt, std::nullopt});
+  for (const QString& path : paths) recordings_.push_back({path, 0, std::nullopt, std::nullopt, std::nullopt});
   ShareOutHours();
   ShowTable();
   MeasureWaiting();
@@ -191,15 +249,20 @@ void MeasureRecordingDlg::ShareOutHours() {
 void MeasureRecordingDlg::MeasureWaiting() {
   measuring_.clear();
   std::vector<std::string> paths;
+  std::vector<media::MeasureOptions> options;
   for (size_t i = 0; i < recordings_.size(); ++i) {
     if (recordings_[i].result) continue;
     measuring_.push_back(i);
     // The path as the file system knows it, not as Qt shows it.
     paths.push_back(QFile::encodeName(recordings_[i].path).toStdString());
+    media::MeasureOptions measure;
+    measure.videoStream = recordings_[i].videoStream;
+    measure.frameRate = rawFrameRate_;
+    options.push_back(std::move(measure));
   }
   SetMeasuring(!paths.empty());
   ShowAverage();
-  if (!paths.empty()) measurer_->Start(std::move(paths));
+  if (!paths.empty()) measurer_->Start(std::move(paths), std::move(options));
 }
 
 void MeasureRecordingDlg::OnFinished(const std::vector<media::MeasureResult>& results) {
@@ -211,6 +274,7 @@ void MeasureRecordingDlg::OnFinished(const std::vector<media::MeasureResult>& re
   table_->resizeColumnsToContents();
   SetMeasuring(false);
   ShowAverage();
+  ShowStreamChoice();
 }
 
 void MeasureRecordingDlg::ShowTable() {
@@ -244,10 +308,13 @@ void MeasureRecordingDlg::ShowRow(int row) {
   if (table_->columnSpan(row, kCodec) > 1) table_->setSpan(row, kCodec, 1, 1);
   const media::RecordingFigures* figures = FiguresOf(recording);
   if (figures == nullptr) {
-    const QString state =
-        recording.result ? QStringLiteral("Cannot be measured: ") +
-                               Text(std::get<media::MeasureError>(*recording.result).reason)
-                         : QStringLiteral("Waiting to be measured");
+    QString state = QStringLiteral("Waiting to be measured");
+    if (recording.result) {
+      const auto& error = std::get<media::MeasureError>(*recording.result);
+      state = QStringLiteral("Cannot be measured: ") + Text(error.reason);
+      if (error.failure == media::MeasureFailure::NeedsFrameRate)
+        state += QStringLiteral(" in Frame rate of raw streams");
+    }
     table_->setItem(row, kCodec, Cell(state));
     table_->setSpan(row, kCodec, 1, kColumnCount - kCodec);
     return;
@@ -259,7 +326,7 @@ void MeasureRecordingDlg::ShowRow(int row) {
   const QString cells[] = {
       Text(video.codec),
       picture,
-      Text(FormatFixed(video.frameRate, 2) + " fps"),
+      Text(FormatFixed(video.frameRate, 2) + " fps") + RateSource(video.frameRateSource),
       Text(DurationText(video.durationSeconds)),
       Kbps(video.averageKbps),
       Kbps(video.peakKbps),
@@ -376,9 +443,62 @@ void MeasureRecordingDlg::SetMeasuring(bool measuring) {
   cancelMeasureButton_->setVisible(measuring);
   addButton_->setEnabled(!measuring);
   removeButton_->setEnabled(!measuring);
+  streamCombo_->setEnabled(!measuring);
+  rawRateSpin_->setEnabled(!measuring);
   for (int row = 0; row < table_->rowCount(); ++row) {
     if (QWidget* hours = table_->cellWidget(row, kHours)) hours->setEnabled(!measuring);
   }
+}
+
+void MeasureRecordingDlg::ShowStreamChoice() {
+  const int row = table_->currentRow();
+  const MeasureRecordingDlg::Recording* recording =
+      row >= 0 && static_cast<size_t>(row) < recordings_.size() ? &recordings_[static_cast<size_t>(row)]
+                                                                : nullptr;
+  const media::RecordingFigures* figures = recording != nullptr ? FiguresOf(*recording) : nullptr;
+  const bool several = figures != nullptr && figures->videoStreams.size() > 1;
+  streamLabel_->setVisible(several);
+  streamCombo_->setVisible(several);
+  if (!several) return;
+  streamCombo_->clear();
+  for (const media::VideoStreamName& stream : figures->videoStreams)
+    streamCombo_->addItem(Text(stream.name));
+  streamCombo_->setCurrentIndex(static_cast<int>(figures->measuredStream));
+}
+
+void MeasureRecordingDlg::ChooseStream(int position) {
+  const int row = table_->currentRow();
+  if (!measurer_ || measurer_->Running() || row < 0 ||
+      static_cast<size_t>(row) >= recordings_.size() || position < 0)
+    return;
+  Recording& recording = recordings_[static_cast<size_t>(row)];
+  const media::RecordingFigures* figures = FiguresOf(recording);
+  if (figures != nullptr && figures->measuredStream == static_cast<size_t>(position)) return;
+  recording.videoStream = static_cast<size_t>(position);
+  recording.result.reset();
+  ShowRow(row);
+  MeasureWaiting();
+}
+
+// Measures again the recordings that asked for a rate or took the one given before.
+void MeasureRecordingDlg::SetRawFrameRate(double rate) {
+  const std::optional<double> given = rate > 0 ? std::optional(rate) : std::nullopt;
+  if (given == rawFrameRate_ || !measurer_ || measurer_->Running()) return;
+  rawFrameRate_ = given;
+  bool again = false;
+  for (size_t i = 0; i < recordings_.size(); ++i) {
+    Recording& recording = recordings_[i];
+    if (!recording.result) continue;
+    const auto* error = std::get_if<media::MeasureError>(&*recording.result);
+    const media::RecordingFigures* figures = FiguresOf(recording);
+    if ((error != nullptr && error->failure == media::MeasureFailure::NeedsFrameRate) ||
+        (figures != nullptr && figures->video.frameRateSource == media::FrameRateSource::Given)) {
+      recording.result.reset();
+      ShowRow(static_cast<int>(i));
+      again = true;
+    }
+  }
+  if (again) MeasureWaiting();
 }
 
 void MeasureRecordingDlg::reject() {

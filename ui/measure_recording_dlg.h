@@ -17,6 +17,8 @@
 
 class Desktop;
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -32,6 +34,7 @@ class MeasureRecordingDlg : public QDialog {
     double hours = 0;
     std::optional<double> typedHours;  // none: a share of what the typed ones leave of the day
     std::optional<media::MeasureResult> result;  // none while it waits to be measured
+    std::optional<size_t> videoStream;            // chosen among several; the first if none
   };
 
   // Measures the paths at once; the current resolution is kept when it has the measured size.
@@ -40,7 +43,8 @@ class MeasureRecordingDlg : public QDialog {
   ~MeasureRecordingDlg() override;
 
   static QString Title();
-  // The file choice for recordings, with the filters of video files.
+  // The file choice for recordings, with the filters of video files; it starts in the folder
+  // of the recordings chosen last.
   static QStringList ChooseRecordings(Desktop& desktop, QWidget* owner);
 
   // What the configuration takes; complete once Apply was clicked.
@@ -65,6 +69,9 @@ class MeasureRecordingDlg : public QDialog {
   void ShowRow(int row);
   void ShowAverage();
   void SetMeasuring(bool measuring);
+  void ShowStreamChoice();
+  void ChooseStream(int position);
+  void SetRawFrameRate(double rate);
 
   Desktop& desktop_;
   const std::string currentResolution_;
@@ -73,6 +80,7 @@ class MeasureRecordingDlg : public QDialog {
   MeasuredSettings settings_;
   BitRateMeasurement measurement_;
   std::unique_ptr<RecordingMeasurer> measurer_;
+  std::optional<double> rawFrameRate_;  // for raw streams without timing information
 
   // Widgets are owned by their Qt parents.
   QTableWidget* table_ = nullptr;
@@ -85,4 +93,7 @@ class MeasureRecordingDlg : public QDialog {
   QPushButton* addButton_ = nullptr;
   QPushButton* removeButton_ = nullptr;
   QPushButton* applyButton_ = nullptr;
+  QLabel* streamLabel_ = nullptr;
+  QComboBox* streamCombo_ = nullptr;
+  QDoubleSpinBox* rawRateSpin_ = nullptr;
 };

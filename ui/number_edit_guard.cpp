@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QToolTip>
 #include <QValidator>
 
 #include "calc/input_tips.h"
+#include "ui/input_tip.h"
 
 namespace {
 
@@ -209,14 +209,12 @@ QString NumberEditGuard::TipFor(Refusal refusal) const {
 QString NumberEditGuard::RangeTipText() const { return FromUtf8(RangeTip(range_())); }
 
 void NumberEditGuard::ShowTip(const QString& tip) {
-  QToolTip::showText(input_->mapToGlobal(QPoint(0, input_->height())), tip, input_);
-  tipShown_ = true;
+  if (tip_ == nullptr) tip_ = new InputTip(input_);
+  tip_->ShowText(tip);
 }
 
 void NumberEditGuard::HideTip() {
-  if (!tipShown_) return;
-  QToolTip::hideText();
-  tipShown_ = false;
+  if (tip_ != nullptr) tip_->Hide();
 }
 
 void NumberEditGuard::EndFraction() {

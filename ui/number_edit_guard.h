@@ -1,7 +1,8 @@
 #pragma once
 // Guards a numeric input: a line edit or a spin box. A typed key or a paste that would leave
 // the input's range (or hold anything but a number) is refused: the text stays as it was and a
-// short tip at the input names the range ("Reserve: 0 to 50 %") until the next keystroke. The
+// short tip at the input names the range ("Reserve: 0 to 50 %") until the next keystroke or
+// until the focus moves (input_tip.h: it covers no other input and takes no click). The
 // digits typed after a refused decimal point are refused with it, so "7.5" never becomes 75.
 // A spin box left holding only the start of a number (below its minimum) says so too, as it
 // goes back to its last value. A paste with white space around the number (a spreadsheet cell:
@@ -12,6 +13,7 @@
 
 #include "calc/input_ranges.h"
 
+class InputTip;
 class QAbstractSpinBox;
 class QEvent;
 class QKeyEvent;
@@ -67,7 +69,7 @@ class NumberEditGuard : public QObject {
   bool inFraction_ = false;
   QString fractionWhole_;
   QString fractionDigits_;
-  bool tipShown_ = false;
+  InputTip* tip_ = nullptr;  // made at the first tip; owned by the input
 };
 
 // A focus loss that counts as leaving the input: opening the input's own context menu does not.

@@ -24,6 +24,7 @@ std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 const QString kSaveTitle = QStringLiteral("Select path to save configurations file");
 const QString kUntitledName = QStringLiteral("ConfigData.xml");
+constexpr std::string_view kSaveFailed = "Error in saving configuration file.";
 
 }  // namespace
 
@@ -35,6 +36,10 @@ PlanDocument::PlanDocument(Desktop& desktop, QWidget* dialogOwner)
 PlanDocument::~PlanDocument() {
   // The commands refer to the plan; they go while it is still whole.
   undoStack_.clear();
+}
+
+QString PlanDocument::Folder() const {
+  return filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath();
 }
 
 QString PlanDocument::DisplayName() const {
@@ -129,15 +134,25 @@ bool PlanDocument::RefuseEmptyPlan() {
 bool PlanDocument::Save() {
   if (filePath_.isEmpty()) return SaveAs();
   if (RefuseEmptyPlan()) return false;
-  return WriteTo(ToUtf8(filePath_));
+  const std::string path = ToUtf8(filePath_);
+  // A file that may not be written (set read-only, in a folder that refuses) is named before
+  // anything is written, with another name offered: Yes keeps the work too.
+  if (const int refused = file_io::CheckOutputTarget(path)) {
+    const QString text = FromUtf8(file_io::WriteFailureText(kSaveFailed, refused, path));
+    if (!desktop_.Ask(dialogOwner_, ProgramTitle(), text, Desktop::DefaultAnswer::Yes,
+                      QStringLiteral("Do you want to save it under another name?")))
+      return false;
+    return SaveAs();
+  }
+  return WriteTo(path);
 }
 
 bool PlanDocument::SaveAs() {
   if (RefuseEmptyPlan()) return false;
   // The plan's own name and folder, so that a new name starts from there.
-  const QString proposed = filePath_.isEmpty() ? kUntitledName : filePath_;
-  const auto chosen = desktop_.ChooseSavePath(dialogOwner_, kSaveTitle, proposed,
-                                              QStringLiteral("xml"));
+  const QString proposed = filePath_.isEmpty() ? kUntitledName : QFileInfo(filePath_).fileName();
+  const auto chosen =
+      desktop_.ChooseSavePath(dialogOwner_, kSaveTitle, Folder(), proposed, QStringLiteral("xml"));
   if (!chosen) return false;
   return WriteTo(ConfigFileSavePath(ToUtf8(*chosen)));
 }
@@ -146,8 +161,7 @@ bool PlanDocument::WriteTo(const std::string& path) {
   const SaveResult saved = SaveConfiguration(plan_, path);
   if (saved != SaveOutcome::Saved) {
     desktop_.Warn(dialogOwner_, ProgramTitle(),
-                  FromUtf8(file_io::WriteFailureText("Error in saving configuration file.",
-                                                     saved.error, path)));
+                  FromUtf8(file_io::WriteFailureText(kSaveFailed, saved.error, path)));
     return false;
   }
   filePath_ = QString::fromStdString(path);
@@ -159,9 +173,9 @@ bool PlanDocument::WriteTo(const std::string& path) {
 
 void PlanDocument::Load() {
   if (!SettleUnsavedWork(QStringLiteral("loading another file"))) return;
-  const auto chosen =
-      desktop_.ChooseOpenPath(dialogOwner_, QStringLiteral("Please Select Configuration File"),
-                              QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
+  const auto chosen = desktop_.ChooseOpenPath(
+      dialogOwner_, QStringLiteral("Please Select Configuration File"), Folder(),
+      QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
   if (chosen) LoadFile(*chosen);
 }
 
@@ -222,7 +236,7 @@ void PlanDocument::Print(PaperSize paper) {
   if (RefuseEmptyPlan()) return;
   const std::tm now = LocalTimeNow();
   const auto chosen = desktop_.ChooseSavePath(
-      dialogOwner_, QStringLiteral("Select path to save configurations PDF file"),
+      dialogOwner_, QStringLiteral("Select path to save configurations PDF file"), Folder(),
       FromUtf8(ProposedReportFileName(now)), QStringLiteral("pdf"));
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));

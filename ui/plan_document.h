@@ -48,6 +48,8 @@ class PlanDocument : public QObject {
   QUndoStack& UndoStack() { return undoStack_; }
   // The plan's file; empty before the first Save or Load.
   const QString& FilePath() const { return filePath_; }
+  // The file's folder, where the plan's file dialogs start; empty before the first Save or Load.
+  QString Folder() const;
   // The file's name, or "Untitled".
   QString DisplayName() const;
   bool IsModified() const { return !undoStack_.isClean(); }

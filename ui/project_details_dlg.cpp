@@ -54,9 +54,9 @@ CProjectDetailsDlg::CProjectDetailsDlg(const ProjectDetails& details, QWidget* p
 // Cancel is a choice to drop the changes; Escape and the close box may be a slip.
 bool CProjectDetailsDlg::MayDropChanges() {
   if (desktop_ == nullptr || FormSnapshot(*this) == opened_) return true;
-  return desktop_->AskDefaultNo(this, QStringLiteral("Confirmation"),
-                                QStringLiteral("Discard the changes to the project details?"),
-                                {});
+  return desktop_->Ask(this, QStringLiteral("Confirmation"),
+                       QStringLiteral("Discard the changes to the project details?"),
+                       Desktop::DefaultAnswer::No, {});
 }
 
 void CProjectDetailsDlg::keyPressEvent(QKeyEvent* event) {

@@ -27,17 +27,12 @@ void QtDesktop::Warn(QWidget* owner, const QString& title, const QString& text) 
   box.exec();
 }
 
-bool QtDesktop::Ask(QWidget* owner, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
-  box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
-}
-
-bool QtDesktop::AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
-                             const QString& detail) {
+bool QtDesktop::Ask(QWidget* owner, const QString& title, const QString& text,
+                    DefaultAnswer defaultAnswer, const QString& detail) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
   box.setInformativeText(detail);
-  box.setDefaultButton(QMessageBox::No);
+  box.setDefaultButton(defaultAnswer == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -62,9 +57,9 @@ Desktop::SaveChoice QtDesktop::AskSaveChanges(QWidget* owner, const QString& tit
 }
 
 std::optional<QString> QtDesktop::ChooseSavePath(QWidget* owner, const QString& title,
-                                                 const QString& proposedName,
+                                                 const QString& folder, const QString& proposedName,
                                                  const QString& defaultExtension) {
-  QFileDialog dialog(owner, title);
+  QFileDialog dialog(owner, title, folder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(defaultExtension);
@@ -73,16 +68,16 @@ std::optional<QString> QtDesktop::ChooseSavePath(QWidget* owner, const QString& 
 }
 
 std::optional<QString> QtDesktop::ChooseOpenPath(QWidget* owner, const QString& title,
-                                                 const QString& filters) {
-  QFileDialog dialog(owner, title, QString(), filters);
+                                                 const QString& folder, const QString& filters) {
+  QFileDialog dialog(owner, title, folder, filters);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   return ChosenFile(dialog);
 }
 
-QStringList QtDesktop::ChooseOpenPaths(QWidget* owner, const QString& title,
+QStringList QtDesktop::ChooseOpenPaths(QWidget* owner, const QString& title, const QString& folder,
                                        const QString& filters) {
-  QFileDialog dialog(owner, title, QString(), filters);
+  QFileDialog dialog(owner, title, folder, filters);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   if (dialog.exec() != QDialog::Accepted) return {};

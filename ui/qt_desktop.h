@@ -7,16 +7,15 @@ class QtDesktop final : public Desktop {
  public:
   void Inform(QWidget* owner, const QString& title, const QString& text) override;
   void Warn(QWidget* owner, const QString& title, const QString& text) override;
-  bool Ask(QWidget* owner, const QString& title, const QString& text) override;
-  bool AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
-                    const QString& detail) override;
+  bool Ask(QWidget* owner, const QString& title, const QString& text, DefaultAnswer defaultAnswer,
+           const QString& detail) override;
   SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) override;
-  std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title,
+  std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title, const QString& folder,
                                         const QString& proposedName,
                                         const QString& defaultExtension) override;
-  std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title,
+  std::optional<QString> ChooseOpenPath(QWidget* owner, const QString& title, const QString& folder,
                                         const QString& filters) override;
-  QStringList ChooseOpenPaths(QWidget* owner, const QString& title,
+  QStringList ChooseOpenPaths(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filters) override;
   bool OpenDocument(const QString& path) override;
 };

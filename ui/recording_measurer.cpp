@@ -10,12 +10,15 @@ RecordingMeasurer::~RecordingMeasurer() {
   future_.waitForFinished();
 }
 
-void RecordingMeasurer::Start(std::vector<std::string> paths) {
+void RecordingMeasurer::Start(std::vector<std::string> paths,
+                              std::vector<media::MeasureOptions> options) {
   if (running_) return;
   running_ = true;
   cancelled_ = false;
-  future_ = QtConcurrent::run([this, paths = std::move(paths)] {
-    auto results = std::make_shared<std::vector<media::MeasureResult>>(MeasureAll(paths));
+  options.resize(paths.size());
+  future_ = QtConcurrent::run([this, paths = std::move(paths), options = std::move(options)] {
+    auto results =
+        std::make_shared<std::vector<media::MeasureResult>>(MeasureAll(paths, options));
     // Queued to this object's thread; dropped if the object is gone by then.
     QMetaObject::invokeMethod(
         this,
@@ -28,17 +31,18 @@ void RecordingMeasurer::Start(std::vector<std::string> paths) {
 }
 
 std::vector<media::MeasureResult> RecordingMeasurer::MeasureAll(
-    const std::vector<std::string>& paths) {
+    const std::vector<std::string>& paths, std::vector<media::MeasureOptions> allOptions) {
   std::vector<media::MeasureResult> results;
   const double count = static_cast<double>(paths.size());
-  for (const std::string& path : paths) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
     if (cancelled_) {
       results.emplace_back(
           media::MeasureError{media::MeasureFailure::Cancelled, "the measurement was cancelled"});
       continue;
     }
     const double before = static_cast<double>(results.size());
-    media::MeasureOptions options;
+    media::MeasureOptions& options = allOptions[i];
     options.progress = [this, before, count](double done) {
       QMetaObject::invokeMethod(
           this, [this, part = (before + done) / count] { emit Progress(part); },

@@ -17,8 +17,8 @@ class RecordingMeasurer : public QObject {
   // Cancels a measurement that still runs and waits for it to stop.
   ~RecordingMeasurer() override;
 
-  // Ignored while a measurement runs.
-  void Start(std::vector<std::string> paths);
+  // Ignored while a measurement runs. One set of options per path (the progress is set here).
+  void Start(std::vector<std::string> paths, std::vector<media::MeasureOptions> options);
   // The running recording stops at its next read; the ones after it are not opened.
   void Cancel() { cancelled_ = true; }
   bool Running() const { return running_; }
@@ -30,7 +30,8 @@ class RecordingMeasurer : public QObject {
   void Finished(const std::vector<media::MeasureResult>& results);
 
  private:
-  std::vector<media::MeasureResult> MeasureAll(const std::vector<std::string>& paths);
+  std::vector<media::MeasureResult> MeasureAll(const std::vector<std::string>& paths,
+                                               std::vector<media::MeasureOptions> options);
 
   QFuture<void> future_;
   std::atomic<bool> cancelled_ = false;

@@ -1,6 +1,7 @@
-// Any bytes as a recording, read from memory through the same demultiplexing as a file. Beyond
+// Any bytes as a recording (the seeds hold a small clip of every container and raw stream the
+// measurement reads), read from memory through the same demultiplexing as a file. Beyond
 // not crashing, a measurement that succeeds must give figures that make sense, and where our
-// walk of a transport stream finished, the packet loop must give the same.
+// walk of a transport stream or of FLV tags finished, the packet loop must give the same.
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -50,6 +51,8 @@ void CheckSameAsPacketLoop(std::span<const uint8_t> bytes, const media::MeasureO
         a->video.height == b->video.height);
   Check(a->video.durationSeconds == b->video.durationSeconds &&
         a->video.peakKbps == b->video.peakKbps);
+  Check(a->coverage.coveredBytes == b->coverage.coveredBytes &&
+        a->coverage.coveredSeconds == b->coverage.coveredSeconds);
   Check(a->audio.has_value() == b->audio.has_value());
   if (a->audio) Check(a->audio->bytes == b->audio->bytes && a->audio->codec == b->audio->codec);
 }
@@ -62,8 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   media::PassChoice pass;
   const auto result = media::MeasureBytes(bytes, options, pass);
-  if (pass.taken == media::PacketPass::TransportStreamWalk)
+  if (pass.taken == media::PacketPass::TransportStreamWalk ||
+      pass.taken == media::PacketPass::FlvWalk)
     CheckSameAsPacketLoop(bytes, options, result);
+  // A raw stream without timing information, with the rate a user would give it.
+  if (const auto* error = std::get_if<media::MeasureError>(&result);
+      error != nullptr && error->failure == media::MeasureFailure::NeedsFrameRate) {
+    media::MeasureOptions given = options;
+    given.frameRate = 25;
+    const auto timed = media::MeasureBytes(bytes, given);
+    if (const auto* figures = std::get_if<media::RecordingFigures>(&timed)) CheckFigures(*figures);
+  }
   if (const auto* figures = std::get_if<media::RecordingFigures>(&result)) {
     CheckFigures(*figures);
     // A second video stream, where there is one, through the choice of stream.

@@ -530,6 +530,7 @@ TEST(ExitStatus, EveryNumericOptionRefusesWhatIsNoNumberOfItsRange) {
       {"--reserve", {"summary", plan}, "0 to 50", "51"},
       {"--fps", {"estimate", "--resolution", "640x480"}, "0 to 1000", "1001"},
       {"--stream", {"measure", "recording.mp4"}, "1 to 1000", "1001"},
+      {"--fps", {"measure", "recording.h264"}, "0.1 to 1000", "1000.5"},
       {"--hours", {"measure", "recording.mp4"}, "0 to 24", "-0"},  // measure says more than 24
   };
   for (const Option& option : options) {

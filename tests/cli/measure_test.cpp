@@ -189,6 +189,23 @@ TEST_F(Measure, NamesThatLookLikeOptionsAreFilesAfterTwoDashes) {
   }
 }
 
+// A raw stream without timing information asks for its rate, and says where a rate came from.
+TEST_F(Measure, ARawStreamTakesItsFrameRateFromFps) {
+  const std::string mjpeg = Clip("mjpeg.mjpeg", With(Source(), {"-c:v", "mjpeg", "-q:v", "5", "{out}"}));
+  const std::string h264 = Clip("h264.h264", With(With(Source(), kH264), {"{out}"}));
+  const ProgramResult asked = Storage({"measure", mjpeg});
+  EXPECT_EQ(asked.status, 1);
+  EXPECT_EQ(asked.err, mjpeg +
+                           ": the raw MJPEG stream carries no times and no frame rate of its own; "
+                           "give its frame rate with --fps\n");
+  const ProgramResult given = Storage({"measure", mjpeg, h264, "--fps", "12.5"});
+  ASSERT_EQ(given.status, 0) << given.err;
+  for (const char* line : {"  Frame rate:          12.50 fps (given with --fps)\n",
+                           "  Duration:            10.000 s\n",
+                           "  Frame rate:          25.00 fps (from the stream's timing information)\n"})
+    EXPECT_NE(given.out.find(line), std::string::npos) << line << "\nin\n" << given.out;
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> arguments;  // after "measure FILE"
@@ -213,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MoreThanADay", {"--hours", "25"}, "hours of a recording must lie between 0 and 24"},
         UsageCase{"NotANumber", {"--hours", "day"}, "--hours"},
         UsageCase{"StreamZero", {"--stream", "0"}, "--stream"},
+        UsageCase{"FpsZero", {"--fps", "0"}, "--fps: Value 0 not in range 0.1 to 1000"},
+        UsageCase{"FpsNotANumber", {"--fps", "nan"}, "--fps"},
         UsageCase{"UnknownFormat", {"--format", "xml"}, "--format"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,11 @@
 // Every writer against every kind of target: Save, Print, the CSV export and the report
 // command write regular files only, and what is made from a plan never replaces that plan.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,7 +94,7 @@ TEST(OutputTargets, EveryWriterWritesRegularFilesOnlyAndNeverThePlanItIsMadeFrom
   }
 }
 
-// "-o -": the PDF and nothing else on standard output, its temporary file gone afterwards.
+// "-o -": the PDF and nothing else on standard output, and no file in the temporary folder.
 TEST(OutputTargets, ReportToStandardOutput) {
   const ScratchFolder folder;
   const ProgramResult result = RunProgram(
@@ -98,6 +103,35 @@ TEST(OutputTargets, ReportToStandardOutput) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.substr(0, 5), "%PDF-");
   EXPECT_NE(result.out.find("%%EOF", result.out.size() - 8), std::string::npos);
+  EXPECT_EQ(folder.EntryCount(), 0u);
+}
+
+// "-o -" killed with SIGKILL while the report goes out (into a pipe nobody reads): no file is
+// left, since none was made.
+TEST(OutputTargets, ReportToStandardOutputKilledLeavesNoFile) {
+  const ScratchFolder folder;
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  ::fcntl(out[1], F_SETPIPE_SZ, 4096);  // full long before the report is out
+  const std::string tmpdir = "TMPDIR=" + folder.Path().string();
+  const std::string plan = SitePlan();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::putenv(const_cast<char*>(tmpdir.c_str()));
+    ::execl(kStorageProgram.c_str(), kStorageProgram.c_str(), "report", plan.c_str(), "-o", "-",
+            static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ::close(out[1]);
+  pollfd arrived{out[0], POLLIN, 0};
+  EXPECT_EQ(::poll(&arrived, 1, 60'000), 1);  // the report is on its way
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(out[0]);
+  EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(folder.EntryCount(), 0u);
 }
 

@@ -132,6 +132,32 @@ TEST(MeasurementElement, FileNamesAreWrittenOnOneLine) {
   EXPECT_EQ(Loaded(file).Measurement.Recordings[0].FileName, "gate <east> & west.mp4");
 }
 
+// A camera's stream in place of the day clip.
+ConfigData MeasuredFromCamera() {
+  ConfigData config = Measured();
+  config.Measurement.Recordings[0].FileName = "cam.local";
+  config.Measurement.Recordings[0].Address = "rtsp://cam.local:554/live?profile=1&amp=2";
+  return config;
+}
+
+TEST(MeasurementElement, ACameraKeepsItsAddressAndReadsBack) {
+  const std::string file = FileOf({MeasuredFromCamera()});
+  EXPECT_NE(file.find("<FileName>cam.local</FileName>\r\n"
+                      "<Address>rtsp://cam.local:554/live?profile=1&amp;amp=2</Address>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Loaded(file).Measurement, MeasuredFromCamera().Measurement);
+  // Without an address the file is as it was: the leaf is there only for a camera.
+  EXPECT_EQ(FileOf({Measured()}).find("<Address>"), std::string::npos);
+}
+
+// The day clip's recording with an Address leaf of that content after its file name.
+std::string WithAddress(const std::string& file, const std::string& address) {
+  std::string text = file;
+  const std::string leaf = "<FileName>day.mp4</FileName>\r\n";
+  text.insert(text.find(leaf) + leaf.size(), "<Address>" + address + "</Address>\r\n");
+  return text;
+}
+
 struct Tampered {
   const char* name;
   std::string (*edit)(const std::string& file);
@@ -157,6 +183,20 @@ const Tampered kTampered[] = {
     {"LongFileName",
      [](const std::string& f) { return WithLeaf(f, "FileName", std::string(300, 'a')); },
      "Recording 1 FileName is \"" + std::string(300, 'a') + "\"", kFileName},
+    // A password in a plan is never kept, nor repeated in the message.
+    {"CredentialsInAddress",
+     [](const std::string& f) {
+       return WithAddress(f, "rtsp://admin:secret@cam.local/live");
+     },
+     "Recording 1 Address is \"rtsp://cam.local/live\"",
+     "an rtsp:// or rtsps:// address without user or password"},
+    {"UserInAddressOfAnotherScheme",
+     [](const std::string& f) { return WithAddress(f, "http://admin:secret@cam.local/"); },
+     "Recording 1 Address is \"http://cam.local/\"",
+     "an rtsp:// or rtsps:// address without user or password"},
+    {"FileAsAddress", [](const std::string& f) { return WithAddress(f, "file:///etc/passwd"); },
+     "Recording 1 Address is \"file:///etc/passwd\"",
+     "an rtsp:// or rtsps:// address without user or password"},
     {"BadDate", [](const std::string& f) { return WithLeaf(f, "Date", "14.12.2026"); },
      "Recording 1 Date is \"14.12.2026\"", "a date as YYYY-MM-DD, or nothing"},
     {"HoursAboveADay", [](const std::string& f) { return WithLeaf(f, "Hours", "25"); },

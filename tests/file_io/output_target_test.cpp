@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "file_io/file_replacement.h"
 #include "file_io/file_system_calls.h"
+#include "file_io/temporary_files.h"
 #include "tests/config_file/scratch_folder.h"
 #include "tests/file_io/output_targets.h"
 
@@ -96,12 +99,31 @@ TEST(OutputTarget, EveryRefusalHasItsOwnWords) {
        {file_io::kTargetIsDirectory, file_io::kTargetIsDevice, file_io::kTargetIsFifo,
         file_io::kTargetIsSocket, file_io::kTargetIsOtherFile, file_io::kTargetIsSource,
         file_io::kTargetIsLinkOfOtherUser, file_io::kTargetIsLinkToOtherUsers,
-        file_io::kTargetOwnerNotKept, ENOSPC}) {
+        file_io::kTargetOwnerNotKept, file_io::kTargetIsReadOnly, file_io::kFolderIsReadOnly,
+        ENOSPC}) {
     texts.insert(file_io::ErrorText(error));
   }
-  EXPECT_EQ(texts.size(), 10u);
+  EXPECT_EQ(texts.size(), 12u);
   EXPECT_EQ(file_io::ErrorText(ENOSPC), "No space left on device");
   EXPECT_EQ(file_io::ErrorText(file_io::kTargetIsFifo), "Is a FIFO, not a regular file");
+}
+
+// The folder rule as another user sees it (the table has it only for a user other than root,
+// whom no folder refuses): the child turns into that user.
+TEST(OutputTarget, AFolderThatRefusesIsNamedBeforeAnythingIsWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the table of targets has this case for this user";
+  const ScratchFolder folder;
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  const std::string path = folder.File("new.out");
+  EXPECT_EXIT(
+      {
+        if (::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0) std::_Exit(5);
+        const bool refused = file_io::CheckOutputTarget(path) == file_io::kFolderIsReadOnly &&
+                             file_io::ReplaceFileWith(path, "new") == file_io::kFolderIsReadOnly;
+        std::_Exit(refused ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EQ(folder.EntryCount(), 0u);
 }
 
 // Standard output is written whatever it is, unless it is the plan itself.
@@ -169,6 +191,33 @@ TEST(TemporaryFiles, AnIgnoredSignalStaysIgnored) {
       },
       testing::ExitedWithCode(3), "");
   EXPECT_EQ(ReadBytes(path), "new content");
+}
+
+// A program of several threads: the signal is taken by a thread other than the one that is
+// making a temporary file, at that very moment. Its handler waits for the file and removes it.
+TEST(TemporaryFiles, ASignalInAnotherThreadRemovesTheFileBeingMade) {
+  const ScratchFolder folder;
+  const std::string path = folder.File("being-made.tmp");
+  EXPECT_EXIT(
+      {
+        const pthread_t mainThread = ::pthread_self();
+        std::thread maker([&] {
+          file_io::RegisteredTemporaryFile file;
+          file.Create(path.c_str(), [&] {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            ::pthread_kill(mainThread, SIGTERM);
+            // Made, not yet registered, until the handler has begun.
+            for (int i = 0; i < 10'000'000 && !file_io::EndingBySignal(); ++i)
+              std::this_thread::yield();
+            return fd;
+          });
+          for (;;) ::pause();  // the signal ends the program
+        });
+        maker.join();
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(folder.EntryCount(), 0u);
 }
 
 }  // namespace

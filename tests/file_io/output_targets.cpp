@@ -91,8 +91,29 @@ const std::vector<OutputTarget>& OutputTargets() {
            return f.File("plan-hard.xml");
          },
          kTargetIsSource, true},
+        // Set read-only: refused even where the folder would let the file be replaced, and
+        // for root too.
+        {"ReadOnlyFile",
+         [](const ScratchFolder& f) {
+           const std::string path = f.Write("old.out", "old");
+           fs::permissions(path,
+                           fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+           return path;
+         },
+         file_io::kTargetIsReadOnly, false},
     };
-    if (::geteuid() != 0) return all;
+    if (::geteuid() != 0) {
+      // Root may make files in any folder.
+      all.push_back({"NewFileInAFolderThatRefuses",
+                     [](const ScratchFolder& f) {
+                       fs::create_directory(f.File("locked"));
+                       fs::permissions(f.File("locked"),
+                                       fs::perms::owner_read | fs::perms::owner_exec);
+                       return f.File("locked/new.out");
+                     },
+                     file_io::kFolderIsReadOnly, false});
+      return all;
+    }
     // A symbolic link is followed only when it and what it names are the user's.
     const auto otherUsers = [](const std::string& path) {
       // A target left the user's own would let the case pass without its refusal.

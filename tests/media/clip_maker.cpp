@@ -124,6 +124,19 @@ uint64_t ProbedStream::PeakSecondBytesByBruteForce() const {
   return peak;
 }
 
+double ProbedStream::PresentationSpanSeconds() const {
+  std::optional<int64_t> first;
+  std::optional<int64_t> end;
+  for (const ProbedPacket& packet : packets) {
+    if (!packet.presentation) continue;
+    if (!first || *packet.presentation < *first) first = packet.presentation;
+    if (!end || *packet.presentation + packet.duration > *end)
+      end = *packet.presentation + packet.duration;
+  }
+  if (!first) return 0;
+  return static_cast<double>(*end - *first) * timeBaseNumerator / timeBaseDenominator;
+}
+
 ProbedStream Probe(const std::string& path, const std::string& stream,
                    const std::vector<std::string>& demuxerOptions) {
   ProbedStream probed;
@@ -158,16 +171,28 @@ ProbedStream Probe(const std::string& path, const std::string& stream,
   }
   if (probed.durationSeconds == 0) probed.durationSeconds = formatDuration;
 
-  const ToolResult packets = ffprobe("packet=pts,dts,size,flags");
+  const ToolResult packets = ffprobe("packet=pts,dts,duration,size,flags");
   std::istringstream packetLines(packets.out);
   while (std::getline(packetLines, line)) {
     if (line.rfind("packet|", 0) != 0) continue;
     ProbedPacket packet;
     packet.time = Number(ValueOf(line, "dts"));
-    if (!packet.time) packet.time = Number(ValueOf(line, "pts"));
+    packet.presentation = Number(ValueOf(line, "pts"));
+    if (!packet.time) packet.time = packet.presentation;
+    if (!packet.presentation) packet.presentation = packet.time;
+    packet.duration = Number(ValueOf(line, "duration")).value_or(0);
     packet.size = static_cast<uint64_t>(std::stoull(ValueOf(line, "size")));
     packet.key = ValueOf(line, "flags").find('K') != std::string::npos;
     probed.packets.push_back(packet);
+  }
+  // A raw stream's packets carry durations only: they follow one another.
+  if (std::none_of(probed.packets.begin(), probed.packets.end(),
+                   [](const ProbedPacket& packet) { return packet.time.has_value(); })) {
+    int64_t at = 0;
+    for (ProbedPacket& packet : probed.packets) {
+      packet.time = packet.presentation = at;
+      at += packet.duration;
+    }
   }
   return probed;
 }

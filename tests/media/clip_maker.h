@@ -24,6 +24,8 @@ std::string Clip(const std::string& name, std::vector<std::string> ffmpegArgumen
 
 struct ProbedPacket {
   std::optional<int64_t> time;  // dts, else pts
+  std::optional<int64_t> presentation;  // pts, else dts
+  int64_t duration = 0;
   uint64_t size = 0;
   bool key = false;
 };
@@ -38,6 +40,8 @@ struct ProbedStream {
   uint64_t Keyframes() const;
   // The most bytes in a window [t, t + 1 s) starting at a packet, by trying every start.
   uint64_t PeakSecondBytesByBruteForce() const;
+  // From the earliest presentation time to the latest end of a packet (its time and duration).
+  double PresentationSpanSeconds() const;
 };
 
 // ffprobe's packet list of a stream ("v:0", "a:0"), the demultiplexer given the options

@@ -50,6 +50,15 @@ const ClipCase kClips[] = {
     {"h265.ts", &kH265, "H.265", 25, 400, false},
     {"mjpeg.avi", &kMjpeg, "MJPEG", 1, 0, true},
     {"mjpeg.mkv", &kMjpeg, "MJPEG", 1, 0, false},
+    {"h264.mov", &kH264, "H.264", 25, 400, true},
+    {"h264.3gp", &kH264, "H.264", 25, 400, true},
+    {"h264.m2ts", &kH264, "H.264", 25, 400, false},
+    {"h264.mpg", &kH264, "H.264", 25, 400, false},
+    {"h264.vob", &kH264, "H.264", 25, 400, false},
+    {"h264.flv", &kH264, "H.264", 25, 400, false},
+    {"h264.asf", &kH264, "H.264", 25, 400, false},
+    {"h264.h264", &kH264, "H.264", 25, 400, false},
+    {"h265.h265", &kH265, "H.265", 25, 400, false},
 };
 
 class ClipFigures : public testing::TestWithParam<ClipCase> {};
@@ -61,7 +70,7 @@ TEST_P(ClipFigures, AgreeWithTheContainersPackets) {
   ASSERT_FALSE(path.empty()) << "ffmpeg could not make " << clip.name;
   const ProbedStream probed = Probe(path, "v:0");
   ASSERT_FALSE(probed.packets.empty());
-  ASSERT_GT(probed.durationSeconds, 0);
+  ASSERT_GT(probed.PresentationSpanSeconds(), 0);
 
   const RecordingFigures figures = Measured(media::MeasureFile(path));
   const media::VideoFigures& video = figures.video;
@@ -73,9 +82,10 @@ TEST_P(ClipFigures, AgreeWithTheContainersPackets) {
   EXPECT_EQ(video.keyframes, probed.Keyframes());
   EXPECT_DOUBLE_EQ(video.keyframeInterval, clip.keyframeInterval);
   EXPECT_NEAR(video.frameRate, 25, 0.25);
-  EXPECT_NEAR(video.durationSeconds, probed.durationSeconds, 0.02 * probed.durationSeconds);
-  const double probedKbps = static_cast<double>(probed.Bytes()) * 8 / probed.durationSeconds / 1000;
-  EXPECT_NEAR(video.averageKbps, probedKbps, 0.02 * probedKbps);
+  const double span = probed.PresentationSpanSeconds();
+  EXPECT_NEAR(video.durationSeconds, span, 0.001 * span);
+  const double probedKbps = static_cast<double>(probed.Bytes()) * 8 / span / 1000;
+  EXPECT_NEAR(video.averageKbps, probedKbps, 0.001 * probedKbps);
   // Within a few bytes: where a frame ends in a transport stream, ffprobe's frame parser and
   // the packets may give a zero byte of a start code to neighbouring frames.
   const double probedPeakKbps = static_cast<double>(probed.PeakSecondBytesByBruteForce()) * 8 / 1000;
@@ -121,7 +131,8 @@ TEST(PeakBitRate, IsTheBusiestSecond) {
 
 TEST(AudioBitRate, IsMeasuredBesideTheVideo) {
   SKIP_WITHOUT_FFMPEG();
-  for (const char* name : {"audio.mp4", "audio.ts"}) {
+  for (const char* name : {"audio.mp4", "audio.ts", "audio.m2ts", "audio.avi", "audio.flv",
+                           "audio.asf", "audio.mkv"}) {
     SCOPED_TRACE(name);
     const std::string path = WithAudio(name);
     ASSERT_FALSE(path.empty());
@@ -137,6 +148,72 @@ TEST(AudioBitRate, IsMeasuredBesideTheVideo) {
     const double probedKbps = static_cast<double>(audio.Bytes()) * 8 / video.durationSeconds / 1000;
     EXPECT_NEAR(figures.audio->averageKbps, probedKbps, 0.02 * probedKbps);
     EXPECT_NEAR(figures.audio->averageKbps, 64, 10);
+    // An AVI file's index lists the audio chunks as well.
+    EXPECT_EQ(figures.fromIndex, std::string(name) == "audio.mp4" || std::string(name) == "audio.avi");
+  }
+}
+
+// Frames out of order (B-frames) at a rate that halves after 4 s: the presentation span, not
+// the decode-time span, whatever the container.
+TEST(Duration, IsThePresentationSpanWithBFramesAndAVariableRate) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string source =
+      Clip("vfr_bframes.mp4",
+           {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=8", "-vf",
+            "setpts='if(lt(N,100),N/25/TB,(4+(N-100)/12.5)/TB)'", "-vsync", "vfr", "-c:v",
+            "libx264", "-preset", "veryfast", "-bf", "3", "-b:v", "400k", "{out}"});
+  ASSERT_FALSE(source.empty());
+  for (const char* container : {"mp4", "ts", "mkv", "flv", "mov"}) {
+    SCOPED_TRACE(container);
+    const std::string path =
+        container == std::string("mp4")
+            ? source
+            : Clip(std::string("vfr_bframes.") + container, {"-i", source, "-c", "copy", "{out}"});
+    ASSERT_FALSE(path.empty());
+    const ProbedStream probed = Probe(path, "v:0");
+    const RecordingFigures figures = Measured(media::MeasureFile(path));
+    EXPECT_EQ(figures.video.frames, probed.packets.size());
+    EXPECT_EQ(figures.video.bytes, probed.Bytes());
+    const double span = probed.PresentationSpanSeconds();
+    EXPECT_NEAR(figures.video.durationSeconds, span, 0.001 * span);
+    // An index holds decode times only.
+    EXPECT_FALSE(figures.fromIndex);
+  }
+}
+
+// A raw stream's frames carry no times: its own timing information gives the rate, else the
+// one given.
+TEST(ElementaryStream, TakesItsFrameRateFromItsTimingElseAsksForIt) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string h264 = Clip("h264.h264", With(With(Source(), kH264), {"{out}"}));
+  const RecordingFigures own = Measured(media::MeasureFile(h264));
+  EXPECT_EQ(own.video.frameRateSource, media::FrameRateSource::StreamTiming);
+  EXPECT_DOUBLE_EQ(own.video.frameRate, 25);
+  MeasureOptions given;
+  given.frameRate = 10;
+  EXPECT_DOUBLE_EQ(Measured(media::MeasureFile(h264, given)).video.frameRate, 25);
+
+  const std::string mjpeg = Clip("mjpeg.mjpeg", With(With(Source(), kMjpeg), {"{out}"}));
+  const auto asked = media::MeasureFile(mjpeg);
+  const auto* error = std::get_if<MeasureError>(&asked);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->failure, MeasureFailure::NeedsFrameRate);
+  EXPECT_EQ(error->reason,
+            "the raw MJPEG stream carries no times and no frame rate of its own; give its frame "
+            "rate");
+  // A raw MJPEG file and a camera's MJPEG over HTTP, saved: the size from the pictures' headers.
+  const std::string multipart =
+      Clip("mjpeg_http.mjpg", With(With(Source(), kMjpeg), {"-f", "mpjpeg", "{out}"}));
+  for (const std::string& path : {mjpeg, multipart}) {
+    SCOPED_TRACE(path);
+    const RecordingFigures timed = Measured(media::MeasureFile(path, given));
+    EXPECT_EQ(timed.video.frameRateSource, media::FrameRateSource::Given);
+    EXPECT_EQ(timed.video.frames, 125u);
+    EXPECT_EQ(timed.video.keyframes, 125u);
+    EXPECT_EQ(timed.video.width, 320);
+    EXPECT_EQ(timed.video.height, 240);
+    EXPECT_DOUBLE_EQ(timed.video.durationSeconds, 12.5);
+    EXPECT_EQ(timed.video.bytes, Probe(path, "v:0").Bytes());
   }
 }
 

@@ -185,6 +185,35 @@ TEST(OutsideAccessWatch, SeesAReadAndAConnection) {
 INSTANTIATE_TEST_SUITE_P(Inputs, BadInputs, testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What only the name or a format of no recording says is not taken for a recording.
+TEST(Refusal, ATextIsNoRecordingWhateverItsName) {
+  Folder folder;
+  const struct {
+    const char* name;
+    const char* reason;
+  } kTexts[] = {
+      {"notes.txt", "not a recording (Tele-typewriter)"},
+      {"readme.nfo", "not a recording (Tele-typewriter)"},
+      {"key.asc", "not a recording (Tele-typewriter)"},
+      {"renamed.mp4", "not a recording: its content is no video format, whatever its name says"},
+      {"renamed.mkv", "not a recording: its content is no video format, whatever its name says"},
+      {"renamed.ts", "not a recording: no video container format fits its content"},
+  };
+  for (const auto& text : kTexts) {
+    SCOPED_TRACE(text.name);
+    const std::string path = folder.File(text.name);
+    std::string minutes;
+    for (int line = 0; line < 40; ++line)
+      minutes += "Minutes of the site meeting: the cameras at the gate record 16 hours a day.\n";
+    Write(path, minutes);
+    const auto result = media::MeasureFile(path);
+    const auto* error = std::get_if<MeasureError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->failure, MeasureFailure::NotRecognised);
+    EXPECT_EQ(error->reason, text.reason);
+  }
+}
+
 struct BadPath {
   const char* name;
   MeasureFailure failure;

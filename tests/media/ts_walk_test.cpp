@@ -90,7 +90,8 @@ TEST_P(TsClips, TheWalkGivesTheDemultiplexersPackets) {
   ASSERT_GT(video.packets.size(), 2u);
   std::vector<ProbedPacket> walked[2];
   TsWalk walk({.videoPid = video.id, .audioPid = audio.id}, [&](const TsUnit& unit) {
-    walked[unit.video ? 0 : 1].push_back({unit.time, unit.bytes, false});
+    walked[unit.video ? 0 : 1].push_back(
+        {.time = unit.time, .presentation = unit.presentation, .size = unit.bytes});
     if (unit.video) {
       EXPECT_EQ(unit.head.size(), std::min<uint64_t>(unit.bytes, 8192));
     }
@@ -104,6 +105,7 @@ TEST_P(TsClips, TheWalkGivesTheDemultiplexersPackets) {
       SCOPED_TRACE("packet " + std::to_string(i));
       EXPECT_EQ((*units)[i].size, probed->packets[i].size);
       EXPECT_EQ((*units)[i].time, probed->packets[i].time);
+      EXPECT_EQ((*units)[i].presentation, probed->packets[i].presentation);
     }
   }
 }

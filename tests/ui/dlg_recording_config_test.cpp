@@ -9,9 +9,10 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
+#include <QTimer>
 #include <memory>
 #include <set>
 
@@ -19,6 +20,8 @@
 #include "calc/vocabularies.h"
 #include "tests/ui/fake_desktop.h"
 #include "ui/image_button.h"
+#include "ui/input_tip.h"
+#include "ui/qt_desktop.h"
 
 namespace {
 
@@ -424,6 +427,7 @@ TEST_P(RecordingConfigCancelTest, AsksFirstAndLeavesTheCallerRecordAsItWas) {
   EXPECT_EQ(desktop_.Calls()[0].kind, DesktopCall::Kind::Ask);
   EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Confirmation"));
   EXPECT_EQ(desktop_.Calls()[0].text, c.mode == Mode::Edit ? kCancelEditText : kCancelAddText);
+  EXPECT_TRUE(desktop_.Calls()[0].defaultIsNo);
   EXPECT_TRUE(dialog_->isVisible());
   EXPECT_EQ(Edit("cameraCountEdit")->text(), QStringLiteral("9"));
   EXPECT_EQ(List("metaDataList")->currentText(), QStringLiteral("Yes"));
@@ -537,6 +541,34 @@ INSTANTIATE_TEST_SUITE_P(Modes, RecordingConfigEnterOnCancelTest,
                            return std::string(info.param.name);
                          });
 
+// With the program's own message box: Escape asks, and Enter, answering the default, keeps
+// what was typed.
+TEST(RecordingConfigQuestions, EscapeThenEnterKeepsTheEdits) {
+  for (const Mode mode : {Mode::Add, Mode::Edit}) {
+    SCOPED_TRACE(mode == Mode::Add ? "add" : "edit");
+    QtDesktop desktop;
+    ConfigData record;
+    record.InUse = mode == Mode::Edit;
+    zkDlgRecordingConfig dialog(&record, {}, mode, desktop);
+    dialog.show();
+    auto* cameras = dialog.findChild<QLineEdit*>(QStringLiteral("cameraCountEdit"));
+    cameras->selectAll();
+    QTest::keyClicks(cameras, QStringLiteral("9"));
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      asked = true;
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(cameras->text(), QStringLiteral("9"));
+    EXPECT_EQ(dialog.WorkingRecord().NumberOfCamera, 9u);
+  }
+}
+
 class RecordingConfigRefusedKeyTest : public RecordingConfigDialogTest {
  protected:
   void EnableEveryNumericEdit() {
@@ -546,7 +578,7 @@ class RecordingConfigRefusedKeyTest : public RecordingConfigDialogTest {
     Select("motionList", kYes);
     QTest::mouseClick(Find<QCheckBox>("autoBitRateCheck"), Qt::LeftButton);
   }
-  static QString ShownTip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+  static QString ShownTip() { return InputTip::ShownText(); }
 };
 
 TEST_F(RecordingConfigRefusedKeyTest, AFractionIsRefusedWithATipInEveryNumericEdit) {
@@ -567,7 +599,7 @@ TEST_F(RecordingConfigRefusedKeyTest, AFractionIsRefusedWithATipInEveryNumericEd
     EXPECT_EQ(ShownTip(), digitsOnly);
     // The next keystroke takes the tip away and is typed as usual.
     QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    EXPECT_EQ(ShownTip(), QString());
     Type(edit, QStringLiteral("2x1"));
     EXPECT_EQ(edit->text(), QStringLiteral("21"));
   }

@@ -23,31 +23,35 @@ void FakeDesktop::Record(DesktopCall call) {
 }
 
 void FakeDesktop::Inform(QWidget* owner, const QString& title, const QString& text) {
-  Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}, {}, false});
+  Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}, {}, false, {}});
 }
 
 void FakeDesktop::Warn(QWidget* owner, const QString& title, const QString& text) {
-  Record({DesktopCall::Kind::Warn, owner, title, text, {}, {}, {}, false});
+  Record({DesktopCall::Kind::Warn, owner, title, text, {}, {}, {}, false, {}});
 }
 
-bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text) {
-  Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}, {}, false});
-  return Next(answers_, title, false);
-}
-
-bool FakeDesktop::AskDefaultNo(QWidget* owner, const QString& title, const QString& text,
-                               const QString& detail) {
-  Record({DesktopCall::Kind::Ask, owner, title, text, {}, {}, detail, true});
+bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text,
+                      DefaultAnswer defaultAnswer, const QString& detail) {
+  Record({DesktopCall::Kind::Ask,
+          owner,
+          title,
+          text,
+          {},
+          {},
+          detail,
+          defaultAnswer == DefaultAnswer::No,
+          {}});
   return Next(answers_, title, false);
 }
 
 Desktop::SaveChoice FakeDesktop::AskSaveChanges(QWidget* owner, const QString& title,
                                                 const QString& text) {
-  Record({DesktopCall::Kind::AskSaveChanges, owner, title, text, {}, {}, {}, false});
+  Record({DesktopCall::Kind::AskSaveChanges, owner, title, text, {}, {}, {}, false, {}});
   return Next(saveChoices_, title, SaveChoice::Cancel);
 }
 
 std::optional<QString> FakeDesktop::ChooseSavePath(QWidget* owner, const QString& title,
+                                                   const QString& folder,
                                                    const QString& proposedName,
                                                    const QString& defaultExtension) {
   Record({DesktopCall::Kind::ChooseSavePath,
@@ -57,23 +61,24 @@ std::optional<QString> FakeDesktop::ChooseSavePath(QWidget* owner, const QString
           proposedName,
           defaultExtension,
           {},
-          false});
+          false,
+          folder});
   return Next(savePaths_, title, std::optional<QString>());
 }
 
 std::optional<QString> FakeDesktop::ChooseOpenPath(QWidget* owner, const QString& title,
-                                                   const QString& filters) {
-  Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}, {}, false});
+                                                   const QString& folder, const QString& filters) {
+  Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}, {}, false, folder});
   return Next(openPaths_, title, std::optional<QString>());
 }
 
 QStringList FakeDesktop::ChooseOpenPaths(QWidget* owner, const QString& title,
-                                         const QString& filters) {
-  Record({DesktopCall::Kind::ChooseOpenPaths, owner, title, filters, {}, {}, {}, false});
+                                         const QString& folder, const QString& filters) {
+  Record({DesktopCall::Kind::ChooseOpenPaths, owner, title, filters, {}, {}, {}, false, folder});
   return Next(openPathLists_, title, QStringList());
 }
 
 bool FakeDesktop::OpenDocument(const QString& path) {
-  Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}, {}, false});
+  Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}, {}, false, {}});
   return openDocumentResult_;
 }

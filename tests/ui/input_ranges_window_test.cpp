@@ -3,6 +3,8 @@
 // no input holds another value than the one typed without saying so.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,15 +14,17 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
-#include <QToolTip>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "calc/config_data.h"
 #include "calc/vocabularies.h"
 #include "tests/ui/fake_desktop.h"
 #include "ui/dlg_recording_config.h"
+#include "ui/input_tip.h"
 #include "ui/main_window.h"
+#include "ui/number_edit_guard.h"
 
 namespace {
 
@@ -70,11 +74,8 @@ class InputRangesTest : public testing::Test {
     if (host == Host::Editor) return *editor_;
     return *window_;
   }
-  static void HideTip() {
-    QToolTip::hideText();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
-  }
-  static QString ShownTip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+  static void HideTip() { InputTip::HideShown(); }
+  static QString ShownTip() { return InputTip::ShownText(); }
   static QString TextOf(QWidget* input) {
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(input)) return spin->text();
     return static_cast<QLineEdit*>(input)->text();
@@ -225,6 +226,56 @@ TEST_F(InputRangesTest, AValueOutsideTheRangeSetByTheProgramShowsWithoutATip) {
   EXPECT_EQ(duration->text(), QStringLiteral("200000"));
   EXPECT_EQ(available->text(), QStringLiteral("4294967295"));
   EXPECT_EQ(ShownTip(), QString());
+}
+
+// The tip of every numeric input, of the window and of the editor: beside its input and over
+// no other input, transparent for the pointer (a click reaches what is under it, as Reserve
+// under the tip of Hot Spares), and gone once the focus moves on.
+TEST_F(InputRangesTest, ATipCoversNoOtherInputTakesNoClickAndGoesWithTheFocus) {
+  const auto isInput = [](const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+           qobject_cast<const QAbstractItemView*>(widget) != nullptr;
+  };
+  const auto globalRect = [](const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  };
+  for (QWidget* host :
+       {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(editor_.get())}) {
+    SCOPED_TRACE(host->objectName().toStdString());
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    std::vector<QWidget*> inputs;
+    for (const NumberEditGuard* guard : host->findChildren<NumberEditGuard*>())
+      inputs.push_back(static_cast<QWidget*>(guard->parent()));
+    ASSERT_GE(inputs.size(), host == editor_.get() ? 12u : 6u);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      QWidget* input = inputs[i];
+      SCOPED_TRACE(input->objectName().toStdString());
+      ASSERT_TRUE(input->isEnabled());
+      input->setFocus();
+      QTest::keyClick(input, Qt::Key_X);
+      const auto* tip = input->findChild<InputTip*>();
+      ASSERT_NE(tip, nullptr);
+      ASSERT_TRUE(tip->isVisible());
+      EXPECT_EQ(ShownTip(), tip->text());
+      EXPECT_TRUE(tip->windowFlags().testFlag(Qt::WindowTransparentForInput));
+      EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
+      EXPECT_TRUE(tip->geometry().intersects(globalRect(input).adjusted(-8, -8, 8, 8)));
+      for (const QWidget* other : host->findChildren<QWidget*>()) {
+        if (other == input || input->isAncestorOf(other) || other->isAncestorOf(input) ||
+            !other->isVisible() || other->isWindow() || !isInput(other))
+          continue;
+        EXPECT_FALSE(tip->geometry().intersects(globalRect(other)))
+            << "covers " << other->objectName().toStdString();
+      }
+      inputs[(i + 1) % inputs.size()]->setFocus();
+      EXPECT_FALSE(tip->isVisible());
+      EXPECT_EQ(ShownTip(), QString());
+    }
+  }
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QToolTip>
 #include <QUrl>
 #include <cstdio>
 
 #include "tests/ui/main_window_fixture.h"
 #include "ui/application.h"
+#include "ui/input_tip.h"
 #include "ui/qt_desktop.h"
 
 namespace {
@@ -127,9 +127,15 @@ TEST(QtDesktopQuestions, EnterAnswersTheDefaultAndEscapeCancels) {
   };
   QString detail;
   press(Qt::Key_Return, &detail);
-  EXPECT_FALSE(desktop.AskDefaultNo(nullptr, QStringLiteral("Confirmation"), kDeleteQuestion,
-                                    QStringLiteral("Yard")));
+  EXPECT_FALSE(desktop.Ask(nullptr, QStringLiteral("Confirmation"), kDeleteQuestion,
+                           Desktop::DefaultAnswer::No, QStringLiteral("Yard")));
   EXPECT_EQ(detail, QStringLiteral("Yard"));
+  press(Qt::Key_Return);
+  EXPECT_TRUE(desktop.Ask(nullptr, QStringLiteral("Confirmation"), kDeleteQuestion,
+                          Desktop::DefaultAnswer::Yes, {}));
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(desktop.Ask(nullptr, QStringLiteral("Confirmation"), kDeleteQuestion,
+                           Desktop::DefaultAnswer::Yes, {}));
   press(Qt::Key_Return);
   EXPECT_EQ(desktop.AskSaveChanges(nullptr, QStringLiteral("Confirmation"), QStringLiteral("?")),
             SaveChoice::Save);
@@ -460,8 +466,7 @@ TEST_F(MainWindowEditingTest, AvailableStorageRefusesAFractionAndSaysHowManyGB) 
   QTest::keyClicks(Available(), QStringLiteral("7.5"));
   EXPECT_EQ(Available()->text(), QStringLiteral("7"));
   EXPECT_EQ(window_->Planning().AvailableStorageSpace, 7u);
-  EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), QStringLiteral("Whole numbers only: 7.5 TB is 7680 GB"));
+  EXPECT_EQ(InputTip::ShownText(), QStringLiteral("Whole numbers only: 7.5 TB is 7680 GB"));
 
   QApplication::clipboard()->setText(QStringLiteral(" 60 \n"));
   Available()->selectAll();

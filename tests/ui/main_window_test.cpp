@@ -184,6 +184,7 @@ TEST_F(MainWindowTest, EveryWayToCloseAsksFirst) {
     ASSERT_EQ(desktop_.Calls().size(), 1u);
     EXPECT_EQ(desktop_.Calls()[0].title, QStringLiteral("Confirmation"));
     EXPECT_EQ(desktop_.Calls()[0].text, kCloseQuestion);
+    EXPECT_TRUE(desktop_.Calls()[0].defaultIsNo);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(RowCount(), 1);
   }

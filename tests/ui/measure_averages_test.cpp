@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +23,7 @@
 #include "tests/ui/fake_desktop.h"
 #include "tests/ui/modal_dialog.h"
 #include "ui/dlg_recording_config.h"
+#include "ui/input_tip.h"
 #include "ui/measure_recording_dlg.h"
 
 namespace {
@@ -122,12 +122,10 @@ TEST_F(MeasureAveragesTest, HoursOutsideTheirRangeAreRefusedWithTheTip) {
   const std::string day = DayClip();
   ASSERT_FALSE(day.empty());
   auto dialog = Open({day});
-  QToolTip::hideText();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+  InputTip::HideShown();
   TypeHours(*dialog, 0, "30");
   EXPECT_EQ(HoursSpin(*dialog, 0)->value(), 3);
-  ASSERT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), "Hours per Day: 0 to 24 h, 2 decimals");
+  EXPECT_EQ(InputTip::ShownText(), "Hours per Day: 0 to 24 h, 2 decimals");
   TypeHours(*dialog, 0, "7.255");
   EXPECT_EQ(HoursSpin(*dialog, 0)->value(), 7.25);
 }

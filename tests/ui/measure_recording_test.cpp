@@ -346,6 +346,51 @@ TEST_F(MeasureFromRecordingTest, NoFileChosenOpensNothing) {
 }
 
 // In the window: the editor's confirmed change, measured fields and all, is one step to undo.
+// A file with several video streams: the selected recording's stream is chosen in the dialog
+// and measured again, as --stream chooses it.
+TEST_F(MeasureFromRecordingTest, AnotherVideoStreamCanBeChosen) {
+  const std::string twoStreams =
+      Clip("ui_two_streams.mkv",
+           {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
+            "testsrc2=size=160x120:rate=10:duration=2", "-map", "0:v", "-map", "1:v", "-c:v",
+            "mjpeg", "{out}"});
+  ASSERT_FALSE(twoStreams.empty());
+  Measure(Paths({twoStreams}), [&](QDialog* measure) {
+    auto* streams = Child<QComboBox>(measure, "videoStreamCombo");
+    Child<QTableWidget>(measure, "recordingTable")->selectRow(0);
+    ASSERT_TRUE(streams->isVisibleTo(measure));
+    ASSERT_EQ(streams->count(), 2);
+    EXPECT_EQ(streams->itemText(1), "Video 2: MJPEG, 160 x 120");
+    EXPECT_EQ(TableText(measure, 0, 3), "320 x 240");
+    streams->setCurrentIndex(1);
+    emit streams->activated(1);
+    EXPECT_TRUE(WaitUntil([&] { return MeasuringDone(measure); }));
+    EXPECT_EQ(TableText(measure, 0, 3), "160 x 120");
+    EXPECT_EQ(TableText(measure, 0, 4), "10.00 fps");
+    Click(measure, "closeButton");
+  });
+}
+
+// A raw stream without timing information says it wants a rate, and takes the one typed.
+TEST_F(MeasureFromRecordingTest, ARawStreamTakesTheFrameRateTyped) {
+  const std::string raw = Clip("ui_raw.mjpeg", With(With(Source(), kMjpeg), {"{out}"}));
+  ASSERT_FALSE(raw.empty());
+  Measure(Paths({raw}), [&](QDialog* measure) {
+    Child<QTableWidget>(measure, "recordingTable")->selectRow(0);
+    EXPECT_FALSE(Child<QComboBox>(measure, "videoStreamCombo")->isVisibleTo(measure));
+    EXPECT_EQ(TableText(measure, 0, 2),
+              "Cannot be measured: the raw MJPEG stream carries no times and no frame rate of "
+              "its own; give its frame rate in Frame rate of raw streams");
+    auto* rate = Child<QDoubleSpinBox>(measure, "rawFrameRateSpin");
+    rate->setValue(12.5);
+    emit rate->editingFinished();
+    EXPECT_TRUE(WaitUntil([&] { return MeasuringDone(measure); }));
+    EXPECT_EQ(TableText(measure, 0, 4), "12.50 fps (given)");
+    EXPECT_EQ(TableText(measure, 0, 5), "10.0 s");
+    Click(measure, "closeButton");
+  });
+}
+
 class MeasureInWindowTest : public MainWindowTest {};
 
 TEST_F(MeasureInWindowTest, OneUndoRestoresAllFourFields) {

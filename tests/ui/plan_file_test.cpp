@@ -2,14 +2,18 @@
 // question, Save As asks with the current name and folder, and the answer Save of the
 // save-changes question follows the same rule.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
 
+#include "file_io/output_target.h"
 #include "tests/ui/main_window_fixture.h"
 
 namespace {
@@ -112,7 +116,8 @@ TEST_F(PlanFileTest, SaveAsProposesTheCurrentFileAndMovesThePlanToTheNewOne) {
   const DesktopCall& asked = desktop_.Calls()[0];
   EXPECT_EQ(asked.kind, DesktopCall::Kind::ChooseSavePath);
   EXPECT_EQ(asked.title, QStringLiteral("Select path to save configurations file"));
-  EXPECT_EQ(asked.proposedName, plan);  // name and folder
+  EXPECT_EQ(asked.proposedName, QStringLiteral("manual.xml"));
+  EXPECT_EQ(asked.folder, QString::fromStdString(folder_.string()));
   EXPECT_EQ(asked.defaultExtension, QStringLiteral("xml"));
   EXPECT_TRUE(window_->isWindowModified());
 
@@ -153,15 +158,99 @@ TEST_F(PlanFileTest, SaveToALoadedFileThatCannotBeWrittenKeepsTheWork) {
   std::filesystem::remove(plan.toStdString());
   std::filesystem::create_directory(plan.toStdString());  // a folder in its place
   desktop_.QueueSaveChoice(SaveChoice::Save);
+  desktop_.QueueAnswer(false);  // not under another name either
   Click("closeButton");
   ASSERT_EQ(desktop_.Calls().size(), 2u);
-  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Warn);
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Ask);
   EXPECT_EQ(desktop_.Calls()[1].text,
             QStringLiteral("Error in saving configuration file.\nIs a directory, not a regular "
                            "file\n") + plan);
   EXPECT_TRUE(window_->isVisible());
   EXPECT_TRUE(window_->isWindowModified());
   EXPECT_EQ(Available()->text(), QStringLiteral("8"));
+}
+
+// Before anything is written: a plan's file that may not be written is named with its reason,
+// and Save As is offered (Yes, the default, since it keeps the work as well).
+TEST_F(PlanFileTest, SaveToAFileThatMayNotBeWrittenSaysSoAndOffersSaveAs) {
+  struct Case {
+    const char* name;
+    std::filesystem::path locked;  // made read-only: the plan, or its folder
+    int reason;
+  };
+  const Case cases[] = {
+      {"ReadOnlyFile", folder_ / "manual.xml", file_io::kTargetIsReadOnly},
+      {"FolderThatRefuses", folder_, file_io::kFolderIsReadOnly},
+  };
+  const QString plan = LoadedPlan("manual.xml");
+  const std::string before = Read(plan);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reason == file_io::kFolderIsReadOnly && ::geteuid() == 0) {
+      std::cout << "root may make files in any folder: " << c.name << " left out\n";
+      continue;
+    }
+    std::ofstream(plan.toStdString(), std::ios::binary) << before;
+    ASSERT_TRUE(window_->OpenFile(plan));
+    desktop_.ClearCalls();
+    TypeAvailable(QStringLiteral("8"));
+    std::filesystem::permissions(
+        c.locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    desktop_.QueueAnswer(false);
+    Click("saveButton");
+    ASSERT_EQ(desktop_.Calls().size(), 1u);
+    const DesktopCall& asked = desktop_.Calls()[0];
+    EXPECT_EQ(asked.kind, DesktopCall::Kind::Ask);
+    EXPECT_EQ(asked.text, QStringLiteral("Error in saving configuration file.\n") +
+                              QString::fromStdString(file_io::ErrorText(c.reason)) +
+                              QStringLiteral("\n") + plan);
+    EXPECT_EQ(asked.detail, QStringLiteral("Do you want to save it under another name?"));
+    EXPECT_FALSE(asked.defaultIsNo);
+    EXPECT_EQ(Read(plan), before);
+    EXPECT_EQ(FolderFiles(), std::set<std::string>{"manual.xml"});
+    EXPECT_TRUE(window_->isWindowModified());
+
+    // Yes: Save As, into another folder.
+    const std::filesystem::path other = folder_.string() + "-other";
+    std::filesystem::create_directories(other);
+    desktop_.ClearCalls();
+    desktop_.QueueAnswer(true);
+    desktop_.QueueSavePath(QString::fromStdString((other / "copy.xml").string()));
+    Click("saveButton");
+    ASSERT_EQ(desktop_.Calls().size(), 2u);
+    EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::ChooseSavePath);
+    EXPECT_EQ(AvailableElement(Read(QString::fromStdString((other / "copy.xml").string()))), "8");
+    EXPECT_EQ(Read(plan), before);
+    EXPECT_FALSE(window_->isWindowModified());
+
+    std::filesystem::permissions(c.locked, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(other);
+  }
+}
+
+// The plan's file dialogs start in the plan's folder; an untitled plan's where the desktop
+// chooses.
+TEST_F(PlanFileTest, EveryFileDialogOfThePlanStartsInItsFolder) {
+  AddConfig(QStringLiteral("Yard"));
+  desktop_.ClearCalls();
+  desktop_.QueueSavePath(std::nullopt);
+  Action("saveAsAction")->trigger();
+  ASSERT_EQ(desktop_.Calls().size(), 1u);
+  EXPECT_EQ(desktop_.Calls()[0].folder, QString());
+
+  const QString plan = LoadedPlan("manual.xml");
+  for (const char* action : {"saveAsAction", "loadAction", "printAction", "exportCsvAction"}) {
+    SCOPED_TRACE(action);
+    desktop_.ClearCalls();
+    if (std::string(action) == "loadAction") {
+      desktop_.QueueOpenPath(std::nullopt);
+    } else {
+      desktop_.QueueSavePath(std::nullopt);
+    }
+    Action(action)->trigger();
+    ASSERT_EQ(desktop_.Calls().size(), 1u);
+    EXPECT_EQ(desktop_.Calls()[0].folder, QFileInfo(plan).absolutePath());
+  }
 }
 
 }  // namespace

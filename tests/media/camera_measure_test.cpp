@@ -1,0 +1,327 @@
+// A live camera measured against the same clip measured as a file, and the ways a camera
+// fails: each case runs a camera of its own on 127.0.0.1 (tests/media/camera_server.py).
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "media/measure_camera.h"
+#include "tests/media/camera_server.h"
+#include "tests/media/clips.h"
+
+namespace {
+
+using media_test::CameraServer;
+using namespace std::chrono_literals;
+
+// Short clips: a camera streams them in real time.
+std::vector<std::string> ShortSource() {
+  return {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2"};
+}
+std::vector<std::string> ShortSine() {
+  return {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2"};
+}
+
+std::string CameraClip(const std::string& codec, bool audio) {
+  using media_test::With;
+  std::vector<std::string> arguments = ShortSource();
+  if (audio) arguments = With(arguments, ShortSine());
+  arguments = With(arguments, codec == "h265" ? media_test::kH265 : media_test::kH264);
+  if (audio) arguments = With(arguments, {"-c:a", "aac", "-b:a", "64k"});
+  arguments = With(arguments, {"{out}"});
+  return media_test::Clip("camera_" + codec + (audio ? "_aac" : "") + ".mkv", arguments);
+}
+
+// Limits short enough for a test; the user's own are 10 s and more.
+media::CameraOptions Options(const std::string& address) {
+  media::CameraOptions options;
+  options.address = address;
+  options.duration = 30s;
+  options.answerLimit = 3s;
+  options.silenceLimit = 1s;
+  return options;
+}
+
+#define SKIP_WITHOUT_CAMERA()                                                               \
+  if (!media_test::HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";   \
+  if (!CameraServer::Available())                                                           \
+  GTEST_SKIP() << "GStreamer's RTSP server (gir1.2-gst-rtsp-server-1.0) is not installed"
+
+void ExpectWithinOnePercent(double camera, double file, const char* what) {
+  EXPECT_NEAR(camera, file, file * 0.01) << what;
+}
+
+struct ClipCase {
+  const char* codec;
+  bool audio;
+  bool udp;
+  bool tls = false;  // RTSPS
+};
+
+class CameraAsFileTest : public testing::TestWithParam<ClipCase> {};
+
+// The whole clip, streamed: the camera's figures are the file's.
+TEST_P(CameraAsFileTest, GivesTheFiguresOfTheClipAsAFile) {
+  SKIP_WITHOUT_CAMERA();
+  const ClipCase& c = GetParam();
+  const std::string clip = CameraClip(c.codec, c.audio);
+  ASSERT_FALSE(clip.empty());
+  const auto fileResult = media::MeasureFile(clip);
+  ASSERT_TRUE(std::holds_alternative<media::RecordingFigures>(fileResult));
+  const auto& file = std::get<media::RecordingFigures>(fileResult);
+
+  std::vector<std::string> serverOptions{"--clip", clip};
+  if (c.tls) serverOptions.emplace_back("--tls");
+  CameraServer server(serverOptions);
+  ASSERT_TRUE(server.Started());
+  const std::string address = server.Address({}, c.tls ? "rtsps" : "rtsp");
+  media::CameraOptions options = Options(address);
+  options.udp = c.udp;
+  const media::CameraResult measured = media::MeasureCamera(options);
+  const auto* error = std::get_if<media::MeasureError>(&measured.result);
+  ASSERT_EQ(error, nullptr) << error->reason;
+  const auto& camera = std::get<media::RecordingFigures>(measured.result);
+  // The clip ends before the 30 s: the camera closes the stream, and the figures are the whole
+  // clip's.
+  ASSERT_TRUE(measured.endedEarly.has_value());
+  EXPECT_EQ(measured.endedEarly->reason, "the camera ended the stream");
+
+  EXPECT_EQ(camera.video.codec, file.video.codec);
+  EXPECT_EQ(camera.video.width, 320);
+  EXPECT_EQ(camera.video.height, 240);
+  EXPECT_EQ(camera.video.frames, file.video.frames);
+  EXPECT_EQ(camera.video.keyframes, file.video.keyframes);
+  ExpectWithinOnePercent(static_cast<double>(camera.video.bytes),
+                         static_cast<double>(file.video.bytes), "bytes");
+  ExpectWithinOnePercent(camera.video.durationSeconds, file.video.durationSeconds, "duration");
+  ExpectWithinOnePercent(camera.video.frameRate, file.video.frameRate, "frame rate");
+  ExpectWithinOnePercent(camera.video.averageKbps, file.video.averageKbps, "average");
+  ExpectWithinOnePercent(camera.video.peakKbps, file.video.peakKbps, "peak");
+  ASSERT_EQ(camera.audio.has_value(), c.audio);
+  if (c.audio) {
+    EXPECT_EQ(camera.audio->codecName, "aac");
+    ExpectWithinOnePercent(camera.audio->averageKbps, file.audio->averageKbps, "audio");
+  }
+  EXPECT_EQ(measured.shownAddress, address);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, CameraAsFileTest,
+                         testing::Values(ClipCase{"h264", false, false},
+                                         ClipCase{"h264", true, false},
+                                         ClipCase{"h265", false, false},
+                                         ClipCase{"h265", true, false},
+                                         ClipCase{"h264", true, true},
+                                         ClipCase{"h264", true, false, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.codec) +
+                                  (info.param.audio ? "WithAudio" : "") +
+                                  (info.param.udp ? "OverUdp" : "") +
+                                  (info.param.tls ? "OverRtsps" : "");
+                         });
+
+// The password holds every character an address treats specially.
+constexpr const char* kUser = "viewer";
+constexpr const char* kPassword = "p@ss:w/rd%?#";
+
+struct CredentialCase {
+  const char* name;
+  std::string userInfo;  // in the address
+  std::string user;      // in the fields
+  std::string password;
+  std::string failure;   // empty: measured
+};
+
+class CameraCredentialsTest : public testing::TestWithParam<CredentialCase> {};
+
+TEST_P(CameraCredentialsTest, AreTakenFromTheFieldsOrTheAddressAndNeverShown) {
+  SKIP_WITHOUT_CAMERA();
+  const CredentialCase& c = GetParam();
+  const std::string clip = CameraClip("h264", false);
+  CameraServer server({"--clip", clip, "--user", kUser, "--password", kPassword});
+  ASSERT_TRUE(server.Started());
+  media::CameraOptions options = Options(server.Address(c.userInfo));
+  options.user = c.user;
+  options.password = c.password;
+  options.duration = 500ms;
+  const auto started = std::chrono::steady_clock::now();
+  const media::CameraResult measured = media::MeasureCamera(options);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, options.answerLimit + 2s);
+  EXPECT_EQ(measured.shownAddress, server.Address());
+  if (c.failure.empty()) {
+    const auto* error = std::get_if<media::MeasureError>(&measured.result);
+    ASSERT_EQ(error, nullptr) << error->reason;
+    EXPECT_FALSE(measured.endedEarly.has_value());
+    EXPECT_GE(measured.seconds, 0.5);
+  } else {
+    const auto* error = std::get_if<media::MeasureError>(&measured.result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->reason, c.failure);
+    EXPECT_EQ(error->reason.find(kPassword), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraCredentialsTest,
+    testing::Values(
+        CredentialCase{"InTheFields", "", kUser, kPassword, ""},
+        CredentialCase{"InTheAddress", "viewer:p%40ss%3Aw%2Frd%25%3F%23", "", "", ""},
+        CredentialCase{"FieldsOverTheAddress", "someone:else", kUser, kPassword, ""},
+        CredentialCase{"Wrong", "", kUser, "wrong", "the camera refused the user and password "
+                                                     "(401 Unauthorized)"},
+        CredentialCase{"None", "", "", "", "the camera asks for a user and password (401 "
+                                           "Unauthorized)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A socket that counts the connections made to it, for a redirect to point at.
+class Bait {
+ public:
+  Bait() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        listen(fd_, 4) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      port_ = ntohs(address.sin_port);
+  }
+  ~Bait() { close(fd_); }
+  int Port() const { return port_; }
+  bool Connected() const {
+    pollfd wanted{fd_, POLLIN, 0};
+    return poll(&wanted, 1, 0) > 0;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> serverOptions;  // "{clip}" stands for the clip
+  media::MeasureFailure failure;
+  std::string reason;
+  bool figuresSoFar = false;  // the figures of what came before it stopped are given
+};
+
+class CameraFailureTest : public testing::TestWithParam<FailureCase> {};
+
+// Each within the camera's limits (shortened here), with its reason.
+TEST_P(CameraFailureTest, GivesItsReasonInTime) {
+  SKIP_WITHOUT_CAMERA();
+  const FailureCase& c = GetParam();
+  std::vector<std::string> serverOptions = c.serverOptions;
+  for (std::string& option : serverOptions) {
+    if (option == "{clip}") option = CameraClip("h264", true);
+  }
+  CameraServer server(serverOptions);
+  ASSERT_TRUE(server.Started());
+  const media::CameraOptions options = Options(server.Address());
+  const auto started = std::chrono::steady_clock::now();
+  const media::CameraResult measured = media::MeasureCamera(options);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, options.answerLimit + 2s);
+  const media::MeasureError* error = std::get_if<media::MeasureError>(&measured.result);
+  if (c.figuresSoFar) {
+    ASSERT_EQ(error, nullptr) << error->reason;
+    EXPECT_GT(std::get<media::RecordingFigures>(measured.result).video.frames, 2u);
+    ASSERT_TRUE(measured.endedEarly.has_value());
+    error = &*measured.endedEarly;
+  }
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->failure, c.failure);
+  EXPECT_EQ(error->reason.substr(0, c.reason.size()), c.reason) << error->reason;
+}
+
+// The relay passes the session's setup and some 40 KB of the stream before it misbehaves.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraFailureTest,
+    testing::Values(
+        FailureCase{"Silent", {"--silent"}, media::MeasureFailure::CannotOpen,
+                    "the camera did not answer within 3 s"},
+        FailureCase{"Garbage", {"--garbage"}, media::MeasureFailure::Damaged,
+                    "the camera's answer is not an RTSP stream that can be read"},
+        FailureCase{"StallsWhileStreaming",
+                    {"--clip", "{clip}", "--after", "40000", "--then", "stall"},
+                    media::MeasureFailure::TimeLimit,
+                    "the camera stopped sending frames: none came for 1 s", true},
+        FailureCase{"ClosesWhileStreaming",
+                    {"--clip", "{clip}", "--after", "40000", "--then", "close"},
+                    media::MeasureFailure::Damaged, "the camera", true},
+        FailureCase{"SendsGarbageWhileStreaming",
+                    {"--clip", "{clip}", "--after", "40000", "--then", "garbage"},
+                    media::MeasureFailure::TimeLimit,
+                    "the camera stopped sending frames: none came for 1 s", true},
+        FailureCase{"NoStreamThere", {"--clip", "{clip}", "--path", "/other"},
+                    media::MeasureFailure::CannotOpen,
+                    "the camera has no stream at this address (404 Not Found)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CameraTest, ARedirectIsNotFollowed) {
+  SKIP_WITHOUT_CAMERA();
+  const Bait bait;
+  for (const std::string scheme : {"rtsp", "http"}) {
+    CameraServer server(
+        {"--redirect", scheme + "://127.0.0.1:" + std::to_string(bait.Port()) + "/elsewhere"});
+    ASSERT_TRUE(server.Started());
+    const media::CameraResult measured = media::MeasureCamera(Options(server.Address()));
+    const auto* error = std::get_if<media::MeasureError>(&measured.result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->reason,
+              "the camera sent the measurement to another address (a redirect), which is not "
+              "opened")
+        << scheme;
+    EXPECT_FALSE(bait.Connected()) << scheme;
+  }
+}
+
+TEST(CameraTest, NothingListeningIsRefusedAtOnce) {
+  media::CameraOptions options =
+      Options("rtsp://127.0.0.1:" + std::to_string(media_test::UnusedPort()) + "/clip");
+  const auto measured = media::MeasureCamera(options);
+  const auto* error = std::get_if<media::MeasureError>(&measured.result);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->reason,
+            "the camera refused the connection: nothing listens at that address and port");
+}
+
+TEST(CameraTest, AnAddressOfAnotherKindIsNotOpened) {
+  for (const char* address : {"file:///etc/passwd", "http://127.0.0.1/", "/tmp/clip.mp4",
+                              "rtsp://", "rtsp://host:99999/", "rtsp://ho st/"}) {
+    const auto measured = media::MeasureCamera(Options(address));
+    const auto* error = std::get_if<media::MeasureError>(&measured.result);
+    ASSERT_NE(error, nullptr) << address;
+    EXPECT_EQ(error->failure, media::MeasureFailure::CannotOpen) << address;
+    EXPECT_EQ(error->reason.rfind("not a camera address: ", 0), 0u) << error->reason;
+    EXPECT_TRUE(measured.shownAddress.empty());
+  }
+}
+
+// Cancel stops the measurement at once and gives the figures of what came before.
+TEST(CameraTest, CancelGivesTheFiguresSoFar) {
+  SKIP_WITHOUT_CAMERA();
+  CameraServer server({"--clip", CameraClip("h264", false)});
+  ASSERT_TRUE(server.Started());
+  media::CameraOptions options = Options(server.Address());
+  std::vector<double> reports;
+  options.progress = [&reports, &options](double done) {
+    reports.push_back(done);
+    return done * std::chrono::duration<double>(options.duration).count() < 1.0;
+  };
+  const auto measured = media::MeasureCamera(options);
+  const auto* error = std::get_if<media::MeasureError>(&measured.result);
+  ASSERT_EQ(error, nullptr) << error->reason;
+  ASSERT_TRUE(measured.endedEarly.has_value());
+  EXPECT_EQ(measured.endedEarly->failure, media::MeasureFailure::Cancelled);
+  EXPECT_NEAR(measured.seconds, 1.0, 0.3);
+  EXPECT_GT(std::get<media::RecordingFigures>(measured.result).video.frames, 15u);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+}
+
+}  // namespace
