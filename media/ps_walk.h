@@ -2,7 +2,8 @@
 // Walks the packs of an MPEG program stream and gives the frames of its H.264 video and its
 // MPEG audio as libavformat's demultiplexer and frame parsers (FFmpeg 5.1) give them, timed
 // the same way: a frame takes the times of the PES packet in which the parser finds its start,
-// where that packet began after the frame before started; otherwise it has none. The video
+// where that packet began after the frame before started; otherwise it has none (the tally's
+// frame headers then fill in what the parser derives from the picture timing). The video
 // payload is scanned for start codes only; of each frame the first bytes go to the tally.
 // What the walk does not follow exactly (bytes between packets, a start code the demultiplexer
 // does not know, a PES header it would resynchronise on, NAL units other than slices,

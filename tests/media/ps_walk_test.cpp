@@ -107,6 +107,15 @@ const PsCase kCases[] = {
                                                 "30k", "-c:a", "mp2", "-b:a", "32k", "{out}"}));
      },
      nullptr, PacketPass::ProgramStreamWalk},
+    // The same with the buffering model's picture timing, from which the parser times them.
+    {"picture_timing",
+     [] {
+       return Clip("picture_timing.mpg",
+                   With(Source(), {"-c:v", "libx264", "-preset", "ultrafast", "-x264-params",
+                                   "nal-hrd=cbr", "-b:v", "30k", "-minrate", "30k", "-maxrate",
+                                   "30k", "-bufsize", "30k", "{out}"}));
+     },
+     nullptr, PacketPass::ProgramStreamWalk},
     {"large_frames",
      [] {
        return Clip("large_frames.mpg",
