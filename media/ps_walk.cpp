@@ -1,5 +1,7 @@
 #include "media/ps_walk.h"
 
+#include "media/read_ahead.h"
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -29,31 +31,59 @@ int64_t PesTime(const uint8_t* bytes) {
          ((bytes[3] << 8 | bytes[4]) >> 1);
 }
 
-// Reads the file in large windows: every byte of the video is looked at.
+// Reads the file in order in 1 MB blocks, one ahead on a second thread: every byte of the
+// video is looked at. A request that runs past a block is served from a copy of its bytes.
+// Requests start where the one before did or later, and ask for at most a packet's length.
 class Window {
  public:
-  explicit Window(const InputBytes& input) : input_(input), bytes_(kWindowBytes) {}
-  // The bytes at offset, as many as the file has up to count (count at most 64 KiB); absent on
-  // a read error. Valid until the next call.
+  explicit Window(const InputBytes& input) : reader_(input, kBlockBytes) {}
+  bool Start() { return reader_.Start(); }
+  // The bytes at offset, as many as the file has up to count; absent on a read error. Valid
+  // until the next call.
   std::optional<std::span<const uint8_t>> At(int64_t offset, size_t count) {
-    if (offset < start_ || offset + static_cast<int64_t>(count) > start_ + length_) {
-      const int64_t read = input_.ReadAt(offset, bytes_);
-      if (read < 0) return std::nullopt;
-      start_ = offset;
-      length_ = read;
+    const auto within = [&](std::span<const uint8_t> bytes,
+                            int64_t start) -> std::optional<std::span<const uint8_t>> {
+      if (offset < start || offset > start + static_cast<int64_t>(bytes.size())) return {};
+      const auto from = static_cast<size_t>(offset - start);
+      const size_t available = bytes.size() - from;
+      if (available < count && !atEnd_) return {};
+      return bytes.subspan(from, std::min(available, count));
+    };
+    while (true) {
+      if (auto bytes = within(block_, blockStart_)) return bytes;
+      if (auto bytes = within(joined_, joinedStart_)) return bytes;
+      if (atEnd_ || failed_) return failed_ ? std::nullopt : std::optional(block_.subspan(0, 0));
+      // The rest of this block and the start of the next one, for a request across them.
+      std::vector<uint8_t> tail;
+      if (offset >= blockStart_ && offset < blockStart_ + static_cast<int64_t>(block_.size()))
+        tail.assign(block_.begin() + (offset - blockStart_), block_.end());
+      int64_t read = 0;
+      const int64_t nextStart = blockStart_ + static_cast<int64_t>(block_.size());
+      const auto next = reader_.Next(read);
+      if (read < 0) {
+        failed_ = true;
+        return std::nullopt;
+      }
+      atEnd_ = next.size() < kBlockBytes;
+      joinedStart_ = nextStart - static_cast<int64_t>(tail.size());
+      joined_ = std::move(tail);
+      joined_.insert(joined_.end(), next.begin(),
+                     next.begin() + static_cast<std::ptrdiff_t>(std::min(next.size(), kLongest)));
+      block_ = next;
+      blockStart_ = nextStart;
     }
-    const int64_t from = offset - start_;
-    const int64_t available = std::max<int64_t>(length_ - from, 0);
-    return std::span<const uint8_t>(bytes_.data() + from,
-                                    static_cast<size_t>(std::min<int64_t>(available, count)));
   }
 
  private:
-  static constexpr size_t kWindowBytes = 1024 * 1024;
-  const InputBytes& input_;
-  std::vector<uint8_t> bytes_;
-  int64_t start_ = 0;
-  int64_t length_ = 0;
+  static constexpr size_t kBlockBytes = 1024 * 1024;
+  static constexpr size_t kLongest = 6 + 65535 + 16;  // a PES packet and the next header's start
+  ReadAhead reader_;
+  std::span<const uint8_t> block_;
+  int64_t blockStart_ = 0;
+  std::vector<uint8_t> joined_;
+  int64_t joinedStart_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
 };
 
 // One PES packet of a stream: where its payload lies in the stream's bytes, and its times.
@@ -505,6 +535,7 @@ PsWalkResult WalkPs(const InputBytes& input, MeasureWatch& watch, const PsStream
                     FrameTally& tally) {
   const auto giveUp = [](const char* why) { return PsWalkResult{PsWalkEnd::GaveUp, why}; };
   Window window(input);
+  if (!window.Start()) return giveUp("no reading thread");
   PsWalk walk(streams, tally);
   const int64_t size = input.Size();
   const double total = static_cast<double>(std::max<int64_t>(size, 1));
