@@ -51,7 +51,8 @@ void ExpectSameFigures(const RecordingFigures& a, const RecordingFigures& b) {
 // The offset of the first video PES packet after the middle of the file.
 size_t VideoPacketInTheMiddle(const std::vector<uint8_t>& bytes) {
   for (size_t at = bytes.size() / 2; at + 4 < bytes.size(); ++at)
-    if (bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1 && (bytes[at + 3] & 0xF0) == 0xE0)
+    if (bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1 &&
+        (bytes[at + 3] & 0xF0) == 0xE0)
       return at;
   return 0;
 }
