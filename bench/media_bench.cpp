@@ -144,7 +144,7 @@ void BM_Measure_GigabyteTs_BareCat(benchmark::State& state) {
 }
 
 void BM_Measure_GigabytePs(benchmark::State& state) {
-  MeasureAndCheck(state, GigabyteOf("mpg"), media::PacketPass::PacketLoop);
+  MeasureAndCheck(state, GigabyteOf("mpg"), media::PacketPass::ProgramStreamWalk);
 }
 
 void BM_Measure_GigabyteFlv(benchmark::State& state) {

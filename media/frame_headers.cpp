@@ -71,6 +71,13 @@ FrameHeaders::~FrameHeaders() {
 }
 
 FrameHeaders::Frame FrameHeaders::Read(std::span<const uint8_t> packet) {
+  return Read(packet, std::nullopt, std::nullopt, 0, 1);
+}
+
+FrameHeaders::Frame FrameHeaders::Read(std::span<const uint8_t> packet,
+                                       std::optional<int64_t> pts, std::optional<int64_t> dts,
+                                       int timeBaseNumerator, int timeBaseDenominator) {
+  codec_->pkt_timebase = AVRational{timeBaseNumerator, timeBaseDenominator};
   const size_t length = std::min(packet.size(), kHeaderBytes);
   // Every MJPEG frame is a picture of its own; its size is all there is to read.
   if (codec_->codec_id == AV_CODEC_ID_MJPEG) {
@@ -90,13 +97,16 @@ FrameHeaders::Frame FrameHeaders::Read(std::span<const uint8_t> packet) {
   int outSize = 0;
   parser_->key_frame = -1;
   av_parser_parse2(parser_, codec_, &out, &outSize, head_.data(), static_cast<int>(length),
-                   AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+                   pts.value_or(AV_NOPTS_VALUE), dts.value_or(AV_NOPTS_VALUE), 0);
   Frame frame;
+  if (parser_->pts != AV_NOPTS_VALUE) frame.pts = parser_->pts;
+  if (parser_->dts != AV_NOPTS_VALUE) frame.dts = parser_->dts;
   if (parser_->key_frame >= 0) frame.keyframe = parser_->key_frame == 1;
   if (parser_->width > 0 && parser_->height > 0) {
     frame.width = parser_->width;
     frame.height = parser_->height;
   }
+  frame.repeatPicture = parser_->repeat_pict;
   if (codec_->framerate.num > 0 && codec_->framerate.den > 0) {
     frame.rateNumerator = codec_->framerate.num;
     frame.rateDenominator = codec_->framerate.den;

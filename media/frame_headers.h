@@ -36,9 +36,17 @@ class FrameHeaders {
     // sets); 0 until one gave it.
     int rateNumerator = 0;
     int rateDenominator = 0;
+    int repeatPicture = 0;  // the parser's repeat_pict: fields beyond the first, in halves
+    // The times given, as the parser leaves them: an H.264 parser fills those missing from
+    // the picture timing of the stream's buffering model.
+    std::optional<int64_t> pts;
+    std::optional<int64_t> dts;
   };
   // One whole frame's packet.
   Frame Read(std::span<const uint8_t> packet);
+  // The same with the packet's times, in ticks of the time base.
+  Frame Read(std::span<const uint8_t> packet, std::optional<int64_t> pts,
+             std::optional<int64_t> dts, int timeBaseNumerator, int timeBaseDenominator);
 
  private:
   FrameHeaders(AVCodecParserContext* parser, AVCodecContext* codec);

@@ -13,11 +13,27 @@ void FrameTally::AddVideo(std::optional<int64_t> time, uint64_t bytes,
                           std::span<const uint8_t> data, bool key,
                           std::optional<int64_t> presentation, int64_t duration) {
   if (headers_) {
-    const auto frame = headers_->Read(data);
+    // Timed as the parser times them: with the times of the packet, where there are any.
+    const auto frame = parserTimes_ ? headers_->Read(data, presentation, time, 1, 90000)
+                                    : headers_->Read(data);
+    if (parserTimes_) {
+      presentation = frame.pts;
+      time = frame.dts ? frame.dts : frame.pts;
+    }
     key = key || frame.keyframe.value_or(false);
     if (!HavePictureSize() && frame.width > 0) SetPictureSize(frame.width, frame.height);
     if (!rate_ && frame.rateNumerator > 0)
       rate_ = std::pair(frame.rateNumerator, frame.rateDenominator);
+    if (parserTimes_ && duration == 0) {
+      // The headers' rate counts frames (two fields each): a picture lasts 1 + repeat fields.
+      const int64_t num = frame.rateNumerator;
+      const int64_t den = frame.rateDenominator;
+      if (num == 0) {
+        duration = *parserTimes_;
+      } else if (den * 1000 > num) {
+        duration = (1 + int64_t{frame.repeatPicture}) * den * 90000 / (2 * num);
+      }
+    }
   }
   // A frame split over several packets: the later parts carry no time of their own, or the
   // same one.

@@ -31,6 +31,10 @@ class FrameTally {
   void AddAudio(std::optional<int64_t> time, uint64_t bytes, bool key);
   // The picture size, where a frame header gave one; a parser of the container's may say too.
   void SetPictureSize(int width, int height);
+  // Video frames without a duration of their own last as libavformat times a parsed frame:
+  // by the stream's timing information where the headers give it, else one frame at the
+  // stream's guessed rate (fallback ticks; 0: none). Needs headers and a 1/90000 time base.
+  void TimeFramesAsTheParser(int64_t fallbackTicks) { parserTimes_ = fallbackTicks; }
 
   PacketTally& Video() { return video_; }
   std::optional<PacketTally>& Audio() { return audio_; }
@@ -53,6 +57,7 @@ class FrameTally {
   int width_ = 0;
   int height_ = 0;
   std::optional<std::pair<int, int>> rate_;
+  std::optional<int64_t> parserTimes_;
 };
 
 }  // namespace media

@@ -1,6 +1,6 @@
 #pragma once
 // Which way a measurement read the packets: the container's index, our own walk of a
-// transport stream or of an FLV file, or libavformat's packet loop. For the tests and the benchmarks, which check
+// transport stream, of an FLV file or of a program stream, or libavformat's packet loop. For the tests and the benchmarks, which check
 // that the walk is taken and that it gives what the packet loop gives.
 #include <cstdint>
 #include <span>
@@ -10,10 +10,10 @@
 
 namespace media {
 
-enum class PacketPass { Index, TransportStreamWalk, FlvWalk, PacketLoop };
+enum class PacketPass { Index, TransportStreamWalk, FlvWalk, ProgramStreamWalk, PacketLoop };
 
 struct PassChoice {
-  bool walkAllowed = true;  // false: a transport stream or FLV goes through the packet loop
+  bool walkAllowed = true;  // false: a transport stream, FLV or program stream goes through the packet loop
   PacketPass taken = PacketPass::Index;  // set by the measurement
 };
 

@@ -10,6 +10,7 @@
 
 #include "media/frame_headers.h"
 #include "media/flv_walk.h"
+#include "media/ps_walk.h"
 #include "media/frame_tally.h"
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
@@ -98,7 +99,8 @@ class Measurement {
   std::optional<MeasureError> ChooseStreams(const AVFormatContext& format);
   bool IndexHoldsEveryPacket(const AVFormatContext& format, AVStream& stream) const;
   std::optional<MeasureError> TallyIndex(AVStream& stream, PacketTally& tally, ByteSpans& spans);
-  FrameTally FreshTally(const AVFormatContext& format) const;
+  FrameTally FreshTally(const AVFormatContext& format, bool readHeaders = false) const;
+  std::optional<PsStreams> ProgramStreams(const AVFormatContext& format) const;
   std::optional<TsStreams> WalkableStreams(AVFormatContext& format) const;
   std::optional<MeasureError> TallyPackets(AVFormatContext& format, FrameTally& tally);
   std::optional<MeasureError> TimeElementaryStream(FrameTally& tally, const std::string& codec);
@@ -256,7 +258,7 @@ std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTall
 }
 
 // Empty tallies for the chosen streams, for a pass over the packets from the start.
-FrameTally Measurement::FreshTally(const AVFormatContext& format) const {
+FrameTally Measurement::FreshTally(const AVFormatContext& format, bool readHeaders) const {
   const AVStream& videoStream = *format.streams[videoIndex_];
   PacketTally video(videoStream.time_base.num, videoStream.time_base.den);
   std::optional<PacketTally> audio;
@@ -264,9 +266,10 @@ FrameTally Measurement::FreshTally(const AVFormatContext& format) const {
     const AVRational base = format.streams[audioIndex_]->time_base;
     audio.emplace(base.num, base.den);
   }
-  // Where FFmpeg's frame parser is off (transport streams), our own reads the frame headers.
+  // Where FFmpeg's frame parser is off (transport streams) or passed by (our walk of a program
+  // stream), our own reads the frame headers.
   std::unique_ptr<FrameHeaders> headers;
-  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0 || elementary_)
+  if ((format.flags & AVFMT_FLAG_NOPARSE) != 0 || elementary_ || readHeaders)
     headers = FrameHeaders::ForCodec(
         videoStream.codecpar->codec_id,
         {videoStream.codecpar->extradata,
@@ -380,6 +383,28 @@ bool FlvWalkable(const AVFormatContext& format) {
   return videos == 1 && sounds <= 1;
 }
 
+// The walk follows the "mpeg" demultiplexer with its frame parsers for H.264 video and MPEG
+// audio, whose stream ids are the PES stream ids.
+std::optional<PsStreams> Measurement::ProgramStreams(const AVFormatContext& format) const {
+  if (std::string_view(format.iformat->name) != "mpeg") return std::nullopt;
+  const AVStream& video = *format.streams[videoIndex_];
+  if (video.codecpar->codec_id != AV_CODEC_ID_H264 || video.id < 0x1E0 || video.id > 0x1EF ||
+      video.time_base.num != 1 || video.time_base.den != 90000)
+    return std::nullopt;
+  PsStreams streams;
+  streams.videoId = video.id & 0xFF;
+  streams.headBytes = FrameHeaders::kHeaderBytes;
+  if (audioIndex_ >= 0) {
+    const AVStream& audio = *format.streams[audioIndex_];
+    const AVCodecID codec = audio.codecpar->codec_id;
+    if ((codec != AV_CODEC_ID_MP2 && codec != AV_CODEC_ID_MP3) || audio.id < 0x1C0 ||
+        audio.id > 0x1DF || audio.time_base.num != 1 || audio.time_base.den != 90000)
+      return std::nullopt;
+    streams.audioId = audio.id & 0xFF;
+  }
+  return streams;
+}
+
 // The frame rate of a raw stream: its own timing information, else the one given.
 std::optional<MeasureError> Measurement::TimeElementaryStream(FrameTally& tally,
                                                               const std::string& codec) {
@@ -464,6 +489,20 @@ MeasureResult Measurement::Run() {
                : flv.end == FlvWalkEnd::Stopped ? WalkEnd::Stopped
                                                 : WalkEnd::GaveUp;
       if (walked == WalkEnd::Finished) pass_.taken = PacketPass::FlvWalk;
+    }
+    const auto program = pass_.walkAllowed ? ProgramStreams(*format) : std::nullopt;
+    if (program) {
+      tally = FreshTally(*format, true);
+      const AVRational rate = format->streams[videoIndex_]->r_frame_rate;
+      tally.TimeFramesAsTheParser(
+          rate.num > 0 && rate.den > 0
+              ? av_rescale_rnd(1, int64_t{rate.den} * 90000, rate.num, AV_ROUND_DOWN)
+              : 0);
+      const PsWalkResult ps = WalkPs(input_, watch_, *program, tally);
+      walked = ps.end == PsWalkEnd::Finished  ? WalkEnd::Finished
+               : ps.end == PsWalkEnd::Stopped ? WalkEnd::Stopped
+                                              : WalkEnd::GaveUp;
+      if (walked == WalkEnd::Finished) pass_.taken = PacketPass::ProgramStreamWalk;
     }
     if (walked == WalkEnd::Stopped) return watch_.StopError();
     if (walked != WalkEnd::Finished) {

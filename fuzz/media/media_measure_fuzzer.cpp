@@ -1,7 +1,8 @@
 // Any bytes as a recording (the seeds hold a small clip of every container and raw stream the
 // measurement reads), read from memory through the same demultiplexing as a file. Beyond
 // not crashing, a measurement that succeeds must give figures that make sense, and where our
-// walk of a transport stream or of FLV tags finished, the packet loop must give the same.
+// walk of a transport stream, of FLV tags or of a program stream finished, the packet loop
+// must give the same.
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -54,7 +55,9 @@ void CheckSameAsPacketLoop(std::span<const uint8_t> bytes, const media::MeasureO
   Check(a->coverage.coveredBytes == b->coverage.coveredBytes &&
         a->coverage.coveredSeconds == b->coverage.coveredSeconds);
   Check(a->audio.has_value() == b->audio.has_value());
-  if (a->audio) Check(a->audio->bytes == b->audio->bytes && a->audio->codec == b->audio->codec);
+  if (a->audio)
+    Check(a->audio->bytes == b->audio->bytes && a->audio->codec == b->audio->codec &&
+          a->audio->averageKbps == b->audio->averageKbps);
 }
 
 }  // namespace
@@ -66,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   media::PassChoice pass;
   const auto result = media::MeasureBytes(bytes, options, pass);
   if (pass.taken == media::PacketPass::TransportStreamWalk ||
-      pass.taken == media::PacketPass::FlvWalk)
+      pass.taken == media::PacketPass::FlvWalk ||
+      pass.taken == media::PacketPass::ProgramStreamWalk)
     CheckSameAsPacketLoop(bytes, options, result);
   // A raw stream without timing information, with the rate a user would give it.
   if (const auto* error = std::get_if<media::MeasureError>(&result);

@@ -1,0 +1,163 @@
+// Our walk of MPEG program streams against libavformat's packet loop with its frame parsers:
+// the same figures where the walk is taken, and the packet loop where it gives up.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "media/measure_passes.h"
+#include "tests/media/clips.h"
+
+namespace {
+
+using media::MeasureError;
+using media::PacketPass;
+using media::PassChoice;
+using media::RecordingFigures;
+using namespace media_test;
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RecordingFigures Measured(const media::MeasureResult& result) {
+  if (const auto* error = std::get_if<MeasureError>(&result)) {
+    ADD_FAILURE() << "not measured: " << error->reason;
+    return {};
+  }
+  return std::get<RecordingFigures>(result);
+}
+
+void ExpectSameFigures(const RecordingFigures& a, const RecordingFigures& b) {
+  EXPECT_EQ(a.video.width, b.video.width);
+  EXPECT_EQ(a.video.height, b.video.height);
+  EXPECT_EQ(a.video.frames, b.video.frames);
+  EXPECT_EQ(a.video.keyframes, b.video.keyframes);
+  EXPECT_EQ(a.video.bytes, b.video.bytes);
+  EXPECT_EQ(a.video.durationSeconds, b.video.durationSeconds);
+  EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
+  EXPECT_EQ(a.coverage.coveredBytes, b.coverage.coveredBytes);
+  EXPECT_EQ(a.coverage.coveredSeconds, b.coverage.coveredSeconds);
+  ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
+  if (a.audio) {
+    EXPECT_EQ(a.audio->codec, b.audio->codec);
+    EXPECT_EQ(a.audio->bytes, b.audio->bytes);
+    EXPECT_EQ(a.audio->averageKbps, b.audio->averageKbps);
+  }
+}
+
+// The offset of the first video PES packet after the middle of the file.
+size_t VideoPacketInTheMiddle(const std::vector<uint8_t>& bytes) {
+  for (size_t at = bytes.size() / 2; at + 4 < bytes.size(); ++at)
+    if (bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1 &&
+        (bytes[at + 3] & 0xF0) == 0xE0)
+      return at;
+  return 0;
+}
+
+const std::vector<std::string> kSine = {"-f", "lavfi", "-i",
+                                        "sine=frequency=440:sample_rate=48000:duration=5"};
+
+std::string WithMp2(const std::string& name, const std::vector<std::string>& options = {}) {
+  return Clip(name, With(With(With(Source(), kSine), kH264),
+                         With(With({"-c:a", "mp2", "-b:a", "64k"}, options), {"{out}"})));
+}
+
+struct PsCase {
+  const char* name;
+  std::function<std::string()> make;
+  std::function<void(std::vector<uint8_t>&)> damage;  // none: a clean file
+  PacketPass pass;
+};
+
+const PsCase kCases[] = {
+    {"video", [] { return Clip("h264.mpg", With(With(Source(), kH264), {"{out}"})); }, nullptr,
+     PacketPass::ProgramStreamWalk},
+    {"mp2", [] { return WithMp2("mp2.mpg"); }, nullptr, PacketPass::ProgramStreamWalk},
+    // MPEG-2 packs and PES headers, padded to 2 KiB.
+    {"vob", [] { return WithMp2("mp2.vob"); }, nullptr, PacketPass::ProgramStreamWalk},
+    {"mp3",
+     [] {
+       return Clip("mp3.mpg", With(With(With(Source(), {"-f", "lavfi", "-i",
+                                                         "sine=sample_rate=44100:duration=5"}),
+                                        kH264),
+                                   {"-c:a", "libmp3lame", "-b:a", "64k", "{out}"}));
+     },
+     nullptr, PacketPass::ProgramStreamWalk},
+    {"bframes",
+     [] {
+       return Clip("bframes.mpg", With(Source(), {"-c:v", "libx264", "-preset", "veryfast",
+                                                  "-bf", "3", "-b:v", "400k", "{out}"}));
+     },
+     nullptr, PacketPass::ProgramStreamWalk},
+    // Several slices a picture: a new one starts where the first macroblock goes back.
+    {"slices",
+     [] {
+       return Clip("slices.mpg", With(Source(), {"-c:v", "libx264", "-preset", "ultrafast",
+                                                 "-x264-params", "slices=4", "-b:v", "400k",
+                                                 "{out}"}));
+     },
+     nullptr, PacketPass::ProgramStreamWalk},
+    // Several frames a packet: the later ones have no time of their own.
+    {"small_frames",
+     [] {
+       return Clip("small_frames.mpg",
+                   With(With(Source(), kSine), {"-c:v", "libx264", "-preset", "ultrafast", "-b:v",
+                                                "30k", "-c:a", "mp2", "-b:a", "32k", "{out}"}));
+     },
+     nullptr, PacketPass::ProgramStreamWalk},
+    // The same with the buffering model's picture timing, from which the parser times them.
+    {"picture_timing",
+     [] {
+       return Clip("picture_timing.mpg",
+                   With(Source(), {"-c:v", "libx264", "-preset", "ultrafast", "-x264-params",
+                                   "nal-hrd=cbr", "-b:v", "30k", "-minrate", "30k", "-maxrate",
+                                   "30k", "-bufsize", "30k", "{out}"}));
+     },
+     nullptr, PacketPass::ProgramStreamWalk},
+    {"large_frames",
+     [] {
+       return Clip("large_frames.mpg",
+                   {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=2", "-c:v",
+                    "libx264", "-preset", "ultrafast", "-b:v", "8M", "{out}"});
+     },
+     nullptr, PacketPass::ProgramStreamWalk},
+    // A broken start code: the demultiplexer searches for the next one, the walk gives up.
+    {"damaged", [] { return WithMp2("mp2.mpg"); },
+     [](std::vector<uint8_t>& bytes) { bytes[VideoPacketInTheMiddle(bytes) + 2] = 0x55; },
+     PacketPass::PacketLoop},
+    // A recorder's tail of zeros that the figures do not cover.
+    {"zero_tail", [] { return WithMp2("mp2.mpg"); },
+     [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2, 0); },
+     PacketPass::PacketLoop},
+    {"cut_mid_packet", [] { return WithMp2("mp2.mpg"); },
+     [](std::vector<uint8_t>& bytes) { bytes.resize(VideoPacketInTheMiddle(bytes) + 100); },
+     PacketPass::PacketLoop},
+};
+
+void PrintTo(const PsCase& ps, std::ostream* out) { *out << ps.name; }
+
+class PsFiles : public testing::TestWithParam<PsCase> {};
+
+TEST_P(PsFiles, MeasureAsThePacketLoopDoes) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+  const std::string path = GetParam().make();
+  ASSERT_FALSE(path.empty());
+  std::vector<uint8_t> bytes = Bytes(path);
+  if (GetParam().damage) GetParam().damage(bytes);
+  PassChoice walk;
+  const RecordingFigures walked = Measured(media::MeasureBytes(bytes, {}, walk));
+  EXPECT_EQ(walk.taken, GetParam().pass);
+  PassChoice loop{.walkAllowed = false};
+  const RecordingFigures looped = Measured(media::MeasureBytes(bytes, {}, loop));
+  EXPECT_EQ(loop.taken, PacketPass::PacketLoop);
+  ExpectSameFigures(walked, looped);
+  EXPECT_GT(walked.video.frames, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PsFiles, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
