@@ -9,8 +9,9 @@
 //       `ostrel-storage report`;
 //   (d) the size of the single file.
 // Repetitions are interleaved (page, reference, page, ...) and the median is given.
-// Usage: node bench/web/page_bench.mjs [--reps N]   (environment as the tests: OSTREL_PAGE,
-// OSTREL_CLI, NODE_PATH or playwright-core in the web build folder)
+// Usage: node bench/web/page_bench.mjs [--reps N] [--also PAGE]...   (environment as the tests:
+// OSTREL_PAGE, OSTREL_CLI, NODE_PATH or playwright-core in the web build folder); each --also
+// page (a variant being weighed) is measured in (a) too, interleaved with the others.
 import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -25,6 +26,8 @@ import {
 
 const repsArg = process.argv.indexOf('--reps');
 const reps = repsArg > 0 ? Number(process.argv[repsArg + 1]) : 7;
+/** @type {string[]} */
+const otherPages = process.argv.flatMap((arg, i) => (arg === '--also' && process.argv[i + 1] ? [path.resolve(process.argv[i + 1])] : []));
 
 /** @param {number[]} values */
 function median(values) {
@@ -77,36 +80,45 @@ try {
       'w.onmessage = function (e) { document.querySelector("tbody").innerHTML = e.data; };</script>' +
       '</head><body>' + tableHead + '</tbody></table></body></html>');
 
+  /**
+   * One start of a page from file:// and the Load of the plan of 25 into it.
+   * @param {string} file
+   * @param {{total: number[], startup: number[], open: number[], given: number[], totalGiven: number[]}} into
+   */
+  async function showPlan(file, into) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(file).href, { waitUntil: 'commit' });
+    const ready = /** @type {number} */ (await (await page.waitForFunction(
+        () => document.body && document.body.dataset.ready === '1' ? performance.now() : false,
+        null, { timeout: 120_000 })).jsonValue());
+    // The file reaches the page with the input's change event; before it, the driver's own
+    // round trips hand it over.
+    const openStart = await page.evaluate(() => {
+      document.getElementById('open-file')?.addEventListener('change', () => {
+        /** @type {any} */ (window).benchFileGiven = performance.now();
+      }, { capture: true, once: true });
+      return performance.now();
+    });
+    await page.setInputFiles('#open-file', { name: 'plan-25.xml', mimeType: 'text/xml', buffer: plan25 });
+    const drawn = /** @type {number} */ (await (await page.waitForFunction(
+        () => document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
+        null, { timeout: 120_000 })).jsonValue());
+    const given = /** @type {number} */ (await page.evaluate(() => /** @type {any} */ (window).benchFileGiven));
+    into.startup.push(ready);
+    into.open.push(drawn - openStart);
+    into.total.push(ready + (drawn - openStart));
+    into.given.push(drawn - given);
+    into.totalGiven.push(ready + (drawn - given));
+    await context.close();
+  }
+
   /** @type {{total: number[], startup: number[], open: number[], given: number[], totalGiven: number[], plain: number[], worker: number[]}} */
   const shown = { total: [], startup: [], open: [], given: [], totalGiven: [], plain: [], worker: [] };
+  const others = otherPages.map(() => ({ total: [], startup: [], open: [], given: [], totalGiven: [] }));
   for (let i = 0; i < reps; ++i) {
-    {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-      const page = await context.newPage();
-      await page.goto(pathToFileURL(paths.page).href, { waitUntil: 'commit' });
-      const ready = /** @type {number} */ (await (await page.waitForFunction(
-          () => document.body && document.body.dataset.ready === '1' ? performance.now() : false,
-          null, { timeout: 120_000 })).jsonValue());
-      // The file reaches the page with the input's change event; before it, the driver's own
-      // round trips hand it over.
-      const openStart = await page.evaluate(() => {
-        document.getElementById('open-file')?.addEventListener('change', () => {
-          /** @type {any} */ (window).benchFileGiven = performance.now();
-        }, { capture: true, once: true });
-        return performance.now();
-      });
-      await page.setInputFiles('#open-file', { name: 'plan-25.xml', mimeType: 'text/xml', buffer: plan25 });
-      const drawn = /** @type {number} */ (await (await page.waitForFunction(
-          () => document.querySelectorAll('#config-list tbody tr').length === 25 ? performance.now() : false,
-          null, { timeout: 120_000 })).jsonValue());
-      const given = /** @type {number} */ (await page.evaluate(() => /** @type {any} */ (window).benchFileGiven));
-      shown.startup.push(ready);
-      shown.open.push(drawn - openStart);
-      shown.total.push(ready + (drawn - openStart));
-      shown.given.push(drawn - given);
-      shown.totalGiven.push(ready + (drawn - given));
-      await context.close();
-    }
+    await showPlan(paths.page, shown);
+    for (const [k, other] of otherPages.entries()) await showPlan(other, others[k]);
     for (const [file, times] of /** @type {[string, number[]][]} */ ([[plainFile, shown.plain], [workerFile, shown.worker]])) {
       const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
       const page = await context.newPage();
@@ -130,7 +142,16 @@ try {
   console.log(`  page / plain table: ${(totalGiven / plain).toFixed(2)} × from the file given, ` +
               `${(total / plain).toFixed(2)} × with the driver's hand-over (start-up ${startup.toFixed(0)} ms, ` +
               `Load ${given.toFixed(0)} ms, ${open.toFixed(0)} ms with the hand-over)`);
-  console.log(`  a table drawn from a Web Worker / plain table: ${(worker / plain).toFixed(2)} ×\n`);
+  console.log(`  a table drawn from a Web Worker / plain table: ${(worker / plain).toFixed(2)} ×`);
+  for (const [k, other] of otherPages.entries()) {
+    const label = path.basename(other);
+    const otherStartup = line(`${label}: navigation to ready`, others[k].startup);
+    const otherGiven = line(`${label}: Load, from the file given`, others[k].given);
+    const otherTotal = line(`${label}: start-up + Load (file given)`, others[k].totalGiven);
+    console.log(`  ${label} / plain table: ${(otherTotal / plain).toFixed(2)} × (start-up ${otherStartup.toFixed(0)} ms, ` +
+                `Load ${otherGiven.toFixed(0)} ms)`);
+  }
+  console.log('');
 
   // (b) and (c): one page holding the 1,000 configurations ----------------------------------
   const summary1000 = (await nativeSummary(file1000)).json;
