@@ -34,8 +34,11 @@ class MeasureCamera : public testing::Test {
     if (!media_test::CameraServer::Available())
       GTEST_SKIP() << "GStreamer's RTSP server (gir1.2-gst-rtsp-server-1.0) is not installed";
     clip_ = media_test::Clip(
-        "camera_cli.mkv",
-        media_test::With(media_test::With(media_test::Source(), media_test::kH264), {"{out}"}));
+        "camera_cli_even.mkv",
+        // A buffer of one frame keeps every frame near 16 kbit, keyframes too: a second of the
+        // stream then weighs what the whole recording does, however many keyframes it holds.
+        media_test::With(media_test::With(media_test::Source(), media_test::kH264),
+                         {"-bufsize", "16k", "{out}"}));
     ASSERT_FALSE(clip_.empty());
     server_ = std::make_unique<media_test::CameraServer>(
         std::vector<std::string>{"--clip", clip_, "--user", "cam", "--password", kPassword});

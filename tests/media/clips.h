@@ -19,9 +19,10 @@ inline std::vector<std::string> With(std::vector<std::string> a, const std::vect
 
 // Constant 400 kbit/s, without B-frames, as cameras encode: with frames out of order the
 // one-second windows of a Matroska file (presentation times) and of ffprobe's list (decode
-// times) would differ.
+// times) would differ. One encoder thread: x264 splits its rate control by thread, so the
+// frames would otherwise depend on the machine's number of cores.
 inline const std::vector<std::string> kH264 = {
-    "-c:v", "libx264", "-preset", "ultrafast", "-x264-params",
+    "-c:v", "libx264", "-threads", "1", "-preset", "ultrafast", "-x264-params",
     "keyint=25:min-keyint=25:scenecut=0:nal-hrd=cbr", "-b:v", "400k", "-minrate", "400k",
     "-maxrate", "400k", "-bufsize", "200k"};
 inline const std::vector<std::string> kH265 = {

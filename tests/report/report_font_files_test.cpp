@@ -4,6 +4,7 @@
 #include "report/report_font_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@ const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const std::string kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 std::string NotAFont() {
-  const std::string path = (std::filesystem::temp_directory_path() / "report-font-not-a-font.ttf").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("report-font-not-a-font_" + std::to_string(getpid()) + ".ttf"))
+                               .string();
   std::ofstream(path) << "plain text, named like a font";
   return path;
 }

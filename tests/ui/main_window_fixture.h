@@ -2,6 +2,7 @@
 // The main window under test: shown offscreen on a scripted desktop, with a scratch folder,
 // and the helpers that drive it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,9 +30,11 @@ class MainWindowTest : public testing::Test {
     for (const QString& file : RecentFiles().Files()) RecentFiles().Remove(file);
     window_ = std::make_unique<COstrelStorageSpaceCalculatorDlg>(desktop_);
     window_->show();
+    // The process id keeps two runs of the suite at the same time apart.
     folder_ = std::filesystem::temp_directory_path() /
               ("main_window_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }

@@ -46,6 +46,24 @@ TEST(RecordingChoice, StartsWhereRecordingsWereLastChosen) {
   EXPECT_EQ(desktop.Calls()[3].folder, QStringLiteral("/media/card"));
 }
 
+// A copy of a file under a name of this process, removed at the end.
+struct PrivateCopy {
+  explicit PrivateCopy(const std::string& original)
+      : path((std::filesystem::temp_directory_path() /
+              ("ostrel_copy_" + std::to_string(::getpid()) + "_" +
+               std::filesystem::path(original).filename().string()))
+                 .string()) {
+    std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+  }
+  ~PrivateCopy() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  PrivateCopy(const PrivateCopy&) = delete;
+  PrivateCopy& operator=(const PrivateCopy&) = delete;
+  const std::string path;
+};
+
 enum class CloseBy { Button, Escape, CloseBox };
 
 // Whether the program holds the file open.
@@ -62,8 +80,12 @@ bool IsOpen(const std::string& path) {
 TEST(MeasureWhileRunning, ClosingStopsTheWorkerAndKeepsTheConfiguration) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
   const std::string longClip = LongClip();
-  const std::string day = H264Mp4();
   ASSERT_FALSE(longClip.empty());
+  ASSERT_FALSE(H264Mp4().empty());
+  // The clip after the long one is a copy of this process's own: the watch on its opens must
+  // not see other test programs measuring the shared clip.
+  const PrivateCopy copy(H264Mp4());
+  const std::string& day = copy.path;
   for (const CloseBy by : {CloseBy::Button, CloseBy::Escape, CloseBy::CloseBox}) {
     SCOPED_TRACE(static_cast<int>(by));
     FakeDesktop desktop;

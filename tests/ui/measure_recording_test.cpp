@@ -1,6 +1,7 @@
 // Measure from Recording in the editor: recordings made by ffmpeg when the tests run, measured
 // on the dialog's worker thread, applied through the editor's own rules, undone in one step.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "calc/measured_settings.h"
@@ -311,8 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "in H.264 or H.265 only."},
         RefusedCase{"NotARecording",
                     [] {
+                      // Written whole before it takes its name: the clip folder is shared
+                      // with test programs running at the same time.
                       const std::string path = std::string(OSTREL_MEDIA_CLIPS) + "/ui_notes.txt";
-                      std::ofstream(path) << "not a recording\n";
+                      const std::string partial = path + "." + std::to_string(getpid());
+                      std::ofstream(partial) << "not a recording\n";
+                      std::filesystem::rename(partial, path);
                       return path;
                     },
                     "Cannot be measured: not a recording",

@@ -1,5 +1,6 @@
 // The project details dialog, its place in the main window, and the paper of the report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,9 +56,11 @@ TEST(ProjectDetailsDialog, ShowsTheDetailsAndGivesBackWhatWasTyped) {
 class ProjectWindowTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two runs of the suite at the same time apart.
     folder_ = std::filesystem::temp_directory_path() /
               ("project_window_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     window_ = std::make_unique<COstrelStorageSpaceCalculatorDlg>(desktop_);
