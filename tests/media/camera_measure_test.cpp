@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         SteadyCase{"ShiftAfterAnSei", Codec::H264,
                    {{kSei, 0}, {kIdr, -1}, {kSei, 3599}, {kSlice, 3599}},
                    {0, 0, 3600, 3600}},
+        // Filler closes a frame: the SEI after it begins the next.
+        SteadyCase{"FillerAfterASlice", Codec::H264,
+                   {{kSlice, 0}, {Nal({0x0c, 0xff}), 0}, {kSei, 3600}, {kSlice, 3600}},
+                   {0, 0, 3600, 3600}},
         SteadyCase{"ShiftAtALaterSlice", Codec::H264,
                    {{kSlice, 0}, {kLaterSlice, 100}, {kSlice, 3700}},
                    {0, 0, 3600}},
