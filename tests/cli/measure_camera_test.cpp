@@ -68,14 +68,8 @@ TEST_F(MeasureCamera, AveragesACameraWithARecording) {
   EXPECT_NEAR(camera["camera"]["seconds"].get<double>(), 1.0, 0.1);
   EXPECT_TRUE(camera["camera"]["endedEarly"].is_null());
   EXPECT_TRUE(document["recordings"][0]["camera"].is_null());
-  // The camera's second holds one or two of the clip's keyframes, as its pace falls: its
-  // average is the clip's at least, and at most what the clip's constant rate (400 kbit/s with a
-  // 200 kbit buffer) lets through in the seconds read.
-  const double cameraSeconds = camera["video"]["durationSeconds"].get<double>();
-  ASSERT_GT(cameraSeconds, 0.5);
-  EXPECT_GT(camera["video"]["averageKbps"].get<double>(),
-            document["recordings"][0]["video"]["averageKbps"].get<double>() - 40);
-  EXPECT_LT(camera["video"]["averageKbps"].get<double>(), 400 + 200 / cameraSeconds);
+  EXPECT_NEAR(camera["video"]["averageKbps"].get<double>(),
+              document["recordings"][0]["video"]["averageKbps"].get<double>(), 40);
   EXPECT_EQ(out.str().find("s3"), std::string::npos);
 }
 
