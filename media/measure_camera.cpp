@@ -37,14 +37,20 @@ constexpr size_t kLargestAllocation = 512u * 1024 * 1024;
 
 // The redirects the RTSP demultiplexer announced on this thread's measurement, if one runs.
 thread_local bool* tRedirected = nullptr;
+// The RTP packets it found lost or too late on this thread, counted on.
+thread_local uint64_t tLosses = 0;
 
 // Nothing is printed, as with the quiet level files are measured at: every failure reaches the
 // caller as a reason. The one line kept is the demultiplexer's note that it follows a redirect,
 // which the locked protocol list then refuses, so that the reason can say so.
+// Its notes of RTP packets lost or dropped as too late count too: the packet after a loss may
+// begin a frame of its own.
 void HearRedirects(void* /*context*/, int /*level*/, const char* format, va_list /*arguments*/) {
-  if (tRedirected != nullptr && format != nullptr &&
-      std::string_view(format).find("Redirecting to") != std::string_view::npos)
+  if (format == nullptr) return;
+  const std::string_view text(format);
+  if (tRedirected != nullptr && text.find("Redirecting to") != std::string_view::npos)
     *tRedirected = true;
+  if (text.starts_with("RTP: missed") || text.starts_with("RTP: dropping old packet")) ++tLosses;
 }
 
 void SetUpLibrariesOnce() {
@@ -368,10 +374,17 @@ std::optional<MeasureError> CameraMeasurement::TallyPackets(AVFormatContext& for
     const int index = static_cast<int>(i);
     if (index != videoIndex_ && index != audioIndex_) format.streams[i]->discard = AVDISCARD_ALL;
   }
+  const AVCodecID codec = format.streams[videoIndex_]->codecpar->codec_id;
+  CameraFrameTimes videoTimes(codec == AV_CODEC_ID_H264   ? CameraFrameTimes::Codec::H264
+                              : codec == AV_CODEC_ID_HEVC ? CameraFrameTimes::Codec::H265
+                                                          : CameraFrameTimes::Codec::Other);
   std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
   if (!packet) return MeasureError{MeasureFailure::Damaged, "not enough memory to read the stream"};
+  bool lossBefore = false;  // since the last video packet
   while (!watch_.DurationReached()) {
+    const uint64_t lossesBefore = tLosses;
     const int status = av_read_frame(&format, packet.get());
+    lossBefore = lossBefore || tLosses != lossesBefore;
     if (status < 0) {
       if (auto reason = StopReason()) return reason;
       if (status == AVERROR_EOF)
@@ -387,7 +400,9 @@ std::optional<MeasureError> CameraMeasurement::TallyPackets(AVFormatContext& for
     const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
     const auto bytes = static_cast<uint64_t>(packet->size);
     if (isVideo) {
-      tally.AddVideo(time, bytes, {packet->data, bytes}, key);
+      const std::span<const uint8_t> data{packet->data, static_cast<size_t>(packet->size)};
+      tally.AddVideo(videoTimes.Steady(time, data, lossBefore), bytes, data, key);
+      lossBefore = false;
     } else if (packet->stream_index == audioIndex_) {
       tally.AddAudio(time, bytes, key);
     }
@@ -437,6 +452,51 @@ CameraResult CameraMeasurement::Run() {
 }
 
 }  // namespace
+
+CameraFrameTimes::Unit CameraFrameTimes::Classify(std::span<const uint8_t> data) const {
+  constexpr uint8_t kStartCode[] = {0, 0, 0, 1};
+  const size_t headerBytes = codec_ == Codec::H265 ? 2 : 1;
+  if (data.size() < sizeof kStartCode + headerBytes + 1 ||
+      !std::equal(std::begin(kStartCode), std::end(kStartCode), data.begin()))
+    return Unit::Continuation;
+  const uint8_t header = data[sizeof kStartCode];
+  // The first bit after the NAL header: first_mb_in_slice == 0 (its ue(v) code "1"), or
+  // first_slice_segment_in_pic_flag.
+  const bool firstSlice = (data[sizeof kStartCode + headerBytes] & 0x80) != 0;
+  // Slices, and the units that may come before a frame's first slice (SEI, parameter sets,
+  // delimiter); the rest (filler, end of sequence, suffix SEI) close the frame before.
+  bool slice = false;
+  bool prefix = false;
+  if (codec_ == Codec::H264) {
+    const int type = header & 0x1f;
+    slice = type >= 1 && type <= 5;
+    prefix = (type >= 6 && type <= 9) || (type >= 14 && type <= 18);
+  } else {
+    const int type = (header >> 1) & 0x3f;
+    slice = type <= 31;
+    prefix = (type >= 32 && type <= 35) || type == 39 || (type >= 41 && type <= 44) ||
+             (type >= 48 && type <= 55);
+  }
+  if (slice) return firstSlice ? Unit::FirstOfFrame : Unit::PartOfFrame;
+  return prefix ? Unit::Prefix : Unit::PartOfFrame;
+}
+
+std::optional<int64_t> CameraFrameTimes::Steady(std::optional<int64_t> time,
+                                                std::span<const uint8_t> data, bool afterLoss) {
+  if (codec_ == Codec::Other || !time) return time;
+  const int64_t shifted = *time + shift_;
+  const Unit unit = Classify(data);
+  const bool begins = !anyBefore_ || afterLoss || (!prefixBefore_ && (unit == Unit::Prefix ||
+                                                          unit == Unit::FirstOfFrame));
+  anyBefore_ = true;
+  prefixBefore_ = unit == Unit::Prefix || (unit == Unit::Continuation && prefixBefore_);
+  if (begins || !frameTime_) {
+    frameTime_ = shifted;
+    return shifted;
+  }
+  shift_ += *frameTime_ - shifted;
+  return frameTime_;
+}
 
 CameraResult MeasureCamera(const CameraOptions& options) {
   SetUpLibrariesOnce();

@@ -123,6 +123,78 @@ INSTANTIATE_TEST_SUITE_P(Clips, CameraAsFileTest,
                                   (info.param.tls ? "OverRtsps" : "");
                          });
 
+// Packets as the RTSP demultiplexer gives them: a start code and NAL header, or the rest of a
+// fragmented NAL unit; the times a stream's first RTCP sender report may shift halfway.
+struct RtpPacket {
+  std::vector<uint8_t> data;
+  int64_t time;
+  bool afterLoss = false;
+};
+
+std::vector<uint8_t> Nal(std::initializer_list<uint8_t> headerAndSlice) {
+  std::vector<uint8_t> data(4 + headerAndSlice.size());
+  data[3] = 1;
+  std::copy(headerAndSlice.begin(), headerAndSlice.end(), data.begin() + 4);
+  return data;
+}
+
+struct SteadyCase {
+  const char* name;
+  media::CameraFrameTimes::Codec codec;
+  std::vector<RtpPacket> packets;
+  std::vector<int64_t> counted;
+};
+
+class CameraFrameTimesTest : public testing::TestWithParam<SteadyCase> {};
+
+TEST_P(CameraFrameTimesTest, KeepEachFrameAtOneTimeAndCarryAShiftOn) {
+  media::CameraFrameTimes times(GetParam().codec);
+  std::vector<int64_t> counted;
+  for (const RtpPacket& packet : GetParam().packets)
+    counted.push_back(*times.Steady(packet.time, packet.data, packet.afterLoss));
+  EXPECT_EQ(counted, GetParam().counted);
+}
+
+const std::vector<uint8_t> kSei = Nal({0x06, 0x05});
+const std::vector<uint8_t> kIdr = Nal({0x65, 0x88});
+const std::vector<uint8_t> kSlice = Nal({0x41, 0x9a});
+const std::vector<uint8_t> kLaterSlice = Nal({0x41, 0x20});
+const std::vector<uint8_t> kRest{0x08, 0x00, 0x01};
+using Codec = media::CameraFrameTimes::Codec;
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, CameraFrameTimesTest,
+    testing::Values(
+        SteadyCase{"Steady", Codec::H264,
+                   {{kSei, 0}, {kIdr, 0}, {kRest, 0}, {kSlice, 3600}, {kRest, 3600}},
+                   {0, 0, 0, 3600, 3600}},
+        // The shift within a fragmented slice: the rest stays in its frame, and later frames
+        // move by as much.
+        SteadyCase{"ShiftInAFragment", Codec::H264,
+                   {{kIdr, 0}, {kSlice, 3600}, {kRest, 2000}, {kSlice, 5600}, {kRest, 5600}},
+                   {0, 3600, 3600, 7200, 7200}},
+        SteadyCase{"ShiftAfterAnSei", Codec::H264,
+                   {{kSei, 0}, {kIdr, -1}, {kSei, 3599}, {kSlice, 3599}},
+                   {0, 0, 3600, 3600}},
+        // Filler closes a frame: the SEI after it begins the next.
+        SteadyCase{"FillerAfterASlice", Codec::H264,
+                   {{kSlice, 0}, {Nal({0x0c, 0xff}), 0}, {kSei, 3600}, {kSlice, 3600}},
+                   {0, 0, 3600, 3600}},
+        SteadyCase{"ShiftAtALaterSlice", Codec::H264,
+                   {{kSlice, 0}, {kLaterSlice, 100}, {kSlice, 3700}},
+                   {0, 0, 3600}},
+        // The start of a frame lost: its rest begins a frame of its own, at its own time.
+        SteadyCase{"AfterALoss", Codec::H264,
+                   {{kSlice, 0}, {kRest, 0}, {kRest, 3600, true}, {kSlice, 7200}},
+                   {0, 0, 3600, 7200}},
+        SteadyCase{"H265", Codec::H265,
+                   {{Nal({0x4e, 0x01, 0x05}), 0}, {Nal({0x26, 0x01, 0xaf}), 10},
+                    {kRest, 20}, {Nal({0x02, 0x01, 0xd0}), 3620}},
+                   {0, 0, 0, 3600}},
+        SteadyCase{"OtherCodecAsGiven", Codec::Other,
+                   {{kSlice, 0}, {kRest, 100}}, {0, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The password holds every character an address treats specially.
 constexpr const char* kUser = "viewer";
 constexpr const char* kPassword = "p@ss:w/rd%?#";
