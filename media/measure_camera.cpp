@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/camera_address.h"
+#include "media/av_handles.h"
 #include "media/frame_headers.h"
 #include "media/frame_tally.h"
 #include "media/stream_figures.h"
@@ -63,30 +64,11 @@ void SetUpLibrariesOnce() {
   });
 }
 
-std::string ErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 std::string SecondsText(std::chrono::milliseconds limit) {
   char text[32];
   std::snprintf(text, sizeof text, "%g s", std::chrono::duration<double>(limit).count());
   return text;
 }
-
-struct FormatContextFree {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using FormatContext = std::unique_ptr<AVFormatContext, FormatContextFree>;
-
-struct PacketFree {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
-struct DictionaryFree {
-  void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
-};
 
 int RefuseOpen(AVFormatContext* /*context*/, AVIOContext** /*pb*/, const char* /*url*/,
                int /*flags*/, AVDictionary** /*options*/) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "media/av_handles.h"
 #include "media/frame_headers.h"
 #include "media/flv_walk.h"
 #include "media/ps_walk.h"
@@ -46,25 +47,6 @@ void SetUpLibrariesOnce() {
     av_max_alloc(kLargestAllocation);
   });
 }
-
-std::string ErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-struct FormatContextFree {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using FormatContext = std::unique_ptr<AVFormatContext, FormatContextFree>;
-
-struct PacketFree {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
-struct DictionaryFree {
-  void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
-};
 
 // What the demultiplexers of one measurement tried to open beyond the input.
 struct OpenAttempts {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "media/av_handles.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -12,10 +14,6 @@ namespace {
 
 constexpr int64_t kStreamSearchBytes = 5'000'000;
 constexpr int64_t kLongestStreamSearchBytes = 50'000'000;
-
-struct PacketFree {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 bool HasVideo(const AVFormatContext& format) {
   for (unsigned i = 0; i < format.nb_streams; ++i) {

@@ -17,6 +17,7 @@
 #include "calc/text_format.h"
 #include "media/day_average.h"
 #include "ui/camera_measurer.h"
+#include "ui/measured_settings_text.h"
 #include "ui/measurement_record.h"
 
 namespace {
@@ -241,20 +242,8 @@ void MeasureCameraDlg::ShowFigures() {
   measurement_ = MeasurementRecord({&file, 1}, day, TodaysDate(), includeAudio);
   if (!measurement_.IsEmpty()) measurement_.Recordings[0].Address = result_->shownAddress;
   if (!IsPlausible(measurement_)) measurement_ = {};
-  QStringList applied;
-  applied << QStringLiteral("Resolution: ") +
-                 (settings_.resolution ? Text(*settings_.resolution) : QStringLiteral("unchanged"));
-  applied << QStringLiteral("Frame-rate: ") + (settings_.frameRate
-                                                   ? QString::number(*settings_.frameRate)
-                                                   : QStringLiteral("unchanged"));
-  applied << QStringLiteral("Encoding: ") + Text(settings_.encoding);
-  applied << QStringLiteral("Bit-rate: %1 kbps%2, automatic calculation off")
-                 .arg(settings_.bitRateKbps)
-                 .arg(includeAudio ? QStringLiteral(" (video + audio)") : QString());
-  settingsLabel_->setText(applied.join('\n'));
-  QStringList notes;
-  for (const std::string& note : settings_.notes) notes << Text(note);
-  notesLabel_->setText(notes.join('\n'));
+  settingsLabel_->setText(AppliedSettingsText(settings_, includeAudio));
+  notesLabel_->setText(SettingsNotesText(settings_));
   applyButton_->setEnabled(true);
 }
 

@@ -21,6 +21,7 @@
 #include "calc/text_format.h"
 #include "media/day_average.h"
 #include "ui/desktop.h"
+#include "ui/measured_settings_text.h"
 #include "ui/measurement_record.h"
 #include "ui/number_edit_guard.h"
 #include "ui/recording_measurer.h"
@@ -420,20 +421,8 @@ void MeasureRecordingDlg::ShowAverage() {
     return;
   }
   measurement_ = MeasurementRecord(files, day, TodaysDate(), includeAudio);
-  QStringList lines;
-  lines << QStringLiteral("Resolution: ") +
-               (settings_.resolution ? Text(*settings_.resolution) : QStringLiteral("unchanged"));
-  lines << QStringLiteral("Frame-rate: ") + (settings_.frameRate
-                                                 ? QString::number(*settings_.frameRate)
-                                                 : QStringLiteral("unchanged"));
-  lines << QStringLiteral("Encoding: ") + Text(settings_.encoding);
-  lines << QStringLiteral("Bit-rate: %1 kbps%2, automatic calculation off")
-               .arg(settings_.bitRateKbps)
-               .arg(includeAudio ? QStringLiteral(" (video + audio)") : QString());
-  settingsLabel_->setText(lines.join('\n'));
-  QStringList notes;
-  for (const std::string& note : settings_.notes) notes << Text(note);
-  notesLabel_->setText(notes.join('\n'));
+  settingsLabel_->setText(AppliedSettingsText(settings_, includeAudio));
+  notesLabel_->setText(SettingsNotesText(settings_));
   applyButton_->setEnabled(true);
 }
 

@@ -2,12 +2,11 @@
 // taken, and the packet loop where it gives up.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "media/measure_passes.h"
 #include "tests/media/clips.h"
+#include "tests/media/walk_figures.h"
 
 namespace {
 
@@ -16,36 +15,6 @@ using media::PacketPass;
 using media::PassChoice;
 using media::RecordingFigures;
 using namespace media_test;
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-RecordingFigures Measured(const media::MeasureResult& result) {
-  if (const auto* error = std::get_if<MeasureError>(&result)) {
-    ADD_FAILURE() << "not measured: " << error->reason;
-    return {};
-  }
-  return std::get<RecordingFigures>(result);
-}
-
-void ExpectSameFigures(const RecordingFigures& a, const RecordingFigures& b) {
-  EXPECT_EQ(a.video.width, b.video.width);
-  EXPECT_EQ(a.video.height, b.video.height);
-  EXPECT_EQ(a.video.frames, b.video.frames);
-  EXPECT_EQ(a.video.keyframes, b.video.keyframes);
-  EXPECT_EQ(a.video.bytes, b.video.bytes);
-  EXPECT_EQ(a.video.durationSeconds, b.video.durationSeconds);
-  EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
-  EXPECT_EQ(a.coverage.coveredBytes, b.coverage.coveredBytes);
-  EXPECT_EQ(a.coverage.coveredSeconds, b.coverage.coveredSeconds);
-  ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
-  if (a.audio) {
-    EXPECT_EQ(a.audio->codec, b.audio->codec);
-    EXPECT_EQ(a.audio->bytes, b.audio->bytes);
-  }
-}
 
 // The tag header at the middle of the file: its offset.
 size_t TagInTheMiddle(const std::vector<uint8_t>& bytes) {

@@ -1,0 +1,47 @@
+#pragma once
+// What the walk tests share: a file's bytes, the figures of a measurement that must succeed, and
+// the comparison of a walk's figures with the packet loop's.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "media/measure_recording.h"
+
+namespace media_test {
+
+inline std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline media::RecordingFigures Measured(const media::MeasureResult& result) {
+  if (const auto* error = std::get_if<media::MeasureError>(&result)) {
+    ADD_FAILURE() << "not measured: " << error->reason;
+    return {};
+  }
+  return std::get<media::RecordingFigures>(result);
+}
+
+inline void ExpectSameFigures(const media::RecordingFigures& a, const media::RecordingFigures& b) {
+  EXPECT_EQ(a.video.width, b.video.width);
+  EXPECT_EQ(a.video.height, b.video.height);
+  EXPECT_EQ(a.video.frames, b.video.frames);
+  EXPECT_EQ(a.video.keyframes, b.video.keyframes);
+  EXPECT_EQ(a.video.bytes, b.video.bytes);
+  EXPECT_EQ(a.video.durationSeconds, b.video.durationSeconds);
+  EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
+  EXPECT_EQ(a.coverage.coveredBytes, b.coverage.coveredBytes);
+  EXPECT_EQ(a.coverage.coveredSeconds, b.coverage.coveredSeconds);
+  ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
+  if (a.audio) {
+    EXPECT_EQ(a.audio->codec, b.audio->codec);
+    EXPECT_EQ(a.audio->bytes, b.audio->bytes);
+    EXPECT_EQ(a.audio->averageKbps, b.audio->averageKbps);
+  }
+}
+
+}  // namespace media_test
