@@ -86,14 +86,7 @@ TEST_P(FlvFiles, MeasureAsThePacketLoopDoes) {
   ASSERT_FALSE(path.empty());
   std::vector<uint8_t> bytes = Bytes(path);
   if (GetParam().damage) GetParam().damage(bytes);
-  PassChoice walk;
-  const RecordingFigures walked = Measured(media::MeasureBytes(bytes, {}, walk));
-  EXPECT_EQ(walk.taken, GetParam().pass);
-  PassChoice loop{.walkAllowed = false};
-  const RecordingFigures looped = Measured(media::MeasureBytes(bytes, {}, loop));
-  EXPECT_EQ(loop.taken, PacketPass::PacketLoop);
-  ExpectSameFigures(walked, looped);
-  EXPECT_GT(walked.video.frames, 2u);
+  ExpectWalkedAsThePacketLoop(bytes, GetParam().pass);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlvFiles, testing::ValuesIn(kCases),

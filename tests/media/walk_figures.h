@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "media/measure_passes.h"
 #include "media/measure_recording.h"
 
 namespace media_test {
@@ -42,6 +43,19 @@ inline void ExpectSameFigures(const media::RecordingFigures& a, const media::Rec
     EXPECT_EQ(a.audio->bytes, b.audio->bytes);
     EXPECT_EQ(a.audio->averageKbps, b.audio->averageKbps);
   }
+}
+
+// The bytes measured with the walks allowed, which take the given pass, and by the packet loop
+// alone: the same figures.
+inline void ExpectWalkedAsThePacketLoop(const std::vector<uint8_t>& bytes, media::PacketPass pass) {
+  media::PassChoice walk;
+  const media::RecordingFigures walked = Measured(media::MeasureBytes(bytes, {}, walk));
+  EXPECT_EQ(walk.taken, pass);
+  media::PassChoice loop{.walkAllowed = false};
+  const media::RecordingFigures looped = Measured(media::MeasureBytes(bytes, {}, loop));
+  EXPECT_EQ(loop.taken, media::PacketPass::PacketLoop);
+  ExpectSameFigures(walked, looped);
+  EXPECT_GT(walked.video.frames, 2u);
 }
 
 }  // namespace media_test
