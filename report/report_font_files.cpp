@@ -64,3 +64,10 @@ void OfferReportFontsIn(const std::vector<std::string>& files, const std::set<ch
     if (!take(font)) return;
   }
 }
+
+bool IsReportFontFile(const std::string& path) {
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) return false;
+  const std::unique_ptr<FT_LibraryRec_, LibraryRelease> library(rawLibrary);
+  return CoverageOf(library.get(), path, {}).has_value();
+}

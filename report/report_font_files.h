@@ -12,3 +12,7 @@
 // tie. Files that are not TrueType, or cannot be read, are passed over.
 void OfferReportFontsIn(const std::vector<std::string>& files, const std::set<char32_t>& characters,
                         const ReportFontTaker& take);
+
+// Whether the file is a font that OfferReportFontsIn would offer: TrueType outlines that
+// FreeType reads, with a Unicode character map.
+bool IsReportFontFile(const std::string& path);

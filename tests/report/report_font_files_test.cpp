@@ -71,4 +71,19 @@ TEST(OfferReportFontsIn, CharactersBeyondTheBasicMultilingualPlaneAreMissing) {
   EXPECT_EQ(offered[0].missing, (std::set<char32_t>{U'\U0001F697'}));
 }
 
+TEST(IsReportFontFile, OnlyAFileTheReportWouldOfferCounts) {
+  const struct {
+    const char* name;
+    std::string file;
+    bool font;
+  } cases[] = {
+      {"TrueType", kDejaVu, true},
+      {"a TrueType collection", kMicroHei, true},
+      {"a text file named like a font", NotAFont(), false},
+      {"a missing file", "/nonexistent/font.ttf", false},
+      {"a folder", std::filesystem::temp_directory_path().string(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsReportFontFile(c.file), c.font) << c.name;
+}
+
 }  // namespace

@@ -2,10 +2,12 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "report/report_font_files.h"
 #include "report/report_font_given.h"
 #include "web/bindings/planner.h"
 
@@ -62,14 +64,24 @@ val ExportCsv(const Planner& planner) {
   return result;
 }
 
-// Fonts live in the module's own file system, where the report writer reads them.
+// Fonts live in the module's own file system, where the report writer reads them. A file that
+// the report could not draw with is not kept, so that the page does not call it taken.
 bool AddFont(Planner&, const std::string& bytes, const std::string& name) {
   static int fonts = 0;
   const std::string path = "/fonts-" + std::to_string(++fonts) + ".ttf";
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) return false;
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      std::remove(path.c_str());
+      return false;
+    }
+  }
   (void)name;
+  if (!IsReportFontFile(path)) {
+    std::remove(path.c_str());
+    return false;
+  }
   GiveReportFontFile(path);
   return true;
 }

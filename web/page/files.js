@@ -353,6 +353,10 @@
       await this.app.givePageFont();
       const taken = await this.app.call("addFont", bytes, name);
       this.fontStatus.textContent = taken ? name : name + " ✗";
+      if (!taken) {
+        await ns.messages.inform(ns.messages.PROGRAM_TITLE,
+          file.name + " is not a TrueType font that the report can draw with: it is not used.");
+      }
       this.fontStatus.title = taken ? "" : "The report cannot use this file as a TrueType font.";
     }
   }
