@@ -68,55 +68,90 @@ function parseArguments(args) {
   return options;
 }
 
-// Starts the worker from worker.js alone, before anything else is read; the messages it sends
-// before the page listens are kept for it (planner_client.js takes both). give(id, key) then
-// posts a block's text to it as soon as the parser has read the block, and drops the block: the
-// WebAssembly first, which the browser compiles in the background while the worker runs the
-// module's JavaScript, given next.
+// Starts the worker from worker.js alone, before the page's own scripts; the messages it sends
+// before the page listens are kept for it (planner_client.js takes both). The blocks after the
+// page's scripts then feed it through ostrelFeedWorker as soon as the parser has read each one,
+// and are dropped: the module's JavaScript first, which the worker runs while the parser reads
+// on, then the WebAssembly in pieces that the worker inflates and compiles as they come.
 const EARLY_START = `(function () {
   "use strict";
   try {
     var text = document.getElementById("ostrel-worker").textContent;
     var url = URL.createObjectURL(new Blob([text], { type: "text/javascript" }));
-    var started = { worker: new Worker(url, { name: "ostrel-planner" }), url: url, messages: [],
-                    errors: [] };
-    started.worker.onmessage = function (event) { started.messages.push(event); };
-    started.worker.onerror = function (event) { started.errors.push(event); };
-    started.give = function (id, key) {
-      var block = document.getElementById(id);
-      var message = {};
-      message[key] = block.textContent;
-      started.worker.postMessage(message);
-      block.remove();
-    };
+    var worker = new Worker(url, { name: "ostrel-planner" });
+    var started = { worker: worker, url: url, messages: [], errors: [] };
+    worker.onmessage = function (event) { started.messages.push(event); };
+    worker.onerror = function (event) { started.errors.push(event); };
     window.ostrelStartedWorker = started;
+    window.ostrelFeedWorker = {
+      give: function (id, key) {
+        var block = document.getElementById(id);
+        var message = {};
+        message[key] = block.textContent;
+        worker.postMessage(message);
+        block.remove();
+      },
+      end: function () {
+        worker.postMessage({ wasmEnd: true });
+        window.ostrelFeedWorker = null;
+      },
+    };
   } catch (error) {
     window.ostrelStartedWorker = null;
+    window.ostrelFeedWorker = null;
   }
 })();
 `;
 
 /** @param {string} id @param {string} key */
 const give = (id, key) =>
-  `<script>window.ostrelStartedWorker && window.ostrelStartedWorker.give("${id}", "${key}");</script>\n`;
+  `<script>window.ostrelFeedWorker && window.ostrelFeedWorker.give("${id}", "${key}");</script>\n`;
+
+/** Base64 characters in one block of the WebAssembly: a multiple of 4, so each decodes alone. */
+const WASM_PIECE = 65536;
+
+/**
+ * The gzipped WebAssembly as blocks of base64, each given to the worker when it is read.
+ * @param {Buffer} wasm
+ */
+function wasmBlocks(wasm) {
+  const text = gzipSync(wasm, { level: 9 }).toString("base64");
+  let blocks = "";
+  for (let start = 0, k = 0; start < text.length; start += WASM_PIECE, ++k) {
+    blocks += `<script type="text/plain" id="ostrel-wasm-${k}">${text.slice(start, start + WASM_PIECE)}</script>\n` +
+      give(`ostrel-wasm-${k}`, "wasmChunk");
+  }
+  return blocks + `<script>window.ostrelFeedWorker && window.ostrelFeedWorker.end();</script>\n`;
+}
+
+// Blink keeps a document that is all ASCII in one byte a character, which it decodes and parses
+// faster: every other character is written as an escape of the language it stands in.
+const escapeIn = {
+  // A character beyond the first plane is two UTF-16 units, each escaped.
+  script: (ch) => Array.from({ length: ch.length }, (_, i) => "\\u" + ch.charCodeAt(i).toString(16).padStart(4, "0")).join(""),
+  style: (ch) => "\\" + /** @type {number} */ (ch.codePointAt(0)).toString(16) + " ",
+  html: (ch) => "&#x" + /** @type {number} */ (ch.codePointAt(0)).toString(16) + ";",
+};
+/** @param {string} text @param {(ch: string) => string} escape */
+const asAscii = (text, escape) => text.replace(/[^\0-\x7f]/gu, escape);
 
 // Script text inside <script>: the HTML parser ends the element at "</script" and changes
 // state at "<!--"; both are written so that JavaScript reads the same text.
 function scriptText(text) {
-  return text.replace(/<\/(script)/gi, "<\\/$1").replace(/<!--/g, "\\x3C!--");
+  return asAscii(text.replace(/<\/(script)/gi, "<\\/$1").replace(/<!--/g, "\\x3C!--"), escapeIn.script);
 }
 
 function styleText(text) {
-  return text.replace(/<\/(style)/gi, "<\\/$1");
+  return asAscii(text.replace(/<\/(style)/gi, "<\\/$1"), escapeIn.style);
 }
 
 function attribute(text) {
-  return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
+  return asAscii(text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;"), escapeIn.html);
 }
 
 async function main() {
   const options = parseArguments(argv.slice(2));
-  let html = await readFile(join(here, "index.html"), "utf8");
+  let html = asAscii(await readFile(join(here, "index.html"), "utf8"), escapeIn.html);
 
   // The style sheet.
   const linkPattern = /<link\s+rel="stylesheet"\s+href="([^"]+)"\s*\/?>/g;
@@ -150,17 +185,16 @@ async function main() {
       "</script>\n";
   }
 
-  // The worker, the WebAssembly and the module's JavaScript go first, right after the page's
-  // security policy, so that the module starts while the browser reads and draws the page.
-  const early =
+  // The page's scripts start its worker first, and draw the page while the module's blocks
+  // after them are read and fed to the worker; the font is read at the first Print only.
+  const starter =
     `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
-    `<script>\n${scriptText(EARLY_START)}</script>\n` +
-    `<script type="text/plain" id="ostrel-wasm">${gzipSync(wasm, { level: 9 }).toString("base64")}</script>\n` +
-    give("ostrel-wasm", "wasm") +
+    `<script>\n${scriptText(EARLY_START)}</script>\n`;
+  const moduleBlocks =
     `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
-    give("ostrel-module", "module");
-  // The font is read at the first Print only: after the scripts, so that they start sooner.
-  const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock;
+    give("ostrel-module", "module") +
+    wasmBlocks(wasm);
+  const inlined = starter + `<script>\n${scriptText(parts.join("\n"))}</script>\n` + moduleBlocks + fontBlock;
 
   // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
   const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);
@@ -178,11 +212,13 @@ async function main() {
     return inlined;
   });
   if (!html.includes("<title>")) throw new Error("index.html has no <title>");
-  html = html.replace("<title>", () => early + "<title>");
   html = html.replace(
     /<!-- The assembler puts[^>]*-->\n?/,
     "<!-- Assembled by web/page/assemble.mjs: the page, its worker, the module and the font in one file. -->\n",
   );
+
+  const wide = html.match(/[^\0-\x7f]/u);
+  if (wide) throw new Error(`the page still holds a character outside ASCII (${wide[0]})`);
 
   const out = resolve(options.out);
   await mkdir(dirname(out), { recursive: true });

@@ -92,3 +92,20 @@ test('Arabic beside Chinese prints in a given font each; an emoji is left out an
   assert.doesNotMatch(printed.text, /\uFFFD/);
   assert.deepEqual(errors, []);
 });
+
+test('the page file is all ASCII and still shows its own texts beyond it as written', async () => {
+  const bytes = await readFile(paths.page);
+  const wide = bytes.findIndex((byte) => byte > 0x7f);
+  assert.equal(wide, -1, `a byte beyond ASCII at ${wide}`);
+
+  const { page, errors } = await openPlanner(browser);
+  assert.equal(await page.locator('label[for="font-file"]').innerText(), 'Font for other scripts…');
+  // A file that is no font is not taken, and the page says why.
+  await page.setInputFiles('#font-file', { name: 'notes.ttf', mimeType: 'font/ttf', buffer: Buffer.from('no font') });
+  await dialogState(page, 'message');
+  assert.equal(await page.locator('#message-text').innerText(),
+               'notes.ttf is not a TrueType font that the report can draw with: it is not used.');
+  await page.click('#message-ok');
+  assert.equal(await page.locator('#font-status').innerText(), 'notes ✗');
+  assert.deepEqual(errors, []);
+});
