@@ -1,7 +1,8 @@
 // @ts-check
 // The short tip at an input that says why a key was refused (or why the program changed its
 // value). One element, #tip, placed in the flow right under its input so that it never covers
-// another field; it goes when the focus moves.
+// another field; it goes when the focus moves. Its text is also put in #tip-status, a polite
+// live region, so that a screen reader says it while the focus stays in the input.
 (function () {
   "use strict";
 
@@ -14,6 +15,24 @@
 
   function element() {
     return /** @type {HTMLElement} */ (document.getElementById("tip"));
+  }
+
+  /** @type {number | undefined} */
+  let announceTimer;
+
+  /**
+   * Says the text in the live region; the same text again is said again.
+   * @param {string} text
+   */
+  function announce(text) {
+    const status = document.getElementById("tip-status");
+    if (!status) return;
+    status.textContent = "";
+    clearTimeout(announceTimer);
+    // Emptied first, then filled a moment later: a changed region is what gets read.
+    announceTimer = window.setTimeout(() => {
+      status.textContent = text;
+    }, 50);
   }
 
   /**
@@ -33,6 +52,7 @@
     focusAtShow = document.activeElement;
     const described = (field.getAttribute("aria-describedby") || "").split(/\s+/).filter(Boolean);
     if (!described.includes("tip")) field.setAttribute("aria-describedby", described.concat("tip").join(" "));
+    announce(text);
   }
 
   /** @param {HTMLElement} field */
@@ -49,6 +69,9 @@
     if (tip.hidden && !owner) return;
     tip.hidden = true;
     tip.textContent = "";
+    clearTimeout(announceTimer);
+    const status = document.getElementById("tip-status");
+    if (status) status.textContent = "";
     if (owner) unlink(owner);
     owner = null;
     focusAtShow = null;
