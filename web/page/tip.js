@@ -1,8 +1,8 @@
 // @ts-check
 // The short tip at an input that says why a key was refused (or why the program changed its
 // value). One element, #tip, placed in the flow right under its input so that it never covers
-// another field; it goes when the focus moves. Its text is also put in #tip-status, a polite
-// live region, so that a screen reader says it while the focus stays in the input.
+// another field; it goes when the focus moves. Its text is also put in a polite live region
+// (#tip-status, or the dialog's own), so that a screen reader says it while the focus stays.
 (function () {
   "use strict";
 
@@ -20,19 +20,40 @@
   /** @type {number | undefined} */
   let announceTimer;
 
+  /** @type {HTMLElement | null} */
+  let announcedIn = null;
+
   /**
-   * Says the text in the live region; the same text again is said again.
+   * The live region for a field: its dialog's (what is outside a modal dialog is not read), else the page's.
+   * @param {HTMLElement} field
+   * @returns {HTMLElement | null}
+   */
+  function statusFor(field) {
+    const dialog = field.closest("dialog");
+    const inDialog = dialog ? /** @type {HTMLElement | null} */ (dialog.querySelector("[role=status][aria-live]")) : null;
+    return inDialog || document.getElementById("tip-status");
+  }
+
+  /**
+   * Says the text in the field's live region; the same text again is said again.
+   * @param {HTMLElement} field
    * @param {string} text
    */
-  function announce(text) {
-    const status = document.getElementById("tip-status");
+  function announce(field, text) {
+    const status = statusFor(field);
     if (!status) return;
-    status.textContent = "";
-    clearTimeout(announceTimer);
-    // Emptied first, then filled a moment later: a changed region is what gets read.
+    silence();
+    announcedIn = status;
+    // Filled a moment after it was emptied: a changed region is what gets read.
     announceTimer = window.setTimeout(() => {
       status.textContent = text;
     }, 50);
+  }
+
+  function silence() {
+    clearTimeout(announceTimer);
+    if (announcedIn) announcedIn.textContent = "";
+    announcedIn = null;
   }
 
   /**
@@ -52,7 +73,7 @@
     focusAtShow = document.activeElement;
     const described = (field.getAttribute("aria-describedby") || "").split(/\s+/).filter(Boolean);
     if (!described.includes("tip")) field.setAttribute("aria-describedby", described.concat("tip").join(" "));
-    announce(text);
+    announce(field, text);
   }
 
   /** @param {HTMLElement} field */
@@ -69,9 +90,7 @@
     if (tip.hidden && !owner) return;
     tip.hidden = true;
     tip.textContent = "";
-    clearTimeout(announceTimer);
-    const status = document.getElementById("tip-status");
-    if (status) status.textContent = "";
+    silence();
     if (owner) unlink(owner);
     owner = null;
     focusAtShow = null;
