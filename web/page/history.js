@@ -18,8 +18,11 @@
   const BEAT_PREFIX = "ostrel-planner.alive.";
   const BEAT_MS = 2000;
   const BEAT_LOST_MS = 4 * BEAT_MS;
+  const STAMP_KEPT_MS = 24 * 60 * 60 * 1000;
   /** How long a reloaded tab waits for the lock its previous document still held. */
   const LOCK_WAIT_MS = 3000;
+  /** How long another visit with the same id waits for it, before it counts as a duplicated tab. */
+  const DUPLICATE_WAIT_MS = 500;
   /** A plan file up to this size is copied before the page shows the change. */
   const QUICK_COPY_BYTES = 256 * 1024;
   const LARGE_COPY_DELAY_MS = 600;
@@ -132,6 +135,10 @@
       this.undoButton.addEventListener("click", () => this.undo());
       this.redoButton.addEventListener("click", () => this.redo());
       document.addEventListener("keydown", (event) => this.onKeyDown(event));
+      // A tab closed without crashing leaves its copy to the next visit at once.
+      window.addEventListener("pagehide", () => {
+        if (!this.useLocks && this.tabId) removeItem(BEAT_PREFIX + this.tabId);
+      });
       window.addEventListener("beforeunload", (event) => {
         if (!this.app.hasUnsavedWork()) return;
         event.preventDefault();
@@ -200,19 +207,25 @@
         id = "";
       }
       const entry = /** @type {PerformanceNavigationTiming | undefined} */ (performance.getEntriesByType("navigation")[0]);
-      // A duplicated tab starts with the other tab's sessionStorage, so with its id.
-      if (id && !(entry && entry.type === "reload") && (await this.liveTabs()).has(id)) id = "";
-      if (!(await this.takeId(id || newTabId()))) await this.takeId(newTabId());
+      const reload = !!entry && entry.type === "reload";
+      // A duplicated tab starts with the other tab's sessionStorage, so with its id: it waits
+      // a moment for the id's lock, which a reloaded tab's previous document still holds.
+      if (!this.useLocks && id && !reload && (await this.liveTabs()).has(id)) id = "";
+      if (await this.takeId(id || newTabId(), reload ? LOCK_WAIT_MS : DUPLICATE_WAIT_MS)) return;
+      if (await this.takeId(newTabId(), LOCK_WAIT_MS)) return;
+      // Locks that are listed but never given: time stamps instead.
+      this.useLocks = false;
+      await this.takeId(newTabId(), 0);
     }
 
     /**
      * @param {string} id
+     * @param {number} waitMs how long to wait for the id's lock
      * @returns {Promise<boolean>} whether the tab took it
      */
-    async takeId(id) {
+    async takeId(id, waitMs) {
       if (this.useLocks) {
-        // After a reload the previous document may hold the lock a moment longer.
-        const release = await holdLock(LOCK_PREFIX + id, { waitMs: LOCK_WAIT_MS });
+        const release = await holdLock(LOCK_PREFIX + id, { waitMs });
         if (!release) return false;
         if (this.releaseTab) this.releaseTab();
         this.releaseTab = release;
@@ -258,6 +271,7 @@
         if (!key.startsWith(BEAT_PREFIX)) continue;
         const stamp = Number(readItem(key));
         if (Number.isFinite(stamp) && now - stamp < BEAT_LOST_MS) live.add(key.slice(BEAT_PREFIX.length));
+        else if (!(now - stamp < STAMP_KEPT_MS)) removeItem(key); // of a tab long gone
       }
       return live;
     }
@@ -483,7 +497,7 @@
       if (answer === "later") {
         // Kept for a later visit: this tab goes on under a new id, so that its own work never
         // writes over the copy it left.
-        if (offer.own) await this.takeId(newTabId());
+        if (offer.own) await this.takeId(newTabId(), LOCK_WAIT_MS);
         return;
       }
       const opened = await this.app.files.openBytes(fromBase64(copy.data), copy.fileName || "", null, {

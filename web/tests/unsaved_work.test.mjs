@@ -61,13 +61,27 @@ async function visit(context) {
   return { page, errors, offered: /** @type {string | null} */ (offered) };
 }
 
-/** @param {Page} page */
+/** @param {Page} page its renderer crashes: no prompt, no pagehide, nothing of the page runs */
 async function crash(page) {
+  const session = await page.context().newCDPSession(page);
+  const crashed = new Promise((resolve) => page.once('crash', resolve));
+  session.send('Page.crash').catch(() => {});
+  await crashed;
   await page.close({ runBeforeUnload: false });
 }
 
-test('a second tab never touches the first tab\'s copy, which is offered once the first tab crashed', async () => {
-  const { page: a, context, errors } = await openPlanner(browser);
+// Where the page has no Web Locks, a live tab is told by the time stamp it renews.
+const liveness = [
+  { by: 'Web Locks', setUp: async () => {}, orphanedAfterMs: 0 },
+  { by: 'time stamps', setUp: async (/** @type {BrowserContext} */ context) => context.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+  }), orphanedAfterMs: 9_000 },
+];
+for (const l of liveness) {
+test(`a second tab never touches the first tab's copy, which is offered once the first tab crashed (${l.by})`, async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  await l.setUp(context);
+  const { page: a, errors } = await openPlanner(browser, { context });
   try {
     await openSitePlan(a);
     await deleteRow(a, 0);
@@ -89,7 +103,9 @@ test('a second tab never touches the first tab\'s copy, which is offered once th
     assert.deepEqual(await copies(b.page), { [keyA]: copyA }, 'B\'s Save removes B\'s copy alone');
     await b.page.close();
 
+    assert.equal(await a.evaluate(() => !!navigator.locks), l.by === 'Web Locks');
     await crash(a);
+    if (l.orphanedAfterMs) await new Promise((resolve) => setTimeout(resolve, l.orphanedAfterMs));
     const c = await visit(context);
     assert.ok(c.offered && c.offered.includes('site.xml'), `A's copy is offered after its crash: ${c.offered}`);
     await c.page.keyboard.press('Escape');
@@ -105,11 +121,13 @@ test('a second tab never touches the first tab\'s copy, which is offered once th
     assert.deepEqual((await listRows(d.page)).map((cells) => cells[1]), ['Car Park', 'Lobby & Café']);
     const left = await copies(d.page);
     assert.deepEqual(Object.keys(left), [await ownKey(d.page)], 'the restored copy is the new tab\'s alone');
+    assert.ok(left[await ownKey(d.page)]);
     assert.deepEqual([...errors, ...b.errors, ...c.errors, ...d.errors], []);
   } finally {
     await context.close();
   }
 });
+}
 
 test('a reload offers the tab its own copy; Escape keeps it for a later visit and the tab\'s new work goes beside it', async () => {
   const { page, context, errors } = await openPlanner(browser);
