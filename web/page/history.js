@@ -429,6 +429,8 @@
         offer.release();
         offer = await this.copyToOffer();
       }
+      // Whether a copy was offered on this visit, for the tests to wait on.
+      document.body.dataset.offer = offer ? "shown" : "none";
       if (!offer) return;
       try {
         await this.askRestore(offer);

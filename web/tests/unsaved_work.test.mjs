@@ -54,11 +54,10 @@ async function addRow(page) {
  */
 async function visit(context) {
   const { page, errors } = await openPlanner(browser, { context });
-  const offered = await page.waitForFunction(() => {
-    const dialog = document.getElementById('restore');
-    return dialog instanceof HTMLDialogElement && dialog.open ? (document.getElementById('restore-text')?.textContent || '') : null;
-  }, null, { timeout: 1_500, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
-  return { page, errors, offered: /** @type {string | null} */ (offered) };
+  const offer = await (await page.waitForFunction(() => document.body.dataset.offer, null, { polling: 50 })).jsonValue();
+  if (offer === 'shown') await dialogState(page, 'restore');
+  const offered = offer === 'shown' ? await page.evaluate(() => document.getElementById('restore-text')?.textContent || '') : null;
+  return { page, errors, offered };
 }
 
 /** @param {Page} page its renderer crashes: no prompt, no pagehide, nothing of the page runs */
