@@ -82,8 +82,13 @@
     /** @param {any} app */
     constructor(app) {
       this.app = app;
-      /** The handle of the opened or saved-as file, when the browser gave one. @type {any} */
-      this.handle = null;
+      /**
+       * The handles the browser gave for the files opened or saved as, by the file name the plan
+       * then carries: Undo of an Open brings the plan before it back with its own name, and Save
+       * must write that plan to its own file, never to the one opened after it.
+       * @type {Map<string, any>}
+       */
+      this.handles = new Map();
       this.openInput = /** @type {HTMLInputElement} */ (document.getElementById("open-file"));
       this.fontInput = /** @type {HTMLInputElement} */ (document.getElementById("font-file"));
       this.fontStatus = /** @type {HTMLElement} */ (document.getElementById("font-status"));
@@ -115,8 +120,8 @@
 
     // Load Configuration
 
+    // Run as a command (the button, Ctrl+O), which already holds the page for it.
     async open() {
-      if (!this.app.idle()) return;
       if (!(await this.settleUnsavedWork("loading another file"))) return;
       const picker = /** @type {any} */ (window).showOpenFilePicker;
       if (typeof picker === "function") {
@@ -177,7 +182,9 @@
         await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
         return false;
       }
-      this.handle = handle || null;
+      const opened = String(result.view && result.view.fileName ? result.view.fileName : name);
+      if (handle) this.handles.set(opened, handle);
+      else this.handles.delete(opened);
       this.app.history.opened(!!options.restoring);
       this.app.history.lastCopyBytes = bytes.length;
       this.app.list.selected = new Set();
@@ -252,14 +259,15 @@
     /** @returns {Promise<boolean>} whether the plan reached the user's file */
     async save() {
       // A plan that has no file yet asks for one, as Save As does.
-      if (!this.handle && !(this.app.view && this.app.view.fileName)) return this.saveAs();
+      const name = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : "";
+      if (!name) return this.saveAs();
       const saved = await this.planBytes();
       if (!saved) return false;
-      const name = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : UNTITLED_FILE;
-      if (this.handle) {
+      const handle = this.handles.get(name);
+      if (handle) {
         try {
-          await writeToHandle(this.handle, saved.bytes);
-          return this.saved(this.handle.name || name);
+          await writeToHandle(handle, saved.bytes);
+          return this.saved(handle.name || name);
         } catch (error) {
           if (isAbort(error)) return false;
           await ns.messages.inform(
@@ -297,12 +305,13 @@
             );
             return false;
           }
-          this.handle = handle;
+          this.handles.set(handle.name || proposed, handle);
           return this.saved(handle.name || proposed);
         }
       }
       download(saved.bytes, proposed, "application/xml");
-      this.handle = null;
+      // The file downloaded is not the one a handle of that name writes to.
+      this.handles.delete(proposed);
       return this.saved(proposed);
     }
 
@@ -325,7 +334,7 @@
         await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
         return;
       }
-      download(String(result.text), CSV_FILE, "text/csv;charset=utf-8");
+      download(result.bytes, CSV_FILE, "text/csv;charset=utf-8");
     }
 
     // Print

@@ -232,7 +232,11 @@ test('Duplicate opens the editor in Add mode on a copy of the row: Cancel asks a
       '<KeyframeInterval>50.000</KeyframeInterval>', '<AverageKbps>2900.000</AverageKbps>',
       '<PeakKbps>4100.000</PeakKbps>', '</Recording>', '</Measurement>'].map((line) => line + '\r\n').join('');
     const second = site.indexOf('</ConfigData>\r\n', site.indexOf('</ConfigData>\r\n') + 1);
-    const measured = site.slice(0, second) + measurement + site.slice(second);
+    const first = site.indexOf('</ConfigData>\r\n');
+    // The bit-rate is the measured one, so that the measurement still holds at the editor's OK.
+    const record = site.slice(first, second).replace('<AutoCalBitRate>1</AutoCalBitRate>', '<AutoCalBitRate>0</AutoCalBitRate>')
+        .replace('<VideoBitRate>3000</VideoBitRate>', '<VideoBitRate>2900</VideoBitRate>');
+    const measured = site.slice(0, first) + record + measurement + site.slice(second);
     await openPlan(page, 'measured.xml', Buffer.from(measured, 'utf8'), { rows: 3, firstName: 'Entrance' });
     const start = await listRows(page);
     const proposal = await call(page, 'copyProposal', 1);
@@ -301,7 +305,8 @@ describe('the keys typed into one input are one step of undo', () => {
         await settled(page, '#' + c.id, before);
         assert.equal(await field.inputValue(), before);
         const view = await call(page, 'view');
-        assert.deepEqual([view.canUndo, view.canRedo], [false, true]);
+        // What is left to undo is the Load.
+        assert.deepEqual([view.canUndo, view.canRedo], [true, true]);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();

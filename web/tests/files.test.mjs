@@ -2,14 +2,14 @@
 // Files a user opens that are not plans, the copy of unsaved work the browser keeps when the
 // tab is reloaded, Save of a plan that has no file yet, and the report's paper.
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
   call, dialogState, download, isOpen, launchBrowser, listRows, nativeRefusal, openFile, openPlanner,
-  openSitePlan, redrawn, redrawOrQuestion, texts, version, waitReady,
+  openSitePlan, paths, redrawn, redrawOrQuestion, texts, version, waitReady,
 } from './harness.mjs';
 
 /** @typedef {import('./harness.mjs').Page} Page */
@@ -269,5 +269,59 @@ describe('the report\'s paper: Letter where the locale measures in US units, the
         await context.close();
       }
     });
+  }
+});
+
+test('Save after Undo of an Open writes the plan before it to its own file, not to the one opened', async () => {
+  const { page, context, errors } = await openPlanner(browser);
+  const site = await readFile(path.join(paths.plans, 'site.xml'), 'utf8');
+  try {
+    // Pickers that give one file each and record what is written to which.
+    await page.evaluate((opened) => {
+      const w = /** @type {any} */ (window);
+      w.writes = { 'first.xml': 0, 'second.xml': 0 };
+      /** @param {string} name */
+      const handle = (name) => ({
+        kind: 'file', name,
+        getFile: async () => new File([opened], name, { type: 'text/xml' }),
+        createWritable: async () => ({ write: async () => { w.writes[name] += 1; }, close: async () => {}, abort: async () => {} }),
+      });
+      w.showSaveFilePicker = async () => handle('first.xml');
+      w.showOpenFilePicker = async () => [handle('second.xml')];
+    }, site);
+    await page.click('#add');
+    await dialogState(page, 'editor');
+    await page.fill('#editor [name=name]', 'Gate');
+    await redrawn(page, () => page.click('#editor-ok'));
+    await dialogState(page, 'editor', false);
+    await page.click('#save');
+    await page.waitForFunction(() => document.body.dataset.modified === '0');
+    await redrawn(page, () => page.click('#open'));
+    assert.equal((await call(page, 'view')).fileName, 'second.xml');
+    await redrawn(page, () => page.click('#undo'));
+    assert.equal((await call(page, 'view')).fileName, 'first.xml');
+    await page.click('#save');
+    await page.waitForFunction(() => /** @type {any} */ (window).writes['first.xml'] === 2);
+    assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).writes), { 'first.xml': 2, 'second.xml': 0 });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('Load Configuration opens a file by its button and by Ctrl+O where the browser has no open picker', async () => {
+  const { page, context, errors } = await openPlanner(browser);
+  const site = await readFile(path.join(paths.plans, 'site.xml'));
+  try {
+    await page.evaluate(() => { /** @type {any} */ (window).showOpenFilePicker = undefined; });
+    for (const open of [() => page.click('#open'), () => page.locator('#config-list').press('Control+o')]) {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10_000 }), open()]);
+      await redrawn(page, () => chooser.setFiles({ name: 'site.xml', mimeType: 'text/xml', buffer: site }));
+      assert.equal((await listRows(page)).length, 3);
+      assert.equal((await call(page, 'view')).fileName, 'site.xml');
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
   }
 });
