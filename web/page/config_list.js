@@ -15,6 +15,27 @@
   ];
 
   /**
+   * Rows changed in one task: the first task of a view shows a tall window's screenful, and each
+   * later one (one a frame) as many more, so that no task lays out a large plan's rows at once.
+   */
+  const ROWS_PER_TASK = 50;
+
+  /**
+   * Runs next at the next frame; where the page has no frames (a hidden tab) a moment later.
+   * @param {() => void} next
+   */
+  function nextFrame(next) {
+    let ran = false;
+    const once = () => {
+      if (ran) return;
+      ran = true;
+      next();
+    };
+    requestAnimationFrame(once);
+    setTimeout(once, 100);
+  }
+
+  /**
    * @param {string} tag
    * @param {string} [className]
    * @param {string} [text]
@@ -45,6 +66,19 @@
       this.rowCount = 0;
       /** @type {string} */
       this.columnsKey = "";
+      /** The key of each row shown (its view's row as JSON), to redraw only rows that changed. */
+      /** @type {string[]} */
+      this.keys = [];
+      /** The rows of the view being drawn and the first of them not drawn yet. */
+      /** @type {{cells: string[], outOfRange?: number[]}[]} */
+      this.pending = [];
+      this.nextRow = 0;
+      /** Counts the views drawn: a newer view ends the drawing of an older one. */
+      this.generation = 0;
+      /** The current row, once drawn, is scrolled into view. */
+      this.scrollWanted = false;
+      /** @type {(() => void)[]} */
+      this.waiting = [];
       this.table.addEventListener("mousedown", (event) => this.onMouseDown(event));
       this.table.addEventListener("dblclick", (event) => this.onDoubleClick(event));
       this.table.addEventListener("keydown", (event) => this.onKeyDown(event));
@@ -53,11 +87,22 @@
       });
     }
 
-    /** @param {any} view */
+    /**
+     * @param {any} view
+     * @returns {Promise<void>} settled once the list shows all of the view's rows (or a newer
+     *     view's)
+     */
     draw(view) {
       this.drawHead(view.columns || []);
-      this.drawRows(view.rows || []);
+      const drawn = this.drawRows(view.rows || []);
       this.drawChart(view);
+      return drawn;
+    }
+
+    /** @returns {Promise<void>} settled once no view is left to draw */
+    drawn() {
+      if (this.nextRow >= this.pending.length) return Promise.resolve();
+      return new Promise((resolve) => this.waiting.push(resolve));
     }
 
     /** @param {string[]} columns */
@@ -74,35 +119,24 @@
       );
     }
 
-    /** @param {{cells: string[], outOfRange?: number[]}[]} rows */
+    /**
+     * Shows the rows: those already shown are changed where they differ, the first ones at once
+     * and the rest in later tasks.
+     * @param {{cells: string[], outOfRange?: number[]}[]} rows
+     * @returns {Promise<void>} as draw
+     */
     drawRows(rows) {
       this.rowCount = rows.length;
-      // Rows already shown are changed where they differ: a plan of many rows redraws quickly.
+      const generation = ++this.generation;
       const shown = this.body.rows;
-      while (shown.length > rows.length) this.body.deleteRow(-1);
-      const fragment = document.createDocumentFragment();
-      rows.forEach((row, index) => {
-        const key = JSON.stringify(row);
-        let tr = index < shown.length ? shown[index] : null;
-        if (tr && tr.dataset.key === key) return;
-        if (!tr) {
-          tr = document.createElement("tr");
-          tr.id = "config-row-" + index;
-          tr.dataset.row = String(index);
-          tr.setAttribute("aria-rowindex", String(index + 2));
-          fragment.appendChild(tr);
-        }
-        tr.dataset.key = key;
-        const out = new Set(row.outOfRange || []);
-        tr.replaceChildren(
-          ...row.cells.map((cell, column) => {
-            const td = make("td", out.has(column) ? "out-of-range" : "", cell);
-            if (out.has(column)) td.setAttribute("aria-invalid", "true");
-            return td;
-          }),
-        );
-      });
-      this.body.appendChild(fragment);
+      if (shown.length > rows.length) {
+        // At once: removing rows from the end lays out no other row.
+        const range = document.createRange();
+        range.setStartBefore(shown[rows.length]);
+        range.setEndAfter(/** @type {Node} */ (this.body.lastChild));
+        range.deleteContents();
+        this.keys.length = rows.length;
+      }
       this.table.setAttribute("aria-rowcount", String(rows.length + 1));
       // The selection keeps to the rows that are left.
       const kept = [...this.selected].filter((row) => row < rows.length);
@@ -110,7 +144,85 @@
       if (this.current >= rows.length) this.current = rows.length - 1;
       if (this.anchor >= rows.length) this.anchor = this.current;
       if (rows.length > 0 && this.selected.size === 0 && this.current >= 0) this.selected.add(this.current);
+      this.pending = rows;
+      this.nextRow = 0;
+      this.drawSome();
       this.showSelection(false);
+      if (this.nextRow >= rows.length) {
+        this.finished();
+        return Promise.resolve();
+      }
+      this.table.setAttribute("aria-busy", "true");
+      const drawn = this.drawn();
+      const more = () => {
+        if (generation !== this.generation) return;
+        this.drawSome();
+        if (this.nextRow < this.pending.length) nextFrame(more);
+        else this.finished();
+      };
+      nextFrame(more);
+      return drawn;
+    }
+
+    /** Draws the pending rows up to ROWS_PER_TASK that differ from what is shown. */
+    drawSome() {
+      const rows = this.pending;
+      const shown = this.body.rows;
+      const existing = shown.length;
+      /** @type {DocumentFragment | null} */
+      let fragment = null;
+      let changed = 0;
+      let index = this.nextRow;
+      for (; index < rows.length && changed < ROWS_PER_TASK; ++index) {
+        const row = rows[index];
+        const key = JSON.stringify(row);
+        if (index < existing) {
+          if (this.keys[index] === key) continue;
+          this.fillRow(shown[index], row);
+        } else {
+          const tr = document.createElement("tr");
+          tr.id = "config-row-" + index;
+          tr.dataset.row = String(index);
+          tr.setAttribute("aria-rowindex", String(index + 2));
+          tr.setAttribute("aria-selected", this.selected.has(index) ? "true" : "false");
+          if (index === this.current) tr.classList.add("current");
+          this.fillRow(tr, row);
+          if (!fragment) fragment = document.createDocumentFragment();
+          fragment.appendChild(tr);
+        }
+        this.keys[index] = key;
+        ++changed;
+      }
+      if (fragment) this.body.appendChild(fragment);
+      this.nextRow = index;
+      if (this.current >= existing && this.current < shown.length) this.showCurrent();
+    }
+
+    /**
+     * Makes a row's cells those of the view's row, changing only the cells that differ.
+     * @param {HTMLTableRowElement} tr
+     * @param {{cells: string[], outOfRange?: number[]}} row
+     */
+    fillRow(tr, row) {
+      const out = row.outOfRange || [];
+      const cells = tr.cells;
+      while (cells.length > row.cells.length) tr.deleteCell(-1);
+      row.cells.forEach((text, column) => {
+        const td = column < cells.length ? cells[column] : tr.appendChild(document.createElement("td"));
+        if (td.textContent !== text) td.textContent = text;
+        const invalid = out.includes(column);
+        if (td.classList.contains("out-of-range") !== invalid) td.classList.toggle("out-of-range", invalid);
+        if (invalid) td.setAttribute("aria-invalid", "true");
+        else if (td.hasAttribute("aria-invalid")) td.removeAttribute("aria-invalid");
+      });
+    }
+
+    /** The whole view is shown: whoever waits for it goes on. */
+    finished() {
+      this.table.removeAttribute("aria-busy");
+      const waiting = this.waiting;
+      this.waiting = [];
+      for (const resolve of waiting) resolve();
     }
 
     /** @param {any} view */
@@ -220,13 +332,23 @@
         const current = i === this.current;
         if (rows[i].classList.contains("current") !== current) rows[i].classList.toggle("current", current);
       }
+      if (scroll) this.scrollWanted = true;
       if (this.current >= 0 && this.current < rows.length) {
-        this.table.setAttribute("aria-activedescendant", rows[this.current].id);
-        if (scroll) rows[this.current].scrollIntoView({ block: "nearest" });
+        this.showCurrent();
       } else {
+        // A current row not drawn yet is shown (and scrolled to) when it is.
+        if (this.current < 0) this.scrollWanted = false;
         this.table.removeAttribute("aria-activedescendant");
       }
       if (this.handlers.onSelectionChanged) this.handlers.onSelectionChanged();
+    }
+
+    /** The current row, drawn, becomes the active one and is scrolled to if that was asked. */
+    showCurrent() {
+      const row = this.body.rows[this.current];
+      this.table.setAttribute("aria-activedescendant", row.id);
+      if (this.scrollWanted) row.scrollIntoView({ block: "nearest" });
+      this.scrollWanted = false;
     }
 
     /**
