@@ -14,11 +14,13 @@
     { key: "motionTB", className: "part-motion" },
   ];
 
+  /** Rows changed in the task of a view: the screenful of a tall window. */
+  const FIRST_ROWS = 40;
   /**
-   * Rows changed in one task: the first task of a view shows a tall window's screenful, and each
-   * later one (one a frame) as many more, so that no task lays out a large plan's rows at once.
+   * Rows changed in each later task, one a frame: every frame lays out the whole table, so that
+   * a few rows more a frame keep a plan of a thousand rows under 50 ms a frame.
    */
-  const ROWS_PER_TASK = 50;
+  const ROWS_PER_FRAME = 25;
 
   /**
    * Runs next at the next frame; where the page has no frames (a hidden tab) a moment later.
@@ -146,7 +148,7 @@
       if (rows.length > 0 && this.selected.size === 0 && this.current >= 0) this.selected.add(this.current);
       this.pending = rows;
       this.nextRow = 0;
-      this.drawSome();
+      this.drawSome(FIRST_ROWS);
       this.showSelection(false);
       if (this.nextRow >= rows.length) {
         this.finished();
@@ -156,7 +158,7 @@
       const drawn = this.drawn();
       const more = () => {
         if (generation !== this.generation) return;
-        this.drawSome();
+        this.drawSome(ROWS_PER_FRAME);
         if (this.nextRow < this.pending.length) nextFrame(more);
         else this.finished();
       };
@@ -164,8 +166,11 @@
       return drawn;
     }
 
-    /** Draws the pending rows up to ROWS_PER_TASK that differ from what is shown. */
-    drawSome() {
+    /**
+     * Draws the pending rows, up to most of them that differ from what is shown.
+     * @param {number} most
+     */
+    drawSome(most) {
       const rows = this.pending;
       const shown = this.body.rows;
       const existing = shown.length;
@@ -173,7 +178,7 @@
       let fragment = null;
       let changed = 0;
       let index = this.nextRow;
-      for (; index < rows.length && changed < ROWS_PER_TASK; ++index) {
+      for (; index < rows.length && changed < most; ++index) {
         const row = rows[index];
         const key = JSON.stringify(row);
         if (index < existing) {
