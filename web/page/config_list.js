@@ -21,6 +21,11 @@
    * a few rows more a frame keep a plan of a thousand rows under 50 ms a frame.
    */
   const ROWS_PER_FRAME = 25;
+  /**
+   * Rows whose selection changes in a frame once the rows around the current one have theirs
+   * (a selection restyles each of its row's cells, a few times cheaper than drawing the row).
+   */
+  const SELECTIONS_PER_FRAME = 200;
 
   /**
    * Runs next at the next frame; where the page has no frames (a hidden tab) a moment later.
@@ -79,6 +84,8 @@
       this.generation = 0;
       /** The current row, once drawn, is scrolled into view. */
       this.scrollWanted = false;
+      /** The first drawn row whose selection may differ from what it shows (-1: none). */
+      this.selectionFrom = -1;
       /** @type {(() => void)[]} */
       this.waiting = [];
       this.table.addEventListener("mousedown", (event) => this.onMouseDown(event));
@@ -103,7 +110,7 @@
 
     /** @returns {Promise<void>} settled once no view is left to draw */
     drawn() {
-      if (this.nextRow >= this.pending.length) return Promise.resolve();
+      if (!this.busy()) return Promise.resolve();
       return new Promise((resolve) => this.waiting.push(resolve));
     }
 
@@ -151,8 +158,8 @@
       this.drawSome(FIRST_ROWS);
       this.showSelection(false);
       if (this.nextRow >= rows.length) {
-        this.finished();
-        return Promise.resolve();
+        this.settle();
+        return this.drawn();
       }
       this.table.setAttribute("aria-busy", "true");
       const drawn = this.drawn();
@@ -160,10 +167,15 @@
         if (generation !== this.generation) return;
         this.drawSome(ROWS_PER_FRAME);
         if (this.nextRow < this.pending.length) nextFrame(more);
-        else this.finished();
+        else this.settle();
       };
       nextFrame(more);
       return drawn;
+    }
+
+    /** @returns {boolean} whether rows or their selection are still to be drawn */
+    busy() {
+      return this.nextRow < this.pending.length || this.selectionFrom >= 0;
     }
 
     /**
@@ -222,8 +234,9 @@
       });
     }
 
-    /** The whole view is shown: whoever waits for it goes on. */
-    finished() {
+    /** Once the whole view and its selection are shown, whoever waits for it goes on. */
+    settle() {
+      if (this.busy()) return;
       this.table.removeAttribute("aria-busy");
       const waiting = this.waiting;
       this.waiting = [];
@@ -328,14 +341,29 @@
       this.showSelection(true);
     }
 
-    /** @param {boolean} scroll */
+    /**
+     * Shows the selection: at once on the rows around the current one, then on the others from
+     * the first, a number of rows a frame, so that selecting every row of a large plan does not
+     * restyle them all in one task.
+     * @param {boolean} scroll
+     */
     showSelection(scroll) {
       const rows = this.body.rows;
-      for (let i = 0; i < rows.length; ++i) {
-        const selected = this.selected.has(i) ? "true" : "false";
-        if (rows[i].getAttribute("aria-selected") !== selected) rows[i].setAttribute("aria-selected", selected);
-        const current = i === this.current;
-        if (rows[i].classList.contains("current") !== current) rows[i].classList.toggle("current", current);
+      const around = Math.max(0, this.current);
+      for (let i = Math.max(0, around - FIRST_ROWS); i < Math.min(rows.length, around + FIRST_ROWS); ++i) {
+        this.showRowSelection(rows[i], i);
+      }
+      const sweeping = this.selectionFrom >= 0;
+      this.selectionFrom = 0;
+      this.sweepSelection(SELECTIONS_PER_FRAME);
+      if (this.selectionFrom >= 0 && !sweeping) {
+        this.table.setAttribute("aria-busy", "true");
+        const more = () => {
+          if (this.selectionFrom >= 0) this.sweepSelection(SELECTIONS_PER_FRAME);
+          if (this.selectionFrom >= 0) nextFrame(more);
+          else this.settle();
+        };
+        nextFrame(more);
       }
       if (scroll) this.scrollWanted = true;
       if (this.current >= 0 && this.current < rows.length) {
@@ -346,6 +374,40 @@
         this.table.removeAttribute("aria-activedescendant");
       }
       if (this.handlers.onSelectionChanged) this.handlers.onSelectionChanged();
+    }
+
+    /**
+     * Gives the drawn rows from selectionFrom their selection, up to most rows that change.
+     * @param {number} most
+     */
+    sweepSelection(most) {
+      const rows = this.body.rows;
+      let changed = 0;
+      let index = this.selectionFrom;
+      for (; index < rows.length && changed < most; ++index) {
+        if (this.showRowSelection(rows[index], index)) ++changed;
+      }
+      this.selectionFrom = index < rows.length ? index : -1;
+    }
+
+    /**
+     * @param {HTMLTableRowElement} tr
+     * @param {number} index
+     * @returns {boolean} whether the row's selection changed
+     */
+    showRowSelection(tr, index) {
+      let changed = false;
+      const selected = this.selected.has(index) ? "true" : "false";
+      if (tr.getAttribute("aria-selected") !== selected) {
+        tr.setAttribute("aria-selected", selected);
+        changed = true;
+      }
+      const current = index === this.current;
+      if (tr.classList.contains("current") !== current) {
+        tr.classList.toggle("current", current);
+        changed = true;
+      }
+      return changed;
     }
 
     /** The current row, drawn, becomes the active one and is scrolled to if that was asked. */

@@ -2,7 +2,8 @@
 // A plan of 1,000 configurations, whose rows the list draws over several frames: a second Load
 // given while the first plan is still being drawn ends with the second plan's rows only, the
 // row chosen with End during the drawing is selected and scrolled to once drawn, the chart is
-// the module's, and Undo of deleting every row brings every row back.
+// the module's, Ctrl+A selects every row (shown a number of rows a frame), and Undo of deleting
+// every row brings every row back.
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -65,7 +66,6 @@ test('1,000 configurations: a Load during the drawing of another, End, the chart
   const { page, context, errors } = await openPlanner(browser);
   try {
     // The first plan's rows start to show; the second Load is given while they are still drawn.
-    let before = await version(page);
     await openFile(page, first.name, first.bytes);
     await page.waitForFunction((name) => {
       const rows = document.querySelectorAll('#config-list tbody tr');
@@ -73,7 +73,7 @@ test('1,000 configurations: a Load during the drawing of another, End, the chart
     }, first.rows[0][1], { timeout: 120_000, polling: 'raf' });
     const during = await listState(page);
     assert.ok(during.busy && during.rows < 1000, `the first plan was drawn whole at once (${JSON.stringify(during)})`);
-    before = await version(page);
+    let before = await version(page);
     await openFile(page, second.name, second.bytes);
     await page.waitForFunction((name) => document.querySelector('#config-list tbody tr td:nth-child(2)')
         ?.textContent === name, second.rows[0][1], { timeout: 120_000, polling: 50 });
@@ -100,6 +100,7 @@ test('1,000 configurations: a Load during the drawing of another, End, the chart
 
     // Delete every row, then Undo: every row is back.
     await page.keyboard.press('Control+a');
+    await page.waitForFunction(() => !document.querySelector('#config-list[aria-busy]'), null, { polling: 50 });
     assert.equal((await selectedRows(page)).length, 1000);
     await page.keyboard.press('Delete');
     await dialogState(page, 'message');
