@@ -284,10 +284,12 @@ std::string Planner::Report(std::string* outcome) const {
   StorageReportContent content = ReportContentOf(Current(), kOstrelVersionText, LocalTimeNow());
   content.Paper = paper_ == "Letter" ? PaperSize::USLetter : PaperSize::A4;
   const std::vector<std::string> notShown = ReportTextStyleOf(content).namesNotShown;
-  const ScratchFolder folder;
-  const std::string path = folder.PathOf(ProposedReportFileName(content.LocalTime));
-  const StorageReportResult result =
-      folder.Made() ? WriteStorageReport(content, path, {}) : StorageReportResult{};
+  // Composed in memory: through a file of the module's own, every byte would be copied twice more.
+  std::string pdf;
+  const StorageReportResult result = WriteStorageReportThrough(content, [&pdf](std::string_view bytes) {
+    pdf.append(bytes);
+    return true;
+  });
   if (!result.written) {
     *outcome = Dumped(Refused(kProgramTitle, result.errorText.empty() ? "The report could not be written."
                                                                         : result.errorText));
@@ -296,6 +298,6 @@ std::string Planner::Report(std::string* outcome) const {
   *outcome = Dumped({{"ok", true},
                      {"fileName", ProposedReportFileName(content.LocalTime)},
                      {"namesNotShown", notShown.empty() ? "" : NamesNotShownText(notShown)}});
-  return ReadBytes(path);
+  return pdf;
 }
 

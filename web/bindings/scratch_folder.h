@@ -1,6 +1,6 @@
 #pragma once
-// A private folder for the files the module reads and writes on the page's behalf: the core
-// reads plans and writes reports through files, which the module keeps in its own memory.
+// A private folder for the files the module reads on the page's behalf: the core reads plans
+// through files, which the module keeps in its own memory.
 #include <string>
 
 class ScratchFolder {
@@ -19,4 +19,3 @@ class ScratchFolder {
 };
 
 bool WriteBytes(const std::string& path, const std::string& bytes);
-std::string ReadBytes(const std::string& path);

@@ -68,64 +68,40 @@ function parseArguments(args) {
   return options;
 }
 
-// Starts the worker from worker.js alone, before the page's own scripts; the messages it sends
-// before the page listens are kept for it (planner_client.js takes both). The blocks after the
-// page's scripts then feed it through ostrelFeedWorker as soon as the parser has read each one,
-// and are dropped: the module's JavaScript first, which the worker runs while the parser reads
-// on, then the WebAssembly in pieces that the worker inflates and compiles as they come.
+// Starts the worker from worker.js alone, before anything else is read; the messages it sends
+// before the page listens are kept for it (planner_client.js takes both). give(id, key) then
+// posts a block's text to it as soon as the parser has read the block, and drops the block: the
+// WebAssembly first, which the browser compiles in the background while the worker runs the
+// module's JavaScript, given next.
 const EARLY_START = `(function () {
   "use strict";
   try {
     var text = document.getElementById("ostrel-worker").textContent;
     var url = URL.createObjectURL(new Blob([text], { type: "text/javascript" }));
-    var worker = new Worker(url, { name: "ostrel-planner" });
-    var started = { worker: worker, url: url, messages: [], errors: [] };
-    worker.onmessage = function (event) { started.messages.push(event); };
-    worker.onerror = function (event) { started.errors.push(event); };
-    window.ostrelStartedWorker = started;
-    window.ostrelFeedWorker = {
-      give: function (id, key) {
-        var block = document.getElementById(id);
-        var message = {};
-        message[key] = block.textContent;
-        worker.postMessage(message);
-        block.remove();
-      },
-      end: function () {
-        worker.postMessage({ wasmEnd: true });
-        window.ostrelFeedWorker = null;
-      },
+    var started = { worker: new Worker(url, { name: "ostrel-planner" }), url: url, messages: [],
+                    errors: [] };
+    started.worker.onmessage = function (event) { started.messages.push(event); };
+    started.worker.onerror = function (event) { started.errors.push(event); };
+    started.give = function (id, key) {
+      var block = document.getElementById(id);
+      var message = {};
+      message[key] = block.textContent;
+      started.worker.postMessage(message);
+      block.remove();
     };
+    window.ostrelStartedWorker = started;
   } catch (error) {
     window.ostrelStartedWorker = null;
-    window.ostrelFeedWorker = null;
   }
 })();
 `;
 
 /** @param {string} id @param {string} key */
 const give = (id, key) =>
-  `<script>window.ostrelFeedWorker && window.ostrelFeedWorker.give("${id}", "${key}");</script>\n`;
+  `<script>window.ostrelStartedWorker && window.ostrelStartedWorker.give("${id}", "${key}");</script>\n`;
 
-/** Base64 characters in one block of the WebAssembly: a multiple of 4, so each decodes alone. */
-const WASM_PIECE = 65536;
-
-/**
- * The gzipped WebAssembly as blocks of base64, each given to the worker when it is read.
- * @param {Buffer} wasm
- */
-function wasmBlocks(wasm) {
-  const text = gzipSync(wasm, { level: 9 }).toString("base64");
-  let blocks = "";
-  for (let start = 0, k = 0; start < text.length; start += WASM_PIECE, ++k) {
-    blocks += `<script type="text/plain" id="ostrel-wasm-${k}">${text.slice(start, start + WASM_PIECE)}</script>\n` +
-      give(`ostrel-wasm-${k}`, "wasmChunk");
-  }
-  return blocks + `<script>window.ostrelFeedWorker && window.ostrelFeedWorker.end();</script>\n`;
-}
-
-// Blink keeps a document that is all ASCII in one byte a character, which it decodes and parses
-// faster: every other character is written as an escape of the language it stands in.
+// Blink keeps a document that is all ASCII in one byte a character, which it decodes about
+// twice as fast: every other character is written as an escape of the language it stands in.
 const escapeIn = {
   // A character beyond the first plane is two UTF-16 units, each escaped.
   script: (ch) => Array.from({ length: ch.length }, (_, i) => "\\u" + ch.charCodeAt(i).toString(16).padStart(4, "0")).join(""),
@@ -185,16 +161,17 @@ async function main() {
       "</script>\n";
   }
 
-  // The page's scripts start its worker first, and draw the page while the module's blocks
-  // after them are read and fed to the worker; the font is read at the first Print only.
-  const starter =
+  // The worker, the WebAssembly and the module's JavaScript go first, right after the page's
+  // security policy, so that the module starts while the browser reads and draws the page.
+  const early =
     `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
-    `<script>\n${scriptText(EARLY_START)}</script>\n`;
-  const moduleBlocks =
+    `<script>\n${scriptText(EARLY_START)}</script>\n` +
+    `<script type="text/plain" id="ostrel-wasm">${gzipSync(wasm, { level: 9 }).toString("base64")}</script>\n` +
+    give("ostrel-wasm", "wasm") +
     `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
-    give("ostrel-module", "module") +
-    wasmBlocks(wasm);
-  const inlined = starter + `<script>\n${scriptText(parts.join("\n"))}</script>\n` + moduleBlocks + fontBlock;
+    give("ostrel-module", "module");
+  // The font is read at the first Print only: after the scripts, so that they start sooner.
+  const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock;
 
   // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
   const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);
@@ -212,6 +189,7 @@ async function main() {
     return inlined;
   });
   if (!html.includes("<title>")) throw new Error("index.html has no <title>");
+  html = html.replace("<title>", () => early + "<title>");
   html = html.replace(
     /<!-- The assembler puts[^>]*-->\n?/,
     "<!-- Assembled by web/page/assemble.mjs: the page, its worker, the module and the font in one file. -->\n",

@@ -1,6 +1,7 @@
 // @ts-check
 // Files: Load Configuration (file picker, file input or a file dropped on the page), Save
-// (back to the opened file where the browser allows it, else a download), Save As, Export CSV,
+// (back to the opened file where the browser allows it, else a download; a plan without a
+// file goes to Save As), Save As (the save picker where the browser has one), Export CSV,
 // Print (the PDF report made in the worker, downloaded), and a font for other scripts.
 (function () {
   "use strict";
@@ -250,6 +251,8 @@
 
     /** @returns {Promise<boolean>} whether the plan reached the user's file */
     async save() {
+      // A plan that has no file yet asks for one, as Save As does.
+      if (!this.handle && !(this.app.view && this.app.view.fileName)) return this.saveAs();
       const saved = await this.planBytes();
       if (!saved) return false;
       const name = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : UNTITLED_FILE;

@@ -6,11 +6,93 @@
 
   const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
 
-  /** The one localStorage key of the copy of unsaved work. */
-  const STORAGE_KEY = "ostrel-planner.unsaved";
+  /** Each tab's copy of unsaved work: this prefix and the tab's id, in localStorage. */
+  const COPY_PREFIX = "ostrel-planner.unsaved.";
+  /** Where one copy, shared by every tab, was kept before: offered as a copy no tab owns. */
+  const OLD_COPY_KEY = "ostrel-planner.unsaved";
+  /** The tab's id, in sessionStorage: a reload keeps it, so the tab finds its own copy. */
+  const TAB_KEY = "ostrel-planner.tab";
+  /** A live tab holds the Web Lock of this prefix and its id. */
+  const LOCK_PREFIX = "ostrel-planner.tab.";
+  /** Without Web Locks a live tab renews a time stamp under this prefix and its id instead. */
+  const BEAT_PREFIX = "ostrel-planner.alive.";
+  const BEAT_MS = 2000;
+  const BEAT_LOST_MS = 4 * BEAT_MS;
+  const STAMP_KEPT_MS = 24 * 60 * 60 * 1000;
+  /** How long a reloaded tab waits for the lock its previous document still held. */
+  const LOCK_WAIT_MS = 3000;
+  /** How long another visit with the same id waits for it, before it counts as a duplicated tab. */
+  const DUPLICATE_WAIT_MS = 500;
   /** A plan file up to this size is copied before the page shows the change. */
   const QUICK_COPY_BYTES = 256 * 1024;
   const LARGE_COPY_DELAY_MS = 600;
+
+  function newTabId() {
+    try {
+      return crypto.randomUUID();
+    } catch (e) {
+      return Date.now().toString(36) + "-" + Math.random().toString(36).slice(2);
+    }
+  }
+
+  /** @param {string} key */
+  function readItem(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  /** @param {string} key */
+  function removeItem(key) {
+    try {
+      localStorage.removeItem(key);
+    } catch (e) {
+      /* storage not available */
+    }
+  }
+
+  /**
+   * @param {string | null} text
+   * @returns {{fileName: string, data: string, keptAt: string} | null}
+   */
+  function parseCopy(text) {
+    if (!text) return null;
+    try {
+      const copy = JSON.parse(text);
+      return copy && typeof copy.data === "string" && copy.data ? copy : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  /**
+   * Holds a Web Lock until the returned function is called.
+   * @param {string} name
+   * @param {{ifAvailable?: boolean, waitMs?: number}} options
+   * @returns {Promise<(() => void) | null>} the release, or null when the lock was not had
+   */
+  function holdLock(name, options) {
+    return new Promise((resolve) => {
+      const abort = new AbortController();
+      /** @type {number | undefined} */
+      let timer;
+      /** @type {LockOptions} */
+      const lockOptions = options.ifAvailable ? { ifAvailable: true } : { signal: abort.signal };
+      if (options.waitMs) timer = window.setTimeout(() => abort.abort(), options.waitMs);
+      navigator.locks
+        .request(name, lockOptions, (lock) => {
+          clearTimeout(timer);
+          if (!lock) {
+            resolve(null);
+            return undefined;
+          }
+          return new Promise((release) => resolve(() => release(undefined)));
+        })
+        .catch(() => resolve(null));
+    });
+  }
 
   /** @param {string} text */
   function fromBase64(text) {
@@ -42,9 +124,21 @@
       this.timer = undefined;
       /** The empty plan's bytes as base64, or "" when the empty plan cannot be saved. */
       this.emptyPlan = "";
+      /** The id of this tab, whose copy is the only one the tab writes or removes. */
+      this.tabId = "";
+      /** Whether the origin has Web Locks; else live tabs are told by their time stamps. */
+      this.useLocks = false;
+      /** Lets go of the tab's lock. @type {(() => void) | null} */
+      this.releaseTab = null;
+      /** @type {number | undefined} */
+      this.beatTimer = undefined;
       this.undoButton.addEventListener("click", () => this.undo());
       this.redoButton.addEventListener("click", () => this.redo());
       document.addEventListener("keydown", (event) => this.onKeyDown(event));
+      // A tab closed without crashing leaves its copy to the next visit at once.
+      window.addEventListener("pagehide", () => {
+        if (!this.useLocks && this.tabId) removeItem(BEAT_PREFIX + this.tabId);
+      });
       window.addEventListener("beforeunload", (event) => {
         if (!this.app.hasUnsavedWork()) return;
         event.preventDefault();
@@ -69,10 +163,25 @@
       if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
       const key = event.key.toLowerCase();
       if (key !== "z" && key !== "y") return;
-      if (isTyping(event.target) || this.app.modalOpen()) return;
+      if (this.app.modalOpen()) return;
+      // The planning and disk inputs give these keys to the plan, as the list does: the plan
+      // has already taken each of their texts as a change.
+      const field = this.app.planFieldOf(event.target);
+      if (!field && isTyping(event.target)) return;
+      if (field && key === "y" && event.shiftKey) return;
       event.preventDefault();
-      if (key === "y" || event.shiftKey) this.redo();
-      else this.undo();
+      const redo = key === "y" || event.shiftKey;
+      if (!field) {
+        if (redo) this.redo();
+        else this.undo();
+        return;
+      }
+      // The texts typed before the key reach the plan first.
+      field.settled().then(async () => {
+        if (redo) await this.redo();
+        else await this.undo();
+        this.app.showPlanValue(field);
+      });
     }
 
     /** @param {any} view */
@@ -81,7 +190,110 @@
       this.redoButton.disabled = !view.canRedo;
     }
 
-    // The copy of unsaved work
+    // The copy of unsaved work: one per tab, written and removed only by its tab; a copy whose
+    // tab is gone (closed, crashed) is offered on a later visit.
+
+    /** Takes the tab's id (its own after a reload) and marks the tab live. */
+    async startTab() {
+      try {
+        this.useLocks = !!navigator.locks && (await navigator.locks.query(), true);
+      } catch (e) {
+        this.useLocks = false;
+      }
+      let id = "";
+      try {
+        id = sessionStorage.getItem(TAB_KEY) || "";
+      } catch (e) {
+        id = "";
+      }
+      const entry = /** @type {PerformanceNavigationTiming | undefined} */ (performance.getEntriesByType("navigation")[0]);
+      const reload = !!entry && entry.type === "reload";
+      // A duplicated tab starts with the other tab's sessionStorage, so with its id: it waits
+      // a moment for the id's lock, which a reloaded tab's previous document still holds.
+      if (!this.useLocks && id && !reload && (await this.liveTabs()).has(id)) id = "";
+      if (await this.takeId(id || newTabId(), reload ? LOCK_WAIT_MS : DUPLICATE_WAIT_MS)) return;
+      if (await this.takeId(newTabId(), LOCK_WAIT_MS)) return;
+      // Locks that are listed but never given: time stamps instead.
+      this.useLocks = false;
+      await this.takeId(newTabId(), 0);
+    }
+
+    /**
+     * @param {string} id
+     * @param {number} waitMs how long to wait for the id's lock
+     * @returns {Promise<boolean>} whether the tab took it
+     */
+    async takeId(id, waitMs) {
+      if (this.useLocks) {
+        const release = await holdLock(LOCK_PREFIX + id, { waitMs });
+        if (!release) return false;
+        if (this.releaseTab) this.releaseTab();
+        this.releaseTab = release;
+      } else {
+        if (this.tabId) removeItem(BEAT_PREFIX + this.tabId);
+        clearInterval(this.beatTimer);
+        const beat = () => {
+          try {
+            localStorage.setItem(BEAT_PREFIX + id, String(Date.now()));
+          } catch (e) {
+            /* storage not available */
+          }
+        };
+        beat();
+        this.beatTimer = window.setInterval(beat, BEAT_MS);
+      }
+      this.tabId = id;
+      try {
+        sessionStorage.setItem(TAB_KEY, id);
+      } catch (e) {
+        /* storage not available */
+      }
+      return true;
+    }
+
+    /** @returns {Promise<Set<string>>} the ids of the tabs open now */
+    async liveTabs() {
+      const live = new Set();
+      if (this.useLocks) {
+        try {
+          const state = await navigator.locks.query();
+          for (const lock of [...(state.held || []), ...(state.pending || [])]) {
+            if (lock.name && lock.name.startsWith(LOCK_PREFIX)) live.add(lock.name.slice(LOCK_PREFIX.length));
+          }
+        } catch (e) {
+          /* nothing known: no copy is taken for orphaned */
+          live.add("*");
+        }
+        return live;
+      }
+      const now = Date.now();
+      for (const key of this.storageKeys()) {
+        if (!key.startsWith(BEAT_PREFIX)) continue;
+        const stamp = Number(readItem(key));
+        if (Number.isFinite(stamp) && now - stamp < BEAT_LOST_MS) live.add(key.slice(BEAT_PREFIX.length));
+        else if (!(now - stamp < STAMP_KEPT_MS)) removeItem(key); // of a tab long gone
+      }
+      return live;
+    }
+
+    /** @returns {string[]} */
+    storageKeys() {
+      const keys = [];
+      try {
+        for (let i = 0; i < localStorage.length; ++i) {
+          const key = localStorage.key(i);
+          if (key !== null) keys.push(key);
+        }
+      } catch (e) {
+        /* storage not available */
+      }
+      return keys;
+    }
+
+    /** The key of this tab's copy; none before the tab has its id. */
+    copyKey() {
+      return this.tabId ? COPY_PREFIX + this.tabId : "";
+    }
 
     /**
      * Remembers what the empty plan saves as, to tell a copy of real work from it.
@@ -121,11 +333,11 @@
         this.forget();
         return;
       }
-      if (!copy || !copy.ok || !copy.data) {
-        // Nothing that a file could hold: no copy either.
-        this.forget();
-        return;
-      }
+      // A plan that no file can hold (none of its configurations left, say) is still unsaved
+      // work: the last copy stays until one can be written.
+      if (!copy || !copy.ok || !copy.data) return;
+      const key = this.copyKey();
+      if (!key) return;
       this.lastCopyBytes = copy.size || copy.data.length;
       const kept = {
         fileName: view.fileName || "",
@@ -133,20 +345,18 @@
         keptAt: new Date().toISOString(),
       };
       try {
-        localStorage.setItem(STORAGE_KEY, JSON.stringify(kept));
+        localStorage.setItem(key, JSON.stringify(kept));
       } catch (e) {
         console.warn("The copy of unsaved work does not fit in this browser's storage.", e);
       }
     }
 
+    /** Removes this tab's copy, and only it. */
     forget() {
       clearTimeout(this.timer);
       this.timer = undefined;
-      try {
-        localStorage.removeItem(STORAGE_KEY);
-      } catch (e) {
-        /* storage not available */
-      }
+      const key = this.copyKey();
+      if (key) removeItem(key);
     }
 
     /** The plan reached the user's file. */
@@ -162,27 +372,78 @@
       if (!restoring) this.forget();
     }
 
-    /** @returns {{fileName: string, data: string, keptAt: string} | null} */
-    storedCopy() {
+    /**
+     * The copy to offer: the tab's own (after a reload), else the newest that no open tab owns.
+     * While it is offered the tab holds the lock of the copy's tab, so that no other tab offers
+     * it at the same time.
+     * @returns {Promise<{key: string, text: string, copy: {fileName: string, data: string, keptAt: string},
+     *     own: boolean, release: () => void} | null>}
+     */
+    async copyToOffer() {
+      const ownKey = this.copyKey();
+      const ownText = ownKey ? readItem(ownKey) : null;
+      const own = parseCopy(ownText);
+      if (own && ownText) return { key: ownKey, text: ownText, copy: own, own: true, release: () => {} };
+      const live = await this.liveTabs();
+      if (live.has("*")) return null;
+      const orphans = [];
+      for (const key of this.storageKeys()) {
+        let id;
+        if (key === OLD_COPY_KEY) id = "";
+        else if (key.startsWith(COPY_PREFIX)) id = key.slice(COPY_PREFIX.length);
+        else continue;
+        if (!id && key !== OLD_COPY_KEY) continue;
+        if (id === this.tabId || live.has(id)) continue;
+        const text = readItem(key);
+        const copy = parseCopy(text);
+        if (!copy || !text) continue;
+        orphans.push({ key, id, text, copy, time: Date.parse(copy.keptAt) || 0 });
+      }
+      orphans.sort((a, b) => b.time - a.time);
+      for (const orphan of orphans) {
+        let release = () => {};
+        if (this.useLocks) {
+          const held = await holdLock(LOCK_PREFIX + (orphan.id || "old"), { ifAvailable: true });
+          if (!held) continue;
+          release = held;
+          // The copy may have been taken while the lock was asked for.
+          if (readItem(orphan.key) !== orphan.text) {
+            release();
+            continue;
+          }
+        }
+        return { key: orphan.key, text: orphan.text, copy: orphan.copy, own: false, release };
+      }
+      return null;
+    }
+
+    /**
+     * On load: a copy of unsaved work, when there is one, is offered back. Restore takes it
+     * into this tab; Discard removes it; Escape leaves it for a later visit.
+     */
+    async offerRestore() {
+      let offer = await this.copyToOffer();
+      // A copy of the empty plan holds no work.
+      while (offer && this.emptyPlan && offer.copy.data === this.emptyPlan) {
+        removeItem(offer.key);
+        offer.release();
+        offer = await this.copyToOffer();
+      }
+      // Whether a copy was offered on this visit, for the tests to wait on.
+      document.body.dataset.offer = offer ? "shown" : "none";
+      if (!offer) return;
       try {
-        const text = localStorage.getItem(STORAGE_KEY);
-        if (!text) return null;
-        const copy = JSON.parse(text);
-        if (!copy || typeof copy.data !== "string" || !copy.data) return null;
-        return copy;
-      } catch (e) {
-        return null;
+        await this.askRestore(offer);
+      } finally {
+        offer.release();
       }
     }
 
-    /** On load: the copy of unsaved work, when there is one, is offered back. */
-    async offerRestore() {
-      const copy = this.storedCopy();
-      if (!copy) return;
-      if (this.emptyPlan && copy.data === this.emptyPlan) {
-        this.forget();
-        return;
-      }
+    /**
+     * @param {{key: string, text: string, copy: {fileName: string, data: string, keptAt: string}, own: boolean}} offer
+     */
+    async askRestore(offer) {
+      const copy = offer.copy;
       const dialog = /** @type {HTMLDialogElement} */ (document.getElementById("restore"));
       const text = /** @type {HTMLElement} */ (document.getElementById("restore-text"));
       const when = new Date(copy.keptAt);
@@ -191,50 +452,71 @@
         "This browser kept a copy of work that was not saved: " + name +
         (Number.isNaN(when.getTime()) ? "" : ", " + when.toLocaleString()) +
         ".\nRestore it?";
-      const restore = await new Promise((resolve) => {
+      /** @type {"restore" | "discard" | "later"} */
+      const answer = await new Promise((resolve) => {
         const yes = /** @type {HTMLButtonElement} */ (document.getElementById("restore-yes"));
         const no = /** @type {HTMLButtonElement} */ (document.getElementById("restore-no"));
-        /** @param {boolean} answer */
-        const finish = (answer) => {
+        /** @param {"restore" | "discard" | "later"} choice */
+        const finish = (choice) => {
           yes.removeEventListener("click", onYes);
           no.removeEventListener("click", onNo);
           dialog.removeEventListener("cancel", onCancel);
+          dialog.removeEventListener("close", onClose);
           dialog.removeEventListener("keydown", onKey);
           if (dialog.open) dialog.close();
-          resolve(answer);
+          resolve(choice);
         };
-        const onYes = () => finish(true);
-        const onNo = () => finish(false);
+        const onYes = () => finish("restore");
+        const onNo = () => finish("discard");
         /** @param {Event} event */
         const onCancel = (event) => {
           event.preventDefault();
-          finish(false);
+          finish("later");
         };
+        const onClose = () => finish("later");
         /** @param {KeyboardEvent} event */
         const onKey = (event) => {
           if (event.key === "Escape") {
             event.preventDefault();
-            finish(false);
+            finish("later");
           } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
             event.preventDefault();
-            finish(true);
+            finish("restore");
           }
         };
         yes.addEventListener("click", onYes);
         no.addEventListener("click", onNo);
         dialog.addEventListener("cancel", onCancel);
+        dialog.addEventListener("close", onClose);
         dialog.addEventListener("keydown", onKey);
         dialog.showModal();
         yes.focus();
       });
-      if (!restore) {
-        this.forget();
+      if (answer === "discard") {
+        removeItem(offer.key);
+        return;
+      }
+      if (answer === "later") {
+        // Kept for a later visit: this tab goes on under a new id, so that its own work never
+        // writes over the copy it left.
+        if (offer.own) await this.takeId(newTabId(), LOCK_WAIT_MS);
         return;
       }
       const opened = await this.app.files.openBytes(fromBase64(copy.data), copy.fileName || "", null, {
         restoring: true,
       });
-      if (!opened) this.forget();
+      if (!opened || offer.own) return;
+      // The copy is this tab's now: kept under its id (restoring wrote it there), no longer
+      // offered to others.
+      const ownKey = this.copyKey();
+      if (ownKey && !readItem(ownKey)) {
+        try {
+          localStorage.setItem(ownKey, offer.text);
+        } catch (e) {
+          return;
+        }
+      }
+      if (ownKey && readItem(ownKey)) removeItem(offer.key);
     }
   }
 

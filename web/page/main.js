@@ -11,6 +11,27 @@
   /** The list's column of the configuration's name (kConfigListNameColumn in calc/config_list.h). */
   const NAME_COLUMN = 1;
   const PAPER_LABELS = /** @type {Record<string, string>} */ ({ Letter: "US Letter" });
+  /** The paper last chosen, in localStorage. */
+  const PAPER_KEY = "ostrel-planner.paper";
+  /** Regions whose locales measure in US units (Qt's ImperialUSSystem), where Letter is the default. */
+  const US_UNIT_REGIONS = new Set(["US", "UM", "LR", "MM"]);
+
+  /**
+   * The paper of the user's locale: Letter where it measures in US units, else A4. A language
+   * without a region counts as its likeliest one ("en" as en-US).
+   * @param {readonly string[]} languages
+   */
+  function localePaper(languages) {
+    const first = languages && languages.length ? languages[0] : "";
+    let region = "";
+    try {
+      const locale = new Intl.Locale(first);
+      region = locale.region || locale.maximize().region || "";
+    } catch (error) {
+      region = "";
+    }
+    return US_UNIT_REGIONS.has(region.toUpperCase()) ? "Letter" : "A4";
+  }
 
   /** @param {string} id */
   function byId(id) {
@@ -102,6 +123,57 @@
       this.wire();
     }
 
+    /**
+     * The paper the page starts with: the one chosen on an earlier visit, else the locale's.
+     * @returns {string}
+     */
+    startPaper() {
+      const papers = [...this.paper.options].map((option) => option.value);
+      let chosen = null;
+      try {
+        chosen = localStorage.getItem(PAPER_KEY);
+      } catch (error) {
+        chosen = null;
+      }
+      if (chosen && papers.includes(chosen)) return chosen;
+      const fromLocale = localePaper(navigator.languages || [navigator.language]);
+      return papers.includes(fromLocale) ? fromLocale : papers[0] || "A4";
+    }
+
+    /**
+     * The planning or disk input of a target, whose undo and redo keys go to the plan.
+     * @param {EventTarget | null} target
+     * @returns {any} the NumberField, or null
+     */
+    planFieldOf(target) {
+      const fields = [this.planning.duration, this.planning.available, ...Object.values(this.site.fields)];
+      return fields.find((field) => field.input === target) || null;
+    }
+
+    /**
+     * Shows the plan's value in a planning or disk input, which the drawing leaves alone while
+     * it has the focus (after an undo in it, say).
+     * @param {any} field a NumberField of planFieldOf
+     */
+    showPlanValue(field) {
+      const view = this.view || {};
+      const planning = view.planning || {};
+      let value;
+      if (field === this.planning.duration) {
+        value = planning.expectedText !== undefined && planning.expectedText !== null
+          ? planning.expectedText
+          : planning.expectedRecordDurationDays;
+      } else if (field === this.planning.available) {
+        value = planning.availableStorageSpace;
+      } else {
+        const key = Object.keys(this.site.fields).find((name) => this.site.fields[name] === field);
+        value = key && view.disks ? view.disks[key] : undefined;
+      }
+      if (value === undefined || value === null) return;
+      ns.tip.hideFor(field.input);
+      field.set(String(value));
+    }
+
     wire() {
       /** @type {[string, () => Promise<any>][]} */
       const buttons = [
@@ -118,6 +190,11 @@
       ];
       for (const [id, run] of buttons) byId(id).addEventListener("click", () => this.command(run));
       this.paper.addEventListener("change", async () => {
+        try {
+          localStorage.setItem(PAPER_KEY, this.paper.value);
+        } catch (error) {
+          /* storage not available: chosen for this visit */
+        }
         await this.call("setPaper", this.paper.value);
         await this.refresh();
       });
@@ -420,7 +497,14 @@
       const app = new App(client, first.vocabularies);
       ns.app = app;
       app.history.learnEmptyPlan(first.emptyCopy);
-      await app.show(first.view);
+      await app.history.startTab();
+      const paper = app.startPaper();
+      let view = first.view;
+      if (!view || view.paper !== paper) {
+        await client.call("setPaper", paper);
+        view = await client.call("view");
+      }
+      await app.show(view);
       progress.hidden = true;
       document.body.dataset.ready = "1";
       await app.command(() => app.history.offerRestore());

@@ -136,7 +136,7 @@
    * @returns {Promise<PlannerClient>}
    */
   async function startPlanner() {
-    // The assembled page started the worker before its scripts; the blocks after them feed it.
+    // The assembled page started the worker before it read anything else.
     const started = /** @type {any} */ (window).ostrelStartedWorker;
     if (started && started.worker) {
       /** @type {any} */ (window).ostrelStartedWorker = null;
@@ -154,11 +154,16 @@
     const url = URL.createObjectURL(new Blob([workerText], { type: "text/javascript" }));
     const worker = new Worker(url, { name: "ostrel-planner" });
     const client = new PlannerClient(worker);
+    const wasmBlock = document.getElementById("ostrel-wasm");
+    if (wasmBlock && wasmBlock.textContent) {
+      worker.postMessage({ wasm: wasmBlock.textContent });
+    } else {
+      const wasm = await fetch("ostrel-module.wasm");
+      if (!wasm.ok) throw new Error("Cannot read ostrel-module.wasm");
+      const wasmBytes = await wasm.arrayBuffer();
+      worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
+    }
     worker.postMessage({ module: moduleText });
-    const wasm = await fetch("ostrel-module.wasm");
-    if (!wasm.ok) throw new Error("Cannot read ostrel-module.wasm");
-    const wasmBytes = await wasm.arrayBuffer();
-    worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
     await client.loaded;
     URL.revokeObjectURL(url);
     return client;

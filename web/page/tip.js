@@ -1,7 +1,8 @@
 // @ts-check
 // The short tip at an input that says why a key was refused (or why the program changed its
 // value). One element, #tip, placed in the flow right under its input so that it never covers
-// another field; it goes when the focus moves.
+// another field; it goes when the focus moves. Its text is also put in a polite live region
+// (#tip-status, or the dialog's own), so that a screen reader says it while the focus stays.
 (function () {
   "use strict";
 
@@ -14,6 +15,45 @@
 
   function element() {
     return /** @type {HTMLElement} */ (document.getElementById("tip"));
+  }
+
+  /** @type {number | undefined} */
+  let announceTimer;
+
+  /** @type {HTMLElement | null} */
+  let announcedIn = null;
+
+  /**
+   * The live region for a field: its dialog's (what is outside a modal dialog is not read), else the page's.
+   * @param {HTMLElement} field
+   * @returns {HTMLElement | null}
+   */
+  function statusFor(field) {
+    const dialog = field.closest("dialog");
+    const inDialog = dialog ? /** @type {HTMLElement | null} */ (dialog.querySelector("[role=status][aria-live]")) : null;
+    return inDialog || document.getElementById("tip-status");
+  }
+
+  /**
+   * Says the text in the field's live region; the same text again is said again.
+   * @param {HTMLElement} field
+   * @param {string} text
+   */
+  function announce(field, text) {
+    const status = statusFor(field);
+    if (!status) return;
+    silence();
+    announcedIn = status;
+    // Filled a moment after it was emptied: a changed region is what gets read.
+    announceTimer = window.setTimeout(() => {
+      status.textContent = text;
+    }, 50);
+  }
+
+  function silence() {
+    clearTimeout(announceTimer);
+    if (announcedIn) announcedIn.textContent = "";
+    announcedIn = null;
   }
 
   /**
@@ -33,6 +73,7 @@
     focusAtShow = document.activeElement;
     const described = (field.getAttribute("aria-describedby") || "").split(/\s+/).filter(Boolean);
     if (!described.includes("tip")) field.setAttribute("aria-describedby", described.concat("tip").join(" "));
+    announce(field, text);
   }
 
   /** @param {HTMLElement} field */
@@ -49,6 +90,7 @@
     if (tip.hidden && !owner) return;
     tip.hidden = true;
     tip.textContent = "";
+    silence();
     if (owner) unlink(owner);
     owner = null;
     focusAtShow = null;

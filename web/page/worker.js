@@ -1,8 +1,7 @@
 // @ts-check
-// Runs inside the Web Worker. Takes the module's JavaScript ({module: text}, which defines
-// OstrelModule) and its WebAssembly, compiled in the background as it comes: from the assembled
-// page as pieces of gzipped base64 ({wasmChunk: text}, ..., {wasmEnd: true}), else as the bytes
-// ({wasm: bytes}). It holds the one Planner. Once started it posts
+// Runs inside the Web Worker. Takes the module's WebAssembly from the page ({wasm: gzipped
+// base64 text, or the bytes}), compiled in the background at once, and the module's JavaScript
+// ({module: text}, which defines OstrelModule), and holds the one Planner. Once started it posts
 // {loaded: true, start: {vocabularies, view (JSON texts), emptyCopy}}, the answers the page
 // starts with, then runs the code of a Load once on a plan of its own. It answers
 // {id, method, args} with {id, json} (the module's JSON text, which the page parses: a text
@@ -47,38 +46,19 @@
   }
 
   /**
-   * The module's WebAssembly compiled from a stream of gzipped bytes, inflated as the compiler
-   * reads it.
-   * @param {ReadableStream<Uint8Array>} gzipped
+   * The module's WebAssembly compiled; gzipped text is inflated as a stream that the compiler
+   * reads while it arrives.
+   * @param {string | Uint8Array | ArrayBuffer} payload
    * @returns {Promise<WebAssembly.Module>}
    */
-  async function compileGzipped(gzipped) {
-    const inflated = gzipped.pipeThrough(new DecompressionStream("gzip"));
+  async function compile(payload) {
+    if (typeof payload !== "string") return WebAssembly.compile(payload);
+    const inflated = new Blob([/** @type {BlobPart} */ (fromBase64(payload))])
+      .stream()
+      .pipeThrough(new DecompressionStream("gzip"));
     const response = new Response(inflated, { headers: { "Content-Type": "application/wasm" } });
     if (typeof WebAssembly.compileStreaming === "function") return WebAssembly.compileStreaming(response);
     return WebAssembly.compile(await response.arrayBuffer());
-  }
-
-  /** Where the pieces of the assembled page's WebAssembly go; made with the first. */
-  /** @type {ReadableStreamDefaultController<Uint8Array> | null} */
-  let pieces = null;
-
-  /**
-   * One piece of gzipped base64, or null after the last.
-   * @param {string | null} text
-   */
-  function takePiece(text) {
-    if (!pieces) {
-      const gzipped = new ReadableStream({
-        start(controller) {
-          pieces = controller;
-        },
-      });
-      takeWasm(compileGzipped(gzipped));
-    }
-    const sink = /** @type {ReadableStreamDefaultController<Uint8Array>} */ (pieces);
-    if (text === null) sink.close();
-    else sink.enqueue(fromBase64(text));
   }
 
   /**
@@ -307,9 +287,7 @@
   let queue = Promise.resolve();
   self.onmessage = (event) => {
     const message = event.data;
-    if (message && "wasm" in message) takeWasm(WebAssembly.compile(message.wasm));
-    if (message && "wasmChunk" in message) takePiece(String(message.wasmChunk));
-    if (message && "wasmEnd" in message) takePiece(null);
+    if (message && "wasm" in message) takeWasm(compile(message.wasm));
     if (message && "module" in message) takeModule(message.module);
     if (!message || typeof message.method !== "string") return;
     queue = queue.then(() => handle(message));

@@ -2,7 +2,8 @@
 // Editing in the page as a user does it: numbers past their range refused with a tip, the
 // list's commands through the buttons and through the keys with undo and redo, an Add done
 // with the keyboard alone, Duplicate through the editor, the keys typed into one input as one
-// step of undo, and the selected rows copied with Ctrl+C.
+// step of undo, Ctrl+Z and Ctrl+Y in the planning and disk inputs given to the plan, and the
+// selected rows copied with Ctrl+C.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -65,6 +66,13 @@ describe('a number typed past its range', () => {
         await settled(page, c.field, c.kept);
         assert.equal(await field.inputValue(), c.kept);
         assert.equal((await texts(page, ['tip'])).tip, expected.tip.replace(/\s+/g, ' ').trim());
+        // Said to a screen reader by a live region, the focus left in the input.
+        const live = page.locator('[aria-live=polite][role=status]', { hasText: expected.tip.trim().slice(0, 20) });
+        await live.waitFor({ state: 'attached', timeout: 5_000 });
+        assert.equal((await live.textContent() || '').replace(/\s+/g, ' ').trim(), expected.tip.replace(/\s+/g, ' ').trim());
+        assert.equal(await field.evaluate((input) => input === document.activeElement), true);
+        // Where the input is in the modal editor, the region is too: the rest of the page is inert.
+        assert.equal(await live.evaluate((region) => !!region.closest('#editor')), c.inEditor);
 
         if (c.inEditor) {
           await cancelEditor(page);
@@ -294,6 +302,53 @@ describe('the keys typed into one input are one step of undo', () => {
         assert.equal(await field.inputValue(), before);
         const view = await call(page, 'view');
         assert.deepEqual([view.canUndo, view.canRedo], [false, true]);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe('Ctrl+Z and Ctrl+Y in the planning and disk inputs undo and redo the plan', () => {
+  const cases = [
+    { id: 'expectedRecordDurationDays', typed: '120', redo: 'Control+y' },
+    { id: 'availableStorageSpace', typed: '20', redo: 'Control+Shift+Z' },
+    { id: 'diskSizeTB', typed: '12', redo: 'Control+y' },
+    { id: 'disksPerArray', typed: '6', redo: 'Control+Shift+Z' },
+    { id: 'hotSpares', typed: '1', redo: 'Control+y' },
+    { id: 'reservePercent', typed: '25', redo: 'Control+Shift+Z' },
+  ];
+  /** @param {Page} page @param {string} id the plan's value of the input */
+  async function planValue(page, id) {
+    const view = await call(page, 'view');
+    return String(id in view.planning ? view.planning[id] : view.disks[id]);
+  }
+  for (const c of cases) {
+    test(`${c.id}: "${c.typed}", Control+z in the input, then ${c.redo}`, async () => {
+      const { page, context, errors } = await openPlanner(browser);
+      try {
+        await openSitePlan(page);
+        const before = (await texts(page, [c.id]))[c.id];
+        assert.notEqual(before, c.typed);
+        const field = page.locator('#' + c.id);
+        await field.click();
+        await field.press('Control+a');
+        await field.pressSequentially(c.typed);
+        await settled(page, '#' + c.id, c.typed);
+
+        await field.press('Control+z');
+        await settled(page, '#' + c.id, before);
+        assert.equal(await field.inputValue(), before, 'the input shows the undone value');
+        assert.equal(await planValue(page, c.id), before);
+        assert.equal(await page.evaluate(() => document.activeElement?.id), c.id, 'the focus stays');
+
+        await field.press(c.redo);
+        await settled(page, '#' + c.id, c.typed);
+        assert.equal(await field.inputValue(), c.typed);
+        assert.equal(await planValue(page, c.id), c.typed);
+        const view = await call(page, 'view');
+        assert.deepEqual([view.canUndo, view.canRedo], [true, false]);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();

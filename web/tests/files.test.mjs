@@ -1,6 +1,6 @@
 // @ts-check
-// Files a user opens that are not plans, and the copy of unsaved work the browser keeps when
-// the tab is reloaded.
+// Files a user opens that are not plans, the copy of unsaved work the browser keeps when the
+// tab is reloaded, Save of a plan that has no file yet, and the report's paper.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -130,7 +130,9 @@ describe('reloading the tab with unsaved work offers it back', () => {
                          [want.history.fileName, want.history.modified]);
 
         if (a.answer === 'restore-yes') {
-          // Save writes it under its own name, an untitled plan's as a new plan's.
+          // Save writes it under its own name, an untitled plan's as a new plan's (a download
+          // where the browser has no save picker).
+          await page.evaluate(() => { /** @type {any} */ (window).showSaveFilePicker = undefined; });
           const file = await download(page, () => page.click('#save'));
           assert.equal(file.name, work.history.fileName || 'ConfigData.xml');
           await page.waitForFunction(() => document.body.dataset.modified === '0');
@@ -145,6 +147,124 @@ describe('reloading the tab with unsaved work offers it back', () => {
           assert.deepEqual((await shown(page)).rows, fresh.rows);
         }
         assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe('Save of a plan that has no file yet asks for one, as Save As does', () => {
+  /**
+   * A save picker in the page that answers as told and records what it was asked and given.
+   * @param {Page} page @param {'cancel' | 'file'} answer
+   */
+  async function fakePicker(page, answer) {
+    await page.evaluate((a) => {
+      const w = /** @type {any} */ (window);
+      w.pickerAsked = [];
+      w.written = [];
+      w.showSaveFilePicker = async (/** @type {any} */ options) => {
+        w.pickerAsked.push(options.suggestedName);
+        if (a === 'cancel') throw new DOMException('The user aborted a request.', 'AbortError');
+        return {
+          kind: 'file', name: 'harbour.xml',
+          createWritable: async () => ({
+            write: async (/** @type {Uint8Array} */ bytes) => { w.written.push(new TextDecoder().decode(bytes)); },
+            close: async () => {}, abort: async () => {},
+          }),
+        };
+      };
+    }, answer);
+  }
+
+  /** @param {Page} page */
+  const picked = (page) => page.evaluate(() => ({ asked: /** @type {any} */ (window).pickerAsked,
+                                                   written: /** @type {any} */ (window).written.length }));
+
+  const cases = [
+    { press: 'the button', save: (/** @type {Page} */ page) => page.click('#save'), answer: /** @type {const} */ ('file') },
+    { press: 'Ctrl+S', save: (/** @type {Page} */ page) => page.locator('#config-list').press('Control+s'), answer: /** @type {const} */ ('file') },
+    { press: 'Ctrl+S', save: (/** @type {Page} */ page) => page.locator('#config-list').press('Control+s'), answer: /** @type {const} */ ('cancel') },
+  ];
+  for (const c of cases) {
+    test(`${c.press}, the picker ${c.answer === 'file' ? 'gives a file' : 'is cancelled'}`, async () => {
+      const { page, context, errors } = await openPlanner(browser);
+      /** @type {string[]} */
+      const downloads = [];
+      page.on('download', (d) => downloads.push(d.suggestedFilename()));
+      try {
+        await page.click('#add');
+        await dialogState(page, 'editor');
+        await page.fill('#editor [name=name]', 'Gate');
+        await redrawn(page, () => page.click('#editor-ok'));
+        await dialogState(page, 'editor', false);
+        const copyBefore = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('ostrel-planner.unsaved')));
+        assert.equal(copyBefore.length, 1);
+        await fakePicker(page, c.answer);
+        await c.save(page);
+        await page.waitForFunction(() => /** @type {any} */ (window).pickerAsked.length > 0);
+        if (c.answer === 'file') {
+          await page.waitForFunction(() => document.body.dataset.modified === '0');
+          const text = await page.evaluate(() => /** @type {any} */ (window).written[0]);
+          assert.ok(text.includes('<ostrelStorageSpaceCalculatorConfig') && text.includes('Gate'), text.slice(0, 200));
+          assert.equal((await call(page, 'view')).fileName, 'harbour.xml');
+          assert.match(await page.title(), /^harbour\.xml - /);
+          assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('ostrel-planner.unsaved'))), []);
+          // The plan has its file now: the next Save writes there without asking.
+          await page.click('#add');
+          await dialogState(page, 'editor');
+          await redrawn(page, () => page.click('#editor-ok'));
+          await dialogState(page, 'editor', false);
+          await c.save(page);
+          await page.waitForFunction(() => /** @type {any} */ (window).written.length === 2);
+          await page.waitForFunction(() => document.body.dataset.modified === '0');
+          assert.deepEqual((await picked(page)).asked, ['ConfigData.xml']);
+        } else {
+          await page.waitForTimeout(300);
+          assert.deepEqual(await picked(page), { asked: ['ConfigData.xml'], written: 0 });
+          assert.equal(await page.evaluate(() => document.body.dataset.modified), '1');
+          assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('ostrel-planner.unsaved'))),
+                           copyBefore, 'the copy stays');
+        }
+        assert.deepEqual(downloads, []);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe('the report\'s paper: Letter where the locale measures in US units, then the one last chosen', () => {
+  const cases = [
+    { locale: 'en-US', paper: 'Letter', other: 'A4' },
+    { locale: 'es-US', paper: 'Letter', other: 'A4' },
+    { locale: 'en', paper: 'Letter', other: 'A4' },
+    { locale: 'en-LR', paper: 'Letter', other: 'A4' },
+    { locale: 'my-MM', paper: 'Letter', other: 'A4' },
+    { locale: 'en-GB', paper: 'A4', other: 'Letter' },
+    { locale: 'en-CA', paper: 'A4', other: 'Letter' },
+    { locale: 'de-DE', paper: 'A4', other: 'Letter' },
+  ];
+  for (const c of cases) {
+    test(`${c.locale}: ${c.paper} first, ${c.other} once chosen`, async () => {
+      const context = await browser.newContext({ acceptDownloads: true, locale: c.locale });
+      try {
+        const first = await openPlanner(browser, { context });
+        assert.equal((await texts(first.page, ['paper'])).paper, c.paper);
+        assert.equal((await call(first.page, 'view')).paper, c.paper, 'the module prints on it');
+        await first.page.selectOption('#paper', c.other);
+        for (let tries = 0; (await call(first.page, 'view')).paper !== c.other; ++tries) {
+          assert.ok(tries < 100, `the module takes ${c.other}`);
+          await first.page.waitForTimeout(50);
+        }
+        await first.page.close();
+        // The next visit starts on the paper chosen.
+        const next = await openPlanner(browser, { context });
+        assert.equal((await texts(next.page, ['paper'])).paper, c.other);
+        assert.equal((await call(next.page, 'view')).paper, c.other);
+        assert.deepEqual([...first.errors, ...next.errors], []);
       } finally {
         await context.close();
       }

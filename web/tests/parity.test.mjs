@@ -119,10 +119,13 @@ for (const plan of plans) {
     });
 
     test('Print makes a PDF of the native report\'s text', async () => {
+      // The page's paper follows the browser's locale (Letter for en-US): the native report is
+      // made on the same paper.
+      const paper = (await texts(page, ['paper'])).paper.toLowerCase();
       const printed = await download(page, () => page.click('#print'));
       assert.equal(printed.bytes.subarray(0, 5).toString('latin1'), '%PDF-');
       const [pageText, nativeText] = await Promise.all([
-        pdfText(printed.bytes), nativeReport(file).then(pdfText)]);
+        pdfText(printed.bytes), nativeReport(file, paper).then(pdfText)]);
       assert.match(nativeText, /Storage Space Calculation Report/);
       assert.equal(withoutTimeStamp(pageText), withoutTimeStamp(nativeText));
     });
