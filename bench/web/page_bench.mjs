@@ -259,6 +259,8 @@ try {
   const inPage = [];
   const native = [];
   const nativePdf = path.join(scratch, 'native.pdf');
+  // The page's paper follows the browser's locale: the native report is made on the same.
+  const paper = (await page.inputValue('#paper')).toLowerCase();
   /** @type {Buffer | null} */
   let lastPdf = null;
   for (let i = 0; i < Math.max(3, Math.ceil(reps / 2)); ++i) {
@@ -267,7 +269,7 @@ try {
     inPage.push(Date.now() - start);
     lastPdf = printed.bytes;
     start = Date.now();
-    await new Promise((resolve, reject) => execFile(paths.cli, ['report', file1000, '-o', nativePdf, '--force', '--quiet'],
+    await new Promise((resolve, reject) => execFile(paths.cli, ['report', file1000, '-o', nativePdf, '--force', '--quiet', '--paper', paper],
         (error) => (error ? reject(error) : resolve(null))));
     native.push(Date.now() - start);
   }
