@@ -87,6 +87,10 @@ NumberRange AvailableStorageSpaceRange(std::string_view unit) {
   return range;
 }
 
+double ArrowStep(const NumberRange& range) {
+  return range.arrowStep > 0 ? range.arrowStep : static_cast<double>(range.step);
+}
+
 NumberRange DisksPerArrayInputRange(RaidLevel level) {
   const DisksPerArrayRange disks = DisksPerArrayRangeOf(level);
   NumberRange range{"Disks per Array", static_cast<double>(disks.Minimum),

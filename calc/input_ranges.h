@@ -19,9 +19,13 @@ struct NumberRange {
   uint32_t step = 1;              // whole numbers only: minimum, minimum + step, ...
   std::string_view unit = {};     // "%", "TB", "days"; empty for a count
   std::string_view context = {};  // what the range depends on: "RAID 10"
+  double arrowStep = 0;           // what Up and Down add or take; 0: step
 
   bool Holds(double value) const;
 };
+
+// What one press of Up or Down adds to the input or takes from it.
+double ArrowStep(const NumberRange& range);
 
 // The available-storage text is read as a signed 32-bit number: larger ones would be clamped.
 inline constexpr uint32_t kMaxAvailableStorageSpace = 2147483647;
@@ -30,8 +34,9 @@ inline constexpr double kMaxExpectedRecordDurationDays = 100000;
 
 inline constexpr NumberRange kExpectedRecordDurationRange{
     "Expected Recording Duration", 0, kMaxExpectedRecordDurationDays, kAnyDecimals, 1, "days"};
+// Typed with one decimal; Up and Down step by half a terabyte.
 inline constexpr NumberRange kDiskSizeRange{
-    "Disk Size", SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB, 1, 1, "TB"};
+    "Disk Size", SitePlanning::kMinDiskSizeTB, SitePlanning::kMaxDiskSizeTB, 1, 1, "TB", {}, 0.5};
 inline constexpr NumberRange kHotSparesRange{"Hot Spares", 0, SitePlanning::kMaxHotSpares};
 inline constexpr NumberRange kReserveRange{"Reserve", 0, SitePlanning::kMaxReservePercent,
                                            0,         1, "%"};

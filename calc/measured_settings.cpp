@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calc/config_data.h"
 #include "calc/editor_rules.h"
 #include "calc/text_format.h"
 #include "calc/vocabularies.h"
@@ -123,6 +124,12 @@ void NoteDifferences(std::span<const MeasuredVideo> recordings, const MeasuredVi
 
 bool MeasurementStillHolds(double measuredAverageKbps, bool autoBitRate, uint32_t bitRateKbps) {
   return !autoBitRate && bitRateKbps == BitRateFromAverage(measuredAverageKbps);
+}
+
+void DropStaleMeasurement(ConfigData& record) {
+  if (!MeasurementStillHolds(record.Measurement.AppliedKbps(), record.AutoCalBitRate,
+                             record.VideoBitRate))
+    record.Measurement = {};
 }
 
 uint32_t BitRateFromAverage(double averageKbps) {

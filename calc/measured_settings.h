@@ -37,6 +37,10 @@ uint32_t BitRateFromAverage(double averageKbps);
 // the bit-rate is still the one its average gave; a bit-rate typed afterwards makes it stale.
 bool MeasurementStillHolds(double measuredAverageKbps, bool autoBitRate, uint32_t bitRateKbps);
 
+struct ConfigData;
+// A record as the editor's OK keeps it: its measurement left out once it no longer holds.
+void DropStaleMeasurement(ConfigData& record);
+
 // The resolution, frame rate and encoding come from the recording that stands for the most
 // hours (the first of equals, and a note names the tie); the bit-rate is the given average over the
 // day. A current resolution with the measured width and height is kept (the list names some sizes

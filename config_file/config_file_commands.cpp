@@ -36,7 +36,8 @@ std::string LoadFailureText(const PlanReadFailure& failure) {
   return std::string(message) + "\n" + failure.reason;
 }
 
-PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current) {
+PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current,
+                                 NoConfigurations none) {
   // One parse serves the count and the read.
   CXmlDocumentWrapper document;
   try {
@@ -45,17 +46,23 @@ PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& curren
   } catch (const std::bad_alloc&) {  // a file too large to hold reads like an unusable one
     return PlanReadFailure{LoadOutcome::ReadingError, "no memory to read it"};
   }
-  const int32_t count = CountConfigsInDocument(document);
-  if (count < 1) return WithoutConfigurations(document);
+  int32_t count = CountConfigsInDocument(document);
+  if (count < 1) {
+    const PlanReadFailure failure = WithoutConfigurations(document);
+    // Only a plan's own root makes an empty plan; anything else is no plan at all.
+    if (none == NoConfigurations::Refused || document.GetRootElement().name() != kRootName)
+      return failure;
+    count = 0;
+  }
   try {
     // Staged on a copy: a read that fails half-way must not touch the user's work.
     Plan staged{current.configs, current.planning, {}, {}};
-    staged.configs.SetCapacity(static_cast<uint32_t>(count));
+    if (count > 0) staged.configs.SetCapacity(static_cast<uint32_t>(count));
     PlanningInputs& inputs = staged.planning;
     std::string unit;
     WrittenPlan written;
     const int result = ReadConfigDocument(document, staged.configs.Slots(),
-                                          staged.configs.Capacity(),
+                                          static_cast<uint32_t>(count),
                                           inputs.ExpectedRecordDurationDays,
                                           inputs.AvailableStorageSpace, unit, &written);
     if (result != kReadSucceeded) return IncompleteConfigurationFile();

@@ -60,7 +60,11 @@ class PlanReadResult {
 // keeps current's). The disk inputs and project details are the file's (the defaults and empty
 // for a file without them), the disk inputs brought into their ranges once the values outside
 // them are listed.
-PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current);
+// A plan without configurations is refused as the window refuses it, or read (the page's copy
+// of unsaved work may hold none).
+enum class NoConfigurations { Refused, Read };
+PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current,
+                                 NoConfigurations none = NoConfigurations::Refused);
 
 // MatchUnitChoice (calc/plan_validation.h) selects the unit of the file's unit text.
 

@@ -209,9 +209,7 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MetaDataRecordingEnabled = ListText(metaDataList_);
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
-  if (!MeasurementStillHolds(working_.Measurement.AppliedKbps(), working_.AutoCalBitRate,
-                             working_.VideoBitRate))
-    working_.Measurement = {};
+  DropStaleMeasurement(working_);
 
   // A value outside its range came from a file: the user puts one in range, never the editor.
   if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {

@@ -84,8 +84,6 @@ QLineEdit* CProjectDetailsDlg::MakeLineEdit(const std::string& text, const char*
 }
 
 ProjectDetails CProjectDetailsDlg::Details() const {
-  QString notes = notesEdit_->toPlainText().left(kMaxNotesLength);
-  while (notes.endsWith(QLatin1Char('\n'))) notes.chop(1);
-  return {Utf8(nameEdit_->text().trimmed()), Utf8(customerEdit_->text().trimmed()),
-          Utf8(preparedByEdit_->text().trimmed()), Utf8(notes)};
+  return EditedProjectDetails({Utf8(nameEdit_->text()), Utf8(customerEdit_->text()),
+                               Utf8(preparedByEdit_->text()), Utf8(notesEdit_->toPlainText())});
 }

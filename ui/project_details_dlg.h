@@ -13,15 +13,14 @@ class CProjectDetailsDlg : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLineLength = 200;
-  static constexpr int kMaxNotesLength = 4000;
+  static constexpr int kMaxLineLength = static_cast<int>(kMaxProjectLineLength);
+  static constexpr int kMaxNotesLength = static_cast<int>(kMaxProjectNotesLength);
 
   // With a desktop, Escape and the close box ask before they drop changed text.
   explicit CProjectDetailsDlg(const ProjectDetails& details, QWidget* parent = nullptr,
                               Desktop* desktop = nullptr);
 
-  // The details as edited: surrounding spaces of the one-line fields removed, the notes
-  // without trailing line ends and cut to kMaxNotesLength characters.
+  // The details as edited (EditedProjectDetails).
   ProjectDetails Details() const;
 
  protected:

@@ -48,7 +48,7 @@ void SitePlanningPanel::BuildUi() {
   diskSizeSpin_->setObjectName(QStringLiteral("diskSizeSpin"));
   diskSizeSpin_->setRange(kDiskSizeRange.minimum, kDiskSizeRange.maximum);
   diskSizeSpin_->setDecimals(kDiskSizeRange.decimals);
-  diskSizeSpin_->setSingleStep(0.5);
+  diskSizeSpin_->setSingleStep(ArrowStep(kDiskSizeRange));
   diskSizeSpin_->setSuffix(QStringLiteral(" TB"));
   diskSizeSpin_->setToolTip(
       QStringLiteral("Disk size as sold, in decimal TB (1 TB = 10^12 bytes). The calculator's "
@@ -161,7 +161,7 @@ void SitePlanningPanel::ShowInputs() {
   diskSizeSpin_->setValue(inputs_.DiskSizeTB);
   raidLevelList_->setCurrentText(FromUtf8(RaidLevelText(inputs_.Level)));
   disksPerArraySpin_->setRange(static_cast<int>(range.Minimum), static_cast<int>(range.Maximum));
-  disksPerArraySpin_->setSingleStep(static_cast<int>(range.Step));
+  disksPerArraySpin_->setSingleStep(static_cast<int>(ArrowStep(DisksPerArrayInputRange(inputs_.Level))));
   disksPerArraySpin_->setEnabled(range.Minimum != range.Maximum);
   disksPerArraySpin_->setValue(static_cast<int>(inputs_.DisksPerArray));
   hotSparesSpin_->setValue(static_cast<int>(inputs_.HotSpares));

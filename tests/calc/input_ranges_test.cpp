@@ -140,4 +140,20 @@ TEST(NumberRange, AgreesWithTheReadingAndTheClamp) {
   EXPECT_FALSE(kReserveRange.Holds(51));
 }
 
+// Up and Down step by the step a typed value keeps to, but by half a terabyte for a disk.
+TEST(ArrowStep, IsTheInputsStepAndHalfATerabyteForADisk) {
+  const struct {
+    const char* name;
+    NumberRange range;
+    double step;
+  } cases[] = {
+      {"DiskSize", kDiskSizeRange, 0.5},
+      {"Raid5", DisksPerArrayInputRange(RaidLevel::Raid5), 1},
+      {"Raid10", DisksPerArrayInputRange(RaidLevel::Raid10), 2},
+      {"Reserve", kReserveRange, 1},
+      {"Cameras", EditorInputRange(NumericInput::NumberOfCamera), 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ArrowStep(c.range), c.step) << c.name;
+}
+
 }  // namespace

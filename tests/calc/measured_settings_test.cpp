@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/config_data.h"
+
 namespace {
 
 MeasuredVideo Clip(std::string name, std::string codec, uint32_t width, uint32_t height,
@@ -123,6 +125,39 @@ TEST(SettingsFromMeasurementRefusalTest, NothingMeasuredOrNoAverage) {
   const std::vector<MeasuredVideo> one = {Clip("a.mp4", "H.264", 320, 240, 25)};
   EXPECT_TRUE(SettingsFromMeasurement(one, std::nan(""), "").refusal);
   EXPECT_TRUE(SettingsFromMeasurement(one, -1, "").refusal);
+}
+
+// The editor's OK keeps a measurement while the bit-rate is still the one it gave (with the
+// audio it included), and leaves it out once the bit-rate was typed or made automatic.
+TEST(DropStaleMeasurement, KeepsAMeasurementOnlyWhileItStillHolds) {
+  const struct {
+    const char* name;
+    bool autoBitRate;
+    uint32_t bitRate;
+    std::optional<double> audioKbps;
+    bool kept;
+  } cases[] = {
+      {"as measured", false, 4048, std::nullopt, true},
+      {"typed over", false, 3000, std::nullopt, false},
+      {"made automatic", true, 4048, std::nullopt, false},
+      {"with its audio", false, 4112, 64.0, true},
+      {"without its audio", false, 4048, 64.0, false},
+  };
+  for (const auto& c : cases) {
+    ConfigData record;
+    MeasuredRecording day;
+    day.FileName = "day.mp4";
+    day.AverageKbps = 4047.625;
+    record.Measurement.Recordings.push_back(day);
+    record.Measurement.AverageKbps = 4047.625;
+    record.Measurement.IncludedAudioKbps = c.audioKbps;
+    record.AutoCalBitRate = c.autoBitRate;
+    record.VideoBitRate = c.bitRate;
+    const BitRateMeasurement before = record.Measurement;
+    DropStaleMeasurement(record);
+    EXPECT_EQ(record.Measurement, c.kept ? before : BitRateMeasurement{}) << c.name;
+    EXPECT_EQ(record.VideoBitRate, c.bitRate) << c.name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -214,6 +215,31 @@ TEST_F(InputRangesTest, ARaidLevelThatChangesDisksPerArraySaysSoWithItsRange) {
     EXPECT_EQ(disks->value(), step.disks);
     EXPECT_EQ(ShownTip(), QString::fromLatin1(step.tip));
   }
+}
+
+// Up and Down in the disk inputs: half a terabyte for the disk size, the level's step for the
+// disks per array (the module gives the page the same steps).
+TEST_F(InputRangesTest, TheArrowsStepTheDiskInputsByTheirSteps) {
+  auto* size = window_->findChild<QDoubleSpinBox*>(QStringLiteral("diskSizeSpin"));
+  auto* disks = window_->findChild<QSpinBox*>(QStringLiteral("disksPerArraySpin"));
+  const struct {
+    const char* level;
+    int up;  // disks per array after Up from the level's proposed count
+  } levels[] = {{"RAID 5", 9}, {"RAID 10", 10}};
+  for (const auto& level : levels) {
+    SCOPED_TRACE(level.level);
+    Select(*window_, "raidLevelList", level.level);
+    disks->setFocus();
+    QTest::keyClick(disks, Qt::Key_Up);
+    EXPECT_EQ(disks->value(), level.up);
+  }
+  size->setFocus();
+  const double before = size->value();
+  QTest::keyClick(size, Qt::Key_Up);
+  EXPECT_DOUBLE_EQ(size->value(), before + 0.5);
+  QTest::keyClick(size, Qt::Key_Down);
+  QTest::keyClick(size, Qt::Key_Down);
+  EXPECT_DOUBLE_EQ(size->value(), before - 0.5);
 }
 
 // A value the program sets (read from a file, or an undo back to it) is shown as it is,

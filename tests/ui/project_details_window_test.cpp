@@ -53,6 +53,37 @@ TEST(ProjectDetailsDialog, ShowsTheDetailsAndGivesBackWhatWasTyped) {
   EXPECT_EQ(dialog.Details().Notes.size(), size_t{CProjectDetailsDlg::kMaxNotesLength});
 }
 
+// The rule the dialog shares with the page reads white space and lengths as Qt's own texts do.
+TEST(ProjectDetailsDialog, KeepsWhatQtsTrimmingAndCuttingKeep) {
+  const QString clef = QString::fromUcs4(U"\U0001D11E");
+  const QString lines[] = {
+      QStringLiteral("\u00a0\u3000Caf\u00e9\u2028\u0085"),
+      QStringLiteral("\u200b zero width\u202f\u205f\u1680\u180e"),
+      QStringLiteral("\t\v\f\u2000 \u200a"),
+      QString(CProjectDetailsDlg::kMaxLineLength - 1, QLatin1Char('n')) + clef,
+  };
+  const QString notes[] = {
+      QString(CProjectDetailsDlg::kMaxNotesLength - 1, QLatin1Char('x')) + clef,
+      QStringLiteral(" a\n\u00a0\n\n"),
+  };
+  for (const QString& line : lines) {
+    for (const QString& note : notes) {
+      CProjectDetailsDlg dialog(ProjectDetails{});
+      Child<QLineEdit>(dialog, "projectNameEdit")->setText(line);
+      Child<QPlainTextEdit>(dialog, "projectNotesEdit")->setPlainText(note);
+      QString cut = Child<QPlainTextEdit>(dialog, "projectNotesEdit")
+                        ->toPlainText()
+                        .left(CProjectDetailsDlg::kMaxNotesLength);
+      while (cut.endsWith(QLatin1Char('\n'))) cut.chop(1);
+      const ProjectDetails kept = dialog.Details();
+      EXPECT_EQ(kept.Name,
+                Child<QLineEdit>(dialog, "projectNameEdit")->text().trimmed().toUtf8().toStdString())
+          << line.toStdString();
+      EXPECT_EQ(kept.Notes, cut.toUtf8().toStdString()) << note.size();
+    }
+  }
+}
+
 class ProjectWindowTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -8,8 +8,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "calc/config_list_export.h"
+#include "calc/input_ranges.h"
+#include "calc/measured_settings.h"
 #include "config_file/config_file_commands.h"
 #include "config_file/config_file_writer.h"
 #include "web/bindings/config_json.h"
@@ -156,12 +159,14 @@ TEST_F(PlannerTest, EveryChangeIsOneStepOfUndoAndUndoingToTheSaveIsNotModified) 
   EXPECT_EQ(view["rows"][0]["cells"][3], "12");
   EXPECT_EQ(view["rows"][1]["cells"][1], "Config001");
   for (int step = 0; step < 4; ++step) EXPECT_TRUE(planner.Undo());
-  EXPECT_FALSE(planner.Undo());
   json undone = View(planner);
   EXPECT_TRUE(undone["canRedo"].get<bool>());
   undone.erase("canRedo");
   opened.erase("canRedo");
   EXPECT_EQ(undone, opened);  // modified no more, too
+  EXPECT_TRUE(planner.Undo());  // the open itself
+  EXPECT_FALSE(planner.Undo());
+  EXPECT_TRUE(planner.Redo());
   for (int step = 0; step < 4; ++step) EXPECT_TRUE(planner.Redo());
   EXPECT_EQ(View(planner)["planning"]["expectedRecordDurationDays"], 60.0);
   planner.MarkSaved("copy.xml");
@@ -224,8 +229,106 @@ TEST_F(PlannerTest, TypingIntoOneInputIsOneStepOfUndo) {
   EXPECT_EQ(View(planner)["disks"]["reservePercent"], 5);
   ASSERT_TRUE(planner.Undo());
   EXPECT_EQ(View(planner)["planning"]["expectedRecordDurationDays"], 30.0);
-  EXPECT_FALSE(planner.Undo());
   EXPECT_FALSE(View(planner)["modified"].get<bool>());
+  ASSERT_TRUE(planner.Undo());  // the open
+  EXPECT_EQ(View(planner)["rows"].size(), 0u);
+}
+
+// As the desktop's merged typing: keys that bring an input back to where the typing began leave
+// no step, and the plan is as saved again.
+TEST_F(PlannerTest, TypingBackToWhereItBeganLeavesNoStep) {
+  OpenSite();
+  const auto typed = [this](const char* method, const std::string& given) {
+    const std::string json = std::string(R"({"typing": "input", )") + given + "}";
+    return method == std::string("disks") ? planner.SetDisks(json) : planner.SetPlanning(json);
+  };
+  const struct {
+    const char* name;
+    const char* method;
+    std::vector<std::string> keys;  // the values one after the other, the last the first again
+  } cases[] = {
+      {"available", "planning",
+       {R"("availableStorageSpace": 105)", R"("availableStorageSpace": 10)"}},
+      {"days", "planning",
+       {R"("expectedRecordDurationDays": 3)", R"("expectedRecordDurationDays": 300)",
+        R"("expectedRecordDurationDays": 30)"}},
+      {"disk size", "disks", {R"("diskSizeTB": 8.5)", R"("diskSizeTB": 8)"}},
+  };
+  for (const auto& c : cases) {
+    const json before = View(planner);
+    const std::string first = c.keys.back();
+    // The value the case returns to is the plan's own.
+    typed(c.method, first);
+    ASSERT_EQ(View(planner), before) << c.name;
+    for (const std::string& key : c.keys) typed(c.method, key);
+    json after = View(planner);
+    json was = before;
+    after.erase("canRedo");  // what was undone before the typing is gone, as after any step
+    was.erase("canRedo");
+    EXPECT_EQ(after, was) << c.name;  // not modified, and undo goes to the open
+    // Typing on after that is a step from the plan as it was.
+    typed(c.method, c.keys.front());
+    EXPECT_TRUE(View(planner)["modified"].get<bool>()) << c.name;
+    ASSERT_TRUE(planner.Undo()) << c.name;
+    EXPECT_EQ(View(planner)["modified"], false) << c.name;
+    EXPECT_EQ(View(planner)["rows"].size(), 3u) << c.name;
+  }
+}
+
+// Open is one step, as the desktop's Load: undone, the replaced plan with its file and unsaved;
+// the file name goes with the open, not with the changes after it.
+TEST_F(PlannerTest, OpenIsOneStepOfUndo) {
+  ASSERT_TRUE(json::parse(planner.Add(planner.NewConfig()))["ok"].get<bool>());
+  const json untitled = View(planner);
+  OpenSite();
+  EXPECT_TRUE(View(planner)["canUndo"].get<bool>());
+  ASSERT_TRUE(planner.Undo());
+  json view = View(planner);
+  EXPECT_EQ(view["rows"], untitled["rows"]);
+  EXPECT_EQ(view["fileName"], "");
+  EXPECT_TRUE(view["modified"].get<bool>());
+  ASSERT_TRUE(planner.Redo());
+  view = View(planner);
+  EXPECT_EQ(view["rows"].size(), 3u);
+  EXPECT_EQ(view["fileName"], "site.xml");
+  EXPECT_FALSE(view["modified"].get<bool>());
+
+  planner.MarkSaved("renamed.xml");
+  ASSERT_TRUE(json::parse(planner.SetProject(R"({"name": "Depot"})"))["ok"].get<bool>());
+  ASSERT_TRUE(planner.Undo());
+  EXPECT_EQ(View(planner)["fileName"], "renamed.xml");
+  ASSERT_TRUE(planner.Undo());
+  EXPECT_EQ(View(planner)["fileName"], "");
+  ASSERT_TRUE(planner.Redo());
+  EXPECT_EQ(View(planner)["fileName"], "renamed.xml");
+  EXPECT_FALSE(View(planner)["modified"].get<bool>());
+
+  // A copy of unsaved work restored is a new start.
+  ASSERT_TRUE(json::parse(planner.Restore(FileBytes(kSitePlan), ""))["ok"].get<bool>());
+  EXPECT_FALSE(View(planner)["canUndo"].get<bool>());
+}
+
+// The page's copy of unsaved work holds every plan, one without configurations too, and
+// reads back as it was.
+TEST_F(PlannerTest, TheCopyOfUnsavedWorkHoldsAPlanWithoutConfigurations) {
+  OpenSite();
+  ASSERT_TRUE(json::parse(planner.SetDisks(R"({"reservePercent": 12})"))["ok"].get<bool>());
+  ASSERT_TRUE(json::parse(planner.Delete({0, 1, 2}))["ok"].get<bool>());
+  std::string outcome;
+  EXPECT_TRUE(planner.Save(&outcome).empty());
+  const std::string copy = planner.CopyBytes();
+  ASSERT_FALSE(copy.empty());
+  Planner later;
+  const json restored = json::parse(later.Restore(copy, "site.xml"));
+  ASSERT_TRUE(restored["ok"].get<bool>()) << restored;
+  json view = View(later);
+  EXPECT_TRUE(view["modified"].get<bool>());
+  EXPECT_EQ(view["rows"].size(), 0u);
+  json shown = View(planner);
+  for (json* v : {&view, &shown})
+    for (const char* key : {"modified", "canUndo", "canRedo"}) v->erase(key);
+  EXPECT_EQ(view, shown);
+  EXPECT_EQ(later.CopyBytes(), copy);
 }
 
 TEST_F(PlannerTest, ARestoredCopyIsUnsavedWork) {
@@ -299,6 +402,125 @@ TEST_F(PlannerTest, ARaidLevelThatChangesTheDisksPerArraySaysSo) {
   const json disks = View(planner)["disks"];
   EXPECT_EQ(disks["disksPerArray"], 2);
   EXPECT_TRUE(disks["disksPerArrayFixed"].get<bool>());
+}
+
+// site.xml with Car Park's bit-rate measured, as the desktop's Measure leaves it.
+std::string MeasuredSite(Plan* plan) {
+  PlanReadResult read = LoadConfiguration(kSitePlan, Plan{});
+  EXPECT_TRUE(read.Succeeded());
+  *plan = read.Value();
+  ConfigData& carPark = plan->configs.Slot(*plan->configs.SlotOfRow(1));
+  MeasuredRecording day;
+  day.FileName = "day.mp4";
+  day.Date = "2026-12-14";
+  day.Hours = 24;
+  day.Codec = "H.264";
+  day.Width = 1920;
+  day.Height = 1080;
+  day.FrameRate = 25;
+  day.DurationSeconds = 600;
+  day.Frames = 15000;
+  day.AverageKbps = 4047.625;
+  day.PeakKbps = 5712.75;
+  carPark.Measurement.Recordings = {day};
+  carPark.Measurement.AverageKbps = day.AverageKbps;
+  carPark.Measurement.PeakKbps = day.PeakKbps;
+  carPark.AutoCalBitRate = false;
+  carPark.VideoBitRate = 4048;
+  return ComposePlanFile(*plan);
+}
+
+// The editor's OK (Edit, and Duplicate's AddCopy) keeps a measurement only while the bit-rate
+// is still the measured one: the peak and the saved file are then the desktop's.
+TEST_F(PlannerTest, AnEditedBitRateDropsTheMeasurementItNoLongerMatches) {
+  const struct {
+    const char* name;
+    const char* edited;
+    bool kept;
+  } cases[] = {
+      {"another bit-rate", R"({"bitRateKbps": "3000"})", false},
+      {"automatic bit-rate", R"({"autoBitRate": true})", false},
+      {"another count of cameras", R"({"cameras": 9})", true},
+  };
+  for (const auto& c : cases) {
+    for (const bool copy : {false, true}) {
+      Plan plan;
+      const std::string bytes = MeasuredSite(&plan);
+      ASSERT_TRUE(json::parse(planner.Open(bytes, "measured.xml"))["ok"].get<bool>());
+      ASSERT_NE(View(planner)["totals"]["networkPeakText"], "") << c.name;
+      json config = json::parse(planner.ConfigAt(1));
+      config.update(json::parse(c.edited));
+      if (copy) config["name"] = "Car Park (2)";
+      const json outcome =
+          json::parse(copy ? planner.AddCopy(1, config.dump()) : planner.Edit(1, config.dump()));
+      ASSERT_TRUE(outcome["ok"].get<bool>()) << c.name << outcome;
+      // The desktop's OK on the same record.
+      ConfigData desktop = plan.configs.Slot(*plan.configs.SlotOfRow(1));
+      ApplyConfigJson(config, desktop);
+      DropStaleMeasurement(desktop);
+      const ConfigData& page = planner.Current().configs.Slot(
+          *planner.Current().configs.SlotOfRow(copy ? 3 : 1));
+      EXPECT_EQ(page.Measurement, desktop.Measurement) << c.name << copy;
+      EXPECT_EQ(page.Measurement.IsEmpty(), !c.kept) << c.name << copy;
+      if (!copy) {
+        plan.configs.Slot(*plan.configs.SlotOfRow(1)) = page;
+        EXPECT_EQ(Saved(), ComposePlanFile(plan)) << c.name;
+        EXPECT_EQ(View(planner)["totals"]["networkPeakText"] == "", !c.kept) << c.name;
+      }
+    }
+  }
+}
+
+// What is typed into the project details is kept as the desktop's dialog keeps it; details
+// from a file stay as the file has them.
+TEST_F(PlannerTest, ProjectDetailsAreKeptAsTheDesktopsDialogKeepsThem) {
+  ASSERT_TRUE(json::parse(planner.SetProject(
+      R"({"name": "  Harbour Depot  ", "customer": " Ostrel ", "preparedBy": "\tJ. L.",
+          "notes": "North gate\nSouth quay\n\n"})"))["ok"].get<bool>());
+  const ProjectDetails kept{"Harbour Depot", "Ostrel", "J. L.", "North gate\nSouth quay"};
+  EXPECT_EQ(planner.Current().project, kept);
+  EXPECT_EQ(View(planner)["project"]["notes"], kept.Notes);
+  EXPECT_TRUE(planner.Undo());
+  // White space alone is no change.
+  EXPECT_TRUE(json::parse(planner.SetProject(R"({"name": " ", "notes": "\n"})"))["ok"].get<bool>());
+  EXPECT_TRUE(planner.Current().project.IsEmpty());
+  EXPECT_FALSE(View(planner)["canUndo"].get<bool>());
+
+  // A file's own details, untrimmed.
+  Plan plan;
+  MeasuredSite(&plan);
+  plan.project = {"  Harbour Depot  ", " Ostrel ", "", "North gate\n\n"};
+  const std::string bytes = ComposePlanFile(plan);
+  ASSERT_TRUE(json::parse(planner.Open(bytes, "details.xml"))["ok"].get<bool>());
+  EXPECT_EQ(planner.Current().project, plan.project);
+  EXPECT_EQ(Saved(), bytes);
+}
+
+// Up and Down in the disk inputs step as the desktop's spin boxes: half a terabyte for the disk
+// size, the level's step for the disks per array.
+TEST_F(PlannerTest, TheViewGivesTheDiskInputsStepsForTheLevelShown) {
+  const struct {
+    const char* level;
+    double minimum;
+    double maximum;
+    double step;
+  } cases[] = {
+      {"RAID 5", 3, 32, 1},
+      {"RAID 10", 4, 32, 2},
+      {"RAID 1", 2, 2, 1},
+  };
+  for (const auto& c : cases) {
+    planner.SetDisks(json{{"raidLevel", c.level}}.dump());
+    const json ranges = View(planner)["disks"]["ranges"];
+    EXPECT_EQ(ranges["diskSizeTB"]["step"], 0.5) << c.level;
+    EXPECT_EQ(ranges["diskSizeTB"]["decimals"], 1) << c.level;
+    const json& disks = ranges["disksPerArray"];
+    EXPECT_EQ(disks["minimum"], c.minimum) << c.level;
+    EXPECT_EQ(disks["maximum"], c.maximum) << c.level;
+    EXPECT_EQ(disks["step"], c.step) << c.level;
+    EXPECT_EQ(disks["tip"], RangeTip(DisksPerArrayInputRange(*RaidLevelFromText(c.level))));
+    EXPECT_EQ(json::parse(planner.Vocabularies())["ranges"]["disksPerArray"], disks) << c.level;
+  }
 }
 
 TEST_F(PlannerTest, NothingToSaveOrPrintInAnEmptyPlan) {

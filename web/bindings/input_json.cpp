@@ -31,11 +31,23 @@ std::optional<NumberRange> RangeOfKey(const std::string& key, const json& contex
   return std::nullopt;
 }
 
+json RangeJson(const NumberRange& range) {
+  return {{"minimum", range.minimum}, {"maximum", range.maximum}, {"decimals", range.decimals},
+          {"step", ArrowStep(range)}, {"tip", RangeTip(range)}};
+}
+
 json Verdict(std::string_view verdict, std::string_view tip) {
   return {{"verdict", verdict}, {"tip", tip}};
 }
 
 }  // namespace
+
+json DiskRangesJson(const SitePlanning& disks) {
+  return {{"diskSizeTB", RangeJson(kDiskSizeRange)},
+          {"disksPerArray", RangeJson(DisksPerArrayInputRange(disks.Level))},
+          {"hotSpares", RangeJson(kHotSparesRange)},
+          {"reservePercent", RangeJson(kReserveRange)}};
+}
 
 json TypedNumberJson(const std::string& key, const std::string& text, const json& context,
                      const Plan& plan) {
@@ -69,18 +81,13 @@ json VocabulariesJson(const Plan& plan) {
   for (const RaidLevel level : kRaidLevels) raid.push_back(RaidLevelText(level));
   json ranges = json::object();
   const auto add = [&ranges](std::string_view key, const NumberRange& range) {
-    ranges[std::string(key)] = {{"minimum", range.minimum}, {"maximum", range.maximum},
-                                {"decimals", range.decimals}, {"step", range.step},
-                                {"tip", RangeTip(range)}};
+    ranges[std::string(key)] = RangeJson(range);
   };
   for (const NumericInputLimit& input : kNumericInputLimits)
     add(KeyOfNumericInput(input.input), EditorInputRange(input.input));
   add("expectedRecordDurationDays", kExpectedRecordDurationRange);
   add("availableStorageSpace", AvailableStorageSpaceRange(plan.planning.AvailableStorageSpaceUnit));
-  add("diskSizeTB", kDiskSizeRange);
-  add("disksPerArray", DisksPerArrayInputRange(plan.disks.Level));
-  add("hotSpares", kHotSparesRange);
-  add("reservePercent", kReserveRange);
+  ranges.update(DiskRangesJson(plan.disks));
   return {
       {"resolutions", std::move(resolutions)},
       {"encodings", kEncodings},

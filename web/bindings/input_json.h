@@ -7,8 +7,12 @@
 #include "calc/plan.h"
 
 // {resolutions, encodings, ..., ranges: {KEY: {minimum, maximum, decimals, step, tip}}}; the
-// ranges that depend on the plan (the unit, the RAID level) as it stands.
+// ranges that depend on the plan (the unit, the RAID level) as it stands. step is what Up and
+// Down add or take.
 nlohmann::json VocabulariesJson(const Plan& plan);
+
+// {KEY: range} of the disk inputs, the disks per array's for the plan's RAID level.
+nlohmann::json DiskRangesJson(const SitePlanning& disks);
 
 // {verdict: "fits"|"incomplete"|"refused", tip} of text typed into the input KEY; context gives
 // the unit or RAID level the input is typed under, else the plan's.

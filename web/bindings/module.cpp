@@ -56,13 +56,14 @@ std::string CopyRows(const Planner& planner, const std::string& rowsJson) {
   return planner.CopyRows(Rows(rowsJson));
 }
 
+// As bytes: a JavaScript string would lose the byte-order mark that starts the file.
 val ExportCsv(const Planner& planner) {
   std::string outcome;
-  const std::string text = planner.ExportCsv(&outcome);
-  val result = val::global("JSON").call<val>("parse", outcome);
-  if (result["ok"].as<bool>()) result.set("text", text);
-  return result;
+  const std::string bytes = planner.ExportCsv(&outcome);
+  return WithBytes(outcome, "bytes", bytes);
 }
+
+val CopyBytes(const Planner& planner) { return Bytes(planner.CopyBytes()); }
 
 // Fonts live in the module's own file system, where the report writer reads them. A file that
 // the report could not draw with is not kept, so that the page does not call it taken.
@@ -112,6 +113,7 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("open", &Planner::Open)
       .function("restore", &Planner::Restore)
       .function("save", &Save)
+      .function("copyBytes", &CopyBytes)
       .function("markSaved", &Planner::MarkSaved)
       .function("exportCsv", &ExportCsv)
       .function("addFont", &AddFont)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "calc/plan.h"
@@ -15,28 +16,36 @@ class PlanHistory {
   explicit PlanHistory(Plan initial = {}) : current_{std::move(initial), 0} {}
 
   const Plan& Current() const { return current_.plan; }
+  // The file the plan belongs to, "" for an untitled one.
+  const std::string& FileName() const { return fileName_; }
   // The next value; the values undone before it are dropped. Values typed into one input, one
-  // after the other (the same typing key, nothing undone between), are one step, as typing is.
+  // after the other (the same typing key, nothing undone between), are one step, as typing is;
+  // typed back to the value it began from, the step is gone. Typing changes the inputs only.
   void Push(Plan next, std::string typing = {});
-  // A new start (a plan opened): no history; modified when it holds work never saved (a copy
-  // kept by the page, offered back).
-  void Reset(Plan plan, bool modified = false);
+  // A plan opened from its file: one step, undone back to the plan and the file it replaced.
+  // The opened plan is the saved one.
+  void Open(Plan plan, std::string fileName);
+  // A new start (the page's copy of unsaved work offered back): no history, modified.
+  void Reset(Plan plan, std::string fileName, bool modified = false);
   bool Undo();
   bool Redo();
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
 
-  void MarkSaved() {
-    savedId_ = current_.id;
-    typing_.clear();  // undo goes back to the saved value first
-  }
+  // The shown value reached the file; fileName "" keeps the plan's file.
+  void MarkSaved(const std::string& fileName = {});
   bool Modified() const { return current_.id != savedId_; }
 
  private:
   struct Step {
     Plan plan;
     std::uint64_t id = 0;  // which value this is, so that undoing back to a save is not modified
+    // A step that opened a file: the file on the other side of it (the one replaced while it
+    // is shown, the opened one while it is undone).
+    std::optional<std::string> otherFile = {};
   };
+
+  void Enter(Step next);
 
   Step current_;
   std::deque<Step> undo_;
@@ -44,4 +53,5 @@ class PlanHistory {
   std::uint64_t nextId_ = 1;
   std::uint64_t savedId_ = 0;
   std::string typing_;  // the input of the last step while it is being typed into
+  std::string fileName_;
 };

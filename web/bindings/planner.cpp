@@ -10,6 +10,7 @@
 #include "calc/config_name.h"
 #include "calc/copy_name.h"
 #include "calc/input_ranges.h"
+#include "calc/measured_settings.h"
 #include "calc/plan_validation.h"
 #include "calc/site_planning.h"
 #include "config_file/config_file_commands.h"
@@ -43,7 +44,7 @@ Planner::Planner() = default;
 std::string Planner::View() const {
   json view = PlanViewJson(Current());
   view["paper"] = paper_;
-  view["fileName"] = fileName_;
+  view["fileName"] = history_.FileName();
   view["modified"] = history_.Modified();
   view["canUndo"] = history_.CanUndo();
   view["canRedo"] = history_.CanRedo();
@@ -90,6 +91,7 @@ std::string Planner::Add(const std::string& configJson) {
 std::string Planner::AddRecord(ConfigData record) {
   // White space around a new name is no part of it, as in the desktop's editor.
   record.ConfigName = std::string(TrimmedConfigName(record.ConfigName));
+  DropStaleMeasurement(record);
   if (const std::string refusal = NumbersOutsideRangesRefusal(record); !refusal.empty())
     return Dumped(Refused("Validation Error", refusal));
   Plan next = Current();
@@ -123,6 +125,7 @@ std::string Planner::Edit(std::size_t row, const std::string& configJson) {
   ApplyConfigJson(ParsedObject(configJson), record);
   record.ConfigName = name;
   record.InUse = true;
+  DropStaleMeasurement(record);
   // A value from a file outside its range is put in range by the user first, as on the desktop.
   if (const std::string refusal = NumbersOutsideRangesRefusal(record); !refusal.empty())
     return Dumped(Refused("Validation Error", refusal));
@@ -204,6 +207,7 @@ std::string Planner::SetProject(const std::string& projectJson) {
   project.Customer = TextOf(given, "customer", project.Customer);
   project.PreparedBy = TextOf(given, "preparedBy", project.PreparedBy);
   project.Notes = TextOf(given, "notes", project.Notes);
+  project = EditedProjectDetails(project);
   if (project == Current().project) return Dumped(Done());
   return Change(std::move(next));
 }
@@ -230,11 +234,17 @@ std::string Planner::OpenBytes(const std::string& bytes, const std::string& file
   if (!folder.Made() || !WriteBytes(path, bytes))
     return Dumped(Refused(kProgramTitle, std::string(kReadingErrorText)));
   // Read beside the shown plan, which keeps its planning inputs where the file has none.
-  PlanReadResult read = LoadConfiguration(path, Plan{CameraConfigs(), Current().planning, {}, {}});
+  PlanReadResult read =
+      LoadConfiguration(path, Plan{CameraConfigs(), Current().planning, {}, {}},
+                        unsaved ? NoConfigurations::Read : NoConfigurations::Refused);
   if (!read.Succeeded()) return Dumped(Refused(kProgramTitle, LoadFailureText(read.Failure())));
   const std::vector<PlanValueProblem> problems = read.Problems();
-  history_.Reset(std::move(read.Value()), unsaved);
-  fileName_ = fileName.empty() ? std::string() : std::filesystem::path(path).filename().string();
+  std::string name =
+      fileName.empty() ? std::string() : std::filesystem::path(path).filename().string();
+  if (unsaved)
+    history_.Reset(std::move(read.Value()), std::move(name), /*modified=*/true);
+  else
+    history_.Open(std::move(read.Value()), std::move(name));
   return Dumped({{"ok", true},
                  {"title", kProgramTitle},
                  {"message", ""},
@@ -250,9 +260,11 @@ std::string Planner::Save(std::string* outcome) const {
   return ComposePlanFile(Current());
 }
 
+std::string Planner::CopyBytes() const { return ComposePlanFile(Current()); }
+
 void Planner::MarkSaved(const std::string& fileName) {
-  history_.MarkSaved();
-  if (!fileName.empty()) fileName_ = std::filesystem::path(fileName).filename().string();
+  history_.MarkSaved(fileName.empty() ? std::string()
+                                      : std::filesystem::path(fileName).filename().string());
 }
 
 std::string Planner::ExportCsv(std::string* outcome) const {

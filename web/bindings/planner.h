@@ -64,10 +64,14 @@ class Planner {
   // Files. Open: {ok, message (the desktop's text with its reason), problems (text or "")}; the
   // plan is unchanged when it fails. Save: the file's bytes, empty with *outcome set when there
   // is nothing to save. MarkSaved after the bytes reached the user.
+  // Open is one step of undo, which returns to the plan and the file it replaced.
   std::string Open(const std::string& bytes, const std::string& fileName);
-  // The copy of unsaved work the page kept: opened as Open does, but still unsaved.
+  // The copy of unsaved work the page kept: read as Open reads, as a new start, still unsaved.
   std::string Restore(const std::string& bytes, const std::string& fileName);
   std::string Save(std::string* outcome) const;
+  // The plan's bytes for the page's copy of unsaved work: also a plan that Save refuses (one
+  // without configurations), which Restore reads back.
+  std::string CopyBytes() const;
   void MarkSaved(const std::string& fileName);
   // The list as the desktop exports it, empty with *outcome saying why when there is nothing.
   std::string ExportCsv(std::string* outcome) const;
@@ -88,6 +92,5 @@ class Planner {
   std::string AddRecord(ConfigData record);
 
   PlanHistory history_;
-  std::string fileName_;
   std::string paper_ = "A4";
 };

@@ -12,6 +12,7 @@
 #include "calc/storage_chart_bars.h"
 #include "calc/text_format.h"
 #include "web/bindings/config_json.h"
+#include "web/bindings/input_json.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ json PlanViewJson(const Plan& plan) {
         // A level that allows one count only (RAID 1) leaves nothing to type.
         {"disksPerArrayFixed", DisksPerArrayRangeOf(plan.disks.Level).Minimum ==
                                    DisksPerArrayRangeOf(plan.disks.Level).Maximum},
+        // The steps and limits of the inputs as they stand: the level sets the disks per array's.
+        {"ranges", DiskRangesJson(plan.disks)},
         {"planText", DiskPlanText(site.Disks)}}},
       {"chart", ChartJson(plan.configs)},
       {"project", ProjectJson(plan.project)},

@@ -38,7 +38,10 @@
           return option;
         }),
       );
-      const ranges = (app.vocabularies && app.vocabularies.ranges) || {};
+      // The module's steps for the inputs as they stand (the RAID level sets the disks per
+      // array's); the vocabularies' until the first view is drawn.
+      /** @type {Record<string, any>} */
+      this.ranges = (app.vocabularies && app.vocabularies.ranges) || {};
       /** @type {Record<string, any>} */
       this.fields = {};
       for (const key of NUMBER_KEYS) {
@@ -48,7 +51,7 @@
           context: () => (key === "disksPerArray" ? { raidLevel: this.raidLevel.value } : {}),
           onText: () => this.send(false, key),
           onCommit: () => app.draw(),
-          step: () => ranges[key] || null,
+          step: () => this.ranges[key] || null,
         });
       }
       this.raidLevel.addEventListener("change", () => this.send(true));
@@ -81,6 +84,7 @@
       this.networkPeak.hidden = !totals.networkPeakText;
       this.writeRate.textContent = shown(totals.averageWriteRateText);
       const disks = view.disks || {};
+      if (disks.ranges) this.ranges = disks.ranges;
       const focused = document.activeElement;
       for (const key of NUMBER_KEYS) {
         const field = this.fields[key];

@@ -166,11 +166,12 @@
    */
   const OWN_METHODS = {
     // The plan's bytes as base64, for the copy of unsaved work: encoded here, off the page's
-    // thread. {ok: true, data, size} or {ok: false}.
+    // thread. A plan that Save refuses (no configurations) is kept too. {ok: true, data, size}
+    // or {ok: false}.
     saveCopy() {
-      const saved = planner.save();
-      if (!saved || !saved.ok || !saved.bytes) return { ok: false };
-      const bytes = saved.bytes instanceof Uint8Array ? saved.bytes : new Uint8Array(saved.bytes);
+      const copied = planner.copyBytes();
+      if (!copied || !copied.length) return { ok: false };
+      const bytes = copied instanceof Uint8Array ? copied : new Uint8Array(copied);
       return { ok: true, data: toBase64(bytes), size: bytes.length };
     },
     // Open and Restore answer with the view of the opened plan, so that its rows are drawn
