@@ -7,7 +7,10 @@
 //       and view round trip from the page, and an edit typed into the page until it redrew;
 //   (c) the PDF report of 1,000 configurations made in the page against the native
 //       `ostrel-storage report`;
-//   (d) the size of the single file.
+//   (d) the size of the single file;
+//   (e) the main thread during the Load of 1,000 configurations and the Undo of deleting them
+//       all: the longest task (Chromium's long-task observer, tasks over 50 ms) and the time
+//       until the list has drawn every row.
 // Repetitions are interleaved (page, reference, page, ...) and the median is given.
 // Usage: node bench/web/page_bench.mjs [--reps N] [--also PAGE]...   (environment as the tests:
 // OSTREL_PAGE, OSTREL_CLI, NODE_PATH or playwright-core in the web build folder); each --also
@@ -192,9 +195,72 @@ try {
   line('page: one key typed in Expected Duration to redrawn', typed);
   console.log('');
 
+  // (e) ------------------------------------------------------------------------------------
+  // Each repetition in a page of its own: the Load of the 1,000 configurations from the input's
+  // change event (the driver's hand-over of the file, a task of its own, left out), then every
+  // row deleted and the Undo of it from the key.
+  /** @param {import('playwright-core').Page} p */
+  const watchTasks = (p) => p.evaluate(() => {
+    const w = /** @type {any} */ (window);
+    w.benchTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) w.benchTasks.push({ start: entry.startTime, duration: entry.duration });
+    }).observe({ type: 'longtask' });
+  });
+  /** @param {import('playwright-core').Page} p @param {number} from @returns {Promise<{longest: number, over: number, drawn: number}>} */
+  const tasksSince = (p, from) => p.evaluate(async (since) => {
+    const drawn = await new Promise((resolve) => {
+      const check = () => (document.querySelector('#config-list[aria-busy]') ? requestAnimationFrame(check) : resolve(performance.now()));
+      check();
+    });
+    // Tasks end before the observer hears of them.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const tasks = /** @type {any} */ (window).benchTasks.filter((/** @type {any} */ t) => t.start >= since);
+    return { longest: Math.max(0, ...tasks.map((/** @type {any} */ t) => t.duration)), over: tasks.length,
+             drawn: /** @type {number} */ (drawn) - since };
+  }, from);
+  const load = { longest: /** @type {number[]} */ ([]), over: /** @type {number[]} */ ([]), drawn: /** @type {number[]} */ ([]) };
+  const undo = { longest: /** @type {number[]} */ ([]), over: /** @type {number[]} */ ([]), drawn: /** @type {number[]} */ ([]) };
+  for (let i = 0; i < Math.max(3, Math.ceil(reps / 2)); ++i) {
+    const fresh = await openPlanner(browser);
+    const p = fresh.page;
+    await watchTasks(p);
+    await p.evaluate(() => document.getElementById('open-file')?.addEventListener('change', () => {
+      /** @type {any} */ (window).benchFileGiven = performance.now();
+    }, { capture: true, once: true }));
+    await openPlan(p, 'plan-1000.xml', plan1000, { rows: 1000, firstName: summary1000.configurations[0].name });
+    const loaded = await tasksSince(p, await p.evaluate(() => /** @type {any} */ (window).benchFileGiven));
+    for (const key of /** @type {const} */ (['longest', 'over', 'drawn'])) load[key].push(loaded[key]);
+    await p.focus('#config-list');
+    await p.keyboard.press('Control+a');
+    await p.keyboard.press('Delete');
+    await p.waitForFunction(() => /** @type {HTMLDialogElement} */ (document.getElementById('message')).open);
+    await p.click('#message-yes');
+    await p.waitForFunction(() => document.querySelectorAll('#config-list tbody tr').length === 0);
+    await p.focus('#config-list');
+    await p.evaluate(() => document.addEventListener('keydown', () => {
+      /** @type {any} */ (window).benchKey = performance.now();
+    }, { capture: true, once: true }));
+    await p.keyboard.press('Control+z');
+    await p.waitForFunction(() => document.querySelectorAll('#config-list tbody tr').length === 1000, null, { timeout: 120_000 });
+    const undone = await tasksSince(p, await p.evaluate(() => /** @type {any} */ (window).benchKey));
+    for (const key of /** @type {const} */ (['longest', 'over', 'drawn'])) undo[key].push(undone[key]);
+    await fresh.context.close();
+  }
+  console.log('(e) the main thread with 1,000 configurations (long tasks: over 50 ms; 0 = none)');
+  line('Load: the longest task, from the file given', load.longest);
+  console.log(`  Load: tasks over 50 ms, each repetition: ${load.over.join(', ')}`);
+  line('Load: from the file given to every row drawn', load.drawn);
+  line('Undo of deleting all: the longest task, from the key', undo.longest);
+  console.log(`  Undo: tasks over 50 ms, each repetition: ${undo.over.join(', ')}`);
+  line('Undo of deleting all: from the key to every row drawn', undo.drawn);
+  console.log('');
+
   const inPage = [];
   const native = [];
   const nativePdf = path.join(scratch, 'native.pdf');
+  // The page's paper follows the browser's locale: the native report is made on the same.
+  const paper = (await page.inputValue('#paper')).toLowerCase();
   /** @type {Buffer | null} */
   let lastPdf = null;
   for (let i = 0; i < Math.max(3, Math.ceil(reps / 2)); ++i) {
@@ -203,7 +269,7 @@ try {
     inPage.push(Date.now() - start);
     lastPdf = printed.bytes;
     start = Date.now();
-    await new Promise((resolve, reject) => execFile(paths.cli, ['report', file1000, '-o', nativePdf, '--force', '--quiet'],
+    await new Promise((resolve, reject) => execFile(paths.cli, ['report', file1000, '-o', nativePdf, '--force', '--quiet', '--paper', paper],
         (error) => (error ? reject(error) : resolve(null))));
     native.push(Date.now() - start);
   }

@@ -14,6 +14,34 @@
     { key: "motionTB", className: "part-motion" },
   ];
 
+  /** Rows changed in the task of a view: the screenful of a tall window. */
+  const FIRST_ROWS = 40;
+  /**
+   * Rows changed in each later task, one a frame: every frame lays out the whole table, so that
+   * a few rows more a frame keep a plan of a thousand rows under 50 ms a frame.
+   */
+  const ROWS_PER_FRAME = 25;
+  /**
+   * Rows whose selection changes in a frame once the rows around the current one have theirs
+   * (a selection restyles each of its row's cells, a few times cheaper than drawing the row).
+   */
+  const SELECTIONS_PER_FRAME = 200;
+
+  /**
+   * Runs next at the next frame; where the page has no frames (a hidden tab) a moment later.
+   * @param {() => void} next
+   */
+  function nextFrame(next) {
+    let ran = false;
+    const once = () => {
+      if (ran) return;
+      ran = true;
+      next();
+    };
+    requestAnimationFrame(once);
+    setTimeout(once, 100);
+  }
+
   /**
    * @param {string} tag
    * @param {string} [className]
@@ -45,6 +73,21 @@
       this.rowCount = 0;
       /** @type {string} */
       this.columnsKey = "";
+      /** The key of each row shown (its view's row as JSON), to redraw only rows that changed. */
+      /** @type {string[]} */
+      this.keys = [];
+      /** The rows of the view being drawn and the first of them not drawn yet. */
+      /** @type {{cells: string[], outOfRange?: number[]}[]} */
+      this.pending = [];
+      this.nextRow = 0;
+      /** Counts the views drawn: a newer view ends the drawing of an older one. */
+      this.generation = 0;
+      /** The current row, once drawn, is scrolled into view. */
+      this.scrollWanted = false;
+      /** The first drawn row whose selection may differ from what it shows (-1: none). */
+      this.selectionFrom = -1;
+      /** @type {(() => void)[]} */
+      this.waiting = [];
       this.table.addEventListener("mousedown", (event) => this.onMouseDown(event));
       this.table.addEventListener("dblclick", (event) => this.onDoubleClick(event));
       this.table.addEventListener("keydown", (event) => this.onKeyDown(event));
@@ -53,11 +96,22 @@
       });
     }
 
-    /** @param {any} view */
+    /**
+     * @param {any} view
+     * @returns {Promise<void>} settled once the list shows all of the view's rows (or a newer
+     *     view's)
+     */
     draw(view) {
       this.drawHead(view.columns || []);
-      this.drawRows(view.rows || []);
+      const drawn = this.drawRows(view.rows || []);
       this.drawChart(view);
+      return drawn;
+    }
+
+    /** @returns {Promise<void>} settled once no view is left to draw */
+    drawn() {
+      if (!this.busy()) return Promise.resolve();
+      return new Promise((resolve) => this.waiting.push(resolve));
     }
 
     /** @param {string[]} columns */
@@ -74,35 +128,24 @@
       );
     }
 
-    /** @param {{cells: string[], outOfRange?: number[]}[]} rows */
+    /**
+     * Shows the rows: those already shown are changed where they differ, the first ones at once
+     * and the rest in later tasks.
+     * @param {{cells: string[], outOfRange?: number[]}[]} rows
+     * @returns {Promise<void>} as draw
+     */
     drawRows(rows) {
       this.rowCount = rows.length;
-      // Rows already shown are changed where they differ: a plan of many rows redraws quickly.
+      const generation = ++this.generation;
       const shown = this.body.rows;
-      while (shown.length > rows.length) this.body.deleteRow(-1);
-      const fragment = document.createDocumentFragment();
-      rows.forEach((row, index) => {
-        const key = JSON.stringify(row);
-        let tr = index < shown.length ? shown[index] : null;
-        if (tr && tr.dataset.key === key) return;
-        if (!tr) {
-          tr = document.createElement("tr");
-          tr.id = "config-row-" + index;
-          tr.dataset.row = String(index);
-          tr.setAttribute("aria-rowindex", String(index + 2));
-          fragment.appendChild(tr);
-        }
-        tr.dataset.key = key;
-        const out = new Set(row.outOfRange || []);
-        tr.replaceChildren(
-          ...row.cells.map((cell, column) => {
-            const td = make("td", out.has(column) ? "out-of-range" : "", cell);
-            if (out.has(column)) td.setAttribute("aria-invalid", "true");
-            return td;
-          }),
-        );
-      });
-      this.body.appendChild(fragment);
+      if (shown.length > rows.length) {
+        // At once: removing rows from the end lays out no other row.
+        const range = document.createRange();
+        range.setStartBefore(shown[rows.length]);
+        range.setEndAfter(/** @type {Node} */ (this.body.lastChild));
+        range.deleteContents();
+        this.keys.length = rows.length;
+      }
       this.table.setAttribute("aria-rowcount", String(rows.length + 1));
       // The selection keeps to the rows that are left.
       const kept = [...this.selected].filter((row) => row < rows.length);
@@ -110,7 +153,94 @@
       if (this.current >= rows.length) this.current = rows.length - 1;
       if (this.anchor >= rows.length) this.anchor = this.current;
       if (rows.length > 0 && this.selected.size === 0 && this.current >= 0) this.selected.add(this.current);
+      this.pending = rows;
+      this.nextRow = 0;
+      this.drawSome(FIRST_ROWS);
       this.showSelection(false);
+      if (this.nextRow >= rows.length) {
+        this.settle();
+        return this.drawn();
+      }
+      this.table.setAttribute("aria-busy", "true");
+      const drawn = this.drawn();
+      const more = () => {
+        if (generation !== this.generation) return;
+        this.drawSome(ROWS_PER_FRAME);
+        if (this.nextRow < this.pending.length) nextFrame(more);
+        else this.settle();
+      };
+      nextFrame(more);
+      return drawn;
+    }
+
+    /** @returns {boolean} whether rows or their selection are still to be drawn */
+    busy() {
+      return this.nextRow < this.pending.length || this.selectionFrom >= 0;
+    }
+
+    /**
+     * Draws the pending rows, up to most of them that differ from what is shown.
+     * @param {number} most
+     */
+    drawSome(most) {
+      const rows = this.pending;
+      const shown = this.body.rows;
+      const existing = shown.length;
+      /** @type {DocumentFragment | null} */
+      let fragment = null;
+      let changed = 0;
+      let index = this.nextRow;
+      for (; index < rows.length && changed < most; ++index) {
+        const row = rows[index];
+        const key = JSON.stringify(row);
+        if (index < existing) {
+          if (this.keys[index] === key) continue;
+          this.fillRow(shown[index], row);
+        } else {
+          const tr = document.createElement("tr");
+          tr.id = "config-row-" + index;
+          tr.dataset.row = String(index);
+          tr.setAttribute("aria-rowindex", String(index + 2));
+          tr.setAttribute("aria-selected", this.selected.has(index) ? "true" : "false");
+          if (index === this.current) tr.classList.add("current");
+          this.fillRow(tr, row);
+          if (!fragment) fragment = document.createDocumentFragment();
+          fragment.appendChild(tr);
+        }
+        this.keys[index] = key;
+        ++changed;
+      }
+      if (fragment) this.body.appendChild(fragment);
+      this.nextRow = index;
+      if (this.current >= existing && this.current < shown.length) this.showCurrent();
+    }
+
+    /**
+     * Makes a row's cells those of the view's row, changing only the cells that differ.
+     * @param {HTMLTableRowElement} tr
+     * @param {{cells: string[], outOfRange?: number[]}} row
+     */
+    fillRow(tr, row) {
+      const out = row.outOfRange || [];
+      const cells = tr.cells;
+      while (cells.length > row.cells.length) tr.deleteCell(-1);
+      row.cells.forEach((text, column) => {
+        const td = column < cells.length ? cells[column] : tr.appendChild(document.createElement("td"));
+        if (td.textContent !== text) td.textContent = text;
+        const invalid = out.includes(column);
+        if (td.classList.contains("out-of-range") !== invalid) td.classList.toggle("out-of-range", invalid);
+        if (invalid) td.setAttribute("aria-invalid", "true");
+        else if (td.hasAttribute("aria-invalid")) td.removeAttribute("aria-invalid");
+      });
+    }
+
+    /** Once the whole view and its selection are shown, whoever waits for it goes on. */
+    settle() {
+      if (this.busy()) return;
+      this.table.removeAttribute("aria-busy");
+      const waiting = this.waiting;
+      this.waiting = [];
+      for (const resolve of waiting) resolve();
     }
 
     /** @param {any} view */
@@ -211,22 +341,81 @@
       this.showSelection(true);
     }
 
-    /** @param {boolean} scroll */
+    /**
+     * Shows the selection: at once on the rows around the current one, then on the others from
+     * the first, a number of rows a frame, so that selecting every row of a large plan does not
+     * restyle them all in one task.
+     * @param {boolean} scroll
+     */
     showSelection(scroll) {
       const rows = this.body.rows;
-      for (let i = 0; i < rows.length; ++i) {
-        const selected = this.selected.has(i) ? "true" : "false";
-        if (rows[i].getAttribute("aria-selected") !== selected) rows[i].setAttribute("aria-selected", selected);
-        const current = i === this.current;
-        if (rows[i].classList.contains("current") !== current) rows[i].classList.toggle("current", current);
+      const around = Math.max(0, this.current);
+      for (let i = Math.max(0, around - FIRST_ROWS); i < Math.min(rows.length, around + FIRST_ROWS); ++i) {
+        this.showRowSelection(rows[i], i);
       }
+      const sweeping = this.selectionFrom >= 0;
+      this.selectionFrom = 0;
+      this.sweepSelection(SELECTIONS_PER_FRAME);
+      if (this.selectionFrom >= 0 && !sweeping) {
+        this.table.setAttribute("aria-busy", "true");
+        const more = () => {
+          if (this.selectionFrom >= 0) this.sweepSelection(SELECTIONS_PER_FRAME);
+          if (this.selectionFrom >= 0) nextFrame(more);
+          else this.settle();
+        };
+        nextFrame(more);
+      }
+      if (scroll) this.scrollWanted = true;
       if (this.current >= 0 && this.current < rows.length) {
-        this.table.setAttribute("aria-activedescendant", rows[this.current].id);
-        if (scroll) rows[this.current].scrollIntoView({ block: "nearest" });
+        this.showCurrent();
       } else {
+        // A current row not drawn yet is shown (and scrolled to) when it is.
+        if (this.current < 0) this.scrollWanted = false;
         this.table.removeAttribute("aria-activedescendant");
       }
       if (this.handlers.onSelectionChanged) this.handlers.onSelectionChanged();
+    }
+
+    /**
+     * Gives the drawn rows from selectionFrom their selection, up to most rows that change.
+     * @param {number} most
+     */
+    sweepSelection(most) {
+      const rows = this.body.rows;
+      let changed = 0;
+      let index = this.selectionFrom;
+      for (; index < rows.length && changed < most; ++index) {
+        if (this.showRowSelection(rows[index], index)) ++changed;
+      }
+      this.selectionFrom = index < rows.length ? index : -1;
+    }
+
+    /**
+     * @param {HTMLTableRowElement} tr
+     * @param {number} index
+     * @returns {boolean} whether the row's selection changed
+     */
+    showRowSelection(tr, index) {
+      let changed = false;
+      const selected = this.selected.has(index) ? "true" : "false";
+      if (tr.getAttribute("aria-selected") !== selected) {
+        tr.setAttribute("aria-selected", selected);
+        changed = true;
+      }
+      const current = index === this.current;
+      if (tr.classList.contains("current") !== current) {
+        tr.classList.toggle("current", current);
+        changed = true;
+      }
+      return changed;
+    }
+
+    /** The current row, drawn, becomes the active one and is scrolled to if that was asked. */
+    showCurrent() {
+      const row = this.body.rows[this.current];
+      this.table.setAttribute("aria-activedescendant", row.id);
+      if (this.scrollWanted) row.scrollIntoView({ block: "nearest" });
+      this.scrollWanted = false;
     }
 
     /**
