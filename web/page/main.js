@@ -266,7 +266,7 @@
     draw() {
       const view = this.view;
       if (!view) return;
-      this.list.draw(view);
+      const listDrawn = this.list.draw(view);
       this.planning.draw(view);
       this.site.draw(view);
       this.history.draw(view);
@@ -277,7 +277,11 @@
       byId("window-title").textContent = title;
       document.body.dataset.modified = view.modified ? "1" : "0";
       this.version += 1;
-      document.body.dataset.version = String(this.version);
+      // A large list is drawn over several frames: the version says the whole view is shown.
+      const version = this.version;
+      listDrawn.then(() => {
+        if (version === this.version) document.body.dataset.version = String(version);
+      });
     }
 
     /**
