@@ -130,6 +130,9 @@
       this.useLocks = false;
       /** Lets go of the tab's lock. @type {(() => void) | null} */
       this.releaseTab = null;
+      /** The settling of the tab's id and lock, once begun. @type {Promise<void> | null} */
+      this.tabStarted = null;
+      this.tabClaimed = false;
       /** @type {number | undefined} */
       this.beatTimer = undefined;
       this.undoButton.addEventListener("click", () => this.undo());
@@ -194,7 +197,17 @@
     // tab is gone (closed, crashed) is offered on a later visit.
 
     /** Takes the tab's id (its own after a reload) and marks the tab live. */
-    async startTab() {
+    /** Settles the tab's id and lock, once; keep() and forget() wait for it. */
+    startTab() {
+      if (!this.tabStarted) {
+        this.tabStarted = this.claimTab().finally(() => {
+          this.tabClaimed = true;
+        });
+      }
+      return this.tabStarted;
+    }
+
+    async claimTab() {
       try {
         this.useLocks = !!navigator.locks && (await navigator.locks.query(), true);
       } catch (e) {
@@ -329,6 +342,10 @@
      * @param {{ok: boolean, data?: string, size?: number} | null} copy the worker's saveCopy()
      */
     keep(view, copy) {
+      if (this.tabStarted && !this.tabClaimed) {
+        this.tabStarted.then(() => this.keep(view, copy));
+        return;
+      }
       if (!view || !view.modified) {
         this.forget();
         return;

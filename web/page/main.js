@@ -501,16 +501,22 @@
       const app = new App(client, first.vocabularies);
       ns.app = app;
       app.history.learnEmptyPlan(first.emptyCopy);
-      await app.history.startTab();
+      // The tab's id and lock are settled while the page draws; a copy waits for them.
+      const tabStarted = app.history.startTab();
       const paper = app.startPaper();
       let view = first.view;
-      if (!view || view.paper !== paper) {
+      if (!view) {
         await client.call("setPaper", paper);
         view = await client.call("view");
+      } else if (view.paper !== paper) {
+        // The paper is all that setPaper changes in a view: the worker takes it in its turn.
+        client.call("setPaper", paper).catch((error) => console.error(error));
+        view = { ...view, paper };
       }
       await app.show(view);
       progress.hidden = true;
       document.body.dataset.ready = "1";
+      await tabStarted;
       await app.command(() => app.history.offerRestore());
     } catch (error) {
       progress.hidden = true;
