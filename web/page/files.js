@@ -85,7 +85,8 @@
       /**
        * The handles the browser gave for the files opened or saved as, by the file name the plan
        * then carries: Undo of an Open brings the plan before it back with its own name, and Save
-       * must write that plan to its own file, never to the one opened after it.
+       * must write that plan to its own file, never to the one opened after it; null where two
+       * files of that name were opened, so that Save asks.
        * @type {Map<string, any>}
        */
       this.handles = new Map();
@@ -183,7 +184,7 @@
         return false;
       }
       const opened = String(result.view && result.view.fileName ? result.view.fileName : name);
-      if (handle) this.handles.set(opened, handle);
+      if (handle) await this.rememberOpened(opened, handle);
       else this.handles.delete(opened);
       this.app.history.opened(!!options.restoring);
       this.app.history.lastCopyBytes = bytes.length;
@@ -256,6 +257,25 @@
       return { bytes: result.bytes };
     }
 
+    /**
+     * Two different files of one name opened in a row: a plan that Undo brings back by that
+     * name could be either's, so its Save asks (null) rather than write to the wrong one.
+     * @param {string} name
+     * @param {any} handle
+     */
+    async rememberOpened(name, handle) {
+      const known = this.handles.get(name);
+      let same = !known;
+      if (known && typeof known.isSameEntry === "function") {
+        try {
+          same = await known.isSameEntry(handle);
+        } catch (error) {
+          same = false;
+        }
+      }
+      this.handles.set(name, same ? handle : null);
+    }
+
     /** @returns {Promise<boolean>} whether the plan reached the user's file */
     async save() {
       // A plan that has no file yet asks for one, as Save As does.
@@ -264,6 +284,7 @@
       const saved = await this.planBytes();
       if (!saved) return false;
       const handle = this.handles.get(name);
+      if (handle === null) return this.saveAs();
       if (handle) {
         try {
           await writeToHandle(handle, saved.bytes);

@@ -325,3 +325,40 @@ test('Load Configuration opens a file by its button and by Ctrl+O where the brow
     await context.close();
   }
 });
+
+test('Save of a plan whose name two opened files share asks for the file rather than guess', async () => {
+  const { page, context, errors } = await openPlanner(browser);
+  const site = await readFile(path.join(paths.plans, 'site.xml'), 'utf8');
+  try {
+    await page.evaluate((opened) => {
+      const w = /** @type {any} */ (window);
+      w.writes = [0, 0];
+      w.saveAsked = 0;
+      let next = 0;
+      /** @param {number} k */
+      const handle = (k) => {
+        const h = {
+          kind: 'file', name: 'plan.xml',
+          getFile: async () => new File([opened.replace('Entrance', 'Entrance ' + k)], 'plan.xml', { type: 'text/xml' }),
+          createWritable: async () => ({ write: async () => { w.writes[k] += 1; }, close: async () => {}, abort: async () => {} }),
+          isSameEntry: async (/** @type {any} */ other) => other === h,
+        };
+        return h;
+      };
+      w.showOpenFilePicker = async () => [handle(next++)];
+      w.showSaveFilePicker = async () => { w.saveAsked += 1; throw new DOMException('The user aborted a request.', 'AbortError'); };
+    }, site);
+    for (const k of [0, 1]) {
+      await redrawn(page, () => page.click('#open'));
+      assert.equal((await listRows(page))[0][1], 'Entrance ' + k);
+    }
+    await redrawn(page, () => page.click('#undo'));
+    assert.equal((await listRows(page))[0][1], 'Entrance 0');
+    await page.click('#save');
+    await page.waitForFunction(() => /** @type {any} */ (window).saveAsked === 1);
+    assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).writes), [0, 0]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
