@@ -3,30 +3,23 @@
 // for clean files (where the walk is taken) and damaged ones (where it gives up).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
 #include "media/ts_walk.h"
 #include "tests/media/clips.h"
+#include "tests/media/walk_figures.h"
 
 namespace {
 
-using media::MeasureError;
 using media::PacketPass;
 using media::PassChoice;
 using media::RecordingFigures;
 using media::TsUnit;
 using media::TsWalk;
 using namespace media_test;
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The demultiplexer's own packets, before any frame parser and without filled-in times.
 const std::vector<std::string> kDemuxerPackets = {"-fflags", "+noparse+nofillin"};
@@ -110,31 +103,6 @@ TEST_P(TsClips, TheWalkGivesTheDemultiplexersPackets) {
   }
 }
 
-void ExpectSameFigures(const RecordingFigures& a, const RecordingFigures& b) {
-  EXPECT_EQ(a.container, b.container);
-  EXPECT_EQ(a.video.codec, b.video.codec);
-  EXPECT_EQ(a.video.width, b.video.width);
-  EXPECT_EQ(a.video.height, b.video.height);
-  EXPECT_EQ(a.video.frames, b.video.frames);
-  EXPECT_EQ(a.video.keyframes, b.video.keyframes);
-  EXPECT_EQ(a.video.bytes, b.video.bytes);
-  EXPECT_EQ(a.video.durationSeconds, b.video.durationSeconds);
-  EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
-  ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
-  if (a.audio) {
-    EXPECT_EQ(a.audio->codec, b.audio->codec);
-    EXPECT_EQ(a.audio->bytes, b.audio->bytes);
-  }
-}
-
-RecordingFigures Measured(const media::MeasureResult& result) {
-  if (const auto* error = std::get_if<MeasureError>(&result)) {
-    ADD_FAILURE() << "not measured: " << error->reason;
-    return {};
-  }
-  return std::get<RecordingFigures>(result);
-}
-
 TEST_P(TsClips, AreWalkedToThePacketLoopsFigures) {
   PassChoice walk;
   const RecordingFigures walked = Measured(media::MeasureFile(path_, {}, walk));
@@ -191,11 +159,7 @@ TEST_P(DamagedTs, MeasuresAsThePacketLoopDoes) {
   ASSERT_FALSE(path.empty());
   std::vector<uint8_t> bytes = Bytes(path);
   GetParam().apply(bytes, Probe(path, "v:0").id);
-  PassChoice walk;
-  const RecordingFigures walked = Measured(media::MeasureBytes(bytes, {}, walk));
-  EXPECT_EQ(walk.taken, GetParam().pass);
-  PassChoice loop{.walkAllowed = false};
-  ExpectSameFigures(walked, Measured(media::MeasureBytes(bytes, {}, loop)));
+  ExpectWalkedAsThePacketLoop(bytes, GetParam().pass);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTs, testing::ValuesIn(kDamages),

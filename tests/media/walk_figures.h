@@ -28,6 +28,8 @@ inline media::RecordingFigures Measured(const media::MeasureResult& result) {
 }
 
 inline void ExpectSameFigures(const media::RecordingFigures& a, const media::RecordingFigures& b) {
+  EXPECT_EQ(a.container, b.container);
+  EXPECT_EQ(a.video.codec, b.video.codec);
   EXPECT_EQ(a.video.width, b.video.width);
   EXPECT_EQ(a.video.height, b.video.height);
   EXPECT_EQ(a.video.frames, b.video.frames);
