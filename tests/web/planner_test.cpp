@@ -106,7 +106,7 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     const json row = View(planner)["rows"][c.row];
     EXPECT_EQ(row["cells"][c.column], c.cell);
     EXPECT_EQ(row["outOfRange"], json::array({c.column}));
-    const json state = json::parse(planner.EditorState(planner.ConfigAt(c.row)));
+    const json state = json::parse(planner.EditorState(planner.ConfigAt(c.row), ""));
     EXPECT_EQ(state["config"][c.key], c.value);
     EXPECT_EQ(state["outOfRange"], json::array({c.key}));
     // What the editor shows comes back as the same values.
@@ -161,8 +161,10 @@ TEST_F(PlannerTest, EveryChangeIsOneStepOfUndoAndUndoingToTheSaveIsNotModified) 
   for (int step = 0; step < 4; ++step) EXPECT_TRUE(planner.Undo());
   json undone = View(planner);
   EXPECT_TRUE(undone["canRedo"].get<bool>());
-  undone.erase("canRedo");
-  opened.erase("canRedo");
+  for (json* v : {&undone, &opened}) {
+    v->erase("canRedo");
+    v->erase("redoName");
+  }
   EXPECT_EQ(undone, opened);  // modified no more, too
   EXPECT_TRUE(planner.Undo());  // the open itself
   EXPECT_FALSE(planner.Undo());
@@ -263,8 +265,11 @@ TEST_F(PlannerTest, TypingBackToWhereItBeganLeavesNoStep) {
     for (const std::string& key : c.keys) typed(c.method, key);
     json after = View(planner);
     json was = before;
-    after.erase("canRedo");  // what was undone before the typing is gone, as after any step
-    was.erase("canRedo");
+    // What was undone before the typing is gone, as after any step.
+    for (json* v : {&after, &was}) {
+      v->erase("canRedo");
+      v->erase("redoName");
+    }
     EXPECT_EQ(after, was) << c.name;  // not modified, and undo goes to the open
     // Typing on after that is a step from the plan as it was.
     typed(c.method, c.keys.front());
@@ -326,7 +331,8 @@ TEST_F(PlannerTest, TheCopyOfUnsavedWorkHoldsAPlanWithoutConfigurations) {
   EXPECT_EQ(view["rows"].size(), 0u);
   json shown = View(planner);
   for (json* v : {&view, &shown})
-    for (const char* key : {"modified", "canUndo", "canRedo"}) v->erase(key);
+    for (const char* key : {"modified", "canUndo", "canRedo", "undoName", "redoName", "title"})
+      v->erase(key);
   EXPECT_EQ(view, shown);
   EXPECT_EQ(later.CopyBytes(), copy);
 }
@@ -380,13 +386,14 @@ TEST_F(PlannerTest, TypedNumbersAreJudgedByTheDesktopsRanges) {
 
 TEST_F(PlannerTest, TheEditorShowsTheReferenceBitRateAndTheRulesOfItsInputs) {
   json config = json::parse(planner.NewConfig());
-  json state = json::parse(planner.EditorState(config.dump()));
+  json state = json::parse(planner.EditorState(config.dump(), ""));
   EXPECT_EQ(state["config"]["bitRateKbps"], 1024);
   EXPECT_EQ(state["storagePerDayText"], "11.614 GB");
   EXPECT_EQ(state["limitText"], "");
+  const std::string before = config.dump();
   config["frameRate"] = "";
   config["recordingMode"] = "Rule Based - On Alarm";
-  state = json::parse(planner.EditorState(config.dump()));
+  state = json::parse(planner.EditorState(config.dump(), before));
   EXPECT_EQ(state["config"]["bitRateKbps"], 64);
   EXPECT_EQ(state["limitText"], "Minimum bitrate limit");
   EXPECT_EQ(state["enabled"]["hoursPerDay"], false);

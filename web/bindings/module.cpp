@@ -52,6 +52,10 @@ std::string Remove(Planner& planner, const std::string& rowsJson) {
   return planner.Delete(Rows(rowsJson));
 }
 
+std::string DeleteQuestion(const Planner& planner, const std::string& rowsJson) {
+  return planner.DeleteQuestion(Rows(rowsJson));
+}
+
 std::string CopyRows(const Planner& planner, const std::string& rowsJson) {
   return planner.CopyRows(Rows(rowsJson));
 }
@@ -104,6 +108,11 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("addCopy", &Planner::AddCopy)
       .function("copyRows", &CopyRows)
       .function("remove", &Remove)
+      .function("deleteQuestion", &DeleteQuestion)
+      .function("rename", &Planner::Rename)
+      .function("newPlan", &Planner::NewPlan)
+      .function("unsavedWorkQuestion", &Planner::UnsavedWorkQuestion)
+      .function("texts", &Planner::Texts)
       .function("setPlanning", &Planner::SetPlanning)
       .function("setDisks", &Planner::SetDisks)
       .function("setProject", &Planner::SetProject)

@@ -1,8 +1,8 @@
 #pragma once
-// The planner as the page sees it: one plan value with its history, changed by whole values
-// and read as JSON views. Everything the page shows is computed here from the same core that
-// the desktop links; the page only draws it. Plain C++: the embind glue is in module.cpp, so
-// the same class is tested natively.
+// The planner as the page sees it: the core's plan session (planner/) in JSON. It converts
+// between JSON and the core's values and holds nothing else: every rule, step and text is the
+// core's, the same the window shows. Plain C++: the embind glue is in module.cpp, so the same
+// class is tested natively.
 //
 // JSON shapes (UTF-8 text; numbers as JSON numbers):
 //   Config     {name, cameras, resolution, frameRate, encoding, autoBitRate (bool), bitRateKbps,
@@ -11,14 +11,17 @@
 //               metaDataFrameRate, objectExistencePercent, objectCount, motionHistory
 //               ("Yes"/"No"), motionFrameRate, motionGridSize}
 //               A numeric field may also be given as its typed text ("" counts as 0).
-//   Outcome    {ok (bool), title?, message?}: what the desktop would say when it refuses.
+//   Outcome    {ok (bool), title?, message?, messages: [{title, text, warning}], row?, tip?}: what
+//               the desktop would say when it refuses (title and message: the first message);
+//               messages also holds what is shown after a change (a Load's values out of range).
+//   Question   {title, text, detail, defaultYes}
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/plan.h"
-#include "web/bindings/plan_history.h"
+#include "planner/plan_session.h"
 
 class Planner {
  public:
@@ -26,7 +29,8 @@ class Planner {
 
   // The whole view: {rows: [{cells: [12 texts as the list shows them], outOfRange: [columns]}],
   // columns: [headings], totals: {...}, planning: {...}, disks: {...}, chart: [...],
-  // project: {...}, paper, fileName, modified, canUndo, canRedo}. See view_json.h.
+  // project: {...}, paper, fileName, modified, canUndo, canRedo, undoName, redoName, title}.
+  // See view_json.h.
   std::string View() const;
   // The choices of every list and the range of every numeric input: see vocabulary_json.h.
   std::string Vocabularies() const;
@@ -36,7 +40,11 @@ class Planner {
   // when automatic, the limit text, the inputs each rule enables, the storage per day).
   std::string NewConfig() const;
   std::string ConfigAt(std::size_t row) const;
-  std::string EditorState(const std::string& configJson) const;
+  // beforeJson: the record before the change the user just made ("" when the editor opens), so
+  // that the estimate runs only where a change calls for it.
+  std::string EditorState(const std::string& configJson, const std::string& beforeJson) const;
+  // Every fixed text the page shows from the core: captions, the editor's notes and questions.
+  std::string Texts() const;
   // What a numeric input makes of typed text: {verdict: "fits"|"incomplete"|"refused", tip}.
   // input: the Config key, or "expectedRecordDurationDays", "availableStorageSpace" (with
   // unit), "diskSizeTB", "disksPerArray" (with raidLevel), "hotSpares", "reservePercent".
@@ -51,6 +59,14 @@ class Planner {
   std::string CopyProposal(std::size_t row) const;
   std::string AddCopy(std::size_t row, const std::string& configJson);
   std::string Delete(const std::vector<std::size_t>& rows);
+  // {ok, question} for the rows, or the refusal when none is selected.
+  std::string DeleteQuestion(const std::vector<std::size_t>& rows) const;
+  std::string Rename(std::size_t row, const std::string& name);
+  // A new, untitled plan: one step of undo.
+  std::string NewPlan();
+  // {question} before a change that drops unsaved work, {question: null} when there is none.
+  // beforeWhat: "loading", "newPlan" or "closing".
+  std::string UnsavedWorkQuestion(const std::string& beforeWhat) const;
   // {expectedRecordDurationDays, availableStorageSpace, unit, typing}: typing names the input
   // being typed into, so that its keys are one step of undo.
   std::string SetPlanning(const std::string& planningJson);
@@ -84,13 +100,11 @@ class Planner {
   // The warning the report would give before it is written, empty when every name prints.
   std::string ReportCharactersMissing() const;
 
-  const Plan& Current() const { return history_.Current(); }
+  const Plan& Current() const { return session_.Current(); }
 
  private:
-  std::string Change(Plan next, std::string typing = {});
   std::string OpenBytes(const std::string& bytes, const std::string& fileName, bool unsaved);
-  std::string AddRecord(ConfigData record);
 
-  PlanHistory history_;
+  planner::PlanSession session_;
   std::string paper_ = "A4";
 };

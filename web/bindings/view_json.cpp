@@ -4,9 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "calc/bitrate_estimate.h"
 #include "calc/config_list.h"
-#include "calc/editor_rules.h"
 #include "calc/plan_validation.h"
 #include "calc/site_planning.h"
 #include "calc/storage_chart_bars.h"
@@ -113,43 +111,26 @@ json PlanViewJson(const Plan& plan) {
   return view;
 }
 
-json EditorStateJson(ConfigData record) {
-  const std::vector<NumberOutsideRange> outside = NumbersOutsideRanges(record);
-  std::string limit;
-  // A bit-rate from a file outside its range stays until the user changes it, as the list shows it.
-  const bool bitRateOutside = std::any_of(
-      outside.begin(), outside.end(),
-      [](const NumberOutsideRange& number) { return number.input == NumericInput::VideoBitRate; });
-  if (record.AutoCalBitRate && !bitRateOutside) {
-    const BitRateEstimate estimate =
-        EstimateReferenceBitRate(record.VidResolution, record.FrameRate, record.VidEncoding);
-    record.VideoBitRate = static_cast<uint32_t>(estimate.BitRate);
-    limit = BitRateLimitText(estimate.Status);
-  }
-  const ModeInputsEnabled mode = ModeInputsFor(record.RecordingMode).value_or(ModeInputsEnabled{});
-  const MetaDataInputsEnabled meta =
-      MetaDataInputsFor(record.MetaDataRecordingEnabled, record.MotionRecordEnabled);
+json EditorViewJson(const planner::EditorView& view) {
   json outOfRange = json::array();
-  for (const NumberOutsideRange& number : outside)
-    outOfRange.push_back(KeyOfNumericInput(number.input));
-  std::string storage;
-  record.FormatStoragePerDay(storage);
+  for (const NumericInput input : view.outOfRange) outOfRange.push_back(KeyOfNumericInput(input));
+  const planner::EditorInputsEnabled& on = view.enabled;
   return {
-      {"config", ConfigJson(record)},
-      {"storagePerDayText", storage},
-      {"limitText", limit},
+      {"config", ConfigJson(view.record)},
+      {"storagePerDayText", view.storagePerDayText},
+      {"limitText", view.limitText},
       {"enabled",
-       {{"bitRateKbps", !record.AutoCalBitRate},
-        {"hoursPerDay", mode.hoursPerDay},
-        {"preAlarmSeconds", mode.preAlarm},
-        {"postAlarmSeconds", mode.postAlarm},
-        {"saveImagePercent", IsSwitchOn(record.SaveAlarmImageEnabled)},
-        {"metaDataFrameRate", meta.objects},
-        {"objectExistencePercent", meta.objects},
-        {"objectCount", meta.objects},
-        {"motionHistory", meta.motionSwitch},
-        {"motionFrameRate", meta.motion},
-        {"motionGridSize", meta.motion}}},
+       {{"bitRateKbps", on.bitRate},
+        {"hoursPerDay", on.hoursPerDay},
+        {"preAlarmSeconds", on.preAlarm},
+        {"postAlarmSeconds", on.postAlarm},
+        {"saveImagePercent", on.saveImagePercent},
+        {"metaDataFrameRate", on.metaDataObjects},
+        {"objectExistencePercent", on.metaDataObjects},
+        {"objectCount", on.metaDataObjects},
+        {"motionHistory", on.motionSwitch},
+        {"motionFrameRate", on.motion},
+        {"motionGridSize", on.motion}}},
       {"outOfRange", std::move(outOfRange)},
   };
 }

@@ -5,10 +5,10 @@
 
 #include "calc/config_data.h"
 #include "calc/plan.h"
+#include "planner/editor_model.h"
 
 // Everything of the view but the page's own state (file, history, paper).
 nlohmann::json PlanViewJson(const Plan& plan);
 
-// The record as the editor shows it: the reference bit-rate put in while it is automatic, the
-// limit text, the inputs each rule enables, the values outside their ranges, the storage per day.
-nlohmann::json EditorStateJson(ConfigData record);
+// What the editor shows of a record (planner/editor_model.h).
+nlohmann::json EditorViewJson(const planner::EditorView& view);

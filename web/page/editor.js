@@ -117,6 +117,8 @@
       /** @type {Record<string, any>} */
       this.working = {};
       this.stateSeq = 0;
+      /** @type {Record<string, any> | null} */
+      this.shown = null;
       /** @type {Promise<void>} */
       this.stateDone = Promise.resolve();
       /** @type {string} */
@@ -222,6 +224,8 @@
       this.mode = mode;
       this.row = row;
       this.working = { ...config };
+      // The record as the module last saw it: none yet, so that opening shows it as it is.
+      this.shown = null;
       this.okButton.textContent = mode === "edit" ? "Save" : "Add";
       this.nameInput.disabled = mode === "edit";
       this.showConfig(config);
@@ -270,7 +274,9 @@
     updateState() {
       const seq = ++this.stateSeq;
       const sent = { ...this.working };
-      const done = this.client.call("editorState", sent).then(
+      const before = this.shown === null ? "" : JSON.stringify(this.shown);
+      this.shown = sent;
+      const done = this.client.call("editorState", sent, before).then(
         (/** @type {any} */ state) => {
           if (seq !== this.stateSeq || !state) return;
           this.applyState(state);

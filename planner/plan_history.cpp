@@ -1,6 +1,8 @@
-#include "web/bindings/plan_history.h"
+#include "planner/plan_history.h"
 
 #include <utility>
+
+namespace planner {
 
 namespace {
 
@@ -10,14 +12,25 @@ bool SameInputs(const Plan& a, const Plan& b) {
 
 }  // namespace
 
-void PlanHistory::Enter(Step next) {
-  undo_.push_back(std::move(current_));
-  if (undo_.size() > kMostSteps) undo_.pop_front();
-  redo_.clear();
-  current_ = std::move(next);
+void PlanHistory::KeepWithinBudget() {
+  std::size_t held = 0;
+  for (const Step& step : undo_) held += step.plan.configs.UsedCount();
+  while ((undo_.size() > kMostSteps || held > kMostConfigurations) && undo_.size() > 1) {
+    held -= undo_.front().plan.configs.UsedCount();
+    undo_.pop_front();
+  }
 }
 
-void PlanHistory::Push(Plan next, std::string typing) {
+void PlanHistory::Enter(Step next) {
+  undo_.push_back(std::move(current_));
+  redo_.clear();
+  current_ = std::move(next);
+  lastRow_ = current_.row;
+  KeepWithinBudget();
+}
+
+void PlanHistory::Push(Plan next, std::string name, std::string typing,
+                       std::optional<uint32_t> row) {
   if (!typing.empty() && typing == typing_ && redo_.empty() && !undo_.empty()) {
     // The same typing goes on: the step keeps the value from before it began.
     if (SameInputs(next, undo_.back().plan)) {
@@ -27,17 +40,17 @@ void PlanHistory::Push(Plan next, std::string typing) {
       typing_.clear();
       return;
     }
-    current_ = Step{std::move(next), nextId_++};
+    current_ = Step{std::move(next), nextId_++, std::move(name), row};
     return;
   }
   typing_ = std::move(typing);
-  Enter(Step{std::move(next), nextId_++});
+  Enter(Step{std::move(next), nextId_++, std::move(name), row});
 }
 
-void PlanHistory::Open(Plan plan, std::string fileName) {
+void PlanHistory::Open(Plan plan, std::string fileName, std::string name) {
   typing_.clear();
   std::swap(fileName_, fileName);
-  Enter(Step{std::move(plan), nextId_++, std::move(fileName)});
+  Enter(Step{std::move(plan), nextId_++, std::move(name), std::nullopt, std::move(fileName)});
   savedId_ = current_.id;
 }
 
@@ -45,6 +58,7 @@ void PlanHistory::Reset(Plan plan, std::string fileName, bool modified) {
   undo_.clear();
   redo_.clear();
   typing_.clear();
+  lastRow_.reset();
   fileName_ = std::move(fileName);
   current_ = Step{std::move(plan), nextId_++};
   savedId_ = modified ? 0 : current_.id;
@@ -54,6 +68,7 @@ bool PlanHistory::Undo() {
   typing_.clear();
   if (undo_.empty()) return false;
   if (current_.otherFile) std::swap(fileName_, *current_.otherFile);
+  lastRow_ = current_.row;
   redo_.push_back(std::move(current_));
   current_ = std::move(undo_.back());
   undo_.pop_back();
@@ -67,6 +82,7 @@ bool PlanHistory::Redo() {
   current_ = std::move(redo_.back());
   redo_.pop_back();
   if (current_.otherFile) std::swap(fileName_, *current_.otherFile);
+  lastRow_ = current_.row;
   return true;
 }
 
@@ -75,3 +91,5 @@ void PlanHistory::MarkSaved(const std::string& fileName) {
   typing_.clear();  // undo goes back to the saved value first
   if (!fileName.empty()) fileName_ = fileName;
 }
+
+}  // namespace planner

@@ -1,0 +1,102 @@
+#pragma once
+// Every sentence a user reads from a command of the plan, once for the window and the page:
+// captions, messages, questions and the names of the steps of undo. The views show them as
+// given.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "planner/outcome.h"
+
+namespace planner::texts {
+
+// Captions.
+inline constexpr std::string_view kProgramTitle = "OstrelStorageSpaceCalculator";
+inline constexpr std::string_view kProductName = "Ostrel Storage Space Calculator";
+inline constexpr std::string_view kValidation = "Validation";
+inline constexpr std::string_view kValidationError = "Validation Error";
+inline constexpr std::string_view kError = "Error";
+inline constexpr std::string_view kConfirmation = "Confirmation";
+inline constexpr std::string_view kEditorCaption = "Recording Configuration";
+inline constexpr std::string_view kBitRateNotesTitle = "Bit-rate - Notes";
+
+// The name of a plan without a file.
+inline constexpr std::string_view kUntitled = "Untitled";
+// What Save As and Export CSV propose for a plan without a file.
+inline constexpr std::string_view kUntitledFileName = "ConfigData.xml";
+inline constexpr std::string_view kCsvFileName = "ConfigList.csv";
+
+// Messages of the configuration commands.
+inline constexpr std::string_view kSelectToEdit = "Please select configuration to edit";
+inline constexpr std::string_view kSelectToDelete = "Please select configuration to delete";
+inline constexpr std::string_view kSelectToRename = "Please select configuration to rename";
+inline constexpr std::string_view kDuplicateName =
+    "The configuration name already exists. Please type another config name";
+inline constexpr std::string_view kEmptyName = "Please type a config name";
+inline constexpr std::string_view kLimitReached =
+    "Maximum number of configs already set. Unable to add new config";
+inline constexpr std::string_view kUnableToDelete =
+    "Unable to delete the configuration. Please try again";
+// "Unable to add config (N). Please try again", N naming where it failed.
+std::string UnableToAdd(int where);
+
+inline constexpr std::string_view kBitRateNotes =
+    "Notes -\n\n1.Please confirm that the target camera supports the selected bit-rate.\n\n"
+    "2.'Reference bit-rate' is for reference only.\nIt is important to ensure that the selected "
+    "bit-rate is compliant with project specifications.\n";
+inline constexpr std::string_view kCancelEdit =
+    "All the changes done to the configuration will be lost. Do you want to proceed?";
+inline constexpr std::string_view kCancelAdd = "Do you want to cancel adding new configuration?";
+inline constexpr std::string_view kDiscardProjectDetails =
+    "Discard the changes to the project details?";
+
+// Files.
+inline constexpr std::string_view kSaveFailed = "Error in saving configuration file.";
+inline constexpr std::string_view kExportFailed = "Error in exporting configuration list.";
+inline constexpr std::string_view kSaveUnderAnotherName =
+    "Do you want to save it under another name?";
+inline constexpr std::string_view kSaveTitle = "Select path to save configurations file";
+inline constexpr std::string_view kOpenTitle = "Please Select Configuration File";
+inline constexpr std::string_view kOpenFilter = "Configuration XML Files (*.xml);;All Files (*)";
+inline constexpr std::string_view kReportTitle = "Select path to save configurations PDF file";
+inline constexpr std::string_view kExportTitle = "Select path to export the configuration list";
+inline constexpr std::string_view kReportNotMade = "The report could not be written.";
+inline constexpr std::string_view kNotAFont = "The report cannot use this file as a TrueType font.";
+inline constexpr std::string_view kWritingReport = "Writing the report\u2026";
+// What comes before a question about unsaved work: "loading another file", "closing".
+inline constexpr std::string_view kBeforeLoading = "loading another file";
+inline constexpr std::string_view kBeforeClosing = "closing";
+inline constexpr std::string_view kBeforeNewPlan = "starting a new plan";
+
+std::string RecentFileGone(std::string_view shownPath);
+std::string ReportNotOpened(std::string_view shownPath);
+// "Save changes to NAME before WHAT?", Save being the answer that keeps the work.
+Question SaveChangesQuestion(std::string_view displayName, std::string_view beforeWhat);
+// The page's offer of a copy of unsaved work it kept; keptAt as the browser shows a time, or "".
+std::string RestoreOffer(std::string_view fileName, std::string_view keptAt);
+// The question before a Delete of these names (as the list shows them), No by default.
+Question DeleteQuestion(const std::vector<std::string>& shownNames);
+// The question before a Cancel of the editor that would drop what was typed, No by default.
+Question CancelEditorQuestion(bool adding);
+Question DiscardProjectDetailsQuestion();
+
+// The window's title: "NAME[*] - PRODUCT" ([*] is where the window marks unsaved work) and the
+// page's: "NAME - PRODUCT", with "*" after the name while modified.
+std::string WindowTitle(std::string_view displayName);
+std::string PageTitle(std::string_view displayName, bool modified);
+
+// The names of the steps of undo.
+std::string AddStep(std::string_view name);
+std::string EditStep(std::string_view name);
+std::string RenameStep(std::string_view before, std::string_view after);
+std::string DeleteStep(const std::vector<std::string>& shownNames);
+std::string LoadStep(std::string_view fileName);
+inline constexpr std::string_view kNewPlanStep = "New Plan";
+inline constexpr std::string_view kProjectDetailsStep = "Project Details";
+std::string ChangeStep(std::string_view inputName);
+// "Undo STEP" / "Redo STEP", or the bare action name when there is no step.
+std::string UndoActionText(std::string_view step);
+std::string RedoActionText(std::string_view step);
+
+}  // namespace planner::texts
