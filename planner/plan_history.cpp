@@ -50,7 +50,8 @@ void PlanHistory::Push(Plan next, std::string name, std::string typing,
 void PlanHistory::Open(Plan plan, std::string fileName, std::string name) {
   typing_.clear();
   std::swap(fileName_, fileName);
-  Enter(Step{std::move(plan), nextId_++, std::move(name), std::nullopt, std::move(fileName)});
+  Enter(Step{std::move(plan), nextId_++, std::move(name), std::nullopt, std::move(fileName),
+             savedId_});
   savedId_ = current_.id;
 }
 
@@ -64,10 +65,18 @@ void PlanHistory::Reset(Plan plan, std::string fileName, bool modified) {
   savedId_ = modified ? 0 : current_.id;
 }
 
+// Each file keeps its own saved value, so that undoing an Open shows the plan it replaced as
+// saved or not as it was.
+void PlanHistory::SwapFiles(Step& step) {
+  if (!step.otherFile) return;
+  std::swap(fileName_, *step.otherFile);
+  std::swap(savedId_, step.otherSavedId);
+}
+
 bool PlanHistory::Undo() {
   typing_.clear();
   if (undo_.empty()) return false;
-  if (current_.otherFile) std::swap(fileName_, *current_.otherFile);
+  SwapFiles(current_);
   lastRow_ = current_.row;
   redo_.push_back(std::move(current_));
   current_ = std::move(undo_.back());
@@ -81,7 +90,7 @@ bool PlanHistory::Redo() {
   undo_.push_back(std::move(current_));
   current_ = std::move(redo_.back());
   redo_.pop_back();
-  if (current_.otherFile) std::swap(fileName_, *current_.otherFile);
+  SwapFiles(current_);
   lastRow_ = current_.row;
   return true;
 }

@@ -58,7 +58,10 @@ class PlanHistory {
     // A step that opened a file: the file on the other side of it (the one replaced while it
     // is shown, the opened one while it is undone).
     std::optional<std::string> otherFile = {};
+    std::uint64_t otherSavedId = 0;  // and which value of that file was saved
   };
+
+  void SwapFiles(Step& step);
 
   void Enter(Step next);
   void KeepWithinBudget();
