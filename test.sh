@@ -20,6 +20,8 @@ for preset in release asan; do
   if [ "$preset" = release ]; then
     echo "=== Debian package ==="
     ./scripts/package-test.sh build/release
+    echo "=== Documentation's shell blocks ==="
+    ./scripts/docs-commands-test.py build/release
   fi
 done
 # The planner page: the same core built with emscripten, tested in Debian's Chromium against the
@@ -31,7 +33,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ctest --preset web
 # The libFuzzer targets are only built here, so that the fuzz preset cannot rot; fuzzing them
-# is open-ended (see the README).
+# is open-ended (see docs/testing.md).
 echo "=== fuzz build (clang, libFuzzer) ==="
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
