@@ -113,14 +113,12 @@ Parsed Parse(std::string_view text) {
   } else {
     return {std::nullopt, "a camera is read from an rtsp:// or rtsps:// address only"};
   }
+  const auto userInformation = FindUserInformation(text);
   text.remove_prefix(address.scheme.size() + 3);
-  const size_t end = std::min(text.find_first_of("/?#"), text.size());
-  std::string_view authority = text.substr(0, end);
-  address.rest = std::string(text.substr(end));
-  const size_t at = authority.rfind('@');
-  if (at != std::string_view::npos) {
+  if (userInformation) {
     address.hadCredentials = true;
-    const std::string_view userInfo = authority.substr(0, at);
+    const std::string_view userInfo =
+        text.substr(0, userInformation->at - userInformation->begin);
     const size_t colon = userInfo.find(':');
     const auto user = PercentDecoded(userInfo.substr(0, colon));
     const auto password = PercentDecoded(
@@ -129,8 +127,11 @@ Parsed Parse(std::string_view text) {
       return {std::nullopt, "its user or password holds a \"%\" that is not followed by two hex digits"};
     address.user = *user;
     address.password = *password;
-    authority.remove_prefix(at + 1);
+    text.remove_prefix(userInfo.size() + 1);
   }
+  const size_t end = std::min(text.find_first_of("/?#"), text.size());
+  const std::string_view authority = text.substr(0, end);
+  address.rest = std::string(text.substr(end));
   if (!IsHostAndPort(authority))
     return {std::nullopt, "it names no host, or a port that is not a number from 1 to 65535"};
   address.authority = std::string(authority);
@@ -161,11 +162,25 @@ std::optional<CameraAddress> ParseCameraAddress(std::string_view text) {
   return Parse(text).address;
 }
 
+std::optional<UserInformationSpan> FindUserInformation(std::string_view text) {
+  size_t begin = std::string_view::npos;
+  if (const size_t slashes = text.find("://"); slashes != std::string_view::npos) {
+    begin = slashes + 3;
+  } else {
+    // "rtsp:user:password@host": a scheme of two letters at least (not a drive letter).
+    size_t letters = 0;
+    while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters])))
+      ++letters;
+    if (letters >= 2 && letters < text.size() && text[letters] == ':') begin = letters + 1;
+  }
+  const size_t at = text.rfind('@');
+  if (begin == std::string_view::npos || at == std::string_view::npos || at < begin)
+    return std::nullopt;
+  return UserInformationSpan{begin, at};
+}
+
 std::string WithoutUserInformation(std::string_view text) {
-  const size_t scheme = text.find("://");
-  const size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
-  const size_t end = std::min(text.find_first_of("/?#", start), text.size());
-  const size_t at = end == 0 ? std::string_view::npos : text.rfind('@', end - 1);
-  if (at == std::string_view::npos || at < start) return std::string(text);
-  return std::string(text.substr(0, start)) + std::string(text.substr(at + 1));
+  const auto span = FindUserInformation(text);
+  if (!span) return std::string(text);
+  return std::string(text.substr(0, span->begin)) + std::string(text.substr(span->at + 1));
 }

@@ -35,6 +35,16 @@ std::optional<std::string> CameraAddressProblem(std::string_view text);
 // Nothing when CameraAddressProblem finds one.
 std::optional<CameraAddress> ParseCameraAddress(std::string_view text);
 
-// The text with whatever stands before an "@" of its host part (a user and password) left out,
-// whether or not it is an address: for messages about a text that may hold a password.
+// Where a user and password stand in a text that may be an address: from after its scheme's
+// "://" (or "rtsp:" and the like without slashes) to the last "@" of the text, whatever they
+// hold ("/", "#", "?", "@", "%", control characters) and however long. A path of an address
+// cannot hold a raw "@" so (it is written %40): an "@" ends a user and password wherever it is.
+struct UserInformationSpan {
+  size_t begin = 0;  // the user's first byte
+  size_t at = 0;     // the "@" after the password
+};
+std::optional<UserInformationSpan> FindUserInformation(std::string_view text);
+
+// The text as every output shows it (messages, JSON, the plan's problems): the user and
+// password that FindUserInformation finds left out, whether or not the text is an address.
 std::string WithoutUserInformation(std::string_view text);

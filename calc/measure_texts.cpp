@@ -28,6 +28,11 @@ std::string DurationText(double seconds) {
 std::string CoverageText(uint64_t fileBytes, uint64_t coveredBytes, double seconds,
                          double coveredSeconds) {
   if (coveredBytes >= fileBytes && coveredSeconds >= seconds) return {};
+  // A camera's stream has no file: only its time is told.
+  if (fileBytes == 0) {
+    return DurationText(coveredSeconds) + " of its " + DurationText(seconds) + " (" +
+           Percent(coveredSeconds, seconds) + "); the camera sent no frames in the rest";
+  }
   constexpr double kBytesPerMB = 1024.0 * 1024.0;
   const auto file = static_cast<double>(fileBytes);
   const auto covered = static_cast<double>(coveredBytes);

@@ -9,6 +9,7 @@ std::string DurationText(double seconds);
 
 // How much of a file and of its time the figures cover, where that is less than all: "4.0 of
 // the file's 2048.0 MB (0.2 %) and 20.0 s of its 20.0 s (100.0 %); the rest holds no packets".
-// Empty when they cover all of both. MB of 1024 × 1024 bytes.
+// Empty when they cover all of both. MB of 1024 × 1024 bytes. With no file (a camera's stream,
+// fileBytes 0) only the time is told.
 std::string CoverageText(uint64_t fileBytes, uint64_t coveredBytes, double seconds,
                          double coveredSeconds);

@@ -277,12 +277,11 @@ void HidePasswords(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (!NamesCameraScheme(argument)) continue;
-    const size_t start = argument.find("://") + 3;
-    const size_t end = std::min(argument.find_first_of("/?#", start), argument.size());
-    const size_t at = argument.rfind('@', end == 0 ? 0 : end - 1);
-    if (at == std::string_view::npos || at < start) continue;
-    const size_t colon = argument.find(':', start);
-    if (colon == std::string_view::npos || colon > at) continue;
+    const auto span = FindUserInformation(argument);
+    if (!span) continue;
+    const size_t colon = argument.find(':', span->begin);
+    if (colon == std::string_view::npos || colon > span->at) continue;
+    const size_t at = span->at;
     std::fill(argv[i] + colon + 1, argv[i] + at, 'x');
   }
 }

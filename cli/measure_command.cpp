@@ -15,7 +15,7 @@ namespace {
 using nlohmann::ordered_json;
 
 struct Measured {
-  std::string file;  // a camera's address without user and password
+  std::string file;  // as shown: without a user and password (a camera's address, or any text)
   double hours = 0;
   media::MeasureResult result;
   bool camera = false;
@@ -224,7 +224,9 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
     if (NamesCameraScheme(input)) {
       measured.push_back(MeasureOneCamera(input, hours[i], options, console));
     } else {
-      measured.push_back({input, hours[i], media::MeasureFile(input, measureOptions)});
+      // Named as every output names it: a text that only looks like a file keeps no password.
+      measured.push_back({WithoutUserInformation(input), hours[i],
+                          media::MeasureFile(input, measureOptions), false, 0, std::nullopt});
     }
   }
   ordered_json recordings = ordered_json::array();

@@ -68,9 +68,10 @@ class MeasurementReader {
   // False, with the rule kept, when anything is wrong; the first rule broken is kept.
   bool Fail(std::string where, std::string value, std::string rule) {
     if (!failed_ && fault_ != nullptr) {
+      // A value that may be an address is shown without a user and password.
       *fault_ = PlanValueProblem{{},
                                  "Measurement " + where,
-                                 std::move(value),
+                                 WithoutUserInformation(value),
                                  std::move(rule) + " (the measurement is left out)",
                                  {}};
     }

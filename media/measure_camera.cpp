@@ -1,7 +1,12 @@
 #include "media/measure_camera.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -36,29 +41,185 @@ constexpr auto kLongestClose = std::chrono::seconds(1);
 constexpr size_t kLongestCredentials = 127;
 constexpr size_t kLargestAllocation = 512u * 1024 * 1024;
 
-// The redirects the RTSP demultiplexer announced on this thread's measurement, if one runs.
-thread_local bool* tRedirected = nullptr;
+// The most a camera's answer may hold in its header, or in its body (the session description);
+// a larger one is refused as soon as it passes the limit, and never held.
+constexpr uint64_t kLargestCameraAnswer = 1024 * 1024;
+
+// The host of an authority ("host", "host:port", "[v6]:port") and its port, 0 when none.
+std::pair<std::string, int> HostAndPort(const std::string& authority) {
+  std::string host = authority;
+  std::string port;
+  if (!authority.empty() && authority[0] == '[') {
+    const size_t close = authority.find(']');
+    host = authority.substr(1, close - 1);
+    if (close + 1 < authority.size()) port = authority.substr(close + 2);
+  } else if (const size_t colon = authority.find(':'); colon != std::string::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+  }
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return {host, port.empty() ? 0 : std::stoi(port)};
+}
+
+// The numeric addresses a host stands for ("127.0.0.1" for itself, a name's from the
+// resolver, as the demultiplexer connects to them).
+std::vector<std::string> NumericAddresses(const std::string& host, int flags) {
+  std::vector<std::string> numeric;
+  addrinfo hints{};
+  hints.ai_flags = flags;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return numeric;
+  for (const addrinfo* one = found; one != nullptr; one = one->ai_next) {
+    char text[NI_MAXHOST];
+    if (getnameinfo(one->ai_addr, one->ai_addrlen, text, sizeof text, nullptr, 0,
+                    NI_NUMERICHOST) == 0)
+      numeric.emplace_back(text);
+  }
+  freeaddrinfo(found);
+  return numeric;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// What the camera answers, as the RTSP demultiplexer reads it (its notes name every byte and
+// line of an answer's header): the rules an answer must keep, checked while it arrives, so
+// that the measurement stops before the demultiplexer acts on one that breaks them.
+class CameraAnswers {
+ public:
+  // udp: the RTP packets come over UDP, from the host the answer to SETUP names.
+  CameraAnswers(const CameraAddress& address, bool udp)
+      : address_(address), place_(HostAndPort(address.authority)), udp_(udp) {
+    if (udp_) cameraHosts_ = NumericAddresses(place_.first, 0);
+  }
+
+  void HeardByte() {
+    if (++headerBytes_ > kLargestCameraAnswer && !refusal_)
+      Refuse("the camera's answer has a header longer than " + Limit() + ", which is not read");
+  }
+
+  void HeardLine(std::string_view line) {
+    if (line.empty()) {
+      headerBytes_ = 0;  // the header ends here
+    } else if (StartsWithNoCase(line, "Content-Length:")) {
+      const std::string value(line.substr(15));
+      const unsigned long long length = std::strtoull(value.c_str(), nullptr, 10);
+      if (length > kLargestCameraAnswer) {
+        Refuse("the camera's answer announces " + std::to_string(length) +
+               " bytes, more than the " + Limit() + " read from a camera");
+      }
+    } else if (udp_ && StartsWithNoCase(line, "Transport:")) {
+      CheckSource(line);
+    }
+  }
+
+  // True when the redirect goes to the same scheme, host and port, and is the first.
+  bool HeardRedirect(std::string_view target) {
+    redirected_ = true;
+    const auto to = ParseCameraAddress(target);
+    if (followed_ || !to || to->scheme != address_.scheme ||
+        HostAndPort(to->authority) != place_)
+      return false;
+    followed_ = true;
+    return true;
+  }
+
+  bool Redirected() const { return redirected_; }
+  bool Followed() const { return followed_; }
+  const std::optional<MeasureError>& Refusal() const { return refusal_; }
+
+ private:
+  static std::string Limit() { return std::to_string(kLargestCameraAnswer / (1024 * 1024)) + " MB"; }
+  void Refuse(std::string reason) {
+    if (!refusal_) refusal_ = MeasureError{MeasureFailure::CannotOpen, std::move(reason)};
+  }
+
+  // A "source=" naming another host than the camera's would have the RTP and RTCP packets
+  // sent to it and taken from it.
+  void CheckSource(std::string_view line) {
+    std::string lower(line);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const size_t at = lower.find(";source=");
+    if (at == std::string::npos) return;
+    const size_t begin = at + 8;
+    const size_t end = std::min(lower.find_first_of(";,", begin), lower.size());
+    std::string source(line.substr(begin, end - begin));
+    while (!source.empty() && std::isspace(static_cast<unsigned char>(source.back())))
+      source.pop_back();
+    if (IsCameraHost(source)) return;
+    Refuse("the camera named another host (" + source +
+           ") to send its video from, and only the camera's own host is contacted");
+  }
+
+  bool IsCameraHost(const std::string& source) const {
+    if (HostAndPort(source).first == place_.first) return true;
+    const std::vector<std::string> numeric = NumericAddresses(source, AI_NUMERICHOST);
+    return !numeric.empty() &&
+           std::all_of(numeric.begin(), numeric.end(), [this](const std::string& one) {
+             return std::find(cameraHosts_.begin(), cameraHosts_.end(), one) !=
+                    cameraHosts_.end();
+           });
+  }
+
+  const CameraAddress& address_;
+  std::pair<std::string, int> place_;
+  bool udp_;
+  std::vector<std::string> cameraHosts_;
+  uint64_t headerBytes_ = 0;
+  bool redirected_ = false;
+  bool followed_ = false;
+  std::optional<MeasureError> refusal_;
+};
+
+class CameraWatch;
+
+// This thread's measurement, while one runs: the demultiplexer's notes go to its answers.
+thread_local CameraAnswers* tAnswers = nullptr;
+thread_local CameraWatch* tWatch = nullptr;
 // The RTP packets it found lost or too late on this thread, counted on.
 thread_local uint64_t tLosses = 0;
 
+void AllowOneMoreConnection(CameraWatch& watch);
+
 // Nothing is printed, as with the quiet level files are measured at: every failure reaches the
-// caller as a reason. The one line kept is the demultiplexer's note that it follows a redirect,
-// which the locked protocol list then refuses, so that the reason can say so.
-// Its notes of RTP packets lost or dropped as too late count too: the packet after a loss may
-// begin a frame of its own.
-void HearRedirects(void* /*context*/, int /*level*/, const char* format, va_list /*arguments*/) {
+// caller as a reason. The notes kept are those of the camera's answers (each header byte and
+// line, and a redirect), checked as they come, and of RTP packets lost or dropped as too late:
+// the packet after a loss may begin a frame of its own.
+void HearNotes(void* /*context*/, int /*level*/, const char* format, va_list arguments) {
   if (format == nullptr) return;
   const std::string_view text(format);
-  if (tRedirected != nullptr && text.find("Redirecting to") != std::string_view::npos)
-    *tRedirected = true;
   if (text.starts_with("RTP: missed") || text.starts_with("RTP: dropping old packet")) ++tLosses;
+  if (tAnswers == nullptr) return;
+  if (text == "ret=%d c=%02x [%c]\n") {
+    tAnswers->HeardByte();
+  } else if (text == "line='%s'\n") {
+    const char* line = va_arg(arguments, const char*);
+    tAnswers->HeardLine(line != nullptr ? line : "");
+  } else if (text.find("Redirecting to") != std::string_view::npos) {
+    char message[2048];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    const std::string_view said(message);
+    const size_t to = said.find("Redirecting to ");
+    std::string_view target = said.substr(to + 15);
+    while (!target.empty() && std::isspace(static_cast<unsigned char>(target.back())))
+      target.remove_suffix(1);
+    if (tAnswers->HeardRedirect(target) && tWatch != nullptr) AllowOneMoreConnection(*tWatch);
+  }
 }
 
 void SetUpLibrariesOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     av_log_set_level(AV_LOG_QUIET);
-    av_log_set_callback(&HearRedirects);
+    av_log_set_callback(&HearNotes);
     av_max_alloc(kLargestAllocation);
     avformat_network_init();
   });
@@ -80,10 +241,15 @@ int RefuseOpen(AVFormatContext* /*context*/, AVIOContext** /*pb*/, const char* /
 // answer of the progress callback, and the lock on further connections.
 class CameraWatch {
  public:
-  enum class Stop { None, Cancelled, NoAnswer, Silent, Closing };
+  enum class Stop { None, Cancelled, NoAnswer, Silent, Refused, Closing };
 
-  CameraWatch(const CameraOptions& options, std::string lockedWhitelist)
-      : options_(options), lockedWhitelist_(std::move(lockedWhitelist)), start_(Clock::now()) {}
+  CameraWatch(const CameraOptions& options, const CameraAnswers& answers,
+              std::string openWhitelist, std::string lockedWhitelist)
+      : options_(options),
+        answers_(answers),
+        openWhitelist_(std::move(openWhitelist)),
+        lockedWhitelist_(std::move(lockedWhitelist)),
+        start_(Clock::now()) {}
 
   // The context whose later connections are refused once the first one is up.
   void Attach(AVFormatContext* format) { format_ = format; }
@@ -94,6 +260,9 @@ class CameraWatch {
   bool Poll() {
     LockConnections();
     const auto now = Clock::now();
+    // An answer that breaks a rule stops everything at once, the TEARDOWN too: nothing more
+    // goes out after it, least of all to a host it names.
+    if (answers_.Refusal()) stop_ = Stop::Refused;
     if (stop_ == Stop::Closing) return now - closingSince_ >= kLongestClose;
     if (stop_ != Stop::None) return true;
     if (!firstFrame_) {
@@ -120,6 +289,13 @@ class CameraWatch {
   void StartClosing() {
     if (stop_ == Stop::None) stop_ = Stop::Closing;
     closingSince_ = Clock::now();
+  }
+  // A redirect to the same camera's other path: its one connection may be made.
+  void AllowOneMoreConnection() {
+    if (format_ == nullptr) return;
+    locked_ = false;
+    av_freep(&format_->protocol_whitelist);
+    format_->protocol_whitelist = av_strdup(openWhitelist_.c_str());
   }
   void ReportDone() {
     if (options_.progress && stop_ != Stop::Cancelled) options_.progress(1);
@@ -149,6 +325,8 @@ class CameraWatch {
   }
 
   const CameraOptions& options_;
+  const CameraAnswers& answers_;
+  std::string openWhitelist_;
   std::string lockedWhitelist_;
   AVFormatContext* format_ = nullptr;
   bool locked_ = false;
@@ -161,11 +339,13 @@ class CameraWatch {
   Stop stop_ = Stop::None;
 };
 
+void AllowOneMoreConnection(CameraWatch& watch) { watch.AllowOneMoreConnection(); }
+
 MeasureError Cancelled() { return {MeasureFailure::Cancelled, "the measurement was cancelled"}; }
 
 // Why the camera could not be opened, in the user's words.
 MeasureError OpenFailure(int code, const CameraWatch& watch, const CameraOptions& options,
-                         bool credentialsGiven, bool redirected) {
+                         bool credentialsGiven, const CameraAnswers& answers) {
   const auto failed = [](std::string reason) {
     return MeasureError{MeasureFailure::CannotOpen, std::move(reason)};
   };
@@ -174,6 +354,8 @@ MeasureError OpenFailure(int code, const CameraWatch& watch, const CameraOptions
       return Cancelled();
     case CameraWatch::Stop::NoAnswer:
       return failed("the camera did not answer within " + SecondsText(options.answerLimit));
+    case CameraWatch::Stop::Refused:
+      return *answers.Refusal();
     default:
       break;
   }
@@ -190,9 +372,13 @@ MeasureError OpenFailure(int code, const CameraWatch& watch, const CameraOptions
     return failed("the camera refused the connection: nothing listens at that address and port");
   if (code == AVERROR(ETIMEDOUT))
     return failed("the camera did not answer within " + SecondsText(options.answerLimit));
-  if (redirected) {
+  if (answers.Redirected() && !answers.Followed()) {
     return failed(
         "the camera sent the measurement to another address (a redirect), which is not opened");
+  }
+  if (answers.Redirected()) {
+    return failed("the camera sent the measurement to another path, and from there elsewhere "
+                  "again; one redirect is followed");
   }
   if (code == AVERROR_INVALIDDATA || code == AVERROR_EOF) {
     return {MeasureFailure::Damaged,
@@ -207,7 +393,9 @@ class CameraMeasurement {
   CameraMeasurement(const CameraOptions& options, CameraAddress address)
       : options_(options),
         address_(std::move(address)),
-        watch_(options, options.udp ? "rtp,udp" : "none") {}
+        answers_(address_, options.udp),
+        watch_(options, answers_, options.udp ? "tcp,tls,rtp,udp" : "tcp,tls",
+               options.udp ? "rtp,udp" : "none") {}
 
   CameraResult Run();
 
@@ -222,6 +410,7 @@ class CameraMeasurement {
 
   const CameraOptions& options_;
   CameraAddress address_;
+  CameraAnswers answers_;
   CameraWatch watch_;
   RecordingFigures figures_;
   int videoIndex_ = -1;
@@ -256,6 +445,9 @@ std::variant<FormatContext, MeasureError> CameraMeasurement::Open() {
     // The control connection, then RTP over it or over UDP; nothing else.
     av_dict_set(&list, "protocol_whitelist", options_.udp ? "tcp,tls,rtp,udp" : "tcp,tls", 0);
     av_dict_set(&list, "rtsp_transport", options_.udp ? "udp" : "tcp", 0);
+    // Over UDP the RTP and RTCP sockets are connected to the camera's host (never to another
+    // one: its answers are checked), so that they send to it alone and take packets only from it.
+    if (options_.udp) av_dict_set(&list, "rtsp_flags", "filter_src", 0);
     av_dict_set(&list, "allowed_media_types", "video+audio", 0);
     av_dict_set(&list, "codec_whitelist", "none", 0);
     const auto socketLimit =
@@ -264,15 +456,12 @@ std::variant<FormatContext, MeasureError> CameraMeasurement::Open() {
     settings.reset(list);
   }
   AVDictionary* rawSettings = settings.release();
-  bool redirected = false;
-  tRedirected = &redirected;
   const int opened = avformat_open_input(&raw, url.c_str(), rtsp, &rawSettings);
-  tRedirected = nullptr;
   settings.reset(rawSettings);
   // On failure avformat_open_input has freed the context.
   if (opened < 0) {
     watch_.Attach(nullptr);
-    return OpenFailure(opened, watch_, options_, !user.empty(), redirected);
+    return OpenFailure(opened, watch_, options_, !user.empty(), answers_);
   }
   return FormatContext(raw);
 }
@@ -338,6 +527,8 @@ std::optional<MeasureError> CameraMeasurement::StopReason() const {
   switch (watch_.Stopped()) {
     case CameraWatch::Stop::Cancelled:
       return Cancelled();
+    case CameraWatch::Stop::Refused:
+      return answers_.Refusal();
     case CameraWatch::Stop::NoAnswer:
       return MeasureError{MeasureFailure::CannotOpen,
                           "the camera sent no video within " + SecondsText(options_.answerLimit)};
@@ -397,6 +588,14 @@ std::optional<MeasureError> CameraMeasurement::TallyPackets(AVFormatContext& for
 CameraResult CameraMeasurement::Run() {
   CameraResult out;
   out.shownAddress = address_.Shown();
+  tAnswers = &answers_;
+  tWatch = &watch_;
+  struct Forget {
+    ~Forget() {
+      tAnswers = nullptr;
+      tWatch = nullptr;
+    }
+  } forget;
   auto opened = Open();
   if (auto* error = std::get_if<MeasureError>(&opened)) {
     out.result = *error;

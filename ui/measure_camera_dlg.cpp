@@ -145,6 +145,8 @@ void MeasureCameraDlg::BuildUi() {
   layout->addLayout(buttons);
   resize(640, 420);
 
+  connect(addressEdit_, &QLineEdit::editingFinished, this,
+          &MeasureCameraDlg::MoveCredentialsToFields);
   connect(measureButton_, &QPushButton::clicked, this, &MeasureCameraDlg::StartMeasuring);
   connect(cancelButton_, &QPushButton::clicked, this, [this] { measurer_->Cancel(); });
   connect(includeAudioCheck_, &QCheckBox::toggled, this, &MeasureCameraDlg::ShowFigures);
@@ -152,8 +154,22 @@ void MeasureCameraDlg::BuildUi() {
   connect(closeButton, &QPushButton::clicked, this, &MeasureCameraDlg::reject);
 }
 
+// A user and password typed into the address go to their own fields once the address is left,
+// so that the password is shown masked from then on; the fields win where they hold a user.
+void MeasureCameraDlg::MoveCredentialsToFields() {
+  const std::string typed = addressEdit_->text().toStdString();
+  if (!FindUserInformation(typed)) return;
+  const auto address = ParseCameraAddress(typed);
+  if (address && userEdit_->text().isEmpty()) {
+    userEdit_->setText(Text(address->user));
+    passwordEdit_->setText(Text(address->password));
+  }
+  addressEdit_->setText(Text(WithoutUserInformation(typed)));
+}
+
 void MeasureCameraDlg::StartMeasuring() {
   if (measurer_->Running()) return;
+  MoveCredentialsToFields();
   const std::string address = addressEdit_->text().trimmed().toStdString();
   if (const auto problem = CameraAddressProblem(address)) {
     result_.reset();

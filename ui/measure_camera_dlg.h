@@ -44,6 +44,7 @@ class MeasureCameraDlg : public QDialog {
  private:
   void BuildUi();
   void StartMeasuring();
+  void MoveCredentialsToFields();
   void OnFinished(const media::CameraResult& result);
   void ShowFigures();
   void SetMeasuring(bool measuring);

@@ -18,8 +18,11 @@ const AddressCase kCases[] = {
     {"rtsps://[fe80::1]:322/stream?x=1#y", "rtsps://[fe80::1]:322/stream?x=1#y", "", ""},
     {"rtsp://admin:secret@cam/h264", "rtsp://cam/h264", "admin", "secret"},
     {"rtsp://admin@cam/", "rtsp://cam/", "admin", ""},
-    // The last "@" before the path ends the user information; percent signs are decoded.
-    {"rtsp://a%40b:p@ss@cam/x@y", "rtsp://cam/x@y", "a@b", "p@ss"},
+    // The last "@" of the address ends the user information, whatever the password holds
+    // ("/", "?", "#", "@"): a path writes its "@" as %40. Percent signs are decoded.
+    {"rtsp://a%40b:p@ss@cam/x%40y", "rtsp://cam/x%40y", "a@b", "p@ss"},
+    {"rtsp://u:p/a?s#s@cam/x", "rtsp://cam/x", "u", "p/a?s#s"},
+    {"rtsp://u:123/x@cam", "rtsp://cam", "u", "123/x"},
     {"rtsp://u:p%3Aw%2F@cam", "rtsp://cam", "u", "p:w/"},
     {"http://cam/", nullptr, "", ""},
     {"file:///etc/passwd", nullptr, "", ""},

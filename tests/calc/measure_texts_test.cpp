@@ -33,6 +33,9 @@ TEST(CoverageText, NamesThePartsCoveredOnlyWhereSomethingIsLeftOut) {
   EXPECT_EQ(CoverageText(10 * kMB, 10 * kMB, 3725, 125.4),
             "10.0 of the file's 10.0 MB (100.0 %) and 2 min 05 s of its 1 h 02 min 05 s (3.4 %); "
             "the rest holds no packets");
+  // A camera's stream: no file to name.
+  EXPECT_EQ(CoverageText(0, 0, 30, 27),
+            "27.0 s of its 30.0 s (90.0 %); the camera sent no frames in the rest");
 }
 
 }  // namespace

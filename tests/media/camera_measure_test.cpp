@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "media/measure_camera.h"
 #include "tests/media/camera_server.h"
@@ -349,6 +351,87 @@ TEST(CameraTest, ARedirectIsNotFollowed) {
               "opened")
         << scheme;
     EXPECT_FALSE(bait.Connected()) << scheme;
+  }
+}
+
+// A count the test camera writes to a file of the test's (packets, bytes); -1 when none.
+long ReportedCount(const std::string& path) {
+  std::ifstream in(path);
+  long count = -1;
+  in >> count;
+  return count;
+}
+
+// Over UDP the camera's host alone is talked to: a "source=" naming another loopback address is
+// refused before anything goes to it, and packets from another address are not counted.
+TEST(CameraTest, OverUdpOnlyTheCamerasHostIsContacted) {
+  SKIP_WITHOUT_CAMERA();
+  const std::string clip = CameraClip("h264", false);
+  const std::string report = testing::TempDir() + "camera_udp_report";
+  {
+    CameraServer server({"--clip", clip, "--source", "127.0.0.2", "--report", report});
+    ASSERT_TRUE(server.Started());
+    media::CameraOptions options = Options(server.Address());
+    options.udp = true;
+    const media::CameraResult measured = media::MeasureCamera(options);
+    const auto* error = std::get_if<media::MeasureError>(&measured.result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->reason,
+              "the camera named another host (127.0.0.2) to send its video from, and only the "
+              "camera's own host is contacted");
+    std::this_thread::sleep_for(300ms);  // for anything on its way
+    EXPECT_EQ(ReportedCount(report), 0) << "packets sent to 127.0.0.2";
+  }
+  const auto file = std::get<media::RecordingFigures>(media::MeasureFile(clip));
+  CameraServer server({"--clip", clip, "--inject-from", "127.0.0.2", "--report", report});
+  ASSERT_TRUE(server.Started());
+  media::CameraOptions options = Options(server.Address());
+  options.udp = true;
+  const media::CameraResult measured = media::MeasureCamera(options);
+  const auto* error = std::get_if<media::MeasureError>(&measured.result);
+  ASSERT_EQ(error, nullptr) << error->reason;
+  EXPECT_GT(ReportedCount(report), 100) << "packets injected from 127.0.0.2";
+  const auto& camera = std::get<media::RecordingFigures>(measured.result);
+  EXPECT_EQ(camera.video.frames, file.video.frames);
+  ExpectWithinOnePercent(static_cast<double>(camera.video.bytes),
+                         static_cast<double>(file.video.bytes), "bytes");
+  ExpectWithinOnePercent(camera.video.durationSeconds, file.video.durationSeconds, "duration");
+}
+
+// A redirect to another path of the same camera (host and port) is followed, once.
+TEST(CameraTest, ARedirectToAnotherPathOfTheCameraIsFollowed) {
+  SKIP_WITHOUT_CAMERA();
+  CameraServer server({"--clip", CameraClip("h264", false), "--path", "/other", "--move-to",
+                       "/other"});
+  ASSERT_TRUE(server.Started());
+  const media::CameraResult measured = media::MeasureCamera(Options(server.Address()));
+  const auto* error = std::get_if<media::MeasureError>(&measured.result);
+  ASSERT_EQ(error, nullptr) << error->reason;
+  EXPECT_GT(std::get<media::RecordingFigures>(measured.result).video.frames, 40u);
+  EXPECT_EQ(measured.shownAddress, server.Address());
+}
+
+// An answer past its limit is refused as it passes it: the camera gets to send little of it.
+TEST(CameraTest, AnAnswerPastItsLimitIsRefusedUnread) {
+  SKIP_WITHOUT_CAMERA();
+  const std::string report = testing::TempDir() + "camera_huge_report";
+  struct Case {
+    const char* option;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{"--huge-header", "the camera's answer has a header longer than 1 MB, which is not "
+                              "read"},
+        Case{"--huge-body", "the camera's answer announces 400000000 bytes, more than the 1 MB "
+                            "read from a camera"}}) {
+    CameraServer server({c.option, "--report", report});
+    ASSERT_TRUE(server.Started());
+    const media::CameraResult measured = media::MeasureCamera(Options(server.Address()));
+    const auto* error = std::get_if<media::MeasureError>(&measured.result);
+    ASSERT_NE(error, nullptr) << c.option;
+    EXPECT_EQ(error->reason, c.reason);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LT(ReportedCount(report), 32l * 1024 * 1024) << c.option;
   }
 }
 

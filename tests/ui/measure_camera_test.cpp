@@ -133,8 +133,16 @@ TEST_F(MeasureFromCameraTest, ARefusedPasswordIsShownAndNothingApplies) {
                           Qt::LeftButton);
       },
       [&](QDialog* dialog) {
-        QTest::keyClicks(Child<QLineEdit>(dialog, "cameraAddressEdit"),
-                         QString::fromStdString(server_->Address("viewer:wrong")));
+        // A password typed into the address, "/" and all, leaves it for the masked field as soon
+        // as the address is left.
+        auto* address = Child<QLineEdit>(dialog, "cameraAddressEdit");
+        QTest::keyClicks(address, QString::fromStdString(server_->Address("viewer:wr/ng")));
+        EXPECT_TRUE(QMetaObject::invokeMethod(address, "editingFinished"));
+        EXPECT_EQ(address->text().toStdString(), server_->Address());
+        EXPECT_EQ(Child<QLineEdit>(dialog, "cameraUserEdit")->text(), "viewer");
+        auto* password = Child<QLineEdit>(dialog, "cameraPasswordEdit");
+        EXPECT_EQ(password->text(), "wr/ng");
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
         QTest::mouseClick(Child<QPushButton>(dialog, "measureCameraButton"), Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return MeasuringDone(dialog); }));
         EXPECT_EQ(Child<QLabel>(dialog, "cameraFiguresLabel")->text(),
