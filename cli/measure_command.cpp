@@ -224,7 +224,7 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
     if (NamesCameraScheme(input)) {
       measured.push_back(MeasureOneCamera(input, hours[i], options, console));
     } else {
-      measured.push_back({input, hours[i], media::MeasureFile(input, measureOptions)});
+      measured.push_back({input, hours[i], media::MeasureFile(input, measureOptions), false, 0, {}});
     }
   }
   ordered_json recordings = ordered_json::array();
