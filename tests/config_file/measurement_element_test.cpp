@@ -164,6 +164,8 @@ struct Tampered {
   std::string problem;  // as check names it, after "Gate: Measurement "
   std::string rule;     // after "allowed "
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const Tampered& c, std::ostream* out) { *out << c.name; }
 
 const std::string kNumber = "a number from 0 to ";
 const std::string kWhole = "a whole number from 0 to ";
