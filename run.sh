@@ -10,7 +10,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)"
 program=build/release/app/OstrelStorageSpaceCalculator
 if [ ! -x "$program" ]; then
-  echo "Everything is built; the calculator program is not built yet."
-  exit 0
+  echo "run.sh: the build finished without $program; see the build's output above." >&2
+  exit 1
 fi
 exec "$program" "$@"

@@ -14,7 +14,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 for preset in release asan; do
   echo "=== $preset build ==="
-  cmake --preset "$preset" >/dev/null
+  # The release build is also the strict one: any warning of our own targets fails it.
+  strict=()
+  if [ "$preset" = release ]; then strict=(-DOSTREL_WERROR=ON); fi
+  cmake --preset "$preset" "${strict[@]}" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
   if [ "$preset" = release ]; then

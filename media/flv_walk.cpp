@@ -57,7 +57,7 @@ class Window {
 
 FlvWalkResult WalkFlv(const InputBytes& input, MeasureWatch& watch, bool withAudio,
                       size_t headBytes, FrameTally& tally) {
-  const auto giveUp = [](const char* why) { return FlvWalkResult{FlvWalkEnd::GaveUp, why}; };
+  const auto giveUp = [](const char* why) { return FlvWalkResult{WalkEnd::GaveUp, why}; };
   Window window(input);
   const auto header = window.At(0, 9);
   if (!header || header->size() < 9 || (*header)[0] != 'F' || (*header)[1] != 'L' ||
@@ -76,7 +76,7 @@ FlvWalkResult WalkFlv(const InputBytes& input, MeasureWatch& watch, bool withAud
   for (uint64_t tags = 0;; ++tags) {
     if ((tags & 0x3FF) == 0) {
       watch.Report(static_cast<double>(at) / total);
-      if (watch.Stopped()) return {FlvWalkEnd::Stopped, {}};
+      if (watch.Stopped()) return {WalkEnd::Stopped, {}};
     }
     if (at + static_cast<int64_t>(kTagHeaderBytes) > size) break;  // the end, as EOF is
     const auto tag = window.At(at, kTagHeaderBytes + 5 + headBytes);
@@ -143,8 +143,8 @@ FlvWalkResult WalkFlv(const InputBytes& input, MeasureWatch& watch, bool withAud
     if (media) tally.Spans().Add(at, static_cast<uint64_t>(end + 4 - at));
     at = end + 4;
   }
-  if (watch.Stopped()) return {FlvWalkEnd::Stopped, {}};
-  return {FlvWalkEnd::Finished, {}};
+  if (watch.Stopped()) return {WalkEnd::Stopped, {}};
+  return {WalkEnd::Finished, {}};
 }
 
 }  // namespace media

@@ -11,13 +11,12 @@
 
 #include "media/frame_tally.h"
 #include "media/input_bytes.h"
+#include "media/walk_end.h"
 
 namespace media {
 
-enum class FlvWalkEnd { Finished, GaveUp, Stopped };
-
 struct FlvWalkResult {
-  FlvWalkEnd end = FlvWalkEnd::GaveUp;
+  WalkEnd end = WalkEnd::GaveUp;
   std::string trouble;  // why it gave up
 };
 

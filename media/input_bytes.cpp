@@ -23,20 +23,22 @@ constexpr auto kReportEvery = std::chrono::milliseconds(50);
 
 }  // namespace
 
-MeasureWatch::MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress)
-    : limit_(timeLimit),
-      deadline_(Clock::now() + timeLimit),
-      lastReport_(Clock::now()),
+MeasureWatch::MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress,
+                           Clock::time_point (*now)())
+    : now_(now),
+      limit_(timeLimit),
+      deadline_(now_() + timeLimit),
+      lastReport_(now_()),
       progress_(std::move(progress)) {}
 
 bool MeasureWatch::Stopped() {
-  if (!cancelled_ && !timedOut_ && Clock::now() >= deadline_) timedOut_ = true;
+  if (!cancelled_ && !timedOut_ && now_() >= deadline_) timedOut_ = true;
   return cancelled_ || timedOut_;
 }
 
 void MeasureWatch::Report(double done) {
   if (!progress_ || cancelled_) return;
-  const auto now = Clock::now();
+  const auto now = now_();
   // The first report goes out at once, so a cancel is heard even on a short file.
   if (done < 1 && reported_ && now - lastReport_ < kReportEvery) return;
   reported_ = true;

@@ -19,7 +19,10 @@ namespace media {
 // every read, by libavformat's interrupt callback and by the packet loop.
 class MeasureWatch {
  public:
-  MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress);
+  using Clock = std::chrono::steady_clock;
+  // now: the clock it reads (a test's own clock; otherwise the steady clock).
+  MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress,
+               Clock::time_point (*now)() = &Clock::now);
   // True once the time is up or the callback said stop; stays true.
   bool Stopped();
   // Passes the part done to the callback, at most about 20 times a second (always for 1). It
@@ -31,7 +34,7 @@ class MeasureWatch {
   static int Interrupted(void* opaque);
 
  private:
-  using Clock = std::chrono::steady_clock;
+  Clock::time_point (*now_)();
   std::chrono::milliseconds limit_;
   Clock::time_point deadline_;
   Clock::time_point lastReport_;

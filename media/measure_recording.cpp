@@ -467,9 +467,7 @@ MeasureResult Measurement::Run() {
     if (!streams && pass_.walkAllowed && FlvWalkable(*format)) {
       const FlvWalkResult flv =
           WalkFlv(input_, watch_, audioIndex_ >= 0, FrameHeaders::kHeaderBytes, tally);
-      walked = flv.end == FlvWalkEnd::Finished  ? WalkEnd::Finished
-               : flv.end == FlvWalkEnd::Stopped ? WalkEnd::Stopped
-                                                : WalkEnd::GaveUp;
+      walked = flv.end;
       if (walked == WalkEnd::Finished) pass_.taken = PacketPass::FlvWalk;
     }
     const auto program = pass_.walkAllowed ? ProgramStreams(*format) : std::nullopt;
@@ -481,9 +479,7 @@ MeasureResult Measurement::Run() {
               ? av_rescale_rnd(1, int64_t{rate.den} * 90000, rate.num, AV_ROUND_DOWN)
               : 0);
       const PsWalkResult ps = WalkPs(input_, watch_, *program, tally);
-      walked = ps.end == PsWalkEnd::Finished  ? WalkEnd::Finished
-               : ps.end == PsWalkEnd::Stopped ? WalkEnd::Stopped
-                                              : WalkEnd::GaveUp;
+      walked = ps.end;
       if (walked == WalkEnd::Finished) pass_.taken = PacketPass::ProgramStreamWalk;
     }
     if (walked == WalkEnd::Stopped) return watch_.StopError();

@@ -385,7 +385,7 @@ bool PsWalk::Finish() {
 
 PsWalkResult WalkPs(const InputBytes& input, MeasureWatch& watch, const PsStreams& streams,
                     FrameTally& tally) {
-  const auto giveUp = [](const char* why) { return PsWalkResult{PsWalkEnd::GaveUp, why}; };
+  const auto giveUp = [](const char* why) { return PsWalkResult{WalkEnd::GaveUp, why}; };
   Window window(input);
   if (!window.Start()) return giveUp("no reading thread");
   PsWalk walk(streams, tally);
@@ -395,7 +395,7 @@ PsWalkResult WalkPs(const InputBytes& input, MeasureWatch& watch, const PsStream
   for (uint64_t packets = 0; at < size; ++packets) {
     if ((packets & 0x3FF) == 0) {
       watch.Report(static_cast<double>(at) / total);
-      if (watch.Stopped()) return {PsWalkEnd::Stopped, {}};
+      if (watch.Stopped()) return {WalkEnd::Stopped, {}};
     }
     const auto start = window.At(at, 16);
     if (!start) return giveUp("a read error");
@@ -444,9 +444,9 @@ PsWalkResult WalkPs(const InputBytes& input, MeasureWatch& watch, const PsStream
     }
     at = end;
   }
-  if (watch.Stopped()) return {PsWalkEnd::Stopped, {}};
+  if (watch.Stopped()) return {WalkEnd::Stopped, {}};
   if (!walk.Finish()) return giveUp(walk.trouble);
-  return {PsWalkEnd::Finished, {}};
+  return {WalkEnd::Finished, {}};
 }
 
 }  // namespace media

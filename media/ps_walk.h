@@ -15,6 +15,7 @@
 
 #include "media/frame_tally.h"
 #include "media/input_bytes.h"
+#include "media/walk_end.h"
 
 namespace media {
 
@@ -24,10 +25,8 @@ struct PsStreams {
   size_t headBytes = 8 * 1024;
 };
 
-enum class PsWalkEnd { Finished, GaveUp, Stopped };
-
 struct PsWalkResult {
-  PsWalkEnd end = PsWalkEnd::GaveUp;
+  WalkEnd end = WalkEnd::GaveUp;
   std::string trouble;  // why it gave up
 };
 

@@ -5,14 +5,9 @@
 #include "media/frame_tally.h"
 #include "media/input_bytes.h"
 #include "media/ts_walk.h"
+#include "media/walk_end.h"
 
 namespace media {
-
-enum class WalkEnd {
-  Finished,
-  GaveUp,   // something the walk does not follow exactly; the tally is to be thrown away
-  Stopped,  // the watch said stop
-};
 
 WalkEnd WalkTransportStream(const InputBytes& input, MeasureWatch& watch, const TsStreams& streams,
                             FrameTally& tally);

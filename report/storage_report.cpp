@@ -127,6 +127,10 @@ std::string WriteFailureText(const std::string& libraryText, int systemError,
   return file_io::WriteFailureText(libraryText, systemError, path);
 }
 
+std::string StepFailureText(const std::string& libraryText, std::string_view step) {
+  return libraryText + "\nThe report stopped at " + std::string(step) + ".";
+}
+
 SummaryLayout SummaryLayoutFor(size_t configCount) {
   if (configCount == 0) return {0, 1};
   const size_t tables = (configCount + 4) / 5;

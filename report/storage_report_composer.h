@@ -3,6 +3,7 @@
 // the report's calls.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,20 +46,26 @@ struct SummaryLayout {
 };
 SummaryLayout SummaryLayoutFor(size_t configCount);
 
+// Every writer member gives 1 on success and a negative code otherwise.
+inline bool Failed(long result) { return result < 0; }
+
+// One cell of the current row: a header cell or a text cell.
+template <class Writer>
+long WriteCell(Writer& writer, bool header, const std::string& text, size_t column) {
+  const int at = static_cast<int>(column);
+  return header ? writer.addTableHeader(text.c_str(), at) : writer.addColumnText(text.c_str(), at);
+}
+
 template <class Writer>
 long WriteOneColumnTable(Writer& writer, const WriterText& shown,
                          const std::vector<DetailCell>& cells) {
   std::array<int, 1> width{100};
-  const long created = writer.createTable(1, width.data(), true);
-  if (created < 0) return created;
+  if (const long created = writer.createTable(1, width.data(), true); Failed(created))
+    return created;
   for (const DetailCell& cell : cells) {
-    const std::string text = shown(cell.text);
-    if (cell.header) {
-      writer.addTableHeader(text.c_str(), 0);
-    } else {
-      writer.addColumnText(text.c_str(), 0);
-    }
-    writer.moveToNextRow();
+    if (const long added = WriteCell(writer, cell.header, shown(cell.text), 0); Failed(added))
+      return added;
+    if (const long moved = writer.moveToNextRow(); Failed(moved)) return moved;
   }
   return writer.endTable();
 }
@@ -71,91 +78,130 @@ long WriteSummaryTable(Writer& writer, const WriterText& shown,
   std::vector<int> widths(columns + 1, w);
   widths[0] = 100 - static_cast<int>(columns) * w;
   const long created = writer.createTable(static_cast<int>(columns + 1), widths.data(), true);
-  if (created < 0) return created;
-  writer.markTableHeadingRow();  // the names, again on every page the table continues on
+  if (Failed(created)) return created;
+  // The names, again on every page the table continues on.
+  if (const long marked = writer.markTableHeadingRow(); Failed(marked)) return marked;
   const size_t end = std::min(configs.size(), first + columns);
   for (size_t i = first; i < end; ++i) {
-    writer.addTableHeader(shown(OnOneLine(configs[i]->ConfigName)).c_str(),
-                          static_cast<int>(i - first + 1));
+    const long added = WriteCell(writer, true, shown(OnOneLine(configs[i]->ConfigName)), i - first + 1);
+    if (Failed(added)) return added;
   }
-  writer.moveToNextRow();
+  if (const long moved = writer.moveToNextRow(); Failed(moved)) return moved;
   for (const SummaryRow& row : SummaryRows()) {
-    writer.addColumnText(row.label, 0);
+    if (const long added = WriteCell(writer, false, row.label, 0); Failed(added)) return added;
     for (size_t i = first; i < end; ++i) {
-      writer.addColumnText(shown(row.value(*configs[i])).c_str(), static_cast<int>(i - first + 1));
+      const long added = WriteCell(writer, false, shown(row.value(*configs[i])), i - first + 1);
+      if (Failed(added)) return added;
     }
-    writer.moveToNextRow();
+    if (const long moved = writer.moveToNextRow(); Failed(moved)) return moved;
   }
-  writer.endTable();
+  return writer.endTable();
+}
+
+template <class Writer>
+long WritePlanningTables(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
+  const std::vector<DetailCell> tables[] = {
+      {{true, "Storage Space Requirement (per day): " + c.StoragePerDayText}},
+      {{true, "Storage Space Requirement Calculation"},
+       {false, "Expected Recording Duration: " + FormatFixed(c.ExpectedRecordDurationDays, 2) +
+                   " (days)"},
+       {false, "Storage Space Required: " + c.StorageRequiredText}},
+      {{true, "Maximum Recording Duration Calculation"},
+       {false, "Available Storage Space: " + std::to_string(c.AvailableStorageSpace) + " " +
+                   c.UnitText},
+       {false, "Maximum Recording duration " + c.MaxRecordingDurationText}},
+  };
+  for (const std::vector<DetailCell>& table : tables) {
+    if (const long written = WriteOneColumnTable(writer, shown, table); Failed(written))
+      return written;
+  }
   return 1;
 }
 
 template <class Writer>
-void WritePlanningTables(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
-  WriteOneColumnTable(writer, shown,
-                      {{true, "Storage Space Requirement (per day): " + c.StoragePerDayText}});
-  WriteOneColumnTable(writer, shown,
-                      {{true, "Storage Space Requirement Calculation"},
-                       {false, "Expected Recording Duration: " +
-                                   FormatFixed(c.ExpectedRecordDurationDays, 2) + " (days)"},
-                       {false, "Storage Space Required: " + c.StorageRequiredText}});
-  WriteOneColumnTable(writer, shown,
-                      {{true, "Maximum Recording Duration Calculation"},
-                       {false, "Available Storage Space: " +
-                                   std::to_string(c.AvailableStorageSpace) + " " + c.UnitText},
-                       {false, "Maximum Recording duration " + c.MaxRecordingDurationText}});
-}
-
-template <class Writer>
-void WriteProjectDescription(Writer& writer, const WriterText& shown,
+long WriteProjectDescription(Writer& writer, const WriterText& shown,
                              const StorageReportContent& c) {
   const std::vector<std::string> rows = ProjectDescriptionRows(c.Project, c.LocalTime);
-  if (rows.empty()) return;
-  writer.startReportDescriptionTable();
-  for (const std::string& row : rows) writer.addReportDescription(shown(row).c_str());
-  writer.endReportDescriptionTable();
+  if (rows.empty()) return 1;
+  if (const long started = writer.startReportDescriptionTable(); Failed(started)) return started;
+  for (const std::string& row : rows) {
+    if (const long added = writer.addReportDescription(shown(row).c_str()); Failed(added))
+      return added;
+  }
+  return writer.endReportDescriptionTable();
 }
 
 template <class Writer>
-void WriteStorageBreakdown(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
+long WriteStorageBreakdown(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
   std::vector<int> widths(std::begin(kBreakdownWidths), std::end(kBreakdownWidths));
-  if (writer.createTable(static_cast<int>(widths.size()), widths.data(), true) < 0) return;
-  writer.markTableHeadingRow();
+  const long created = writer.createTable(static_cast<int>(widths.size()), widths.data(), true);
+  if (Failed(created)) return created;
+  if (const long marked = writer.markTableHeadingRow(); Failed(marked)) return marked;
   bool heading = true;
   for (const std::vector<std::string>& row : StorageBreakdownRows(c)) {
     for (size_t column = 0; column < row.size(); ++column) {
-      const std::string text = shown(row[column]);
-      if (heading) {
-        writer.addTableHeader(text.c_str(), static_cast<int>(column));
-      } else {
-        writer.addColumnText(text.c_str(), static_cast<int>(column));
-      }
+      if (const long added = WriteCell(writer, heading, shown(row[column]), column); Failed(added))
+        return added;
     }
-    writer.moveToNextRow();
+    if (const long moved = writer.moveToNextRow(); Failed(moved)) return moved;
     heading = false;
   }
-  writer.endTable();
+  return writer.endTable();
 }
 
 template <class Writer>
-void WriteStorageChart(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
+long WriteStorageChart(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
   const StorageChart chart = StorageChartOf(c);
-  if (chart.values.empty()) return;
+  if (chart.values.empty()) return 1;
   std::vector<std::string> labels, valueTexts;
   std::vector<const char*> labelTexts, shownValues;
   for (const std::string& label : chart.labels) labels.push_back(shown(label));
   for (const std::string& text : chart.valueTexts) valueTexts.push_back(shown(text));
   for (const std::string& label : labels) labelTexts.push_back(label.c_str());
   for (const std::string& text : valueTexts) shownValues.push_back(text.c_str());
-  writer.addHorizontalBarChart(shown(chart.caption).c_str(), static_cast<int>(chart.values.size()),
-                               labelTexts.data(), chart.values.data(), shownValues.data());
+  return writer.addHorizontalBarChart(shown(chart.caption).c_str(),
+                                      static_cast<int>(chart.values.size()), labelTexts.data(),
+                                      chart.values.data(), shownValues.data());
+}
+
+// The document's settings: paper, headings kept with what follows, and the Unicode fonts of a
+// report whose texts do not all fit Windows-1252.
+template <class Writer>
+long WriteSettings(Writer& writer, const StorageReportContent& content,
+                   const ReportTextStyle& style) {
+  const auto paper = content.Paper == PaperSize::USLetter ? zkPageSizeUSLetter : zkPageSizeA4;
+  if (const long set = writer.setPageSize(paper); Failed(set)) return set;
+  if (const long set = writer.setKeepHeadingsWithNext(true); Failed(set)) return set;
+  if (style.unicodeFonts.empty()) return 1;
+  std::vector<const char*> files;
+  std::vector<int> faces;
+  for (const ReportFont& font : style.unicodeFonts) {
+    files.push_back(font.file.c_str());
+    faces.push_back(font.faceIndex);
+  }
+  const long set = writer.setUnicodeFonts(static_cast<int>(files.size()), files.data(), faces.data());
+  if (Failed(set)) return set;
+  return writer.setUnicodeFontCharacters(style.characters.c_str());
 }
 
 template <class Writer>
-void WriteSiteSummary(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
-  WriteOneColumnTable(writer, shown, SiteSummaryCells(c));
-  WriteStorageBreakdown(writer, shown, c);
-  WriteStorageChart(writer, shown, c);
+long WriteSummaryTables(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
+  const SummaryLayout layout = SummaryLayoutFor(c.configs.size());
+  for (size_t table = 0; table < layout.tables; ++table) {
+    const long written =
+        WriteSummaryTable(writer, shown, c.configs, table * layout.columns, layout.columns);
+    if (Failed(written)) return written;
+  }
+  return 1;
+}
+
+template <class Writer>
+long WriteDetailTables(Writer& writer, const WriterText& shown, const StorageReportContent& c) {
+  for (const ConfigData* config : c.configs) {
+    if (const long written = WriteOneColumnTable(writer, shown, DetailCells(*config)); Failed(written))
+      return written;
+  }
+  return 1;
 }
 
 template <class Writer>
@@ -170,48 +216,57 @@ std::string ErrorText(Writer& writer, long code) {
 std::string WriteFailureText(const std::string& libraryText, int systemError,
                              const std::string& path);
 
+// The library's text, then the part of the report it stopped at on a line of its own.
+std::string StepFailureText(const std::string& libraryText, std::string_view step);
+
+// A part of the report, named for the message when the writer refuses it.
+template <class Writer>
+struct ReportStep {
+  std::string_view name;
+  std::function<long(Writer&)> write;
+};
+
 }  // namespace report_detail
+
+// The parts of the report in the order they are written; the composer stops at the first one
+// the writer refuses.
+template <class Writer>
+std::vector<report_detail::ReportStep<Writer>> StorageReportSteps(
+    const StorageReportContent& content, const std::string& path) {
+  using namespace report_detail;
+  const ReportTextStyle style = ReportTextStyleOf(content);
+  const WriterText shown{!style.unicodeFonts.empty()};
+  const StorageReportContent& c = content;
+  return {
+      {"the document's settings", [&c, style](Writer& w) { return WriteSettings(w, c, style); }},
+      {"the start of the document", [path](Writer& w) { return w.initPDFFile(path.c_str(), true); }},
+      {"the title", [](Writer& w) { return w.addReportTitle("Storage Space Calculation Report"); }},
+      {"the footer",
+       [&c, shown](Writer& w) { return w.addFooter(shown(FooterText(c.LocalTime)).c_str(), false); }},
+      {"the header",
+       [&c, shown](Writer& w) { return w.addHeader(shown(HeaderText(c.VersionText)).c_str(), false); }},
+      {"the project details", [&c, shown](Writer& w) { return WriteProjectDescription(w, shown, c); }},
+      {"the summary tables", [&c, shown](Writer& w) { return WriteSummaryTables(w, shown, c); }},
+      {"the planning tables", [&c, shown](Writer& w) { return WritePlanningTables(w, shown, c); }},
+      {"the configuration details", [&c, shown](Writer& w) { return WriteDetailTables(w, shown, c); }},
+      {"the site summary",
+       [&c, shown](Writer& w) { return WriteOneColumnTable(w, shown, SiteSummaryCells(c)); }},
+      {"the storage breakdown", [&c, shown](Writer& w) { return WriteStorageBreakdown(w, shown, c); }},
+      {"the storage chart", [&c, shown](Writer& w) { return WriteStorageChart(w, shown, c); }},
+  };
+}
 
 // save closes the writer's document: saveAndClosePDFFile, or the same through a function.
 template <class Writer, class Save>
 StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportContent& content,
                                          const std::string& path, Save save) {
   using namespace report_detail;
-  writer.setPageSize(content.Paper == PaperSize::USLetter ? zkPageSizeUSLetter : zkPageSizeA4);
-  writer.setKeepHeadingsWithNext(true);
-  // A report whose texts all fit Windows-1252 keeps the standard fonts; any other draws each
-  // text in the first Unicode font that shows it.
-  const ReportTextStyle style = ReportTextStyleOf(content);
-  if (!style.unicodeFonts.empty()) {
-    std::vector<const char*> files;
-    std::vector<int> faces;
-    for (const ReportFont& font : style.unicodeFonts) {
-      files.push_back(font.file.c_str());
-      faces.push_back(font.faceIndex);
-    }
-    writer.setUnicodeFonts(static_cast<int>(files.size()), files.data(), faces.data());
-    writer.setUnicodeFontCharacters(style.characters.c_str());
+  for (const ReportStep<Writer>& step : StorageReportSteps<Writer>(content, path)) {
+    const long written = step.write(writer);
+    if (Failed(written)) return {false, StepFailureText(ErrorText(writer, written), step.name)};
   }
-  const WriterText shown{!style.unicodeFonts.empty()};
-  writer.initPDFFile(path.c_str(), true);  // a failure shows in createTable below
-  writer.addReportTitle("Storage Space Calculation Report");
-  writer.addFooter(shown(FooterText(content.LocalTime)).c_str(), false);
-  writer.addHeader(shown(HeaderText(content.VersionText)).c_str(), false);
-  WriteProjectDescription(writer, shown, content);
-
-  const SummaryLayout layout = SummaryLayoutFor(content.configs.size());
-  for (size_t table = 0; table < layout.tables; ++table) {
-    const long result =
-        WriteSummaryTable(writer, shown, content.configs, table * layout.columns, layout.columns);
-    if (result < 0) return {false, ErrorText(writer, result)};
-  }
-  WritePlanningTables(writer, shown, content);
-  for (const ConfigData* config : content.configs)
-    WriteOneColumnTable(writer, shown, DetailCells(*config));
-  WriteSiteSummary(writer, shown, content);
-
   const long saved = save(writer);
-  if (saved < 0) {
+  if (Failed(saved)) {
     const int systemError = writer.getLastSystemError();
     return {false, WriteFailureText(ErrorText(writer, saved), systemError, path), systemError};
   }

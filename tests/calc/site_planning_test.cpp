@@ -35,6 +35,8 @@ struct DiskCase {
   uint64_t disks;
   double usableTB;  // to three decimals
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.name; }
 
 class DiskPlanTable : public testing::TestWithParam<DiskCase> {};
 

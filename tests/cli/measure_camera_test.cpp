@@ -2,15 +2,20 @@
 // for a file, Ctrl+C, and the user and password never printed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
-#include <thread>
 
 #include "cli/measure_command.h"
 #include "tests/cli/cli_fixture.h"
@@ -97,17 +102,40 @@ struct Spawned {
   std::string err;
 };
 
-// The program with its output in files, stopped with SIGINT after a while.
-Spawned RunAndInterrupt(const std::vector<std::string>& arguments, std::chrono::milliseconds after,
-                        const ScratchDirectory& folder) {
+// Everything the terminal's side has to read now, appended to text; false once it is closed.
+bool ReadTerminal(int terminal, std::string& text, std::chrono::milliseconds wait) {
+  pollfd ready{terminal, POLLIN, 0};
+  if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return true;
+  std::array<char, 4096> buffer{};
+  const ssize_t got = read(terminal, buffer.data(), buffer.size());
+  if (got <= 0) return false;  // EIO: the program closed its side
+  text.append(buffer.data(), static_cast<size_t>(got));
+  return true;
+}
+
+// The program with its standard output in a file and its standard error on a terminal of the
+// test's own, so that it shows its progress; SIGINT is sent once the progress says a second of
+// the stream was read (its handler is in place and there are figures to give).
+Spawned RunAndInterruptWhenMeasuring(const std::vector<std::string>& arguments,
+                                     const ScratchDirectory& folder) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  EXPECT_GE(terminal, 0);
+  EXPECT_EQ(grantpt(terminal), 0);
+  EXPECT_EQ(unlockpt(terminal), 0);
+  const std::string terminalName = ptsname(terminal);
+  // Raw, so that the program's lines arrive as it wrote them (no "\r\n" for "\n").
+  const int programSide = open(terminalName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  tcgetattr(programSide, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(programSide, TCSANOW, &raw);
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string outPath = folder.File("out");
-  const std::string errPath = folder.File("err");
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, programSide, STDERR_FILENO);
   std::vector<std::string> copies{kStorageProgram};
   copies.insert(copies.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -116,26 +144,34 @@ Spawned RunAndInterrupt(const std::vector<std::string>& arguments, std::chrono::
   Spawned run;
   posix_spawn(&run.pid, kStorageProgram.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  std::this_thread::sleep_for(after);
+  close(programSide);
+
+  // A bound on a program that never says it measures, not a time the test waits out.
+  const auto giveUp = std::chrono::steady_clock::now() + 60s;
+  const std::regex measuring(": [1-9][0-9]* s of ");
+  bool open = true;
+  while (open && !std::regex_search(run.err, measuring) &&
+         std::chrono::steady_clock::now() < giveUp)
+    open = ReadTerminal(terminal, run.err, 100ms);
+  EXPECT_TRUE(std::regex_search(run.err, measuring)) << run.err;
   kill(run.pid, SIGINT);
+  while (open) open = ReadTerminal(terminal, run.err, 10s);
+  close(terminal);
   int status = 0;
   waitpid(run.pid, &status, 0);
   run.pid = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::stringstream out;
   out << std::ifstream(outPath).rdbuf();
   run.out = out.str();
-  std::stringstream err;
-  err << std::ifstream(errPath).rdbuf();
-  run.err = err.str();
   return run;
 }
 
 // Ctrl+C stops the camera with its figures so far; the password is printed nowhere.
 TEST_F(MeasureCamera, CtrlCGivesTheFiguresSoFar) {
   const ScratchDirectory folder;
-  const Spawned run = RunAndInterrupt(
+  const Spawned run = RunAndInterruptWhenMeasuring(
       {"measure", server_->Address(std::string("cam:") + kEncodedPassword), "--duration", "10"},
-      1500ms, folder);
+      folder);
   EXPECT_EQ(run.pid, 1) << run.err;
   EXPECT_EQ(run.out.rfind(server_->Address() + "\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("  Codec:               H.264\n"), std::string::npos) << run.out;

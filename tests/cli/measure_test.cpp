@@ -211,6 +211,8 @@ struct UsageCase {
   std::vector<std::string> arguments;  // after "measure FILE"
   const char* message;                 // part of the message on standard error
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
 
 class MeasureUsage : public Measure, public testing::WithParamInterface<UsageCase> {};
 

@@ -14,9 +14,9 @@ namespace {
 // A day clip and a night clip, their figures at the precision the file keeps.
 BitRateMeasurement DayAndNight() {
   MeasuredRecording day{"day.mp4", "2026-12-14", 12, "H.264", 1920, 1080, 25, 600, 15000,
-                        50,        3058.25,      4152.5, 64.125};
+                        50,        3058.25,      4152.5, 64.125, {}};
   MeasuredRecording night{"night.mkv", "2026-12-15", 12,     "H.265", 1920, 1080, 25, 300, 7500,
-                          50,          5037,         5712.75, std::nullopt};
+                          50,          5037,         5712.75, std::nullopt, {}};
   return {{day, night}, 4047.625, 5712.75, std::nullopt};
 }
 
@@ -164,6 +164,8 @@ struct Tampered {
   std::string problem;  // as check names it, after "Gate: Measurement "
   std::string rule;     // after "allowed "
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const Tampered& c, std::ostream* out) { *out << c.name; }
 
 const std::string kNumber = "a number from 0 to ";
 const std::string kWhole = "a whole number from 0 to ";

@@ -63,6 +63,11 @@ struct ClipCase {
   bool udp;
   bool tls = false;  // RTSPS
 };
+std::string NameOf(const ClipCase& c) {
+  return std::string(c.codec) + (c.audio ? "WithAudio" : "") + (c.udp ? "OverUdp" : "") +
+         (c.tls ? "OverRtsps" : "");
+}
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << NameOf(c); }
 
 class CameraAsFileTest : public testing::TestWithParam<ClipCase> {};
 
@@ -118,12 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, CameraAsFileTest,
                                          ClipCase{"h265", true, false},
                                          ClipCase{"h264", true, true},
                                          ClipCase{"h264", true, false, true}),
-                         [](const auto& info) {
-                           return std::string(info.param.codec) +
-                                  (info.param.audio ? "WithAudio" : "") +
-                                  (info.param.udp ? "OverUdp" : "") +
-                                  (info.param.tls ? "OverRtsps" : "");
-                         });
+                         [](const auto& info) { return NameOf(info.param); });
 
 // Packets as the RTSP demultiplexer gives them: a start code and NAL header, or the rest of a
 // fragmented NAL unit; the times a stream's first RTCP sender report may shift halfway.
@@ -146,6 +146,8 @@ struct SteadyCase {
   std::vector<RtpPacket> packets;
   std::vector<int64_t> counted;
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const SteadyCase& c, std::ostream* out) { *out << c.name; }
 
 class CameraFrameTimesTest : public testing::TestWithParam<SteadyCase> {};
 
@@ -208,6 +210,8 @@ struct CredentialCase {
   std::string password;
   std::string failure;   // empty: measured
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const CredentialCase& c, std::ostream* out) { *out << c.name; }
 
 class CameraCredentialsTest : public testing::TestWithParam<CredentialCase> {};
 
@@ -283,6 +287,8 @@ struct FailureCase {
   std::string reason;
   bool figuresSoFar = false;  // the figures of what came before it stopped are given
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class CameraFailureTest : public testing::TestWithParam<FailureCase> {};
 
@@ -436,8 +442,10 @@ TEST(CameraTest, AnAnswerPastItsLimitIsRefusedUnread) {
 }
 
 TEST(CameraTest, NothingListeningIsRefusedAtOnce) {
+  const media_test::RefusingPort refusing;
+  ASSERT_GT(refusing.Port(), 0);
   media::CameraOptions options =
-      Options("rtsp://127.0.0.1:" + std::to_string(media_test::UnusedPort()) + "/clip");
+      Options("rtsp://127.0.0.1:" + std::to_string(refusing.Port()) + "/clip");
   const auto measured = media::MeasureCamera(options);
   const auto* error = std::get_if<media::MeasureError>(&measured.result);
   ASSERT_NE(error, nullptr);

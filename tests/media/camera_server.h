@@ -32,7 +32,20 @@ class CameraServer {
   int port_ = 0;
 };
 
-// A port on 127.0.0.1 that was free a moment ago and that nothing listens on.
-int UnusedPort();
+// A port on 127.0.0.1 that the system picked, held by a socket that never listens: a
+// connection to it is refused, and nothing else can take the port while the object lives.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+
+  int Port() const { return port_; }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
 
 }  // namespace media_test

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -31,6 +32,24 @@ std::string ValueOf(const std::string& line, const std::string& key) {
 std::optional<int64_t> Number(const std::string& text) {
   if (text.empty() || text == "N/A") return std::nullopt;
   return std::stoll(text);
+}
+
+// The folder of a clip's recipe: a hash of the ffmpeg program's version and every argument,
+// so that a changed command, or another ffmpeg, makes the clip anew.
+std::string RecipeFolder(const std::vector<std::string>& ffmpegArguments) {
+  static const std::string version = RunTool({"ffmpeg", "-version"}).out;
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  const auto add = [&hash](const std::string& text) {
+    for (const char c : text + '\0') {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ull;
+    }
+  };
+  add(version.substr(0, version.find('\n')));
+  for (const std::string& argument : ffmpegArguments) add(argument);
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 }  // namespace
@@ -76,7 +95,8 @@ bool HaveFfmpeg() {
 }
 
 std::string Clip(const std::string& name, std::vector<std::string> ffmpegArguments) {
-  const std::filesystem::path folder(OSTREL_MEDIA_CLIPS);
+  const std::filesystem::path folder =
+      std::filesystem::path(OSTREL_MEDIA_CLIPS) / RecipeFolder(ffmpegArguments);
   const std::filesystem::path clip = folder / name;
   if (std::filesystem::exists(clip)) return clip.string();
   std::filesystem::create_directories(folder);

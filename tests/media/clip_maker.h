@@ -19,7 +19,9 @@ ToolResult RunTool(const std::vector<std::string>& arguments, bool captureOutput
 bool HaveFfmpeg();  // ffmpeg and ffprobe both
 
 // The clip of that name in the clip folder, made by ffmpeg with the arguments (which end with
-// the output, written as "{out}") unless it is there already. Empty when ffmpeg failed.
+// the output, written as "{out}") unless the same recipe made it already: clips are kept in a
+// folder of their recipe (the arguments and ffmpeg's version), under their name. Empty when
+// ffmpeg failed.
 std::string Clip(const std::string& name, std::vector<std::string> ffmpegArguments);
 
 struct ProbedPacket {

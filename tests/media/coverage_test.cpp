@@ -25,6 +25,8 @@ struct SpansCase {
   uint64_t fileBytes;
   uint64_t covered;
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const SpansCase& c, std::ostream* out) { *out << c.name; }
 
 class Spans : public testing::TestWithParam<SpansCase> {};
 
@@ -98,6 +100,8 @@ struct ReaderCase {
   const char* clip;
   PacketPass pass;  // the way the clip itself is read
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.clip; }
 
 class ZeroTail : public testing::TestWithParam<ReaderCase> {};
 
@@ -160,7 +164,8 @@ TEST_P(ZeroGap, IsNotCovered) {
   EXPECT_GE(figures.coverage.coveredBytes, figures.video.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ZeroGap, testing::Values("mkv", "ts"));
+INSTANTIATE_TEST_SUITE_P(Readers, ZeroGap, testing::Values("mkv", "ts"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Frames 10 s apart half-way, as a recorder writes a camera that stopped sending for a while.
 class Pause : public testing::TestWithParam<const char*> {};
@@ -181,6 +186,7 @@ TEST_P(Pause, IsTimeTheFiguresDoNotCover) {
   EXPECT_NEAR(figures.coverage.coveredSeconds, figures.video.durationSeconds - 10, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, Pause, testing::Values("mkv", "mp4"));
+INSTANTIATE_TEST_SUITE_P(Readers, Pause, testing::Values("mkv", "mp4"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -67,6 +67,8 @@ struct ShareCase {
   std::vector<std::optional<double>> typed;
   std::vector<double> hours;
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const ShareCase& c, std::ostream* out) { *out << c.name; }
 
 class SharedOutHours : public testing::TestWithParam<ShareCase> {};
 
@@ -97,6 +99,8 @@ struct HoursCase {
   size_t recordings;
   const char* problem;  // nullptr: fine
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const HoursCase& c, std::ostream* out) { *out << c.name; }
 
 class Hours : public testing::TestWithParam<HoursCase> {};
 

@@ -39,6 +39,8 @@ struct ClipCase {
   double nominalKbps;  // 0: not a constant bit-rate
   bool fromIndex;
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
 
 const ClipCase kClips[] = {
     {"h264.mp4", &kH264, "H.264", 25, 400, true},
@@ -307,6 +309,7 @@ TEST_P(ProgressAndStop, TheTimeLimitStopsIt) {
   EXPECT_EQ(error->reason, "the measurement took longer than its limit of 0 s");
 }
 
-INSTANTIATE_TEST_SUITE_P(Readings, ProgressAndStop, testing::Values("index", "packets"));
+INSTANTIATE_TEST_SUITE_P(Readings, ProgressAndStop, testing::Values("index", "packets"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

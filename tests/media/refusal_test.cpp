@@ -61,6 +61,8 @@ struct BadInput {
   MeasureFailure failure;
   const char* reason;
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
 std::string Cut(const std::string& clip, double part) {
   const std::string whole = Read(clip);
@@ -219,6 +221,8 @@ struct BadPath {
   MeasureFailure failure;
   const char* reason;
 };
+// Named in the test list by its case, not by its bytes.
+void PrintTo(const BadPath& c, std::ostream* out) { *out << c.name; }
 
 class BadPaths : public testing::TestWithParam<BadPath> {};
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
@@ -165,15 +164,21 @@ TEST_P(DamagedTs, MeasuresAsThePacketLoopDoes) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTs, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The watch's clock in the test below: it moves only when the test moves it.
+media::MeasureWatch::Clock::time_point gWatchNow;
+
 // A walk that gives up has the packet loop start again from the beginning of the file.
 TEST(MeasureWatch, TheProgressNeverGoesBack) {
   std::vector<double> reports;
-  media::MeasureWatch watch(std::chrono::seconds(60), [&](double done) {
-    reports.push_back(done);
-    return true;
-  });
+  media::MeasureWatch watch(
+      std::chrono::seconds(60),
+      [&](double done) {
+        reports.push_back(done);
+        return true;
+      },
+      [] { return gWatchNow; });
   watch.Report(0.6);
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the pause between reports
+  gWatchNow += std::chrono::milliseconds(60);  // past the pause between reports
   watch.Report(0.2);
   watch.Report(1);
   EXPECT_EQ(reports, (std::vector<double>{0.6, 0.6, 1}));

@@ -252,7 +252,7 @@ TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {
   refused.createTableResult = -100;
   StorageReportResult result = ComposeStorageReport(refused, SampleContent(configs), "out.pdf");
   EXPECT_FALSE(result.written);
-  EXPECT_EQ(result.errorText, "error -100 \xC3\xA9");
+  EXPECT_EQ(result.errorText, "error -100 \xC3\xA9\nThe report stopped at the summary tables.");
   EXPECT_FALSE(refused.saved);
 
   RecordingWriter unsaved;
@@ -264,6 +264,67 @@ TEST(StorageReportComposition, WriterErrorsAreReportedAndStopTheReport) {
   unsaved.lastSystemError = ENOSPC;
   result = ComposeStorageReport(unsaved, SampleContent(configs), "plans/out.pdf");
   EXPECT_EQ(result.errorText, "error -107 \xC3\xA9\nNo space left on device\nplans/out.pdf");
+}
+
+// A writer that refuses any one call stops the report there: the result is its code, named
+// with the part of the report it stopped at, and nothing is saved.
+TEST(StorageReportComposition, AFailureAtAnyStepIsReportedWithTheStep) {
+  struct Case {
+    const char* member;
+    int succeedingCalls;  // of that member before it fails
+    const char* step;
+  };
+  const Case cases[] = {
+      {"setPageSize", 0, "the document's settings"},
+      {"setKeepHeadingsWithNext", 0, "the document's settings"},
+      {"setUnicodeFonts", 0, "the document's settings"},
+      {"setUnicodeFontCharacters", 0, "the document's settings"},
+      {"initPDFFile", 0, "the start of the document"},
+      {"addReportTitle", 0, "the title"},
+      {"addFooter", 0, "the footer"},
+      {"addHeader", 0, "the header"},
+      {"startReportDescriptionTable", 0, "the project details"},
+      {"addReportDescription", 1, "the project details"},
+      {"endReportDescriptionTable", 0, "the project details"},
+      {"createTable", 0, "the summary tables"},
+      {"markTableHeadingRow", 1, "the summary tables"},  // of the second summary table
+      {"addTableHeader", 0, "the summary tables"},
+      {"addColumnText", 0, "the summary tables"},
+      {"moveToNextRow", 0, "the summary tables"},
+      {"endTable", 1, "the summary tables"},
+      {"createTable", 2, "the planning tables"},
+      {"endTable", 4, "the planning tables"},
+      {"createTable", 5, "the configuration details"},
+      {"endTable", 10, "the configuration details"},  // of the last configuration
+      {"createTable", 11, "the site summary"},
+      {"createTable", 12, "the storage breakdown"},
+      {"markTableHeadingRow", 2, "the storage breakdown"},
+      {"endTable", 12, "the storage breakdown"},
+      {"addHorizontalBarChart", 0, "the storage chart"},
+  };
+  std::vector<ConfigData> configs = NamedConfigs(6);  // two summary tables
+  configs[0].ConfigName = "\xE6\x9D\xB1";  // a name in a Unicode font
+  StorageReportContent content = SampleContent(configs);
+  content.Project.Name = "North site";
+  content.ChartBars = {{"Cam1", {}, 0.5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " after " + std::to_string(c.succeedingCalls));
+    RecordingWriter writer;
+    writer.failing = c.member;
+    writer.failingAfter = c.succeedingCalls;
+    writer.failingResult = -103;
+    const StorageReportResult result = ComposeStorageReport(writer, content, "out.pdf");
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.errorText,
+              std::string("error -103 \xC3\xA9\nThe report stopped at ") + c.step + ".");
+    EXPECT_FALSE(writer.saved);
+    EXPECT_EQ(writer.failingAfter, -1) << "the failing call was made once, and nothing after it";
+  }
+  // With no fault, every step is reached: the same content writes the whole report.
+  RecordingWriter whole;
+  ASSERT_TRUE(ComposeStorageReport(whole, content, "out.pdf").written);
+  EXPECT_EQ(whole.tables.size(), 13u);
+  EXPECT_EQ(whole.charts.size(), 1u);
 }
 
 // A name read from a file shows on one line in every place of the report.

@@ -280,7 +280,7 @@ TEST_F(UnicodeReport, ARecordingsFileNameChoosesTheFontAndPrintsAsTyped) {
   MeasuredRecording recording;
   recording.FileName = "东门 Łódź.mp4";
   recording.Hours = 24;
-  configs[0].Measurement = {{recording}, 2000, 4500};
+  configs[0].Measurement = {{recording}, 2000, 4500, std::nullopt};
   const StorageReportContent content = SampleContent(configs);
   RecordingWriter recorder;
   ComposeStorageReport(recorder, content, "unused.pdf");

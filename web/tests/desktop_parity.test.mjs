@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  call, dialogState, download, launchBrowser, listRows, openFile, openPlan, openPlanner, openSitePlan,
+  call, callUntil, dialogState, download, launchBrowser, listRows, openFile, openPlan, openPlanner, openSitePlan,
   paths, redrawn, runCli,
 } from './harness.mjs';
 
@@ -40,11 +40,10 @@ async function onPage(body) {
  * @param {Page} page @param {(view: any) => boolean} condition @param {string} what
  */
 async function viewUntil(page, condition, what) {
-  for (let tries = 0; ; ++tries) {
-    const view = await call(page, 'view');
-    if (condition(view)) return view;
-    assert.ok(tries < 200, `${what}: ${JSON.stringify({ planning: view.planning, disks: view.disks })}`);
-    await page.waitForTimeout(50);
+  try {
+    return await callUntil(page, 'view', [], condition);
+  } catch (error) {
+    assert.fail(`${what}: ${error}`);
   }
 }
 

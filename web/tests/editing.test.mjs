@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  call, cancelEditor, dialogState, launchBrowser, listRows, openPlan, openPlanner, openSitePlan,
+  call, callUntil, cancelEditor, dialogState, launchBrowser, listRows, openPlan, openPlanner, openSitePlan,
   paths, redrawn, redrawOrQuestion, selectedRows, tabTo, texts, version,
 } from './harness.mjs';
 
@@ -293,13 +293,8 @@ describe('the keys typed into one input are one step of undo', () => {
         await settled(page, '#' + c.id, c.typed);
         assert.equal(await field.inputValue(), c.typed);
         // Each key's change reaches the plan before Undo.
-        for (let tries = 0; ; ++tries) {
-          const view = await call(page, 'view');
-          const value = c.id === 'reservePercent' ? view.disks.reservePercent : view.planning.expectedRecordDurationDays;
-          if (String(value) === c.typed) break;
-          assert.ok(tries < 200, `the plan holds ${value}, not ${c.typed}`);
-          await page.waitForTimeout(50);
-        }
+        await callUntil(page, 'view', [], (view) =>
+          String(c.id === 'reservePercent' ? view.disks.reservePercent : view.planning.expectedRecordDurationDays) === c.typed);
 
         await page.click('#undo');
         await settled(page, '#' + c.id, before);
@@ -384,11 +379,15 @@ describe('Ctrl+C in the list puts the selected rows on the clipboard', () => {
         assert.equal(want.trimEnd().split('\n').length, 3); // the heading row, then the two rows
 
         await page.locator('#config-list').press('Control+c');
-        let copied = '';
-        for (let tries = 0; tries < 200 && !copied; ++tries) {
-          copied = await page.evaluate(() => navigator.clipboard.readText());
-          if (!copied) await page.waitForTimeout(50);
-        }
+        // The clipboard is written once the worker has given the rows: read at each frame until then.
+        const copied = await page.evaluate(async () => {
+          for (let frame = 0; frame < 1200; ++frame) {
+            const text = await navigator.clipboard.readText();
+            if (text) return text;
+            await new Promise((resolve) => requestAnimationFrame(() => resolve(undefined)));
+          }
+          return '';
+        });
         assert.equal(copied, want);
         assert.equal(await page.evaluate(() => document.activeElement?.id), 'config-list');
         assert.deepEqual(errors, []);

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  call, dialogState, download, isOpen, launchBrowser, listRows, nativeRefusal, openFile, openPlanner,
+  call, callUntil, dialogState, download, isOpen, launchBrowser, listRows, nativeRefusal, openFile, openPlanner,
   openSitePlan, paths, redrawn, redrawOrQuestion, texts, version, waitReady,
 } from './harness.mjs';
 
@@ -142,7 +142,9 @@ describe('reloading the tab with unsaved work offers it back', () => {
           // Discarded: the next reload starts as the first did.
           await page.reload();
           await waitReady(page);
-          await page.waitForTimeout(500);
+          // The page says whether this visit offered a copy once it has looked for one.
+          await page.waitForFunction(() => document.body.dataset.offer !== undefined);
+          assert.equal(await page.evaluate(() => document.body.dataset.offer), 'none', 'no second offer of discarded work');
           assert.equal(await isOpen(page, 'restore'), false, 'no second offer of discarded work');
           assert.deepEqual((await shown(page)).rows, fresh.rows);
         }
@@ -221,7 +223,9 @@ describe('Save of a plan that has no file yet asks for one, as Save As does', ()
           await page.waitForFunction(() => document.body.dataset.modified === '0');
           assert.deepEqual((await picked(page)).asked, ['ConfigData.xml']);
         } else {
-          await page.waitForTimeout(300);
+          // The refusal is handled in the task that asked the picker, and a call to the worker
+          // is answered after any the page made before it: nothing of the Save is still to come.
+          await call(page, 'view');
           assert.deepEqual(await picked(page), { asked: ['ConfigData.xml'], written: 0 });
           assert.equal(await page.evaluate(() => document.body.dataset.modified), '1');
           assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('ostrel-planner.unsaved'))),
@@ -255,10 +259,7 @@ describe('the report\'s paper: Letter where the locale measures in US units, the
         assert.equal((await texts(first.page, ['paper'])).paper, c.paper);
         assert.equal((await call(first.page, 'view')).paper, c.paper, 'the module prints on it');
         await first.page.selectOption('#paper', c.other);
-        for (let tries = 0; (await call(first.page, 'view')).paper !== c.other; ++tries) {
-          assert.ok(tries < 100, `the module takes ${c.other}`);
-          await first.page.waitForTimeout(50);
-        }
+        await callUntil(first.page, 'view', [], (view) => view.paper === c.other);
         await first.page.close();
         // The next visit starts on the paper chosen.
         const next = await openPlanner(browser, { context });

@@ -116,6 +116,24 @@ export async function until(page, condition, timeout = 60_000) {
 }
 
 /**
+ * The planner's answer to method once condition holds for it, asked again at each frame the page
+ * draws: the worker answers the page's changes in its own time, and no clock is waited out.
+ * @param {Page} page
+ * @param {string} method
+ * @param {any[]} args
+ * @param {(result: any) => boolean} condition
+ */
+export async function callUntil(page, method, args, condition, frames = 1200) {
+  let result;
+  for (let frame = 0; frame < frames; ++frame) {
+    result = await call(page, method, ...args);
+    if (condition(result)) return result;
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(undefined))));
+  }
+  throw new Error(`${method} never gave what the test waits for; last: ${JSON.stringify(result)}`);
+}
+
+/**
  * A method of the planner in the worker; JSON texts come back parsed.
  * @param {Page} page
  * @param {string} method
