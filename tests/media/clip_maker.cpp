@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -31,6 +33,17 @@ std::string ValueOf(const std::string& line, const std::string& key) {
 std::optional<int64_t> Number(const std::string& text) {
   if (text.empty() || text == "N/A") return std::nullopt;
   return std::stoll(text);
+}
+
+// The first clip made stays: a test that measured it must not see it replaced by another
+// process's encoding, whose bytes may differ.
+std::string LinkedIntoPlace(const std::filesystem::path& partial, const std::filesystem::path& clip) {
+  std::error_code linkError;
+  std::filesystem::create_hard_link(partial, clip, linkError);
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+  if (linkError && !std::filesystem::exists(clip)) return {};
+  return clip.string();
 }
 
 }  // namespace
@@ -88,14 +101,48 @@ std::string Clip(const std::string& name, std::vector<std::string> ffmpegArgumen
   for (std::string& argument : ffmpegArguments)
     arguments.push_back(argument == "{out}" ? partial.string() : argument);
   if (RunTool(arguments).status != 0) return {};
-  // The first clip made stays: a test that measured it must not see it replaced by another
-  // process's encoding, whose bytes may differ.
-  std::error_code linkError;
-  std::filesystem::create_hard_link(partial, clip, linkError);
-  std::error_code ignored;
-  std::filesystem::remove(partial, ignored);
-  if (linkError && !std::filesystem::exists(clip)) return {};
-  return clip.string();
+  return LinkedIntoPlace(partial, clip);
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Written under a name of its own and linked into place, as Clip does.
+std::string ClipOfBytes(const std::string& name, const std::function<std::string()>& bytes) {
+  const std::filesystem::path clip = std::filesystem::path(OSTREL_MEDIA_CLIPS) / name;
+  if (std::filesystem::exists(clip)) return clip.string();
+  const std::string content = bytes();
+  if (content.empty()) return {};
+  std::filesystem::create_directories(clip.parent_path());
+  const std::filesystem::path partial =
+      clip.parent_path() / (std::to_string(getpid()) + ".partial." + name);
+  std::ofstream(partial, std::ios::binary) << content;
+  return LinkedIntoPlace(partial, clip);
+}
+
+}  // namespace
+
+std::string JoinedClip(const std::string& name, const std::vector<std::string>& parts) {
+  return ClipOfBytes(name, [&parts] {
+    std::string joined;
+    for (const std::string& part : parts) {
+      if (part.empty()) return std::string();
+      joined += ReadAll(part);
+    }
+    return joined;
+  });
+}
+
+std::string HeadClip(const std::string& name, const std::string& whole, double part) {
+  return ClipOfBytes(name, [&] {
+    if (whole.empty()) return std::string();
+    const std::string bytes = ReadAll(whole);
+    return bytes.substr(0, static_cast<size_t>(static_cast<double>(bytes.size()) * part));
+  });
 }
 
 uint64_t ProbedStream::Bytes() const {

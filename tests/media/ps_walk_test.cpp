@@ -28,11 +28,6 @@ size_t VideoPacketInTheMiddle(const std::vector<uint8_t>& bytes) {
 const std::vector<std::string> kSine = {"-f", "lavfi", "-i",
                                         "sine=frequency=440:sample_rate=48000:duration=5"};
 
-std::string WithMp2(const std::string& name, const std::vector<std::string>& options = {}) {
-  return Clip(name, With(With(With(Source(), kSine), kH264),
-                         With(With({"-c:a", "mp2", "-b:a", "64k"}, options), {"{out}"})));
-}
-
 struct PsCase {
   const char* name;
   std::function<std::string()> make;

@@ -91,12 +91,7 @@ const BadInput kBadInputs[] = {
     // The index is written last, so a cut-off file has none.
     {"CutOffMp4IndexAtEnd", [](const Bait&) { return Cut(H264Mp4(), 0.6); },
      MeasureFailure::Damaged, "the file is damaged or cut off (Invalid data found when processing input)"},
-    {"CutOffMp4IndexFirst",
-     [](const Bait&) {
-       return Cut(Clip("faststart.mp4", With(With(Source(), kH264), {"-movflags", "+faststart", "{out}"})),
-                  0.6);
-     },
-     MeasureFailure::Damaged, "the file is cut off: its index refers to data beyond its end"},
+    // With its index first, a file cut short is measured as far as it goes (coverage_test).
     {"HlsPlaylist",
      [](const Bait& bait) {
        return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:5\n#EXTINF:5.0,\n" + bait.file +

@@ -39,6 +39,7 @@ inline void ExpectSameFigures(const media::RecordingFigures& a, const media::Rec
   EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
   EXPECT_EQ(a.coverage.coveredBytes, b.coverage.coveredBytes);
   EXPECT_EQ(a.coverage.coveredSeconds, b.coverage.coveredSeconds);
+  EXPECT_EQ(a.video.jumpsAtSeconds, b.video.jumpsAtSeconds);
   ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
   if (a.audio) {
     EXPECT_EQ(a.audio->codec, b.audio->codec);
@@ -49,15 +50,18 @@ inline void ExpectSameFigures(const media::RecordingFigures& a, const media::Rec
 
 // The bytes measured with the walks allowed, which take the given pass, and by the packet loop
 // alone: the same figures.
-inline void ExpectWalkedAsThePacketLoop(const std::vector<uint8_t>& bytes, media::PacketPass pass) {
+inline media::RecordingFigures ExpectWalkedAsThePacketLoop(
+    const std::vector<uint8_t>& bytes, media::PacketPass pass,
+    const media::MeasureOptions& options = {}) {
   media::PassChoice walk;
-  const media::RecordingFigures walked = Measured(media::MeasureBytes(bytes, {}, walk));
+  const media::RecordingFigures walked = Measured(media::MeasureBytes(bytes, options, walk));
   EXPECT_EQ(walk.taken, pass);
   media::PassChoice loop{.walkAllowed = false};
-  const media::RecordingFigures looped = Measured(media::MeasureBytes(bytes, {}, loop));
+  const media::RecordingFigures looped = Measured(media::MeasureBytes(bytes, options, loop));
   EXPECT_EQ(loop.taken, media::PacketPass::PacketLoop);
   ExpectSameFigures(walked, looped);
   EXPECT_GT(walked.video.frames, 2u);
+  return walked;
 }
 
 }  // namespace media_test
