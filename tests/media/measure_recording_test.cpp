@@ -333,4 +333,24 @@ TEST(TwoPrograms, EveryProgramsVideoIsOfferedWithItsOwnAudio) {
   }
 }
 
+// A video whose program has no audio is measured beside another program's, whose times may wrap
+// apart from its own: the walk leaves it to the packet loop.
+TEST(TwoPrograms, AudioOfAnotherProgramIsLeftToThePacketLoop) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path = Clip(
+      "programs_apart.ts",
+      {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=5", "-f", "lavfi", "-i",
+       "testsrc2=size=160x120:rate=10:duration=5", "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=48000:duration=5", "-map", "0:v", "-map", "1:v", "-map",
+       "2:a", "-c:v", "libx264", "-threads", "1", "-preset", "ultrafast", "-b:v", "300k", "-c:a",
+       "aac", "-b:a", "64k", "-program", "title=front:st=0", "-program", "title=rear:st=1:st=2",
+       "{out}"});
+  ASSERT_FALSE(path.empty());
+  const RecordingFigures figures =
+      ExpectWalkedAsThePacketLoop(Bytes(path), media::PacketPass::PacketLoop);
+  EXPECT_EQ(figures.video.width, 320);
+  ASSERT_TRUE(figures.audio);
+  EXPECT_EQ(figures.audio->bytes, Probe(path, "a:0").Bytes());
+}
+
 }  // namespace

@@ -9,8 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "media/flv_walk.h"
+#include "media/input_bytes.h"
 #include "media/measure_passes.h"
 #include "media/measure_recording.h"
+#include "media/ps_walk.h"
+#include "media/ts_walk.h"
 
 namespace media_test {
 
@@ -62,6 +66,32 @@ inline media::RecordingFigures ExpectWalkedAsThePacketLoop(
   ExpectSameFigures(walked, looped);
   EXPECT_GT(walked.video.frames, 2u);
   return walked;
+}
+
+// Why each walk gives up on the bytes, fed to it directly; empty where it reads them to the end.
+inline std::string TsTrouble(const std::vector<uint8_t>& bytes, int videoPid, int audioPid) {
+  media::TsWalk walk({.videoPid = videoPid, .audioPid = audioPid}, [](const media::TsUnit&) {});
+  walk.Walk(bytes);
+  walk.Finish();
+  return walk.Trouble();
+}
+
+inline media::FrameTally EmptyTally() {
+  return media::FrameTally(media::PacketTally(1, 90000), media::PacketTally(1, 90000), nullptr);
+}
+
+inline std::string PsTrouble(const std::vector<uint8_t>& bytes, const media::PsStreams& streams) {
+  const auto input = media::InputBytes::FromMemory(bytes);
+  media::MeasureWatch watch(std::chrono::seconds(60), {});
+  media::FrameTally tally = EmptyTally();
+  return media::WalkPs(*input, watch, streams, tally).trouble;
+}
+
+inline std::string FlvTrouble(const std::vector<uint8_t>& bytes) {
+  const auto input = media::InputBytes::FromMemory(bytes);
+  media::MeasureWatch watch(std::chrono::seconds(60), {});
+  media::FrameTally tally = EmptyTally();
+  return media::WalkFlv(*input, watch, true, 8192, tally).trouble;
 }
 
 }  // namespace media_test
