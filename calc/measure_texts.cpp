@@ -8,6 +8,12 @@ namespace {
 
 std::string TwoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
+constexpr double kBytesPerMB = 1024.0 * 1024.0;
+
+std::string Megabytes(uint64_t bytes) {
+  return FormatFixed(static_cast<double>(bytes) / kBytesPerMB, 1);
+}
+
 std::string Percent(double part, double whole) {
   return FormatFixed(whole > 0 ? part / whole * 100 : 100, 1) + " %";
 }
@@ -33,11 +39,30 @@ std::string CoverageText(uint64_t fileBytes, uint64_t coveredBytes, double secon
     return DurationText(coveredSeconds) + " of its " + DurationText(seconds) + " (" +
            Percent(coveredSeconds, seconds) + "); the camera sent no frames in the rest";
   }
-  constexpr double kBytesPerMB = 1024.0 * 1024.0;
   const auto file = static_cast<double>(fileBytes);
   const auto covered = static_cast<double>(coveredBytes);
   return FormatFixed(covered / kBytesPerMB, 1) + " of the file's " +
          FormatFixed(file / kBytesPerMB, 1) + " MB (" + Percent(covered, file) + ") and " +
          DurationText(coveredSeconds) + " of its " + DurationText(seconds) + " (" +
          Percent(coveredSeconds, seconds) + "); the rest holds no packets";
+}
+
+std::string JoinsText(const std::vector<double>& jumpsAtSeconds) {
+  if (jumpsAtSeconds.empty()) return {};
+  std::string at;
+  for (size_t i = 0; i < jumpsAtSeconds.size(); ++i) {
+    if (i > 0) at += i + 1 == jumpsAtSeconds.size() ? " and " : ", ";
+    at += DurationText(jumpsAtSeconds[i]);
+  }
+  return std::to_string(jumpsAtSeconds.size() + 1) + " parts joined: times jump at " + at;
+}
+
+std::string CutText(uint64_t fileBytes, uint64_t describedBytes, double seconds,
+                    double describedSeconds) {
+  if (describedBytes <= fileBytes) return {};
+  std::string text = "the file ends at " + Megabytes(fileBytes) + " MB of the " +
+                     Megabytes(describedBytes) + " MB its index describes";
+  if (describedSeconds > 0)
+    text += ": " + DurationText(seconds) + " of " + DurationText(describedSeconds) + " measured";
+  return text;
 }

@@ -76,6 +76,11 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
   const std::string covered = CoverageText(coverage.fileBytes, coverage.coveredBytes,
                                            coverage.seconds, coverage.coveredSeconds);
   if (!covered.empty()) WriteLine(out, "Covered", covered);
+  const std::string cut = CutText(coverage.fileBytes, coverage.describedBytes, coverage.seconds,
+                                  coverage.describedSeconds);
+  if (!cut.empty()) WriteLine(out, "Cut short", cut);
+  const std::string joins = JoinsText(video.jumpsAtSeconds);
+  if (!joins.empty()) WriteLine(out, "Parts", joins);
   if (measured.camera) {
     WriteLine(out, "Read for", FormatFixed(measured.seconds, 1) + " s" +
                                    (measured.endedEarly ? " (stopped early)" : ""));
@@ -155,14 +160,19 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
             {"keyframeInterval", video.keyframeInterval},
             {"bytes", video.bytes},
             {"averageKbps", video.averageKbps},
-            {"peakKbps", video.peakKbps}}},
+            {"peakKbps", video.peakKbps},
+            {"parts", video.jumpsAtSeconds.size() + 1},
+            {"jumpsAtSeconds", video.jumpsAtSeconds}}},
           {"audio", audio},
           {"coverage",
            {{"whole", coverage.Whole()},
             {"fileBytes", coverage.fileBytes},
             {"coveredBytes", coverage.coveredBytes},
             {"durationSeconds", coverage.seconds},
-            {"coveredSeconds", coverage.coveredSeconds}}}};
+            {"coveredSeconds", coverage.coveredSeconds},
+            {"cut", coverage.Cut() ? ordered_json{{"describedBytes", coverage.describedBytes},
+                                                  {"describedSeconds", coverage.describedSeconds}}
+                                   : ordered_json(nullptr)}}}};
 }
 
 ordered_json AverageJson(const media::DayAverage& day, const std::vector<std::string>& files) {

@@ -70,7 +70,6 @@ FlvWalkResult WalkFlv(const InputBytes& input, MeasureWatch& watch, bool withAud
   // first packet's: the first media tag's, or an earlier tag's where that made a packet.
   std::optional<int64_t> firstTagTime;
   std::optional<int64_t> firstTime;
-  std::optional<uint8_t> videoFlags;
   std::optional<uint8_t> audioFormat;
   const double total = static_cast<double>(std::max<int64_t>(size, 1));
   for (uint64_t tags = 0;; ++tags) {
@@ -101,9 +100,8 @@ FlvWalkResult WalkFlv(const InputBytes& input, MeasureWatch& watch, bool withAud
       if (payload.empty()) return giveUp("a read error");
       const uint8_t flags = payload[0];
       if ((flags >> 4) != kVideoInfoFrame) {
+        // Also a codec that changes: the file's stream is of H.264.
         if ((flags & 0x0F) != kAvc) return giveUp("a video codec other than H.264");
-        if (videoFlags && (*videoFlags & 0x0F) != (flags & 0x0F)) return giveUp("a codec change");
-        videoFlags = flags;
         if (length < 5 || payload.size() < 5) return giveUp("a short AVC tag");
         const uint8_t packetType = payload[1];
         const int32_t offset = static_cast<int32_t>((Big(payload.data() + 2, 3) + 0xFF800000u) ^ 0xFF800000u);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "media/av_handles.h"
+#include "media/container_data.h"
 #include "media/frame_headers.h"
 #include "media/flv_walk.h"
 #include "media/ps_walk.h"
@@ -201,6 +202,21 @@ std::optional<MeasureError> Measurement::ChooseStreams(const AVFormatContext& fo
   }
   figures_.measuredStream = chosen;
   videoIndex_ = videoIndexes[chosen];
+  // The sound beside the pictures: that of the video's program, where the file has programs.
+  for (unsigned p = 0; p < format.nb_programs; ++p) {
+    const AVProgram& program = *format.programs[p];
+    const auto* begin = program.stream_index;
+    const auto* end = begin + program.nb_stream_indexes;
+    if (std::find(begin, end, static_cast<unsigned>(videoIndex_)) == end) continue;
+    for (const auto* index = begin; index != end; ++index) {
+      if (*index < format.nb_streams &&
+          format.streams[*index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+          (audioIndex_ < 0 || !std::count(begin, end, static_cast<unsigned>(audioIndex_)) ||
+           static_cast<int>(*index) < audioIndex_))
+        audioIndex_ = static_cast<int>(*index);
+    }
+    break;
+  }
   return std::nullopt;
 }
 
@@ -214,18 +230,39 @@ bool Measurement::IndexHoldsEveryPacket(const AVFormatContext& format, AVStream&
   return samples > 0 && entries == samples;
 }
 
+// Where the media the container's index lists ends: beyond the file's end in a file cut short.
+int64_t IndexedEnd(AVStream& stream) {
+  int64_t end = 0;
+  const int count = avformat_index_get_entries_count(&stream);
+  for (int i = 0; i < count; ++i) {
+    const AVIndexEntry* entry = avformat_index_get_entry(&stream, i);
+    if (entry != nullptr && entry->pos >= 0 && entry->size > 0 &&
+        entry->pos <= INT64_MAX - entry->size)
+      end = std::max(end, entry->pos + entry->size);
+  }
+  return end;
+}
+
+// The seconds the container says the video lasts; 0 where it does not.
+double DescribedSeconds(const AVFormatContext& format, const AVStream& video) {
+  if (video.duration != AV_NOPTS_VALUE && video.duration > 0)
+    return static_cast<double>(video.duration) * av_q2d(video.time_base);
+  if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+    return static_cast<double>(format.duration) / AV_TIME_BASE;
+  return 0;
+}
+
 std::optional<MeasureError> Measurement::TallyIndex(AVStream& stream, PacketTally& tally,
                                                     ByteSpans& spans) {
   const int count = avformat_index_get_entries_count(&stream);
   for (int i = 0; i < count; ++i) {
     const AVIndexEntry* entry = avformat_index_get_entry(&stream, i);
     if (entry == nullptr) break;
-    // An index pointing past the end of the file belongs to a file that was cut off.
-    if (entry->pos < 0 || entry->size < 0 || entry->pos > input_.Size() ||
-        entry->size > input_.Size() - entry->pos) {
-      return Failure(MeasureFailure::Damaged,
-                     "the file is cut off: its index refers to data beyond its end");
-    }
+    if (entry->pos < 0 || entry->size < 0)
+      return Failure(MeasureFailure::Damaged, "the file is damaged: its index is broken");
+    // An index pointing past the end of the file belongs to a file that was cut off: what it
+    // still holds is measured, and the figures say how much is missing (IndexedEnd).
+    if (entry->pos > input_.Size() || entry->size > input_.Size() - entry->pos) continue;
     tally.Add(entry->timestamp != AV_NOPTS_VALUE ? std::optional<int64_t>(entry->timestamp)
                                                  : std::nullopt,
               static_cast<uint64_t>(entry->size), (entry->flags & AVINDEX_KEYFRAME) != 0);
@@ -319,7 +356,8 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
                                                 : std::nullopt;
     const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
     const uint64_t bytes = static_cast<uint64_t>(packet->size);
-    tally.Spans().Add(packet->pos, bytes);
+    // A raw stream is frames from end to end; its parser's positions are those of its reads.
+    if (!elementary_) tally.Spans().Add(packet->pos, bytes);
     if (packet->stream_index == videoIndex_) {
       std::optional<int64_t> presentation;
       if (packet->pts != AV_NOPTS_VALUE) presentation = packet->pts;
@@ -454,8 +492,10 @@ MeasureResult Measurement::Run() {
   if (figures_.fromIndex) {
     pass_.taken = PacketPass::Index;
     error = TallyIndex(videoStream, tally.Video(), tally.Spans());
-    // The container's end of the stream is the end of its last frame.
-    if (videoStream.duration != AV_NOPTS_VALUE && videoStream.duration > 0)
+    // The container's end of the stream is the end of its last frame, unless the file ends
+    // before it.
+    if (videoStream.duration != AV_NOPTS_VALUE && videoStream.duration > 0 &&
+        IndexedEnd(videoStream) <= input_.Size())
       tally.Video().SetEnd(videoStream.duration);
     if (!error && audioStream != nullptr)
       error = TallyIndex(*audioStream, *tally.Audio(), tally.Spans());
@@ -503,8 +543,15 @@ MeasureResult Measurement::Run() {
   if (!error) error = Finish(*format, tally.Video(), tally.Audio());
   if (error) return *error;
   const auto fileBytes = static_cast<uint64_t>(std::max<int64_t>(input_.Size(), 0));
+  AddContainerData(input_, found, tally.Spans());
   figures_.coverage = {fileBytes, tally.Spans().Covered(fileBytes), figures_.video.durationSeconds,
                        figures_.video.durationSeconds - tally.Video().GapSeconds()};
+  const int64_t indexed = std::max(IndexedEnd(videoStream),
+                                   audioStream != nullptr ? IndexedEnd(*audioStream) : 0);
+  if (indexed > input_.Size()) {
+    figures_.coverage.describedBytes = static_cast<uint64_t>(indexed);
+    figures_.coverage.describedSeconds = DescribedSeconds(*format, videoStream);
+  }
   watch_.Report(1);
   return figures_;
 }

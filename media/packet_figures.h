@@ -1,11 +1,20 @@
 #pragma once
 // Sums one stream's packets as they come (sizes, keyframes, times) and finds the most bytes
-// in any one second. Plain C++: the tests feed it packets directly.
+// in any one second. A recording is taken as runs of continuous time: files joined end to end
+// (or a clock that is set anew) make the times jump back, or forward by more than a pause, and
+// each jump ends a run; the duration, the one-second windows and the pauses are those of the
+// runs. Plain C++: the tests feed it packets directly.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace media {
+
+// A step back by more than this many frame intervals (more than reordered frames go back), or
+// forward by more than the longest pause and as many intervals, is a jump that ends a run.
+inline constexpr double kJumpFrames = 16;
+// Longer than this the stream has not paused: its times jump (a file of an hour later joined on).
+inline constexpr double kLongestPauseSeconds = 60;
 
 class PacketTally {
  public:
@@ -30,15 +39,18 @@ class PacketTally {
   uint64_t Packets() const { return packets_; }
   uint64_t Keyframes() const { return keyframes_; }
   uint64_t Bytes() const { return bytes_; }
-  // The presentation span: from the earliest presentation time to the end of the latest frame,
-  // each frame lasting its given duration, else the smallest step between two presentation
-  // times (the frame interval of any stream, also one of variable rate). Without presentation
-  // times the packets' times stand for them. Absent with fewer than two timed frames or no time
-  // between them.
-  std::optional<double> DurationSeconds() const;
-  // The most bytes of packets whose times lie in one window [t, t + 1 s), t a packet's time.
+  // The sum of the runs' presentation spans: each from its earliest presentation time to the
+  // end of its latest frame, each frame lasting its given duration, else the smallest step
+  // between two presentation times (the frame interval of any stream, also one of variable
+  // rate). Without presentation times the packets' times stand for them. Absent with fewer than
+  // two timed frames or no time between them.
+  std::optional<double> DurationSeconds();
+  // The seconds of each run, in the order they came; empty where DurationSeconds is absent.
+  std::vector<double> RunSeconds();
+  // The most bytes of packets of one run whose times lie in one window [t, t + 1 s), t a
+  // packet's time.
   uint64_t PeakSecondBytes();
-  // The time within pauses between frames (see GapSeconds in coverage.h).
+  // The time within pauses between frames of a run (see GapSeconds in coverage.h).
   double GapSeconds();
 
  private:
@@ -49,9 +61,18 @@ class PacketTally {
   struct Presented {
     int64_t time;
     int64_t duration;
+    size_t packet = 0;  // the timed packet it came with, in timedPackets_
+  };
+  // Timed packets [begin, end) in the order they came, sorted by time within the run.
+  struct Run {
+    size_t begin;
+    size_t end;
   };
   bool AtLeastOneSecondApart(int64_t earlier, int64_t later) const;
-  void SortByTime();
+  double SecondsPerTick() const {
+    return static_cast<double>(numerator_) / static_cast<double>(denominator_);
+  }
+  const std::vector<Run>& Runs();
 
   int64_t numerator_;
   int64_t denominator_;
@@ -62,6 +83,8 @@ class PacketTally {
   std::vector<Presented> presented_;
   std::vector<uint64_t> untimed_;  // the sizes of untimed packets since the last timed one
   std::optional<int64_t> end_;
+  std::vector<Run> runs_;
+  size_t runsOf_ = 0;  // how many timed packets runs_ holds; runs_ is stale when fewer
   bool lastKeyframe_ = false;
   bool lastTimed_ = false;
 };

@@ -34,6 +34,9 @@ struct VideoFigures {
   uint64_t bytes = 0;           // the sum of the frames' sizes
   double averageKbps = 0;       // bytes over the duration, kbit/s (1 kbit = 1000 bits)
   double peakKbps = 0;          // the most bytes in any one second, kbit/s
+  // Where the times jump (files joined end to end, a clock set anew): the seconds measured
+  // before each jump. The figures are those of the parts of continuous time, added up.
+  std::vector<double> jumpsAtSeconds;
 };
 
 struct AudioFigures {
@@ -44,13 +47,22 @@ struct AudioFigures {
 };
 
 // How much of the file and of the time the packets measured cover: less than all where part of
-// the file holds none (a tail of zeros, a damaged stretch) or the frames pause.
+// the file holds none (a tail of zeros, a damaged stretch), the frames pause, or the file ends
+// before the media its index describes. The container's own headers and index, and the bytes
+// of a raw stream, count as covered.
 struct PacketCoverage {
   uint64_t fileBytes = 0;
   uint64_t coveredBytes = 0;  // the file less its stretches without packets
   double seconds = 0;         // the video's duration
   double coveredSeconds = 0;  // the duration less the pauses between frames
-  bool Whole() const { return coveredBytes >= fileBytes && coveredSeconds >= seconds; }
+  // Where the file ends before the media its index describes (cut short in copying, a recorder
+  // that stopped): the bytes and the seconds the index describes; 0 for a file not cut.
+  uint64_t describedBytes = 0;
+  double describedSeconds = 0;
+  bool Cut() const { return describedBytes > fileBytes; }
+  bool Whole() const {
+    return !Cut() && coveredBytes >= fileBytes && coveredSeconds >= seconds;
+  }
 };
 
 struct RecordingFigures {

@@ -58,6 +58,8 @@ std::string_view FirstName(const AVInputFormat& format) {
 
 }  // namespace
 
+std::span<const std::string_view> RecordingFormatNames() { return kRecordingFormats; }
+
 bool NameListHas(const char* names, std::string_view wanted) {
   std::string_view list(names != nullptr ? names : "");
   while (!list.empty()) {

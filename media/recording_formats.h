@@ -3,6 +3,7 @@
 // recorders write. Every other format is refused with what it is, and those that read other
 // files or addresses named in their content with that reason.
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "media/input_bytes.h"
@@ -14,6 +15,9 @@ namespace media {
 
 // Whether a comma-separated list of names (a demultiplexer's "mov,mp4,m4a") holds the name.
 bool NameListHas(const char* names, std::string_view wanted);
+
+// The first names of the demultiplexers the allow-list holds.
+std::span<const std::string_view> RecordingFormatNames();
 
 // Absent for the format of a recording.
 std::optional<MeasureError> RefusalOf(const AVInputFormat& format);

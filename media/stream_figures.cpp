@@ -21,8 +21,13 @@ std::optional<MeasureError> FiguresFromTallies(const AVStream& stream, const AVS
   }
   if (video.Packets() == 0)
     return MeasureError{MeasureFailure::TooShort, "the video stream holds no frames"};
-  const auto duration = video.DurationSeconds();
-  if (!duration) {
+  const std::vector<double> runs = video.RunSeconds();
+  std::optional<double> duration;
+  for (size_t run = 0; run < runs.size(); ++run) {
+    duration = duration.value_or(0) + runs[run];
+    if (run + 1 < runs.size()) out.jumpsAtSeconds.push_back(*duration);
+  }
+  if (!duration || *duration <= 0) {
     return MeasureError{
         MeasureFailure::TooShort,
         "the video stream holds fewer than two frames with times, too few to measure"};

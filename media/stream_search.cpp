@@ -31,6 +31,9 @@ bool StreamsStillToCome(const AVFormatContext& format) {
         parameters.codec_type == AVMEDIA_TYPE_UNKNOWN || parameters.codec_id == AV_CODEC_ID_NONE)
       return true;
   }
+  // A program of a transport stream whose streams its header did not reach.
+  for (unsigned i = 0; i < format.nb_programs; ++i)
+    if (format.programs[i]->nb_stream_indexes == 0) return true;
   return !HasVideo(format);
 }
 

@@ -6,8 +6,9 @@ struct AVFormatContext;
 
 namespace media {
 
-// Where streams appear with their packets (MPEG-PS, FLV), or a stream's codec is known only
-// from its packets (audio in private PES packets of an M2TS file), the header does not tell.
+// Where streams appear with their packets (MPEG-PS, FLV, a second program of a transport
+// stream), or a stream's codec is known only from its packets (audio in private PES packets of
+// an M2TS file), the header does not tell.
 bool StreamsStillToCome(const AVFormatContext& format);
 
 // Reads packets until the streams are known: 5 MB once a video stream is there (as much as

@@ -338,7 +338,7 @@ void MeasureRecordingDlg::ShowRow(int row) {
 }
 
 // What the average counts: the recordings with hours, the audio over the whole day, those left
-// out, and the parts of a file that hold no packets.
+// out, the parts of a file that hold no packets, a file cut short and the joins of files.
 QString MeasureRecordingDlg::CountedText(const media::DayAverage& day) const {
   QString audio = QStringLiteral("none");
   if (day.audioKbps) {
@@ -366,6 +366,12 @@ QString MeasureRecordingDlg::CountedText(const media::DayAverage& day) const {
                                           coverage.seconds, coverage.coveredSeconds);
     if (!text.empty()) {
       lines << FileName(recording.path) + QStringLiteral(": the figures cover ") + Text(text) + '.';
+    }
+    for (const std::string& note :
+         {CutText(coverage.fileBytes, coverage.describedBytes, coverage.seconds,
+                  coverage.describedSeconds),
+          JoinsText(FiguresOf(recording)->video.jumpsAtSeconds)}) {
+      if (!note.empty()) lines << FileName(recording.path) + QStringLiteral(": ") + Text(note) + '.';
     }
   }
   return lines.join('\n');

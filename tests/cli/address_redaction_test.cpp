@@ -49,7 +49,11 @@ std::vector<AddressForm> Forms() {
   };
 }
 
-std::string Host() { return "127.0.0.1:" + std::to_string(media_test::UnusedPort()); }
+// A port that refuses, held for the whole run, so that no camera is ever reached.
+std::string Host() {
+  static const media_test::RefusingPort refusing;
+  return "127.0.0.1:" + std::to_string(refusing.Port());
+}
 
 std::string AddressOf(const AddressForm& form, const std::string& host) {
   return form.scheme + form.userInfo + host + "/clip";

@@ -147,6 +147,43 @@ TEST_F(Measure, SaysHowMuchOfAFileItsFiguresCover) {
   EXPECT_EQ(Storage({"measure", day_}).out.find("Covered:"), std::string::npos);
 }
 
+// Files joined end to end, and a file cut short before the media its index describes: the text
+// and the JSON name each, and neither is "Covered" in part.
+TEST_F(Measure, NamesJoinsAndAFileCutShort) {
+  const std::string joined = JoinedClip(
+      "cli_joined.ts",
+      {WithAudio("audio.ts"), WithAudio("audio_later.ts", {"-output_ts_offset", "3600"})});
+  const std::string cut = HeadClip("cli_cut.mp4", FaststartMp4(), 0.6);
+  ASSERT_FALSE(joined.empty());
+  ASSERT_FALSE(cut.empty());
+  const ProgramResult text = Storage({"measure", joined, cut});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("  Parts:               2 parts joined: times jump at 5.0 s\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("  Duration:            10.000 s\n"), std::string::npos) << text.out;
+  const size_t cutLine = text.out.find("  Cut short:           the file ends at 0.");
+  ASSERT_NE(cutLine, std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" s of 5.0 s measured\n", cutLine), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("Covered:"), std::string::npos) << text.out;
+
+  const ProgramResult result = Storage({"measure", joined, cut, "--format", "json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json document = json::parse(result.out);
+  const json& parts = document["recordings"][0];
+  EXPECT_EQ(parts["video"]["parts"], 2);
+  ASSERT_EQ(parts["video"]["jumpsAtSeconds"].size(), 1u);
+  EXPECT_NEAR(parts["video"]["jumpsAtSeconds"][0].get<double>(), 5, 0.01);
+  EXPECT_EQ(parts["coverage"]["whole"], true);
+  EXPECT_TRUE(parts["coverage"]["cut"].is_null());
+  const json& coverage = document["recordings"][1]["coverage"];
+  EXPECT_EQ(coverage["whole"], false);
+  EXPECT_EQ(coverage["coveredBytes"], coverage["fileBytes"]);
+  EXPECT_GT(coverage["cut"]["describedBytes"].get<uint64_t>(), coverage["fileBytes"].get<uint64_t>());
+  EXPECT_NEAR(coverage["cut"]["describedSeconds"].get<double>(), 5, 0.05);
+  EXPECT_EQ(document["recordings"][1]["video"]["parts"], 1);
+}
+
 TEST_F(Measure, AFileThatCannotBeMeasuredFailsTheRunAndLeavesNoAverage) {
   ScratchDirectory folder;
   const std::string playlist = folder.File("cameras.m3u8");

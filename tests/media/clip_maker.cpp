@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -50,6 +52,17 @@ std::string RecipeFolder(const std::vector<std::string>& ffmpegArguments) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
+}
+
+// The first clip made stays: a test that measured it must not see it replaced by another
+// process's encoding, whose bytes may differ.
+std::string LinkedIntoPlace(const std::filesystem::path& partial, const std::filesystem::path& clip) {
+  std::error_code linkError;
+  std::filesystem::create_hard_link(partial, clip, linkError);
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+  if (linkError && !std::filesystem::exists(clip)) return {};
+  return clip.string();
 }
 
 }  // namespace
@@ -108,14 +121,53 @@ std::string Clip(const std::string& name, std::vector<std::string> ffmpegArgumen
   for (std::string& argument : ffmpegArguments)
     arguments.push_back(argument == "{out}" ? partial.string() : argument);
   if (RunTool(arguments).status != 0) return {};
-  // The first clip made stays: a test that measured it must not see it replaced by another
-  // process's encoding, whose bytes may differ.
-  std::error_code linkError;
-  std::filesystem::create_hard_link(partial, clip, linkError);
-  std::error_code ignored;
-  std::filesystem::remove(partial, ignored);
-  if (linkError && !std::filesystem::exists(clip)) return {};
-  return clip.string();
+  return LinkedIntoPlace(partial, clip);
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Written under a name of its own and linked into place, as Clip does; kept under its recipe
+// (what it is made of), so that a part made anew makes it anew.
+std::string ClipOfBytes(const std::string& name, const std::vector<std::string>& recipe,
+                        const std::function<std::string()>& bytes) {
+  const std::filesystem::path clip =
+      std::filesystem::path(OSTREL_MEDIA_CLIPS) / RecipeFolder(recipe) / name;
+  if (std::filesystem::exists(clip)) return clip.string();
+  const std::string content = bytes();
+  if (content.empty()) return {};
+  std::filesystem::create_directories(clip.parent_path());
+  const std::filesystem::path partial =
+      clip.parent_path() / (std::to_string(getpid()) + ".partial." + name);
+  std::ofstream(partial, std::ios::binary) << content;
+  return LinkedIntoPlace(partial, clip);
+}
+
+}  // namespace
+
+std::string JoinedClip(const std::string& name, const std::vector<std::string>& parts) {
+  std::vector<std::string> recipe{"join"};
+  recipe.insert(recipe.end(), parts.begin(), parts.end());
+  return ClipOfBytes(name, recipe, [&parts] {
+    std::string joined;
+    for (const std::string& part : parts) {
+      if (part.empty()) return std::string();
+      joined += ReadAll(part);
+    }
+    return joined;
+  });
+}
+
+std::string HeadClip(const std::string& name, const std::string& whole, double part) {
+  return ClipOfBytes(name, {"head", whole, std::to_string(part)}, [&] {
+    if (whole.empty()) return std::string();
+    const std::string bytes = ReadAll(whole);
+    return bytes.substr(0, static_cast<size_t>(static_cast<double>(bytes.size()) * part));
+  });
 }
 
 uint64_t ProbedStream::Bytes() const {

@@ -2,6 +2,7 @@
 // Test clips made with the ffmpeg program, and the packets ffprobe lists for them: the
 // reference the measurement is compared with.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ bool HaveFfmpeg();  // ffmpeg and ffprobe both
 // folder of their recipe (the arguments and ffmpeg's version), under their name. Empty when
 // ffmpeg failed.
 std::string Clip(const std::string& name, std::vector<std::string> ffmpegArguments);
+
+// The clip of that name made of other clips' bytes (empty when they are not there): joined end
+// to end as `cat` joins a recorder's files, or the head of one as a copy cut short leaves it.
+std::string JoinedClip(const std::string& name, const std::vector<std::string>& parts);
+std::string HeadClip(const std::string& name, const std::string& whole, double part);
 
 struct ProbedPacket {
   std::optional<int64_t> time;  // dts, else pts

@@ -44,4 +44,31 @@ inline std::string WithAudio(const std::string& name, const std::vector<std::str
                          With(With({"-c:a", "aac", "-b:a", "64k"}, options), {"{out}"})));
 }
 
+// H.264 with 64 kbit/s MPEG-1 layer II audio, in a program stream unless the name says another.
+inline std::string WithMp2(const std::string& name, const std::vector<std::string>& options = {}) {
+  return Clip(name,
+              With(With(With(Source(), {"-f", "lavfi", "-i",
+                                        "sine=frequency=440:sample_rate=48000:duration=5"}),
+                        kH264),
+                   With(With({"-c:a", "mp2", "-b:a", "64k"}, options), {"{out}"})));
+}
+
+// The index written first, as recorders do for files that are read while recorded.
+inline std::string FaststartMp4() {
+  return Clip("faststart.mp4", With(With(Source(), kH264), {"-movflags", "+faststart", "{out}"}));
+}
+
+// Two programs, each a video with its own audio: 320 × 240 at 25 fps with 64 kbit/s, and
+// 160 × 120 at 10 fps with 32 kbit/s.
+inline std::string TwoProgramsTs() {
+  return Clip("two_programs.ts",
+              {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=5", "-f", "lavfi",
+               "-i", "testsrc2=size=160x120:rate=10:duration=5", "-f", "lavfi", "-i",
+               "sine=frequency=440:sample_rate=48000:duration=5", "-f", "lavfi", "-i",
+               "sine=frequency=880:sample_rate=48000:duration=5", "-map", "0:v", "-map", "1:v",
+               "-map", "2:a", "-map", "3:a", "-c:v", "libx264", "-threads", "1", "-preset",
+               "ultrafast", "-b:v", "300k", "-c:a", "aac", "-b:a:0", "64k", "-b:a:1", "32k",
+               "-program", "title=front:st=0:st=2", "-program", "title=rear:st=1:st=3", "{out}"});
+}
+
 }  // namespace media_test

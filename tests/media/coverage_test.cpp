@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
@@ -188,5 +190,75 @@ TEST_P(Pause, IsTimeTheFiguresDoNotCover) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, Pause, testing::Values("mkv", "mp4"),
                          [](const auto& info) { return std::string(info.param); });
+
+// Files whose every part holds frames or the container's own data: wholly covered.
+struct WholeCase {
+  const char* name;
+  std::function<std::string()> make;
+  std::optional<double> frameRate;
+};
+
+const WholeCase kWholeCases[] = {
+    // A header set aside for the index written first (3 MB, nearly all of the file), as a long
+    // recording's index of a low rate passes 1 % of its file.
+    {"mp4_large_header",
+     [] { return Clip("reserved_header.mp4", With(With(Source(), kH264),
+                                                  {"-moov_size", "3000000", "{out}"})); },
+     std::nullopt},
+    // A raw stream is frames from end to end, where its parser's positions say otherwise.
+    {"raw_mjpeg",
+     [] {
+       return Clip("large.mjpeg", {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=2",
+                                   "-c:v", "mjpeg", "-q:v", "3", "-f", "mjpeg", "{out}"});
+     },
+     25},
+};
+
+void PrintTo(const WholeCase& whole, std::ostream* out) { *out << whole.name; }
+
+class WhollyCovered : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WhollyCovered, NamesNothingLeftOut) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path = GetParam().make();
+  ASSERT_FALSE(path.empty());
+  const uint64_t fileBytes = Bytes(path).size();
+  ASSERT_GT(fileBytes, 1024 * 1024u) << "too small for a stretch to count";
+  MeasureOptions options;
+  options.frameRate = GetParam().frameRate;
+  const RecordingFigures figures = Measured(MeasureFile(path, options));
+  EXPECT_TRUE(figures.coverage.Whole());
+  EXPECT_EQ(figures.coverage.coveredBytes, fileBytes);
+  EXPECT_FALSE(figures.coverage.Cut());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WhollyCovered, testing::ValuesIn(kWholeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With its index first, a file cut short is measured as far as its media goes, and says how far
+// that is of what its index describes.
+TEST(CutShort, IsMeasuredAsFarAsItGoesAndSaysSo) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path = FaststartMp4();
+  ASSERT_FALSE(path.empty());
+  const std::vector<uint8_t> whole = Bytes(path);
+  const RecordingFigures full = Measured(MeasureBytes(whole));
+  const std::vector<uint8_t> head(whole.begin(), whole.begin() + whole.size() * 6 / 10);
+  const RecordingFigures cut = Measured(MeasureBytes(head));
+  EXPECT_TRUE(cut.coverage.Cut());
+  EXPECT_FALSE(cut.coverage.Whole());
+  EXPECT_EQ(cut.coverage.fileBytes, head.size());
+  EXPECT_EQ(cut.coverage.coveredBytes, head.size());
+  EXPECT_LE(cut.coverage.describedBytes, whole.size());
+  EXPECT_GE(cut.coverage.describedBytes, whole.size() - 16 * 1024);
+  EXPECT_NEAR(cut.coverage.describedSeconds, full.video.durationSeconds, 0.05);
+  EXPECT_LT(cut.video.frames, full.video.frames);
+  EXPECT_LT(cut.video.bytes, head.size());
+  // The frames it holds at the rate of the whole: the time they last, not the index's.
+  EXPECT_NEAR(cut.video.durationSeconds,
+              static_cast<double>(cut.video.frames) / full.video.frameRate, 0.05);
+  EXPECT_NEAR(cut.video.averageKbps, full.video.averageKbps, 0.15 * full.video.averageKbps);
+  EXPECT_FALSE(full.coverage.Cut());
+}
 
 }  // namespace

@@ -27,11 +27,25 @@ size_t TagInTheMiddle(const std::vector<uint8_t>& bytes) {
   return 0;
 }
 
+// The first tag of the type (8 audio, 9 video) at or after the middle of the file: its offset.
+size_t TagInTheMiddle(const std::vector<uint8_t>& bytes, uint8_t type) {
+  for (size_t at = TagInTheMiddle(bytes); at + 11 < bytes.size();) {
+    if ((bytes[at] & 0x1F) == type) return at;
+    at += 11 + (size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3]) + 4;
+  }
+  return 0;
+}
+
+constexpr uint8_t kAudioTag = 8;
+constexpr uint8_t kVideoTag = 9;
+constexpr size_t kFirstTag = 9 + 4;  // after the file header and the first previous-tag size
+
 struct FlvCase {
   const char* name;
   std::function<std::string()> make;
   std::function<void(std::vector<uint8_t>&)> damage;  // none: a clean file
   PacketPass pass;
+  const char* trouble = "";  // why the walk gives up; empty where it does not
 };
 
 const std::vector<std::string> kMp3 = {"-f", "lavfi", "-i", "sine=sample_rate=44100:duration=5"};
@@ -66,14 +80,47 @@ const FlvCase kCases[] = {
        const size_t length = size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3];
        bytes[at + 11 + length + 3] ^= 0x01;
      },
-     PacketPass::PacketLoop},
+     PacketPass::PacketLoop, "a tag size out of step"},
     // A recorder's tail of zeros that the figures do not cover: no tags, which the walk leaves
     // to the demultiplexer's search for the next one.
     {"zero_tail", [] { return WithAudio("audio.flv"); },
      [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2, 0); },
-     PacketPass::PacketLoop},
+     PacketPass::PacketLoop, "a tag size out of step"},
     {"cut_mid_tag", [] { return WithAudio("audio.flv"); },
-     [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }, PacketPass::PacketLoop},
+     [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }, PacketPass::PacketLoop,
+     "a tag cut off"},
+    {"encrypted_tag", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) { bytes[TagInTheMiddle(bytes, kVideoTag)] |= 0x20; },
+     PacketPass::PacketLoop, "an encrypted tag"},
+    {"time_past_31_bits", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) { bytes[TagInTheMiddle(bytes, kVideoTag) + 7] = 0x80; },
+     PacketPass::PacketLoop, "a time past 31 bits"},
+    // The first tag ten minutes on: the media after it go back.
+    {"time_that_goes_back", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) {
+       bytes[kFirstTag + 4] = 0x09;  // 600,000 ms
+       bytes[kFirstTag + 5] = 0x27;
+       bytes[kFirstTag + 6] = 0xC0;
+     },
+     PacketPass::PacketLoop, "a time that goes back"},
+    {"video_codec_other_than_h264", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) {
+       uint8_t& flags = bytes[TagInTheMiddle(bytes, kVideoTag) + 11];
+       flags = static_cast<uint8_t>((flags & 0xF0) | 0x02);
+     },
+     PacketPass::PacketLoop, "a video codec other than H.264"},
+    {"negative_composition_offset", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) {
+       const size_t at = TagInTheMiddle(bytes, kVideoTag) + 11;
+       bytes[at + 2] = bytes[at + 3] = bytes[at + 4] = 0xFF;
+     },
+     PacketPass::PacketLoop, "a composition offset the demultiplexer treats apart"},
+    {"audio_format_other_than_aac_or_mp3", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) { bytes[TagInTheMiddle(bytes, kAudioTag) + 11] = 0x3F; },
+     PacketPass::PacketLoop, "an audio format other than AAC or MP3"},
+    {"audio_format_change", [] { return WithAudio("audio.flv"); },
+     [](std::vector<uint8_t>& bytes) { bytes[TagInTheMiddle(bytes, kAudioTag) + 11] ^= 0x01; },
+     PacketPass::PacketLoop, "an audio format change"},
 };
 
 void PrintTo(const FlvCase& flv, std::ostream* out) { *out << flv.name; }
@@ -86,6 +133,7 @@ TEST_P(FlvFiles, MeasureAsThePacketLoopDoes) {
   ASSERT_FALSE(path.empty());
   std::vector<uint8_t> bytes = Bytes(path);
   if (GetParam().damage) GetParam().damage(bytes);
+  EXPECT_EQ(FlvTrouble(bytes), GetParam().trouble);
   ExpectWalkedAsThePacketLoop(bytes, GetParam().pass);
 }
 

@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "media/measure_recording.h"
+#include "media/measure_passes.h"
 #include "tests/media/clips.h"
+#include "tests/media/walk_figures.h"
 
 namespace {
 
@@ -17,19 +19,6 @@ using namespace media_test;
 
 #define SKIP_WITHOUT_FFMPEG() \
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed"
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-RecordingFigures Measured(const media::MeasureResult& result) {
-  if (const auto* error = std::get_if<MeasureError>(&result)) {
-    ADD_FAILURE() << "not measured: " << error->reason;
-    return {};
-  }
-  return std::get<RecordingFigures>(result);
-}
 
 struct ClipCase {
   const char* name;  // the clip's file name
@@ -311,5 +300,60 @@ TEST_P(ProgressAndStop, TheTimeLimitStopsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Readings, ProgressAndStop, testing::Values("index", "packets"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// A transport stream of two programs: the video of each is offered and measured, with the
+// audio of its own program, by the walk as by the packet loop.
+TEST(TwoPrograms, EveryProgramsVideoIsOfferedWithItsOwnAudio) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path = TwoProgramsTs();
+  ASSERT_FALSE(path.empty());
+  const std::vector<uint8_t> bytes = Bytes(path);
+  struct Expected {
+    size_t stream;
+    const char* probed;       // ffprobe's name of the video and of its audio
+    const char* probedAudio;
+    int width;
+  };
+  for (const Expected& expected :
+       {Expected{0, "v:0", "a:0", 320}, Expected{1, "v:1", "a:1", 160}}) {
+    SCOPED_TRACE(expected.probed);
+    MeasureOptions options;
+    options.videoStream = expected.stream;
+    const RecordingFigures figures =
+        ExpectWalkedAsThePacketLoop(bytes, media::PacketPass::TransportStreamWalk, options);
+    ASSERT_EQ(figures.videoStreams.size(), 2u);
+    EXPECT_EQ(figures.measuredStream, expected.stream);
+    EXPECT_EQ(figures.video.width, expected.width);
+    const ProbedStream video = Probe(path, expected.probed);
+    EXPECT_EQ(figures.video.frames, video.packets.size());
+    EXPECT_EQ(figures.video.bytes, video.Bytes());
+    ASSERT_TRUE(figures.audio);
+    EXPECT_EQ(figures.audio->bytes, Probe(path, expected.probedAudio).Bytes());
+  }
+}
+
+// A video whose program has no audio is measured beside another program's, whose times may wrap
+// apart from its own: the walk leaves it to the packet loop.
+TEST(TwoPrograms, AudioOfAnotherProgramIsLeftToThePacketLoop) {
+  SKIP_WITHOUT_FFMPEG();
+  const std::string path = Clip(
+      "programs_apart.ts",
+      {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=5", "-f", "lavfi", "-i",
+       "testsrc2=size=160x120:rate=10:duration=5", "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=48000:duration=5", "-map", "0:v", "-map", "1:v", "-map",
+       "2:a", "-c:v", "libx264", "-threads", "1", "-preset", "ultrafast", "-b:v", "300k", "-c:a",
+       "aac", "-b:a", "64k", "-program", "title=front:st=0", "-program", "title=rear:st=1:st=2",
+       "{out}"});
+  ASSERT_FALSE(path.empty());
+  const RecordingFigures figures =
+      ExpectWalkedAsThePacketLoop(Bytes(path), media::PacketPass::PacketLoop);
+  EXPECT_EQ(figures.video.width, 320);
+  ASSERT_TRUE(figures.audio);
+  EXPECT_EQ(figures.audio->bytes, Probe(path, "a:0").Bytes());
+}
 
 }  // namespace

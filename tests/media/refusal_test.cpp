@@ -8,13 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "media/measure_recording.h"
+#include "media/recording_formats.h"
 #include "tests/media/clips.h"
 #include "tests/media/outside_access_watch.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -93,12 +99,7 @@ const BadInput kBadInputs[] = {
     // The index is written last, so a cut-off file has none.
     {"CutOffMp4IndexAtEnd", [](const Bait&) { return Cut(H264Mp4(), 0.6); },
      MeasureFailure::Damaged, "the file is damaged or cut off (Invalid data found when processing input)"},
-    {"CutOffMp4IndexFirst",
-     [](const Bait&) {
-       return Cut(Clip("faststart.mp4", With(With(Source(), kH264), {"-movflags", "+faststart", "{out}"})),
-                  0.6);
-     },
-     MeasureFailure::Damaged, "the file is cut off: its index refers to data beyond its end"},
+    // With its index first, a file cut short is measured as far as it goes (coverage_test).
     {"HlsPlaylist",
      [](const Bait& bait) {
        return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:5\n#EXTINF:5.0,\n" + bait.file +
@@ -255,5 +256,81 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPath{"Fifo", MeasureFailure::CannotOpen, "not a regular file"},
                     BadPath{"Unreadable", MeasureFailure::CannotOpen, "Permission denied"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The allow-list of formats against the demultiplexers of this libavformat: each name allowed is
+// one it knows and is measured; each format that opens other inputs is refused as such, and any
+// other as no recording.
+const char* const kAllowed[] = {"mov",  "matroska", "mpegts",    "mpeg",   "flv",  "live_flv",
+                                "avi",  "asf",      "asf_o",     "h264",   "hevc", "mjpeg",
+                                "jpeg_pipe", "mpjpeg", "dhav", "ifv", "mxg", "lmlm4"};
+
+TEST(FormatAllowList, EveryNameAllowedIsADemultiplexerThatIsMeasured) {
+  for (const char* name : kAllowed) {
+    const AVInputFormat* format = av_find_input_format(name);
+    ASSERT_NE(format, nullptr) << name;
+    EXPECT_FALSE(media::RefusalOf(*format)) << name;
+  }
+  // And the list holds nothing else.
+  for (const std::string_view name : media::RecordingFormatNames()) {
+    EXPECT_NE(std::find(std::begin(kAllowed), std::end(kAllowed), name), std::end(kAllowed))
+        << name;
+    EXPECT_NE(av_find_input_format(std::string(name).c_str()), nullptr) << name;
+  }
+}
+
+struct RefusedFormat {
+  const char* name;
+  MeasureFailure failure;
+  const char* reason;  // how it begins
+};
+
+const RefusedFormat kRefused[] = {
+    {"hls", MeasureFailure::RefusedFormat, "an HLS playlist, which refers"},
+    {"dash", MeasureFailure::RefusedFormat, "a DASH manifest, which refers"},
+    {"concat", MeasureFailure::RefusedFormat, "a concat list, which refers"},
+    {"image2", MeasureFailure::RefusedFormat, "an image sequence, which refers"},
+    {"imf", MeasureFailure::RefusedFormat, "an IMF composition, which refers"},
+    {"sdp", MeasureFailure::RefusedFormat, "a session description, which refers"},
+    {"rtsp", MeasureFailure::RefusedFormat, "an RTSP session, which refers"},
+    {"rtp", MeasureFailure::RefusedFormat, "an RTP session, which refers"},
+    {"sap", MeasureFailure::RefusedFormat, "a SAP announcement, which refers"},
+    {"tee", MeasureFailure::RefusedFormat, "a tee list, which refers"},
+    {"avisynth", MeasureFailure::RefusedFormat, "an AviSynth script, which refers"},
+    {"vapoursynth", MeasureFailure::RefusedFormat, "a VapourSynth script, which refers"},
+    {"wav", MeasureFailure::NotRecognised, "not a recording (WAV / WAVE"},
+    {"mp3", MeasureFailure::NotRecognised, "not a recording (MP2/3"},
+    {"gif", MeasureFailure::NotRecognised, "not a recording (CompuServe"},
+    {"png_pipe", MeasureFailure::NotRecognised, "not a recording (piped png"},
+    {"m4v", MeasureFailure::NotRecognised, "not a recording (raw MPEG-4 video"},
+};
+
+TEST(FormatAllowList, EveryOtherFormatIsRefusedWithWhatItIs) {
+  int known = 0;
+  for (const RefusedFormat& refused : kRefused) {
+    // Formats this build of libavformat leaves out are checked with a stand-in of the name.
+    const AVInputFormat* found = av_find_input_format(refused.name);
+    AVInputFormat standIn{};
+    standIn.name = refused.name;
+    const AVInputFormat& format = found != nullptr ? *found : standIn;
+    if (found != nullptr) ++known;
+    const auto error = media::RefusalOf(format);
+    ASSERT_TRUE(error) << refused.name;
+    EXPECT_EQ(error->failure, refused.failure) << refused.name;
+    EXPECT_EQ(error->reason.rfind(refused.reason, 0), 0u) << refused.name << ": " << error->reason;
+  }
+  EXPECT_GE(known, 12);
+  // A source that opens its own inputs, by its flag whatever its name.
+  AVInputFormat source{};
+  source.name = "camera_grabber";
+  source.flags = AVFMT_NOFILE;
+  const auto error = media::RefusalOf(source);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->failure, MeasureFailure::RefusedFormat);
+  EXPECT_EQ(error->reason, "a camera_grabber source, which opens its own inputs; measure a recording itself");
+}
 
 }  // namespace

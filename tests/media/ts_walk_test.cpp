@@ -124,28 +124,69 @@ size_t PacketInTheMiddle(const std::vector<uint8_t>& bytes, int pid) {
   return 0;
 }
 
+// The first packet of the PID at or after the middle of the file that starts a PES unit, and
+// where its payload begins.
+std::pair<size_t, size_t> UnitStartInTheMiddle(const std::vector<uint8_t>& bytes, int pid) {
+  for (size_t at = PacketInTheMiddle(bytes, pid); at + 188 <= bytes.size(); at += 188) {
+    if (((bytes[at + 1] & 0x1F) << 8 | bytes[at + 2]) != pid || (bytes[at + 1] & 0x40) == 0)
+      continue;
+    const size_t payload = (bytes[at + 3] & 0x20) != 0 ? at + 5 + bytes[at + 4] : at + 4;
+    return {at, payload};
+  }
+  return {0, 4};
+}
+
 struct Damage {
   const char* name;
   std::function<void(std::vector<uint8_t>&, int videoPid)> apply;
-  PacketPass pass;  // the way it is read
+  PacketPass pass;      // the way it is read
+  const char* trouble;  // why the walk gives up; empty where it does not
 };
 
 const Damage kDamages[] = {
     {"cut_mid_packet", [](auto& bytes, int) { bytes.resize(bytes.size() - 100); },
-     PacketPass::TransportStreamWalk},
+     PacketPass::TransportStreamWalk, ""},
     {"cut_mid_frame", [](auto& bytes, int) { bytes.resize(bytes.size() / 2 + 1000); },
-     PacketPass::TransportStreamWalk},
+     PacketPass::TransportStreamWalk, ""},
     {"continuity_counter_jump",
      [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] ^= 0x04; },
-     PacketPass::PacketLoop},
+     PacketPass::PacketLoop, "a continuity counter out of step"},
     {"transport_error",
      [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 1] |= 0x80; },
-     PacketPass::PacketLoop},
+     PacketPass::PacketLoop, "a transport error indicator"},
     {"garbage_block",
      [](auto& bytes, int) {
        std::fill_n(bytes.begin() + static_cast<long>(bytes.size() / 2 + 77), 1000, 0xA5);
      },
-     PacketPass::PacketLoop},
+     PacketPass::PacketLoop, "lost sync"},
+    {"scrambled",
+     [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] |= 0x80; },
+     PacketPass::PacketLoop, "a scrambled packet"},
+    {"reserved_adaptation_control",
+     [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] &= 0xCF; },
+     PacketPass::PacketLoop, "a reserved adaptation field control"},
+    {"adaptation_past_its_packet",
+     [](auto& bytes, int pid) {
+       const size_t at = PacketInTheMiddle(bytes, pid);
+       bytes[at + 3] |= 0x30;
+       bytes[at + 4] = 183;
+     },
+     PacketPass::PacketLoop, "an adaptation field past its packet"},
+    {"pes_without_start_code",
+     [](auto& bytes, int pid) { bytes[UnitStartInTheMiddle(bytes, pid).second + 2] = 0x02; },
+     PacketPass::PacketLoop, "a PES unit without its start code"},
+    // A unit's first packet left with 5 bytes of payload behind an adaptation field.
+    {"pes_header_split",
+     [](auto& bytes, int pid) {
+       const size_t at = UnitStartInTheMiddle(bytes, pid).first;
+       bytes[at + 3] |= 0x30;
+       bytes[at + 4] = 178;
+       bytes[at + 5] = 0;
+     },
+     PacketPass::PacketLoop, "a PES header split over packets"},
+    {"pes_header_short_for_its_times",
+     [](auto& bytes, int pid) { bytes[UnitStartInTheMiddle(bytes, pid).second + 8] = 2; },
+     PacketPass::PacketLoop, "a PES header too short for its times"},
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -157,7 +198,9 @@ TEST_P(DamagedTs, MeasuresAsThePacketLoopDoes) {
   const std::string path = WithAudio("audio.ts");
   ASSERT_FALSE(path.empty());
   std::vector<uint8_t> bytes = Bytes(path);
-  GetParam().apply(bytes, Probe(path, "v:0").id);
+  const int videoPid = Probe(path, "v:0").id;
+  GetParam().apply(bytes, videoPid);
+  EXPECT_EQ(TsTrouble(bytes, videoPid, Probe(path, "a:0").id), GetParam().trouble);
   ExpectWalkedAsThePacketLoop(bytes, GetParam().pass);
 }
 

@@ -9,8 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "media/flv_walk.h"
+#include "media/input_bytes.h"
 #include "media/measure_passes.h"
 #include "media/measure_recording.h"
+#include "media/ps_walk.h"
+#include "media/ts_walk.h"
 
 namespace media_test {
 
@@ -39,6 +43,7 @@ inline void ExpectSameFigures(const media::RecordingFigures& a, const media::Rec
   EXPECT_EQ(a.video.peakKbps, b.video.peakKbps);
   EXPECT_EQ(a.coverage.coveredBytes, b.coverage.coveredBytes);
   EXPECT_EQ(a.coverage.coveredSeconds, b.coverage.coveredSeconds);
+  EXPECT_EQ(a.video.jumpsAtSeconds, b.video.jumpsAtSeconds);
   ASSERT_EQ(a.audio.has_value(), b.audio.has_value());
   if (a.audio) {
     EXPECT_EQ(a.audio->codec, b.audio->codec);
@@ -49,15 +54,44 @@ inline void ExpectSameFigures(const media::RecordingFigures& a, const media::Rec
 
 // The bytes measured with the walks allowed, which take the given pass, and by the packet loop
 // alone: the same figures.
-inline void ExpectWalkedAsThePacketLoop(const std::vector<uint8_t>& bytes, media::PacketPass pass) {
+inline media::RecordingFigures ExpectWalkedAsThePacketLoop(
+    const std::vector<uint8_t>& bytes, media::PacketPass pass,
+    const media::MeasureOptions& options = {}) {
   media::PassChoice walk;
-  const media::RecordingFigures walked = Measured(media::MeasureBytes(bytes, {}, walk));
+  const media::RecordingFigures walked = Measured(media::MeasureBytes(bytes, options, walk));
   EXPECT_EQ(walk.taken, pass);
   media::PassChoice loop{.walkAllowed = false};
-  const media::RecordingFigures looped = Measured(media::MeasureBytes(bytes, {}, loop));
+  const media::RecordingFigures looped = Measured(media::MeasureBytes(bytes, options, loop));
   EXPECT_EQ(loop.taken, media::PacketPass::PacketLoop);
   ExpectSameFigures(walked, looped);
   EXPECT_GT(walked.video.frames, 2u);
+  return walked;
+}
+
+// Why each walk gives up on the bytes, fed to it directly; empty where it reads them to the end.
+inline std::string TsTrouble(const std::vector<uint8_t>& bytes, int videoPid, int audioPid) {
+  media::TsWalk walk({.videoPid = videoPid, .audioPid = audioPid}, [](const media::TsUnit&) {});
+  walk.Walk(bytes);
+  walk.Finish();
+  return walk.Trouble();
+}
+
+inline media::FrameTally EmptyTally() {
+  return media::FrameTally(media::PacketTally(1, 90000), media::PacketTally(1, 90000), nullptr);
+}
+
+inline std::string PsTrouble(const std::vector<uint8_t>& bytes, const media::PsStreams& streams) {
+  const auto input = media::InputBytes::FromMemory(bytes);
+  media::MeasureWatch watch(std::chrono::seconds(60), {});
+  media::FrameTally tally = EmptyTally();
+  return media::WalkPs(*input, watch, streams, tally).trouble;
+}
+
+inline std::string FlvTrouble(const std::vector<uint8_t>& bytes) {
+  const auto input = media::InputBytes::FromMemory(bytes);
+  media::MeasureWatch watch(std::chrono::seconds(60), {});
+  media::FrameTally tally = EmptyTally();
+  return media::WalkFlv(*input, watch, true, 8192, tally).trouble;
 }
 
 }  // namespace media_test

@@ -190,11 +190,30 @@ TEST_F(MeasureAveragesTest, AFileWhoseTailHoldsNoPacketsSaysHowMuchItsFiguresCov
   auto dialog = Open({tailed.string()});
   std::filesystem::remove(tailed);
   const QString average = Average(*dialog);
+  // The packets and the index after them, the container's own data.
   EXPECT_TRUE(average.contains("\n" + QString::fromStdString(tailed.filename().string()) +
-                               ": the figures cover 0.2 of the file's 3."))
+                               ": the figures cover 0.3 of the file's 3."))
       << average.toStdString();
   EXPECT_TRUE(average.endsWith("and 5.0 s of its 5.0 s (100.0 %); the rest holds no packets."))
       << average.toStdString();
+}
+
+// A file cut short and files joined end to end: the average names each.
+TEST_F(MeasureAveragesTest, AFileCutShortAndJoinedFilesAreNamed) {
+  const std::string cut = HeadClip("ui_cut.mp4", FaststartMp4(), 0.6);
+  const std::string joined = JoinedClip("ui_joined.ts", {H264Ts(), H264Ts()});
+  ASSERT_FALSE(cut.empty());
+  ASSERT_FALSE(joined.empty());
+  auto dialog = Open({cut, joined});
+  const QString average = Average(*dialog);
+  EXPECT_TRUE(QRegularExpression(R"(\nui_cut\.mp4: the file ends at 0\.\d MB of the 0\.\d MB )"
+                                 R"(its index describes: \d\.\d s of 5\.0 s measured\.)")
+                  .match(average)
+                  .hasMatch())
+      << average.toStdString();
+  EXPECT_TRUE(average.contains("\nui_joined.ts: 2 parts joined: times jump at 5.0 s."))
+      << average.toStdString();
+  EXPECT_FALSE(average.contains("the figures cover")) << average.toStdString();
 }
 
 class IncludeAudioTest : public MeasureAveragesTest {
