@@ -1,6 +1,5 @@
 #include "cli/measure_command.h"
 
-#include <nlohmann/json.hpp>
 #include <utility>
 #include <variant>
 
@@ -8,20 +7,12 @@
 #include "calc/measure_texts.h"
 #include "calc/text_format.h"
 #include "media/day_average.h"
+#include "media/measure_json.h"
 #include "media/measure_recording.h"
 
 namespace {
 
-using nlohmann::ordered_json;
-
-struct Measured {
-  std::string file;  // as shown: without a user and password (a camera's address, or any text)
-  double hours = 0;
-  media::MeasureResult result;
-  bool camera = false;
-  double seconds = 0;                        // a camera's: how long it was read
-  std::optional<media::MeasureError> endedEarly;  // a camera's: why it stopped before its time
-};
+using Measured = media::MeasuredInput;
 
 std::string Kbps(double kbps) { return FormatFixed(kbps, 0) + " kbps"; }
 
@@ -46,7 +37,7 @@ std::string RateSource(const media::VideoFigures& video) {
 void WriteFiguresText(const Measured& measured, const media::RecordingFigures& figures,
                       std::ostream& out) {
   const media::VideoFigures& video = figures.video;
-  out << measured.file << '\n';
+  out << measured.name << '\n';
   WriteLine(out, "Container", figures.container);
   WriteLine(out, "Video stream",
             figures.videoStreams[figures.measuredStream].name + " (of " +
@@ -109,84 +100,6 @@ void WriteAverageText(const media::DayAverage& day, const std::vector<std::strin
     WriteLine(out, "Not counted", files[left] + " (0 hours)");
 }
 
-std::string RateSourceName(media::FrameRateSource source) {
-  switch (source) {
-    case media::FrameRateSource::StreamTiming:
-      return "streamTiming";
-    case media::FrameRateSource::Given:
-      return "given";
-    case media::FrameRateSource::Times:
-      break;
-  }
-  return "times";
-}
-
-ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures& figures) {
-  const media::VideoFigures& video = figures.video;
-  ordered_json streams = ordered_json::array();
-  for (const media::VideoStreamName& stream : figures.videoStreams) streams.push_back(stream.name);
-  ordered_json audio = nullptr;
-  if (figures.audio) {
-    audio = {{"codec", figures.audio->codec},
-             {"codecName", figures.audio->codecName},
-             {"bytes", figures.audio->bytes},
-             {"averageKbps", figures.audio->averageKbps}};
-  }
-  ordered_json camera = nullptr;
-  if (measured.camera) {
-    camera = {{"seconds", measured.seconds},
-              {"endedEarly", measured.endedEarly ? ordered_json(measured.endedEarly->reason)
-                                                 : ordered_json(nullptr)}};
-  }
-  const media::PacketCoverage& coverage = figures.coverage;
-  return {{"file", measured.file},
-          {"hours", measured.hours},
-          {"counted", measured.hours > 0},
-          {"camera", camera},
-          {"container", figures.container},
-          {"videoStreams", streams},
-          {"measuredStream", figures.measuredStream + 1},
-          {"fromIndex", figures.fromIndex},
-          {"video",
-           {{"codec", video.codec},
-            {"codecName", video.codecName},
-            {"width", video.width},
-            {"height", video.height},
-            {"frameRate", video.frameRate},
-            {"frameRateSource", RateSourceName(video.frameRateSource)},
-            {"durationSeconds", video.durationSeconds},
-            {"frames", video.frames},
-            {"keyframes", video.keyframes},
-            {"keyframeInterval", video.keyframeInterval},
-            {"bytes", video.bytes},
-            {"averageKbps", video.averageKbps},
-            {"peakKbps", video.peakKbps},
-            {"parts", video.jumpsAtSeconds.size() + 1},
-            {"jumpsAtSeconds", video.jumpsAtSeconds}}},
-          {"audio", audio},
-          {"coverage",
-           {{"whole", coverage.Whole()},
-            {"fileBytes", coverage.fileBytes},
-            {"coveredBytes", coverage.coveredBytes},
-            {"durationSeconds", coverage.seconds},
-            {"coveredSeconds", coverage.coveredSeconds},
-            {"cut", coverage.Cut() ? ordered_json{{"describedBytes", coverage.describedBytes},
-                                                  {"describedSeconds", coverage.describedSeconds}}
-                                   : ordered_json(nullptr)}}}};
-}
-
-ordered_json AverageJson(const media::DayAverage& day, const std::vector<std::string>& files) {
-  ordered_json notCounted = ordered_json::array();
-  for (const size_t left : day.notCounted) notCounted.push_back(files[left]);
-  const auto orNull = [&day](double kbps) {
-    return day.audioKbps ? ordered_json(kbps) : ordered_json(nullptr);
-  };
-  return {{"recordings", day.counted},    {"notCounted", notCounted},
-          {"hours", day.hours},           {"averageKbps", day.averageKbps},
-          {"peakKbps", day.peakKbps},     {"audioKbps", orNull(day.audioKbps.value_or(0))},
-          {"audioHours", day.audioHours}, {"videoAndAudioKbps", orNull(day.VideoAndAudioKbps())}};
-}
-
 std::string SecondsText(double seconds) { return FormatFixed(seconds, 0) + " s"; }
 
 Measured MeasureOneCamera(const std::string& address, double hours,
@@ -226,9 +139,6 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   measureOptions.frameRate = options.frameRate;
 
   std::vector<Measured> measured;
-  std::vector<media::RecordingShare> shares;
-  bool allMeasured = true;
-  bool allRead = true;  // every camera for its whole time
   for (size_t i = 0; i < options.files.size(); ++i) {
     const std::string& input = options.files[i];
     if (NamesCameraScheme(input)) {
@@ -239,47 +149,34 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
                           media::MeasureFile(input, measureOptions), false, 0, std::nullopt});
     }
   }
-  ordered_json recordings = ordered_json::array();
-  ordered_json failures = ordered_json::array();
+  bool allMeasured = true;
+  bool allRead = true;  // every camera for its whole time
   bool first = true;
   for (const Measured& one : measured) {
     if (const auto* error = std::get_if<media::MeasureError>(&one.result)) {
-      console.err << one.file << ": " << error->reason
+      console.err << one.name << ": " << error->reason
                   << (error->failure == media::MeasureFailure::NeedsFrameRate ? " with --fps" : "")
                   << '\n';
-      failures.push_back({{"file", one.file}, {"reason", error->reason}});
       allMeasured = false;
       continue;
     }
-    const auto& figures = std::get<media::RecordingFigures>(one.result);
     if (one.endedEarly) {
-      console.err << one.file << ": stopped after " << FormatFixed(one.seconds, 1)
+      console.err << one.name << ": stopped after " << FormatFixed(one.seconds, 1)
                   << " s: " << one.endedEarly->reason << "; the figures are those so far\n";
       allRead = false;
     }
-    shares.push_back({&figures, one.hours});
-    if (options.format == MeasureFormat::Json) {
-      recordings.push_back(FiguresJson(one, figures));
-    } else {
+    if (options.format == MeasureFormat::Text) {
       if (!first) console.out << '\n';
       first = false;
-      WriteFiguresText(one, figures, console.out);
+      WriteFiguresText(one, std::get<media::RecordingFigures>(one.result), console.out);
     }
   }
-  // As the output names them: a camera by its address without user and password.
-  std::vector<std::string> names;
-  for (const Measured& one : measured) names.push_back(one.file);
-  // An average that leaves out a recording would not stand for the day.
-  const std::optional<media::DayAverage> day =
-      allMeasured ? std::optional(media::AverageOverDay(shares)) : std::nullopt;
   if (options.format == MeasureFormat::Json) {
-    const ordered_json document = {
-        {"recordings", recordings},
-        {"failures", failures},
-        {"dayAverage", day ? AverageJson(*day, names) : ordered_json(nullptr)}};
-    // A file name that is not UTF-8 gets U+FFFD rather than failing the run.
-    console.out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
-  } else if (day) {
+    console.out << media::MeasurementJson(measured) << '\n';
+  } else if (const std::optional<media::DayAverage> day = media::DayAverageOf(measured)) {
+    // As the output names them: a camera by its address without user and password.
+    std::vector<std::string> names;
+    for (const Measured& one : measured) names.push_back(one.name);
     console.out << '\n';
     WriteAverageText(*day, names, console.out);
   }

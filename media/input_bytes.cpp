@@ -23,6 +23,10 @@ constexpr auto kReportEvery = std::chrono::milliseconds(50);
 
 }  // namespace
 
+MeasureError CancelledError() {
+  return {MeasureFailure::Cancelled, "the measurement was cancelled"};
+}
+
 MeasureWatch::MeasureWatch(std::chrono::milliseconds timeLimit, MeasureProgress progress,
                            Clock::time_point (*now)())
     : now_(now),
@@ -48,7 +52,7 @@ void MeasureWatch::Report(double done) {
 }
 
 MeasureError MeasureWatch::StopError() const {
-  if (cancelled_) return {MeasureFailure::Cancelled, "the measurement was cancelled"};
+  if (cancelled_) return CancelledError();
   const auto seconds = std::chrono::duration<double>(limit_).count();
   char text[96];
   std::snprintf(text, sizeof text, "the measurement took longer than its limit of %g s", seconds);
@@ -59,8 +63,8 @@ int MeasureWatch::Interrupted(void* opaque) {
   return static_cast<MeasureWatch*>(opaque)->Stopped() ? 1 : 0;
 }
 
-InputBytes::InputBytes(int fd, int64_t size, std::span<const uint8_t> memory)
-    : fd_(fd), size_(size), memory_(memory) {}
+InputBytes::InputBytes(int fd, int64_t size, std::span<const uint8_t> memory, ReadBytesAt read)
+    : fd_(fd), size_(size), memory_(memory), read_(std::move(read)) {}
 
 InputBytes::~InputBytes() {
   if (context_ != nullptr) {
@@ -95,6 +99,10 @@ std::unique_ptr<InputBytes> InputBytes::FromMemory(std::span<const uint8_t> byte
   return std::unique_ptr<InputBytes>(new InputBytes(-1, static_cast<int64_t>(bytes.size()), bytes));
 }
 
+std::unique_ptr<InputBytes> InputBytes::FromReader(int64_t size, ReadBytesAt read) {
+  return std::unique_ptr<InputBytes>(new InputBytes(-1, std::max<int64_t>(size, 0), {}, std::move(read)));
+}
+
 AVIOContext* InputBytes::Context(MeasureWatch& watch) {
   watch_ = &watch;
   if (context_ != nullptr) return context_;
@@ -107,6 +115,11 @@ AVIOContext* InputBytes::Context(MeasureWatch& watch) {
 }
 
 int64_t InputBytes::ReadAt(int64_t offset, std::span<uint8_t> buffer) const {
+  if (read_) {
+    if (offset < 0 || offset >= size_) return 0;
+    const auto count = std::min<int64_t>(size_ - offset, static_cast<int64_t>(buffer.size()));
+    return read_(offset, buffer.first(static_cast<size_t>(count)));
+  }
   if (fd_ < 0) {
     if (offset < 0 || offset >= size_) return 0;
     const auto count = std::min<int64_t>(size_ - offset, static_cast<int64_t>(buffer.size()));
@@ -131,6 +144,15 @@ int InputBytes::Read(void* opaque, uint8_t* buffer, int size) {
   auto& self = *static_cast<InputBytes*>(opaque);
   if (self.watch_ != nullptr && self.watch_->Stopped()) return AVERROR_EXIT;
   if (size <= 0) return 0;
+  if (self.read_) {
+    if (self.position_ >= self.size_) return AVERROR_EOF;
+    const int64_t count =
+        self.ReadAt(self.position_, {buffer, static_cast<size_t>(size)});
+    if (count < 0) return static_cast<int>(count);
+    if (count == 0) return AVERROR_EOF;
+    self.position_ += count;
+    return static_cast<int>(count);
+  }
   if (self.fd_ < 0) {
     const int64_t left = self.size_ - self.position_;
     if (left <= 0) return AVERROR_EOF;

@@ -1,5 +1,6 @@
 #pragma once
-// Where a measurement's bytes come from (an open regular file or a block of memory), behind
+// Where a measurement's bytes come from (an open regular file, a block of memory, or a function
+// that reads a file kept elsewhere: a browser's File), behind
 // the custom I/O context that libavformat reads through. No protocol of FFmpeg's is involved,
 // so nothing in the bytes can make the reader open a path or an address.
 #include <chrono>
@@ -50,6 +51,7 @@ class InputBytes {
   // Opens a regular file read-only (a FIFO or a device is refused before it can block).
   static std::variant<std::unique_ptr<InputBytes>, MeasureError> OpenFile(const std::string& path);
   static std::unique_ptr<InputBytes> FromMemory(std::span<const uint8_t> bytes);
+  static std::unique_ptr<InputBytes> FromReader(int64_t size, ReadBytesAt read);
   ~InputBytes();
   InputBytes(const InputBytes&) = delete;
   InputBytes& operator=(const InputBytes&) = delete;
@@ -62,7 +64,7 @@ class InputBytes {
   AVIOContext* Context(MeasureWatch& watch);
 
  private:
-  InputBytes(int fd, int64_t size, std::span<const uint8_t> memory);
+  InputBytes(int fd, int64_t size, std::span<const uint8_t> memory, ReadBytesAt read = {});
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
@@ -70,6 +72,7 @@ class InputBytes {
   int64_t size_ = 0;
   int64_t position_ = 0;
   std::span<const uint8_t> memory_;
+  ReadBytesAt read_;
   MeasureWatch* watch_ = nullptr;
   AVIOContext* context_ = nullptr;
 };

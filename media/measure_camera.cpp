@@ -341,8 +341,6 @@ class CameraWatch {
 
 void AllowOneMoreConnection(CameraWatch& watch) { watch.AllowOneMoreConnection(); }
 
-MeasureError Cancelled() { return {MeasureFailure::Cancelled, "the measurement was cancelled"}; }
-
 // Why the camera could not be opened, in the user's words.
 MeasureError OpenFailure(int code, const CameraWatch& watch, const CameraOptions& options,
                          bool credentialsGiven, const CameraAnswers& answers) {
@@ -351,7 +349,7 @@ MeasureError OpenFailure(int code, const CameraWatch& watch, const CameraOptions
   };
   switch (watch.Stopped()) {
     case CameraWatch::Stop::Cancelled:
-      return Cancelled();
+      return CancelledError();
     case CameraWatch::Stop::NoAnswer:
       return failed("the camera did not answer within " + SecondsText(options.answerLimit));
     case CameraWatch::Stop::Refused:
@@ -526,7 +524,7 @@ FrameTally CameraMeasurement::FreshTally(const AVFormatContext& format) const {
 std::optional<MeasureError> CameraMeasurement::StopReason() const {
   switch (watch_.Stopped()) {
     case CameraWatch::Stop::Cancelled:
-      return Cancelled();
+      return CancelledError();
     case CameraWatch::Stop::Refused:
       return answers_.Refusal();
     case CameraWatch::Stop::NoAnswer:

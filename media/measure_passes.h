@@ -21,5 +21,7 @@ MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options
                           PassChoice& pass);
 MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options,
                            PassChoice& pass);
+MeasureResult MeasureReader(const std::string& name, int64_t size, ReadBytesAt read,
+                            const MeasureOptions& options, PassChoice& pass);
 
 }  // namespace media

@@ -366,7 +366,7 @@ std::optional<MeasureError> Measurement::TallyPackets(AVFormatContext& format, F
         time = frames++;
         presentation.reset();
       }
-      tally.AddVideo(time, bytes, {packet->data, bytes}, key, presentation, packet->duration);
+      tally.AddVideo(time, bytes, {packet->data, static_cast<size_t>(bytes)}, key, presentation, packet->duration);
       const AVCodecParserContext* parser = av_stream_get_parser(format.streams[videoIndex_]);
       if (!tally.HavePictureSize() && parser != nullptr)
         tally.SetPictureSize(parser->width, parser->height);
@@ -578,6 +578,12 @@ MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions&
   return Measurement(*input, "", options, pass).Run();
 }
 
+MeasureResult MeasureReader(const std::string& name, int64_t size, ReadBytesAt read,
+                            const MeasureOptions& options, PassChoice& pass) {
+  auto input = InputBytes::FromReader(size, std::move(read));
+  return Measurement(*input, name, options, pass).Run();
+}
+
 MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options) {
   PassChoice pass;
   return MeasureFile(path, options, pass);
@@ -586,6 +592,12 @@ MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options
 MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options) {
   PassChoice pass;
   return MeasureBytes(bytes, options, pass);
+}
+
+MeasureResult MeasureReader(const std::string& name, int64_t size, ReadBytesAt read,
+                            const MeasureOptions& options) {
+  PassChoice pass;
+  return MeasureReader(name, size, std::move(read), options, pass);
 }
 
 }  // namespace media

@@ -40,6 +40,9 @@ struct MeasureError {
 
 using MeasureResult = std::variant<RecordingFigures, MeasureError>;
 
+// What a measurement stopped by its caller gives.
+MeasureError CancelledError();
+
 // Called on the measuring thread with the part done (0 to 1), at most about 20 times a second
 // and once with 1 at the end. Returning false stops the measurement (MeasureFailure::Cancelled).
 using MeasureProgress = std::function<bool(double done)>;
@@ -61,5 +64,15 @@ MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options
 
 // Bytes in memory, read through the same code as a file.
 MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options = {});
+
+// Reads up to buffer.size() bytes of a file at the offset, fewer only at its end: the count,
+// or a negative errno.
+using ReadBytesAt = std::function<int64_t(int64_t offset, std::span<uint8_t> buffer)>;
+
+// A file of that size kept elsewhere (a browser's File), read through the function in blocks as
+// the measurement needs them, never whole. The name (without a folder) is what a file's name
+// tells the format's probe.
+MeasureResult MeasureReader(const std::string& name, int64_t size, ReadBytesAt read,
+                            const MeasureOptions& options = {});
 
 }  // namespace media

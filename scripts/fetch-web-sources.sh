@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fetches the C and C++ sources that the browser module builds in (libharu, zlib, pugixml,
-# FreeType) from Debian's source packages, at the versions the desktop build links,
+# Fetches the C and C++ sources that the browser modules build in (libharu, zlib, pugixml,
+# FreeType, FFmpeg) from Debian's source packages, at the versions the desktop build links,
 # and unpacks them into DEST/<package>. apt checks the files against the signed archive; each
 # file is checked again against the checksums of its .dsc before it is unpacked.
 # Usage: fetch-web-sources.sh DEST
@@ -17,6 +17,7 @@ sources=(
   "zlib zlib1g-dev"
   "pugixml libpugixml-dev"
   "freetype libfreetype-dev"
+  "ffmpeg libavformat-dev"
 )
 
 stamp="$dest/.fetched"
