@@ -4,10 +4,14 @@
 // scripts inlined in the order index.html loads them, worker.js and the module's JavaScript as
 // text blocks the page makes its worker of, the module's WebAssembly gzipped in base64 (the
 // worker inflates it while it compiles), and the report's font as base64. The file works from
-// file://, from any static server and offline.
+// file://, from any static server and offline. The media module (its worker's script, its
+// WebAssembly gzipped in base64 and its JavaScript) comes last, as text blocks that the page
+// reads at its first measurement only.
 //
 // Usage: node web/page/assemble.mjs --module build/web/ostrel-module.js
 //                                   [--wasm build/web/ostrel-module.wasm]
+//                                   [--media-module build/web/ostrel-media.js]
+//                                   [--media-wasm build/web/ostrel-media.wasm]
 //                                   [--font cut-DejaVuSans.ttf] [--font-name "DejaVu Sans"]
 //                                   --out build/web/ostrel-planner.html
 // Node 18 or newer; only node's own modules.
@@ -22,14 +26,15 @@ const here = dirname(fileURLToPath(import.meta.url));
 function usage(message) {
   if (message) stderr.write(`assemble.mjs: ${message}\n`);
   stderr.write(
-    "usage: node assemble.mjs --module ostrel-module.js [--wasm ostrel-module.wasm] [--font font.ttf]\n" +
-      "                         [--font-name NAME] --out page.html\n",
+    "usage: node assemble.mjs --module ostrel-module.js [--wasm ostrel-module.wasm]\n" +
+      "                         [--media-module ostrel-media.js] [--media-wasm ostrel-media.wasm]\n" +
+      "                         [--font font.ttf] [--font-name NAME] --out page.html\n",
   );
   exit(2);
 }
 
 function parseArguments(args) {
-  const options = { module: "", wasm: "", font: "", fontName: "DejaVu Sans", out: "" };
+  const options = { module: "", wasm: "", mediaModule: "", mediaWasm: "", font: "", fontName: "DejaVu Sans", out: "" };
   for (let i = 0; i < args.length; ++i) {
     const arg = args[i];
     const [flag, inline] = arg.includes("=") ? [arg.slice(0, arg.indexOf("=")), arg.slice(arg.indexOf("=") + 1)] : [arg, null];
@@ -44,6 +49,12 @@ function parseArguments(args) {
         break;
       case "--wasm":
         options.wasm = value();
+        break;
+      case "--media-module":
+        options.mediaModule = value();
+        break;
+      case "--media-wasm":
+        options.mediaWasm = value();
         break;
       case "--font":
         options.font = value();
@@ -65,6 +76,7 @@ function parseArguments(args) {
   if (!options.module) usage("--module is required");
   if (!options.out) usage("--out is required");
   if (!options.wasm) options.wasm = options.module.replace(/\.js$/, "") + ".wasm";
+  if (options.mediaModule && !options.mediaWasm) options.mediaWasm = options.mediaModule.replace(/\.js$/, "") + ".wasm";
   return options;
 }
 
@@ -95,6 +107,34 @@ const EARLY_START = `(function () {
   }
 })();
 `;
+
+/**
+ * A module's WebAssembly, checked, as gzipped base64.
+ * @param {string} file
+ */
+async function wasmText(file) {
+  const wasm = await readFile(resolve(file));
+  if (wasm.subarray(0, 4).toString("latin1") !== "\0asm") throw new Error(`${file} is not WebAssembly`);
+  return gzipSync(wasm, { level: 9 }).toString("base64");
+}
+
+/**
+ * The media module's blocks, which measure_client.js reads at the first measurement: the
+ * worker's script, the WebAssembly and the module's JavaScript.
+ * @param {{mediaModule: string, mediaWasm: string}} options
+ * @returns {Promise<{blocks: string, workerText: string}>}
+ */
+async function mediaBlocks(options) {
+  if (!options.mediaModule) return { blocks: "", workerText: "" };
+  const workerText = await readFile(join(here, "media_worker.js"), "utf8");
+  const moduleText = await readFile(resolve(options.mediaModule), "utf8");
+  if (!/OstrelMediaModule/.test(moduleText)) throw new Error(`${options.mediaModule} does not define OstrelMediaModule`);
+  const blocks =
+    `<script type="text/plain" id="ostrel-media-worker">\n${scriptText(workerText)}</script>\n` +
+    `<script type="text/plain" id="ostrel-media-wasm">${await wasmText(options.mediaWasm)}</script>\n` +
+    `<script type="text/plain" id="ostrel-media-module">\n${scriptText(moduleText)}\n</script>\n`;
+  return { blocks, workerText };
+}
 
 /** @param {string} id @param {string} key */
 const give = (id, key) =>
@@ -149,8 +189,8 @@ async function main() {
   const workerText = await readFile(join(here, "worker.js"), "utf8");
   const moduleText = await readFile(resolve(options.module), "utf8");
   if (!/OstrelModule/.test(moduleText)) throw new Error(`${options.module} does not define OstrelModule`);
-  const wasm = await readFile(resolve(options.wasm));
-  if (wasm.subarray(0, 4).toString("latin1") !== "\0asm") throw new Error(`${options.wasm} is not WebAssembly`);
+  const wasm = await wasmText(options.wasm);
+  const media = await mediaBlocks(options);
 
   let fontBlock = "";
   if (options.font) {
@@ -166,17 +206,19 @@ async function main() {
   const early =
     `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
     `<script>\n${scriptText(EARLY_START)}</script>\n` +
-    `<script type="text/plain" id="ostrel-wasm">${gzipSync(wasm, { level: 9 }).toString("base64")}</script>\n` +
+    `<script type="text/plain" id="ostrel-wasm">${wasm}</script>\n` +
     give("ostrel-wasm", "wasm") +
     `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
     give("ostrel-module", "module");
-  // The font is read at the first Print only: after the scripts, so that they start sooner.
-  const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock;
+  // The font is read at the first Print only, the media module at the first measurement: after
+  // the scripts, so that they start sooner.
+  const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock + media.blocks;
 
   // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
   const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);
   if (outside) throw new Error(`the page still refers to ${outside[0]}`);
-  for (const [name, text] of [["the page's scripts", parts.join("\n")], ["worker.js", workerText]]) {
+  for (const [name, text] of [["the page's scripts", parts.join("\n")], ["worker.js", workerText],
+                              ["media_worker.js", media.workerText]]) {
     const url = text.match(/\bhttps?:\/\/[^\s"'`)]+/);
     if (url) throw new Error(`${name} refer to ${url[0]}`);
   }
@@ -192,7 +234,7 @@ async function main() {
   html = html.replace("<title>", () => early + "<title>");
   html = html.replace(
     /<!-- The assembler puts[^>]*-->\n?/,
-    "<!-- Assembled by web/page/assemble.mjs: the page, its worker, the module and the font in one file. -->\n",
+    "<!-- Assembled by web/page/assemble.mjs: the page, its workers, the modules and the font in one file. -->\n",
   );
 
   const wide = html.match(/[^\0-\x7f]/u);

@@ -1,0 +1,98 @@
+// The media module for JavaScript: measures the files a worker names, each read through the
+// worker's own read function in blocks, and answers with the JSON of `ostrel-storage measure
+// --format json`.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "media/day_average.h"
+#include "media/measure_json.h"
+#include "media/measure_recording.h"
+#include "media/recording_formats.h"
+#include "web/media_bindings/file_blocks.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+using emscripten::val;
+using nlohmann::json;
+
+// The choices of one measurement, as `measure` takes them: {"hours": [...] (the day divided
+// equally when empty or absent), "videoStream": from 1, "frameRate": of raw streams}.
+struct Request {
+  std::vector<double> hours;
+  media::MeasureOptions options;
+  std::string problem;
+};
+
+Request ParseRequest(const std::string& text, size_t files) {
+  Request request;
+  const json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_object()) {
+    request.problem = "the request is no JSON object";
+    return request;
+  }
+  if (const auto hours = parsed.find("hours"); hours != parsed.end() && hours->is_array()) {
+    for (const json& each : *hours) request.hours.push_back(each.is_number() ? each.get<double>() : -1);
+  }
+  if (request.hours.empty()) request.hours = media::EqualHours(files);
+  if (const auto problem = media::HoursProblem(request.hours, files)) request.problem = *problem;
+  if (const auto stream = parsed.find("videoStream"); stream != parsed.end() && stream->is_number_unsigned()) {
+    if (stream->get<size_t>() == 0) request.problem = "the video streams count from 1";
+    else request.options.videoStream = stream->get<size_t>() - 1;
+  }
+  if (const auto rate = parsed.find("frameRate"); rate != parsed.end() && rate->is_number())
+    request.options.frameRate = rate->get<double>();
+  return request;
+}
+
+// files: [{name, size, read(offset, length) → Uint8Array | null}]; progress(done) is called
+// with the part of all files done and answers whether to go on. The document, or
+// {"problem": text} for a request that cannot be measured as it is.
+std::string Measure(val files, const std::string& requestJson, val progress) {
+  const auto count = files["length"].as<size_t>();
+  Request request = ParseRequest(requestJson, count);
+  if (!request.problem.empty()) return json{{"problem", request.problem}}.dump();
+  std::vector<media::MeasuredInput> measured;
+  for (size_t i = 0; i < count; ++i) {
+    const val file = files[i];
+    const auto name = file["name"].as<std::string>();
+    FileBlocks blocks(file["read"]);
+    media::MeasureOptions options = request.options;
+    options.progress = [&progress, i, count](double done) {
+      return progress((static_cast<double>(i) + done) / static_cast<double>(count)).as<bool>();
+    };
+    media::MeasureResult result = media::MeasureReader(
+        name, static_cast<int64_t>(file["size"].as<double>()),
+        [&blocks](int64_t offset, std::span<uint8_t> buffer) { return blocks.ReadAt(offset, buffer); },
+        options);
+    measured.push_back({name, request.hours[i], std::move(result), false, 0, std::nullopt});
+  }
+  return media::MeasurementJson(measured);
+}
+
+std::string CancelledReason() { return media::CancelledError().reason; }
+
+// The allow-list's formats that this build of libavformat lacks: none, unless its configure
+// line and the list went apart.
+std::string MissingFormats() {
+  json missing = json::array();
+  for (const std::string_view name : media::RecordingFormatNames()) {
+    if (av_find_input_format(std::string(name).c_str()) == nullptr) missing.push_back(name);
+  }
+  return missing.dump();
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(ostrel_media) {
+  emscripten::function("measure", &Measure);
+  emscripten::function("cancelledReason", &CancelledReason);
+  emscripten::function("missingFormats", &MissingFormats);
+}
