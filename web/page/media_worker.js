@@ -101,6 +101,9 @@
       }),
       failure,
     ]);
+    // A build whose FFmpeg was configured without a format of the allow-list says so at once.
+    const missing = JSON.parse(module.missingFormats());
+    if (missing.length) throw new Error("The measuring module lacks the formats " + missing.join(", "));
     return compiled;
   })();
 
