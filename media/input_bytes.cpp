@@ -114,11 +114,17 @@ AVIOContext* InputBytes::Context(MeasureWatch& watch) {
   return context_;
 }
 
+int64_t InputBytes::Failed(int64_t error) const {
+  if (!readFailure_) readFailure_ = static_cast<int>(-error);
+  return error;
+}
+
 int64_t InputBytes::ReadAt(int64_t offset, std::span<uint8_t> buffer) const {
   if (read_) {
     if (offset < 0 || offset >= size_) return 0;
     const auto count = std::min<int64_t>(size_ - offset, static_cast<int64_t>(buffer.size()));
-    return read_(offset, buffer.first(static_cast<size_t>(count)));
+    const int64_t read = read_(offset, buffer.first(static_cast<size_t>(count)));
+    return read < 0 ? Failed(read) : read;
   }
   if (fd_ < 0) {
     if (offset < 0 || offset >= size_) return 0;
@@ -133,7 +139,7 @@ int64_t InputBytes::ReadAt(int64_t offset, std::span<uint8_t> buffer) const {
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      return -errno;
+      return Failed(-errno);
     }
     done += static_cast<size_t>(count);
   }
@@ -168,7 +174,7 @@ int InputBytes::Read(void* opaque, uint8_t* buffer, int size) {
       return static_cast<int>(count);
     }
     if (count == 0) return AVERROR_EOF;
-    if (errno != EINTR) return AVERROR(errno);
+    if (errno != EINTR) return static_cast<int>(self.Failed(AVERROR(errno)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -60,6 +61,9 @@ class InputBytes {
   // Reads up to buffer.size() bytes at the offset, beside libavformat's reading and without
   // moving its position; fewer only at the end. The count, or -errno.
   int64_t ReadAt(int64_t offset, std::span<uint8_t> buffer) const;
+  // The system's error of the first read that failed, which the figures of what was read before
+  // it would hide; none while every read succeeded.
+  std::optional<int> ReadFailure() const { return readFailure_; }
   // The I/O context libavformat reads through, checking the watch on every read; owned here.
   AVIOContext* Context(MeasureWatch& watch);
 
@@ -67,12 +71,14 @@ class InputBytes {
   InputBytes(int fd, int64_t size, std::span<const uint8_t> memory, ReadBytesAt read = {});
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
+  int64_t Failed(int64_t error) const;
 
   int fd_ = -1;
   int64_t size_ = 0;
   int64_t position_ = 0;
   std::span<const uint8_t> memory_;
   ReadBytesAt read_;
+  mutable std::optional<int> readFailure_;
   MeasureWatch* watch_ = nullptr;
   AVIOContext* context_ = nullptr;
 };

@@ -75,6 +75,7 @@ class Measurement {
   MeasureResult Run();
 
  private:
+  MeasureResult Read();
   std::variant<const AVInputFormat*, MeasureError> Probe();
   std::variant<FormatContext, MeasureError> Open(const AVInputFormat& found);
   MeasureError Failure(MeasureFailure failure, std::string reason);
@@ -459,6 +460,14 @@ std::optional<MeasureError> Measurement::Finish(const AVFormatContext& format,
 }
 
 MeasureResult Measurement::Run() {
+  MeasureResult result = Read();
+  // A disk's error, or a file taken away meanwhile.
+  if (const auto failure = input_.ReadFailure(); failure && !watch_.Stopped())
+    return ReadFailedError(*failure);
+  return result;
+}
+
+MeasureResult Measurement::Read() {
   SetUpLibrariesOnce();
   auto probed = Probe();
   if (auto* error = std::get_if<MeasureError>(&probed)) return *error;
@@ -563,6 +572,11 @@ std::string FileNameOf(const std::string& path) {
 }
 
 }  // namespace
+
+MeasureError ReadFailedError(int systemError) {
+  return {MeasureFailure::CannotOpen,
+          std::string("the file could not be read (") + std::strerror(systemError) + ")"};
+}
 
 MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options,
                           PassChoice& pass) {

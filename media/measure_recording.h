@@ -43,6 +43,10 @@ using MeasureResult = std::variant<RecordingFigures, MeasureError>;
 // What a measurement stopped by its caller gives.
 MeasureError CancelledError();
 
+// What a measurement gives whose file could not be read, with the system's error (errno): a
+// read that fails midway would otherwise pass for the end of the file.
+MeasureError ReadFailedError(int systemError);
+
 // Called on the measuring thread with the part done (0 to 1), at most about 20 times a second
 // and once with 1 at the end. Returning false stops the measurement (MeasureFailure::Cancelled).
 using MeasureProgress = std::function<bool(double done)>;

@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ Request ParseRequest(const std::string& text, size_t files) {
   return request;
 }
 
-// files: [{name, size, read(offset, length) → Uint8Array | null}]; progress(done) is called
+// files: [{name, size, readable, read(offset, length) → Uint8Array | null}] (readable: false for
+// a file the browser can no longer read, whose size it gives as 0); progress(done) is called
 // with the part of all files done and answers whether to go on. The document, or
 // {"problem": text} for a request that cannot be measured as it is.
 std::string Measure(val files, const std::string& requestJson, val progress) {
@@ -63,6 +65,10 @@ std::string Measure(val files, const std::string& requestJson, val progress) {
   for (size_t i = 0; i < count; ++i) {
     const val file = files[i];
     const auto name = file["name"].as<std::string>();
+    if (!file["readable"].as<bool>()) {
+      measured.push_back({name, request.hours[i], media::ReadFailedError(EIO), false, 0, std::nullopt});
+      continue;
+    }
     FileBlocks blocks(file["read"]);
     media::MeasureOptions options = request.options;
     options.progress = [&progress, i, count](double done) {

@@ -59,15 +59,24 @@
   }
 
   /**
-   * A file as the module reads it: its name, its size, and read(offset, length), which gives
-   * the bytes there (fewer at the end) or null when the browser cannot read the file.
+   * A file as the module reads it: its name, its size, whether the browser can read it at all
+   * (a file removed since it was chosen has the size 0), and read(offset, length), which gives
+   * the bytes there (fewer at the end) or null when the browser cannot read them.
    * @param {File} file
    */
   function readable(file) {
     const reader = new FileReaderSync();
+    let readable = true;
+    try {
+      // Whole where it seems empty: a slice of nothing would not look at the file.
+      reader.readAsArrayBuffer(file.size > 0 ? file.slice(0, 1) : file);
+    } catch (e) {
+      readable = false;
+    }
     return {
       name: file.name,
       size: file.size,
+      readable,
       /** @param {number} offset @param {number} length */
       read(offset, length) {
         try {

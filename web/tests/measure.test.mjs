@@ -263,6 +263,17 @@ describe('reading files where they are', () => {
     assertSameFigures(figures(next), figures(await measureNatively([clip('h264.mp4')])), 'after Cancel');
   });
 
+  test('a file the browser can no longer read (removed since it was chosen) gives its reason', async () => {
+    const file = path.join(scratch, 'removed.mp4');
+    await copyFile(clip('h264.mp4'), file);
+    await page.setInputFiles('#test-recordings', [file]);
+    await rm(file);
+    const inPage = await page.evaluate(() => /** @type {any} */ (window).ostrelMeasure(
+        /** @type {HTMLInputElement} */ (document.getElementById('test-recordings')).files, {}));
+    assert.equal(inPage.recordings.length, 0);
+    assert.match(inPage.failures[0].reason, /^the file could not be read \(.+\)$/);
+  });
+
   test('no file is read but the ones chosen', async () => {
     // An access time older than the file's change: the next read of it moves it (relatime).
     const chosen = path.join(scratch, 'chosen.ts');
