@@ -116,6 +116,8 @@
       this.pending.delete(call.id);
       if ("error" in data) {
         call.reject(new Error(data.error));
+        // A module that failed inside is not asked again: the others waiting go to a new one.
+        this.restart();
         return;
       }
       const document = JSON.parse(data.json);
@@ -174,9 +176,14 @@
     cancel(call) {
       if (this.pending.get(call.id) !== call) return;
       this.pending.delete(call.id);
-      const error = Object.assign(new Error(this.cancelledReason || "cancelled"), { cancelled: true });
+      const error = Object.assign(new Error(this.cancelledReason), { cancelled: true });
       call.reject(error);
       // The worker is busy with the first of its measurements: only ending it stops that one.
+      this.restart();
+    }
+
+    /** Ends the worker and gives the measurements still waiting to a new one. */
+    restart() {
       const waiting = [...this.pending.values()];
       this.stopWorker();
       for (const other of waiting) this.post(other);

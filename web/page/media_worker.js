@@ -64,7 +64,7 @@
    * the bytes there (fewer at the end) or null when the browser cannot read them.
    * @param {File} file
    */
-  function readable(file) {
+  function moduleFile(file) {
     const reader = new FileReaderSync();
     let readable = true;
     try {
@@ -123,7 +123,7 @@
     const { id } = message;
     try {
       await ready;
-      const files = Array.from(message.files || [], readable);
+      const files = Array.from(message.files || [], moduleFile);
       /** @param {number} done */
       const progress = (done) => {
         self.postMessage({ id, progress: done });
