@@ -274,21 +274,30 @@ describe('reading files where they are', () => {
     assert.match(inPage.failures[0].reason, /^the file could not be read \(.+\)$/);
   });
 
-  test('no file is read but the ones chosen', async () => {
+  test('no file is read but the ones chosen', async (t) => {
     // An access time older than the file's change: the next read of it moves it (relatime).
+    const old = new Date('2001-01-01T00:00:00Z');
+    const accessed = async (/** @type {string} */ file) => (await stat(file)).atimeMs > Date.parse('2002-01-01');
+    const control = path.join(scratch, 'control.ts');
+    await copyFile(clip('h264.ts'), control);
+    await utimes(control, old, new Date());
+    await readFile(control);
+    if (!(await accessed(control))) {
+      t.skip('the file system keeps no access times');
+      return;
+    }
     const chosen = path.join(scratch, 'chosen.ts');
     const beside = path.join(scratch, 'beside.ts');
     for (const file of [chosen, beside]) {
       await copyFile(clip('h264.ts'), file);
-      await utimes(file, new Date('2001-01-01T00:00:00Z'), new Date());
+      await utimes(file, old, new Date());
     }
     const list = path.join(scratch, 'refers-beside.ffconcat');
     await writeFile(list, `ffconcat version 1.0\nfile '${beside}'\nfile 'beside.ts'\n`);
-    await utimes(list, new Date('2001-01-01T00:00:00Z'), new Date());
+    await utimes(list, old, new Date());
     const inPage = await measureInPage([chosen, list]);
     assert.equal(inPage.recordings.length, 1);
     assert.equal(inPage.failures.length, 1);
-    const accessed = async (/** @type {string} */ file) => (await stat(file)).atimeMs > Date.parse('2002-01-01');
     assert.ok(await accessed(chosen), 'the chosen recording was not read: the watch sees nothing');
     assert.ok(await accessed(list));
     assert.ok(!(await accessed(beside)), 'the file beside the chosen ones was read');
