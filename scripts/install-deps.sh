@@ -23,8 +23,9 @@ packages=(
   python3-gi gir1.2-gstreamer-1.0 gir1.2-gst-rtsp-server-1.0
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad openssl
   libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-wqy-microhei
-  # The planner page: emscripten, the font cutter, the browser its tests drive.
-  emscripten libharfbuzz-bin chromium python3
+  # The planner page: emscripten, the font cutter, the browser its tests drive, and make for
+  # FFmpeg's own build of its measuring module.
+  emscripten libharfbuzz-bin chromium python3 make
 )
 # node and npm run the page's build and tests; a node installed from elsewhere serves as well.
 command -v node >/dev/null || packages+=(nodejs)
