@@ -113,6 +113,7 @@
           this.start = {
             vocabularies: parsedAnswer(start.vocabularies),
             view: parsedAnswer(start.view),
+            texts: parsedAnswer(start.texts),
             emptyCopy: start.emptyCopy,
           };
           if (this.resolveLoaded) this.resolveLoaded();
@@ -151,7 +152,8 @@
       partText("ostrel-module", "ostrel-module.js"),
       partText("ostrel-worker", "worker.js"),
     ]);
-    const url = URL.createObjectURL(new Blob([workerText], { type: "text/javascript" }));
+    // The worker is the module's JavaScript with worker.js after it: nothing is evaluated from text.
+    const url = URL.createObjectURL(new Blob([moduleText, "\n", workerText], { type: "text/javascript" }));
     const worker = new Worker(url, { name: "ostrel-planner" });
     const client = new PlannerClient(worker);
     const wasmBlock = document.getElementById("ostrel-wasm");
@@ -163,7 +165,6 @@
       const wasmBytes = await wasm.arrayBuffer();
       worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
     }
-    worker.postMessage({ module: moduleText });
     await client.loaded;
     URL.revokeObjectURL(url);
     return client;
