@@ -49,7 +49,7 @@
    * @returns {Promise<WebAssembly.Module>}
    */
   async function compile(payload) {
-    if (typeof payload !== "string") return WebAssembly.compile(payload);
+    if (typeof payload !== "string") return WebAssembly.compile(/** @type {BufferSource} */ (payload));
     const inflated = new Blob([/** @type {BlobPart} */ (fromBase64(payload))])
       .stream()
       .pipeThrough(new DecompressionStream("gzip"));
