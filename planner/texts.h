@@ -54,6 +54,8 @@ inline constexpr std::string_view kDiscardProjectDetails =
 
 // Files.
 inline constexpr std::string_view kSaveFailed = "Error in saving configuration file.";
+// Why the page's Save failed when the browser did not let it write the chosen file.
+inline constexpr std::string_view kWriteNotAllowed = "Permission to write was not given.";
 inline constexpr std::string_view kExportFailed = "Error in exporting configuration list.";
 inline constexpr std::string_view kSaveUnderAnotherName =
     "Do you want to save it under another name?";

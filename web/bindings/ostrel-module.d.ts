@@ -186,6 +186,7 @@ interface PlannerTexts {
   cancelEdit: PlannerQuestion;
   discardProjectDetails: PlannerQuestion;
   saveFailed: string;
+  writeNotAllowed: string;
   notAFont: string;
   writingReport: string;
 }

@@ -113,6 +113,7 @@ std::string Planner::Texts() const {
                  {"cancelEdit", QuestionJson(texts::CancelEditorQuestion(false))},
                  {"discardProjectDetails", QuestionJson(texts::DiscardProjectDetailsQuestion())},
                  {"saveFailed", texts::kSaveFailed},
+                 {"writeNotAllowed", texts::kWriteNotAllowed},
                  {"notAFont", texts::kNotAFont},
                  {"writingReport", texts::kWritingReport}});
 }

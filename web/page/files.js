@@ -44,14 +44,15 @@
   /**
    * @param {any} handle a FileSystemFileHandle
    * @param {Uint8Array} bytes
+   * @param {PlannerTexts} texts
    */
-  async function writeToHandle(handle, bytes) {
+  async function writeToHandle(handle, bytes, texts) {
     if (typeof handle.queryPermission === "function") {
       let permission = await handle.queryPermission({ mode: "readwrite" });
       if (permission !== "granted" && typeof handle.requestPermission === "function") {
         permission = await handle.requestPermission({ mode: "readwrite" });
       }
-      if (permission !== "granted") throw new DOMException("Permission to write was not given.", "NotAllowedError");
+      if (permission !== "granted") throw new DOMException(texts.writeNotAllowed, "NotAllowedError");
     }
     const writable = await handle.createWritable();
     try {
@@ -272,7 +273,7 @@
       if (handle === null) return this.saveAs();
       if (handle) {
         try {
-          await writeToHandle(handle, saved.bytes);
+          await writeToHandle(handle, saved.bytes, this.app.texts);
           return this.saved(handle.name || name);
         } catch (error) {
           if (isAbort(error)) return false;
@@ -300,7 +301,7 @@
         }
         if (handle) {
           try {
-            await writeToHandle(handle, saved.bytes);
+            await writeToHandle(handle, saved.bytes, this.app.texts);
           } catch (error) {
             await this.saveFailed(error);
             return false;
