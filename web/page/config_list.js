@@ -56,7 +56,7 @@
 
   class ConfigList {
     /**
-     * @param {{onEdit: (row: number) => void, onDelete: () => void, onAdd: () => void,
+     * @param {{onEdit: (row: number) => void,
      *          onCopy: (rows: number[]) => void, onSelectionChanged?: () => void}} handlers
      */
     constructor(handlers) {

@@ -6,8 +6,6 @@
 
   const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
 
-  /** The list's column of the configuration's name (kConfigListNameColumn in calc/config_list.h). */
-  const NAME_COLUMN = 1;
   const PAPER_LABELS = /** @type {Record<string, string>} */ ({ Letter: "US Letter" });
   /** The paper last chosen, in localStorage. */
   const PAPER_KEY = "ostrel-planner.paper";
