@@ -164,6 +164,7 @@ TEST_F(PlannerTest, EveryChangeIsOneStepOfUndoAndUndoingToTheSaveIsNotModified) 
   for (json* v : {&undone, &opened}) {
     v->erase("canRedo");
     v->erase("redoName");
+    v->erase("redoTip");
   }
   EXPECT_EQ(undone, opened);  // modified no more, too
   EXPECT_TRUE(planner.Undo());  // the open itself
@@ -269,6 +270,7 @@ TEST_F(PlannerTest, TypingBackToWhereItBeganLeavesNoStep) {
     for (json* v : {&after, &was}) {
       v->erase("canRedo");
       v->erase("redoName");
+      v->erase("redoTip");
     }
     EXPECT_EQ(after, was) << c.name;  // not modified, and undo goes to the open
     // Typing on after that is a step from the plan as it was.
@@ -331,7 +333,7 @@ TEST_F(PlannerTest, TheCopyOfUnsavedWorkHoldsAPlanWithoutConfigurations) {
   EXPECT_EQ(view["rows"].size(), 0u);
   json shown = View(planner);
   for (json* v : {&view, &shown})
-    for (const char* key : {"modified", "canUndo", "canRedo", "undoName", "redoName", "title"})
+    for (const char* key : {"modified", "canUndo", "canRedo", "undoName", "redoName", "undoTip", "redoTip", "title"})
       v->erase(key);
   EXPECT_EQ(view, shown);
   EXPECT_EQ(later.CopyBytes(), copy);
@@ -549,3 +551,74 @@ TEST_F(PlannerTest, TheReportIsAPdfNamedForToday) {
 }
 
 }  // namespace
+
+namespace {
+
+json Parsed(const std::string& text) { return json::parse(text); }
+
+}  // namespace
+
+// The page's Rename and New plan: each one step of undo, asked about and refused with the core's
+// texts; the page's own lines come from the module too.
+TEST_F(PlannerTest, RenameAndNewPlanAreStepsOfTheCore) {
+  OpenSite();
+  const json renamed = Parsed(planner.Rename(1, "  Gate  "));
+  ASSERT_TRUE(renamed["changed"].get<bool>()) << renamed;
+  EXPECT_EQ(View(planner)["rows"][1]["cells"][1], "Gate");
+  EXPECT_EQ(View(planner)["undoTip"], "Undo Rename Car Park to Gate");
+  const json taken = Parsed(planner.Rename(1, "Entrance"));
+  EXPECT_FALSE(taken["ok"].get<bool>());
+  EXPECT_EQ(taken["messages"][0]["title"], "Validation Error");
+  EXPECT_EQ(Parsed(planner.Rename(1, "Gate"))["changed"], false);
+
+  const json asked = Parsed(planner.UnsavedWorkQuestion("newPlan"));
+  EXPECT_EQ(asked["question"]["text"], "Save changes to site.xml before starting a new plan?");
+  EXPECT_TRUE(asked["question"]["defaultYes"].get<bool>());
+  ASSERT_TRUE(Parsed(planner.NewPlan())["changed"].get<bool>());
+  json view = View(planner);
+  EXPECT_EQ(view["rows"].size(), 0u);
+  EXPECT_EQ(view["title"], "Untitled - Ostrel Storage Space Calculator");
+  EXPECT_EQ(view["undoName"], "New Plan");
+  EXPECT_TRUE(Parsed(planner.UnsavedWorkQuestion("loading"))["question"].is_null());
+  ASSERT_TRUE(planner.Undo());
+  view = View(planner);
+  EXPECT_EQ(view["rows"][1]["cells"][1], "Gate");
+  EXPECT_EQ(view["title"], "site.xml* - Ostrel Storage Space Calculator");
+}
+
+// Delete takes the selected row, also where another row has its name.
+TEST_F(PlannerTest, DeleteTakesTheSelectedRowAmongSameNamedRows) {
+  OpenSite();
+  std::string bytes = Saved();
+  const std::string::size_type at = bytes.find("Car Park");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 8, "Entrance");
+  ASSERT_TRUE(Parsed(planner.Open(bytes, "twins.xml"))["ok"].get<bool>());
+  const json asked = Parsed(planner.DeleteQuestion({1}));
+  EXPECT_EQ(asked["question"]["text"], "Do you want to remove the selected configuration?");
+  EXPECT_EQ(asked["question"]["detail"], "Entrance");
+  EXPECT_FALSE(asked["question"]["defaultYes"].get<bool>());
+  ASSERT_TRUE(Parsed(planner.Delete({1}))["changed"].get<bool>());
+  const json view = View(planner);
+  ASSERT_EQ(view["rows"].size(), 2u);
+  EXPECT_EQ(view["rows"][0]["cells"][3], "1");  // the first Entrance, one camera, stays
+  EXPECT_EQ(view["rows"][1]["cells"][1], "Lobby & Café");
+  EXPECT_EQ(Parsed(planner.DeleteQuestion({}))["messages"][0]["text"],
+            "Please select configuration to delete");
+}
+
+TEST_F(PlannerTest, ThePageTakesItsTextsFromTheCore) {
+  const json texts = Parsed(planner.Texts());
+  EXPECT_EQ(texts["selectToEdit"]["text"], "Please select configuration to edit");
+  EXPECT_EQ(texts["cancelAdd"]["defaultYes"], false);
+  EXPECT_EQ(Parsed(planner.RestoreOffer("", "1/5/2027, 3:00 AM"))["text"],
+            "This browser kept a copy of work that was not saved: Untitled, 1/5/2027, 3:00 AM.\n"
+            "Restore it?");
+  EXPECT_EQ(planner.ProgressText("open", "site.xml"), "Loading site.xml\u2026");
+  EXPECT_EQ(planner.ProgressText("undo", ""), "");
+  const json refused = Parsed(planner.FontTaken(false, "notes.ttf"));
+  EXPECT_EQ(refused["messages"][0]["text"],
+            "notes.ttf is not a TrueType font that the report can draw with: it is not used.");
+  EXPECT_EQ(refused["tip"], "The report cannot use this file as a TrueType font.");
+  EXPECT_TRUE(Parsed(planner.FontTaken(true, "font.ttf"))["ok"].get<bool>());
+}

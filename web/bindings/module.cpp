@@ -71,7 +71,7 @@ val CopyBytes(const Planner& planner) { return Bytes(planner.CopyBytes()); }
 
 // Fonts live in the module's own file system, where the report writer reads them. A file that
 // the report could not draw with is not kept, so that the page does not call it taken.
-bool AddFont(Planner&, const std::string& bytes, const std::string& name) {
+bool TakeFont(const std::string& bytes) {
   static int fonts = 0;
   const std::string path = "/fonts-" + std::to_string(++fonts) + ".ttf";
   {
@@ -82,13 +82,17 @@ bool AddFont(Planner&, const std::string& bytes, const std::string& name) {
       return false;
     }
   }
-  (void)name;
   if (!IsReportFontFile(path)) {
     std::remove(path.c_str());
     return false;
   }
   GiveReportFontFile(path);
   return true;
+}
+
+// An Outcome: the file's name says which file the refusal is about.
+std::string AddFont(const Planner& planner, const std::string& bytes, const std::string& fileName) {
+  return planner.FontTaken(TakeFont(bytes), fileName);
 }
 
 }  // namespace
@@ -113,6 +117,8 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("newPlan", &Planner::NewPlan)
       .function("unsavedWorkQuestion", &Planner::UnsavedWorkQuestion)
       .function("texts", &Planner::Texts)
+      .function("restoreOffer", &Planner::RestoreOffer)
+      .function("progressText", &Planner::ProgressText)
       .function("setPlanning", &Planner::SetPlanning)
       .function("setDisks", &Planner::SetDisks)
       .function("setProject", &Planner::SetProject)

@@ -24,6 +24,7 @@ using page_json::TextOf;
 namespace {
 
 namespace texts = planner::texts;
+using std::string;
 
 json MessageJson(const planner::Message& message) {
   return {{"title", message.title}, {"text", message.text}, {"warning", message.warning}};
@@ -80,6 +81,8 @@ std::string Planner::View() const {
   view["canRedo"] = session_.CanRedo();
   view["undoName"] = session_.UndoName();
   view["redoName"] = session_.RedoName();
+  view["undoTip"] = texts::UndoTip(session_.UndoName());
+  view["redoTip"] = texts::RedoTip(session_.RedoName());
   view["title"] = texts::PageTitle(session_.DisplayName(), session_.Modified());
   return Dumped(view);
 }
@@ -102,12 +105,36 @@ std::string Planner::Texts() const {
                  {"editorCaption", texts::kEditorCaption},
                  {"bitRateNotesTitle", texts::kBitRateNotesTitle},
                  {"bitRateNotes", texts::kBitRateNotes},
+                 {"renameCaption", texts::kRenameCaption},
+                 {"configurationFiles", texts::kConfigurationFiles},
+                 {"selectToEdit", MessageJson({string(texts::kValidationError), string(texts::kSelectToEdit)})},
+                 {"selectToRename", MessageJson({string(texts::kValidationError), string(texts::kSelectToRename)})},
                  {"cancelAdd", QuestionJson(texts::CancelEditorQuestion(true))},
                  {"cancelEdit", QuestionJson(texts::CancelEditorQuestion(false))},
                  {"discardProjectDetails", QuestionJson(texts::DiscardProjectDetailsQuestion())},
                  {"saveFailed", texts::kSaveFailed},
+                 {"writeNotAllowed", texts::kWriteNotAllowed},
                  {"notAFont", texts::kNotAFont},
                  {"writingReport", texts::kWritingReport}});
+}
+
+std::string Planner::RestoreOffer(const std::string& fileName, const std::string& keptAt) const {
+  return Dumped({{"text", texts::RestoreOffer(FileNameOf(fileName), keptAt)}});
+}
+
+std::string Planner::ProgressText(const std::string& command, const std::string& fileName) const {
+  if (command == "open" || command == "restore") return texts::LoadingFile(FileNameOf(fileName));
+  if (command == "report") return string(texts::kWritingReport);
+  if (command == "save") return string(texts::kSaving);
+  return {};
+}
+
+std::string Planner::FontTaken(bool taken, const std::string& fileName) const {
+  if (taken) return Answer(planner::Outcome::Unchanged());
+  planner::Outcome refused =
+      planner::Outcome::Refusal(string(texts::kProgramTitle), texts::FontNotUsed(FileNameOf(fileName)));
+  refused.tip = texts::kNotAFont;
+  return Answer(refused);
 }
 
 std::string Planner::CheckTyped(const std::string& key, const std::string& text,

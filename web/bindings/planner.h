@@ -11,7 +11,8 @@
 //               metaDataFrameRate, objectExistencePercent, objectCount, motionHistory
 //               ("Yes"/"No"), motionFrameRate, motionGridSize}
 //               A numeric field may also be given as its typed text ("" counts as 0).
-//   Outcome    {ok (bool), title?, message?, messages: [{title, text, warning}], row?, tip?}: what
+//   Outcome    {ok (bool), changed (bool), title?, message?, messages: [{title, text, warning}],
+//               row?, tip?}: what
 //               the desktop would say when it refuses (title and message: the first message);
 //               messages also holds what is shown after a change (a Load's values out of range).
 //   Question   {title, text, detail, defaultYes}
@@ -45,6 +46,14 @@ class Planner {
   std::string EditorState(const std::string& configJson, const std::string& beforeJson) const;
   // Every fixed text the page shows from the core: captions, the editor's notes and questions.
   std::string Texts() const;
+  // {text}: the offer of a copy of unsaved work the page kept; keptAt as the browser shows a
+  // time, or "".
+  std::string RestoreOffer(const std::string& fileName, const std::string& keptAt) const;
+  // What the page says while a long command runs ("open", "restore", "report", "save"), "" for
+  // the others; fileName: the file being read.
+  std::string ProgressText(const std::string& command, const std::string& fileName) const;
+  // The Outcome of giving the report a font file: refused with why, its tip the short reason.
+  std::string FontTaken(bool taken, const std::string& fileName) const;
   // What a numeric input makes of typed text: {verdict: "fits"|"incomplete"|"refused", tip}.
   // input: the Config key, or "expectedRecordDurationDays", "availableStorageSpace" (with
   // unit), "diskSizeTB", "disksPerArray" (with raidLevel), "hotSpares", "reservePercent".

@@ -9,17 +9,13 @@
 #include "calc/site_planning.h"
 #include "calc/storage_chart_bars.h"
 #include "calc/text_format.h"
+#include "planner/plan_figures.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
 
 namespace {
 
 using nlohmann::json;
-
-// As many bars as the desktop's chart draws.
-constexpr size_t kChartBars = 20;
-
-std::string Gigabytes(double gigabytes) { return FormatFixed(gigabytes, 3) + " GB"; }
 
 json RowsJson(const CameraConfigs& configs) {
   json rows = json::array();
@@ -36,7 +32,7 @@ json RowsJson(const CameraConfigs& configs) {
 
 json ChartJson(const CameraConfigs& configs) {
   json bars = json::array();
-  for (const StorageChartBar& bar : StorageChartBars(configs, kChartBars)) {
+  for (const StorageChartBar& bar : StorageChartBars(configs, planner::kListChartBars)) {
     const StorageBreakdown& parts = bar.StoragePerDay;
     bars.push_back({{"label", OnOneLine(bar.Label)},
                     {"videoTB", parts.VideoGB / 1024},
@@ -51,12 +47,8 @@ json ChartJson(const CameraConfigs& configs) {
 
 json BreakdownJson(const StorageBreakdown& parts) {
   json list = json::array();
-  for (const auto& [part, gigabytes] :
-       {std::pair{"Video", parts.VideoGB}, std::pair{"Alarm Images", parts.AlarmGB},
-        std::pair{"Metadata", parts.MetaDataGB},
-        std::pair{"Motion History", parts.MotionHistoryGB}}) {
-    list.push_back({{"part", part}, {"text", Gigabytes(gigabytes)}, {"gb", gigabytes}});
-  }
+  for (const planner::StoragePart& part : planner::StorageParts(parts))
+    list.push_back({{"part", part.name}, {"text", part.text}, {"gb", part.gigabytes}});
   return list;
 }
 
@@ -99,9 +91,7 @@ json PlanViewJson(const Plan& plan) {
         {"disksPerArray", plan.disks.DisksPerArray},
         {"hotSpares", plan.disks.HotSpares},
         {"reservePercent", plan.disks.ReservePercent},
-        // A level that allows one count only (RAID 1) leaves nothing to type.
-        {"disksPerArrayFixed", DisksPerArrayRangeOf(plan.disks.Level).Minimum ==
-                                   DisksPerArrayRangeOf(plan.disks.Level).Maximum},
+        {"disksPerArrayFixed", planner::DisksPerArrayFixed(plan.disks.Level)},
         // The steps and limits of the inputs as they stand: the level sets the disks per array's.
         {"ranges", DiskRangesJson(plan.disks)},
         {"planText", DiskPlanText(site.Disks)}}},

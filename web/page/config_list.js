@@ -56,7 +56,7 @@
 
   class ConfigList {
     /**
-     * @param {{onEdit: (row: number) => void, onDelete: () => void, onAdd: () => void,
+     * @param {{onEdit: (row: number) => void,
      *          onCopy: (rows: number[]) => void, onSelectionChanged?: () => void}} handlers
      */
     constructor(handlers) {
@@ -247,7 +247,7 @@
     drawChart(view) {
       const breakdown = Array.isArray(view.breakdown) ? view.breakdown : [];
       this.legend.replaceChildren(
-        ...breakdown.map((/** @type {{part: string, text: string}} */ part, index) => {
+        ...breakdown.map((/** @type {{part: string, text: string}} */ part, /** @type {number} */ index) => {
           const item = make("span", "legend-item");
           const swatch = make("span", "swatch " + (PARTS[index] ? PARTS[index].className : ""));
           swatch.setAttribute("aria-hidden", "true");
@@ -483,25 +483,6 @@
         case "End":
           target = count - 1;
           break;
-        case "Enter":
-        case "F2":
-          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
-          event.preventDefault();
-          {
-            const row = this.firstSelected();
-            if (row !== null) this.handlers.onEdit(row);
-          }
-          return;
-        case "Delete":
-          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
-          event.preventDefault();
-          this.handlers.onDelete();
-          return;
-        case "Insert":
-          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
-          event.preventDefault();
-          this.handlers.onAdd();
-          return;
         case "a":
         case "A":
           if ((event.ctrlKey || event.metaKey) && count > 0) {
