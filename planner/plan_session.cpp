@@ -240,6 +240,17 @@ Outcome PlanSession::SetDisks(const SitePlanning& asked, std::string_view typing
   return outcome;
 }
 
+Outcome PlanSession::SetRaidLevel(RaidLevel level) {
+  const SitePlanning before = Current().disks;
+  SitePlanning disks = before;
+  disks.Level = level;
+  disks.DisksPerArray = DisksPerArrayRangeOf(level).Default;
+  Outcome outcome = SetDisks(disks);
+  if (outcome.DidChange() && disks.DisksPerArray != before.DisksPerArray)
+    outcome.tip = DisksPerArrayChangedTip(level, before.DisksPerArray, disks.DisksPerArray);
+  return outcome;
+}
+
 Outcome PlanSession::SetProject(const ProjectDetails& details) {
   const ProjectDetails kept = EditedProjectDetails(details);
   if (kept == Current().project) return Outcome::Unchanged();

@@ -77,6 +77,9 @@ class PlanSession {
   // The disk inputs, brought into their ranges; a level that changes the disks per array says
   // so in the outcome's tip.
   Outcome SetDisks(const SitePlanning& disks, std::string_view typing = {});
+  // A RAID level chosen: with the disks per array it proposes, one step; the tip says when the
+  // count changes.
+  Outcome SetRaidLevel(RaidLevel level);
   Outcome SetProject(const ProjectDetails& details);
 
   // Files. A file is read beside the shown plan, which keeps its planning inputs where the file
