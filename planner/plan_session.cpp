@@ -329,8 +329,16 @@ string PlanSession::ProposedFileName() const {
 }
 
 Outcome PlanSession::SaveTo(const string& chosenPath) {
+  return WriteFile(ConfigFileSavePath(chosenPath));
+}
+
+Outcome PlanSession::SaveToOwnFile() {
+  if (File().empty()) return Outcome::Refusal(kTitle, string(texts::kSaveFailed), /*warning=*/true);
+  return WriteFile(File());
+}
+
+Outcome PlanSession::WriteFile(const string& path) {
   if (Outcome refused = CanSave(); refused.Refused()) return refused;
-  const string path = ConfigFileSavePath(chosenPath);
   const SaveResult saved = SaveConfiguration(Current(), path);
   if (saved != SaveOutcome::Saved)
     return Outcome::Refusal(kTitle, file_io::WriteFailureText(texts::kSaveFailed, saved.error, path),

@@ -100,6 +100,8 @@ class PlanSession {
   // Writes the plan to path (".xml" added as the window adds it) and takes it as the plan's
   // file; a failure says why and changes nothing.
   Outcome SaveTo(const std::string& chosenPath);
+  // Writes the plan to its own file, under the name it has (Save's OwnFile).
+  Outcome SaveToOwnFile();
   // The page writes the bytes itself, then says they reached the file.
   std::string FileBytes() const;
   void MarkSaved(const std::string& shownFile = {});
@@ -118,6 +120,7 @@ class PlanSession {
                  std::string_view typing = {});
   Outcome Read(const std::string& path, const std::string& shownFile, bool unsaved);
   Outcome AddRecord(Plan next, ConfigData record);
+  Outcome WriteFile(const std::string& path);
 
   PlanHistory history_;
 };

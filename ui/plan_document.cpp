@@ -29,7 +29,7 @@ QString Caption(std::string_view title) {
 
 PlanDocument::PlanDocument(Desktop& desktop, QWidget* dialogOwner)
     : desktop_(desktop), dialogOwner_(dialogOwner) {
-  Recalculate();
+  Recalculate(false);  // an empty set has no totals yet
 }
 
 PlanDocument::~PlanDocument() = default;
@@ -38,12 +38,16 @@ QString PlanDocument::FilePath() const { return FromUtf8(session_.File()); }
 
 QString PlanDocument::DisplayName() const { return FromUtf8(session_.DisplayName()); }
 
-void PlanDocument::Recalculate() {
+void PlanDocument::Recalculate(bool totals) {
   const PlanningInputs& inputs = Inputs();
   planning_.AvailableStorageSpace = inputs.AvailableStorageSpace;
   planning_.ExpectedRecordDurationDays = inputs.ExpectedRecordDurationDays;
   planning_.AvailableStorageSpaceUnit = inputs.AvailableStorageSpaceUnit;
-  Configs().RecalculatePlanning(planning_);
+  // The totals of the set, then the results of the inputs with them.
+  if (totals)
+    Configs().RecalculateTotals(planning_);
+  else
+    Configs().RecalculatePlanning(planning_);
 }
 
 bool PlanDocument::Show(const planner::Outcome& outcome, QWidget* owner) {
@@ -66,7 +70,7 @@ bool PlanDocument::Ask(const planner::Question& question, QWidget* owner) {
 
 void PlanDocument::ShowReplaced(const planner::Outcome& outcome) {
   if (outcome.DidChange()) {
-    Recalculate();
+    Recalculate(true);
     emit PlanningInputsReplaced();
     emit SiteInputsReplaced();
     emit ConfigsChanged(outcome.row);
@@ -111,7 +115,7 @@ void PlanDocument::DeleteConfigs(const std::vector<uint32_t>& rows) {
 
 void PlanDocument::SetPlanning(const PlanningInputs& inputs, std::string_view typing) {
   const planner::Outcome outcome = session_.SetPlanning(inputs, typing);
-  Recalculate();
+  Recalculate(false);
   emit PlanningResultsChanged();
   emit TitleChanged();
   Show(outcome);
@@ -153,7 +157,7 @@ bool PlanDocument::Save() {
     case planner::SaveRoute::Kind::OwnFile:
       break;
   }
-  return WriteTo(FromUtf8(route.path));
+  return Written(session_.SaveToOwnFile());
 }
 
 bool PlanDocument::SaveAs() {
@@ -163,11 +167,11 @@ bool PlanDocument::SaveAs() {
                                               FromUtf8(session_.Folder()),
                                               FromUtf8(session_.ProposedFileName()),
                                               QStringLiteral("xml"));
-  return chosen && WriteTo(*chosen);
+  return chosen && Written(session_.SaveTo(ToUtf8(*chosen)));
 }
 
-bool PlanDocument::WriteTo(const QString& path) {
-  const bool written = Show(session_.SaveTo(ToUtf8(path)));
+bool PlanDocument::Written(const planner::Outcome& saved) {
+  const bool written = Show(saved);
   emit TitleChanged();
   if (written) recentFiles_.Add(FilePath());
   return written;

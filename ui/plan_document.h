@@ -96,8 +96,9 @@ class PlanDocument : public QObject {
  private:
   // After an outcome that replaced the whole plan: every view again.
   void ShowReplaced(const planner::Outcome& outcome);
-  void Recalculate();
-  bool WriteTo(const QString& path);
+  void Recalculate(bool totals);
+  // After a Save: the title, and the file first among the recent ones.
+  bool Written(const planner::Outcome& saved);
   bool LoadFile(const QString& path);
 
   Desktop& desktop_;
