@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -117,7 +118,9 @@ void ConfigListPanel::ShowConfigs(std::optional<uint32_t> row, const QString& st
   if (rows == 0) return;
   const int shown = static_cast<int>(std::min<uint32_t>(row.value_or(static_cast<uint32_t>(current)),
                                                         static_cast<uint32_t>(rows - 1)));
-  list_->setCurrentIndex(model_->index(shown, 0));
+  // The row alone, whatever modifier the key that led here (Ctrl+Z) holds down.
+  list_->selectionModel()->setCurrentIndex(
+      model_->index(shown, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   list_->scrollTo(model_->index(shown, 0));
 }
 
