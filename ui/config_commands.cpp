@@ -30,7 +30,8 @@ std::optional<uint32_t> ConfigCommands::SelectedRow(std::string_view refusal) {
 }
 
 void ConfigCommands::Add() {
-  if (document_.Show(document_.Session().CanAdd())) AddThroughEditor(document_.Session().NewRecord());
+  if (document_.Show(document_.Session().CanAdd()))
+    AddThroughEditor(document_.Session().NewRecord());
 }
 
 void ConfigCommands::Duplicate() {
@@ -55,8 +56,7 @@ void ConfigCommands::EditRow(uint32_t row) {
   const auto slot = document_.Configs().SlotOfRow(row);
   if (!slot) return;
   ConfigData edited = document_.Configs().Slot(*slot);
-  zkDlgRecordingConfig editor(&edited, nullptr, zkDlgRecordingConfig::Mode::Edit, desktop_,
-                              owner_);
+  zkDlgRecordingConfig editor(&edited, nullptr, zkDlgRecordingConfig::Mode::Edit, desktop_, owner_);
   if (editor.exec() == QDialog::Accepted) document_.EditConfig(row, edited, owner_);
 }
 

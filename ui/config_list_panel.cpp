@@ -116,8 +116,8 @@ void ConfigListPanel::ShowConfigs(std::optional<uint32_t> row, const QString& st
   chart_->SetBars(StorageChartBars(configs_, StorageChart::kMaxBars));
   const int rows = model_->rowCount();
   if (rows == 0) return;
-  const int shown = static_cast<int>(std::min<uint32_t>(row.value_or(static_cast<uint32_t>(current)),
-                                                        static_cast<uint32_t>(rows - 1)));
+  const int shown = static_cast<int>(std::min<uint32_t>(
+      row.value_or(static_cast<uint32_t>(current)), static_cast<uint32_t>(rows - 1)));
   // The row alone, whatever modifier the key that led here (Ctrl+Z) holds down.
   list_->selectionModel()->setCurrentIndex(
       model_->index(shown, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

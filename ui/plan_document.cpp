@@ -62,10 +62,10 @@ bool PlanDocument::Show(const planner::Outcome& outcome, QWidget* owner) {
 }
 
 bool PlanDocument::Ask(const planner::Question& question, QWidget* owner) {
-  return desktop_.Ask(owner != nullptr ? owner : dialogOwner_, Caption(question.title),
-                      FromUtf8(question.text),
-                      question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No,
-                      FromUtf8(question.detail));
+  return desktop_.Ask(
+      owner != nullptr ? owner : dialogOwner_, Caption(question.title), FromUtf8(question.text),
+      question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No,
+      FromUtf8(question.detail));
 }
 
 void PlanDocument::ShowReplaced(const planner::Outcome& outcome) {
@@ -163,10 +163,9 @@ bool PlanDocument::Save() {
 bool PlanDocument::SaveAs() {
   if (!Show(session_.CanSave())) return false;
   // The plan's own name and folder, so that a new name starts from there.
-  const auto chosen = desktop_.ChooseSavePath(dialogOwner_, FromUtf8(texts::kSaveTitle),
-                                              FromUtf8(session_.Folder()),
-                                              FromUtf8(session_.ProposedFileName()),
-                                              QStringLiteral("xml"));
+  const auto chosen = desktop_.ChooseSavePath(
+      dialogOwner_, FromUtf8(texts::kSaveTitle), FromUtf8(session_.Folder()),
+      FromUtf8(session_.ProposedFileName()), QStringLiteral("xml"));
   return chosen && Written(session_.SaveTo(ToUtf8(*chosen)));
 }
 
@@ -215,8 +214,8 @@ void PlanDocument::NewPlan() {
 bool PlanDocument::SettleUnsavedWork(std::string_view beforeWhat) {
   const auto question = session_.UnsavedWorkQuestion(beforeWhat);
   if (!question) return true;
-  switch (desktop_.AskSaveChanges(dialogOwner_, Caption(question->title),
-                                  FromUtf8(question->text))) {
+  switch (
+      desktop_.AskSaveChanges(dialogOwner_, Caption(question->title), FromUtf8(question->text))) {
     case Desktop::SaveChoice::Save:
       return Save();
     case Desktop::SaveChoice::Discard:
@@ -231,10 +230,9 @@ void PlanDocument::Print(PaperSize paper) {
   const std::tm now = LocalTimeNow();
   const planner::ReportJob job = session_.Report(paper, ToUtf8(ProgramVersionText()), now);
   if (!Show(job.refusal)) return;
-  const auto chosen = desktop_.ChooseSavePath(dialogOwner_, FromUtf8(texts::kReportTitle),
-                                              FromUtf8(session_.Folder()),
-                                              FromUtf8(ProposedReportFileName(now)),
-                                              QStringLiteral("pdf"));
+  const auto chosen = desktop_.ChooseSavePath(
+      dialogOwner_, FromUtf8(texts::kReportTitle), FromUtf8(session_.Folder()),
+      FromUtf8(ProposedReportFileName(now)), QStringLiteral("pdf"));
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
   if (job.warning) {

@@ -59,14 +59,13 @@ CProjectDetailsDlg::CProjectDetailsDlg(const ProjectDetails& details, QWidget* p
 bool CProjectDetailsDlg::MayDropChanges() {
   if (desktop_ == nullptr || FormSnapshot(*this) == opened_) return true;
   const planner::Question question = planner::texts::DiscardProjectDetailsQuestion();
-  return desktop_->Ask(this, FromUtf8(question.title), FromUtf8(question.text),
-                       question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No,
-                       {});
+  return desktop_->Ask(
+      this, FromUtf8(question.title), FromUtf8(question.text),
+      question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No, {});
 }
 
 void CProjectDetailsDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-      !MayDropChanges()) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !MayDropChanges()) {
     event->accept();
     return;
   }

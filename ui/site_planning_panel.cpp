@@ -100,7 +100,8 @@ void SitePlanningPanel::BuildUi() {
   NumberEditGuard::Install(reserveSpin_, kReserveRange);
   for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
     const QByteArray typing = spin->objectName().toLatin1();
-    connect(spin, &QSpinBox::valueChanged, this, [this, typing] { OnInputEdited(typing.constData()); });
+    connect(spin, &QSpinBox::valueChanged, this,
+            [this, typing] { OnInputEdited(typing.constData()); });
     // A count refused by the level (an odd RAID 10 array) shows as the one used.
     connect(spin, &QSpinBox::editingFinished, this, &SitePlanningPanel::ShowInputs);
   }
@@ -132,8 +133,7 @@ void SitePlanningPanel::OnInputEdited(const char* typing) {
 void SitePlanningPanel::OnLevelChosen() {
   const int index = raidLevelList_->currentIndex();
   if (index < 0 || static_cast<size_t>(index) >= kRaidLevels.size()) return;
-  const planner::Outcome outcome =
-      document_.SetRaidLevel(kRaidLevels[static_cast<size_t>(index)]);
+  const planner::Outcome outcome = document_.SetRaidLevel(kRaidLevels[static_cast<size_t>(index)]);
   if (!outcome.tip.empty()) disksPerArrayGuard_->ShowTip(FromUtf8(outcome.tip));
 }
 
@@ -148,7 +148,8 @@ void SitePlanningPanel::ShowInputs() {
   diskSizeSpin_->setValue(inputs.DiskSizeTB);
   raidLevelList_->setCurrentText(FromUtf8(RaidLevelText(inputs.Level)));
   disksPerArraySpin_->setRange(static_cast<int>(range.Minimum), static_cast<int>(range.Maximum));
-  disksPerArraySpin_->setSingleStep(static_cast<int>(ArrowStep(DisksPerArrayInputRange(inputs.Level))));
+  disksPerArraySpin_->setSingleStep(
+      static_cast<int>(ArrowStep(DisksPerArrayInputRange(inputs.Level))));
   disksPerArraySpin_->setEnabled(range.Minimum != range.Maximum);
   disksPerArraySpin_->setValue(static_cast<int>(inputs.DisksPerArray));
   hotSparesSpin_->setValue(static_cast<int>(inputs.HotSpares));

@@ -21,8 +21,7 @@ Step StepOf(const QKeyEvent& key) {
 
 }  // namespace
 
-UndoKeyFilter::UndoKeyFilter(QWidget* field, std::function<void()> undo,
-                             std::function<void()> redo)
+UndoKeyFilter::UndoKeyFilter(QWidget* field, std::function<void()> undo, std::function<void()> redo)
     : QObject(field), undo_(std::move(undo)), redo_(std::move(redo)) {
   field->installEventFilter(this);
   for (QLineEdit* edit : field->findChildren<QLineEdit*>()) edit->installEventFilter(this);

@@ -40,7 +40,8 @@ bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text,
           {},
           detail,
           defaultAnswer == DefaultAnswer::No,
-          {}, {}});
+          {},
+          {}});
   return Next(answers_, title, false);
 }
 
@@ -68,7 +69,8 @@ std::optional<QString> FakeDesktop::ChooseSavePath(QWidget* owner, const QString
           defaultExtension,
           {},
           false,
-          folder, {}});
+          folder,
+          {}});
   return Next(savePaths_, title, std::optional<QString>());
 }
 
@@ -80,7 +82,8 @@ std::optional<QString> FakeDesktop::ChooseOpenPath(QWidget* owner, const QString
 
 QStringList FakeDesktop::ChooseOpenPaths(QWidget* owner, const QString& title,
                                          const QString& folder, const QString& filters) {
-  Record({DesktopCall::Kind::ChooseOpenPaths, owner, title, filters, {}, {}, {}, false, folder, {}});
+  Record(
+      {DesktopCall::Kind::ChooseOpenPaths, owner, title, filters, {}, {}, {}, false, folder, {}});
   return Next(openPathLists_, title, QStringList());
 }
 

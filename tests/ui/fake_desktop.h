@@ -50,8 +50,8 @@ class FakeDesktop final : public Desktop {
   const std::vector<DesktopCall>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   bool AllAnswersUsed() const {
-    return answers_.empty() && texts_.empty() && saveChoices_.empty() && savePaths_.empty() && openPaths_.empty() &&
-           openPathLists_.empty();
+    return answers_.empty() && texts_.empty() && saveChoices_.empty() && savePaths_.empty() &&
+           openPaths_.empty() && openPathLists_.empty();
   }
 
   void Inform(QWidget* owner, const QString& title, const QString& text) override;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSpinBox>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,49 @@ TEST_F(WindowCommandsTest, CtrlNAsksAboutUnsavedWorkFirstAndStartsAPlanThatUndoe
   Action("undoAction")->trigger();
   EXPECT_EQ(Names(), QStringList{"Gate"});
   EXPECT_TRUE(window_->isWindowModified());
+}
+
+// Keys typed into one field are one step of undo, named by the field; typed back to where they
+// began, they leave no step and no unsaved work.
+TEST_F(WindowCommandsTest, TypingIntoOneFieldIsOneStepAndTypingBackLeavesNone) {
+  struct Case {
+    const char* field;
+    std::function<void(QWidget*)> typeAway;
+    std::function<void(QWidget*)> typeBack;
+    const char* undoText;
+  };
+  const auto retype = [](const QString& text) {
+    return [text](QWidget* field) {
+      auto* edit = qobject_cast<QLineEdit*>(field);
+      if (edit == nullptr) edit = field->findChild<QLineEdit*>();
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    };
+  };
+  const auto step = [](Qt::Key key) {
+    return [key](QWidget* spin) {
+      QTest::keyClick(spin, key);
+      QTest::keyClick(spin, key);
+    };
+  };
+  const Case cases[] = {
+      {"durationEdit", retype(QStringLiteral("365")), retype(QStringLiteral("30")),
+       "&Undo Change Expected Recording Duration"},
+      {"availableStorageEdit", retype(QStringLiteral("12")), retype(QStringLiteral("1")),
+       "&Undo Change Available Storage Space"},
+      {"hotSparesSpin", step(Qt::Key_Up), step(Qt::Key_Down), "&Undo Change Hot Spares"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto* field = Find<QWidget>(c.field);
+    c.typeAway(field);
+    EXPECT_TRUE(window_->isWindowModified());
+    EXPECT_EQ(UndoText(), QString::fromLatin1(c.undoText));
+    c.typeBack(field);
+    EXPECT_FALSE(window_->isWindowModified());
+    EXPECT_FALSE(Action("undoAction")->isEnabled());
+    EXPECT_EQ(UndoText(), QStringLiteral("&Undo"));
+  }
 }
 
 // The list, the editor and the figures agree for a loaded record with the reference ticked, and
