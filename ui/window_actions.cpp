@@ -35,7 +35,9 @@ WindowActions::WindowActions(QWidget* window) {
   add = MakeAction(window, QStringLiteral("Add &Configuration"), "addAction",
                    {QKeySequence(Qt::Key_Insert)});
   edit = MakeAction(window, QStringLiteral("&Edit Configuration"), "editAction");
-  rename = MakeAction(window, QStringLiteral("Rena&me Configuration"), "renameAction");
+  rename = MakeAction(window, QStringLiteral("Rena&me Configuration"), "renameAction",
+                      {QKeySequence(Qt::Key_F2)});
+  rename->setShortcutContext(Qt::WidgetShortcut);  // the list's own key, shown in the menus
   duplicate = MakeAction(window, QStringLiteral("Dupl&icate Configuration"), "duplicateAction",
                          {QKeySequence(Qt::CTRL | Qt::Key_D)});
   remove = MakeAction(window, QStringLiteral("&Delete Configuration"), "deleteAction",

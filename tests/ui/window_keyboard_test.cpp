@@ -95,7 +95,7 @@ TEST_F(WindowKeyboardTest, ContextMenuHoldsEveryCommandWithItsKeys) {
       {"addAction", "Add &Configuration", {QKeySequence(Qt::Key_Insert)}},
       {"editAction", "&Edit Configuration", {}},
       {"duplicateAction", "Dupl&icate Configuration", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
-      {"renameAction", "Rena&me Configuration", {}},
+      {"renameAction", "Rena&me Configuration", {QKeySequence(Qt::Key_F2)}},
       {"newPlanAction", "&New Plan", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
       {"deleteAction", "&Delete Configuration", {QKeySequence(Qt::Key_Delete)}},
       {"saveAction", "&Save Configuration", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
