@@ -33,6 +33,8 @@ struct EditorView {
   std::vector<NumericInput> outOfRange;  // a file's values the user must put in range first
 };
 
+// The inputs the record's mode, switches and reference bit-rate enable.
+EditorInputsEnabled InputsEnabledFor(const ConfigData& record);
 EditorView OpenedEditor(const ConfigData& record);
 // after as the user changed before: with the estimate run where the change calls for it.
 EditorView ChangedEditor(const ConfigData& before, const ConfigData& after);

@@ -240,6 +240,17 @@ Outcome PlanSession::SetDisks(const SitePlanning& asked, std::string_view typing
   return outcome;
 }
 
+Outcome PlanSession::SetRaidLevel(RaidLevel level) {
+  const SitePlanning before = Current().disks;
+  SitePlanning disks = before;
+  disks.Level = level;
+  disks.DisksPerArray = DisksPerArrayRangeOf(level).Default;
+  Outcome outcome = SetDisks(disks);
+  if (outcome.DidChange() && disks.DisksPerArray != before.DisksPerArray)
+    outcome.tip = DisksPerArrayChangedTip(level, before.DisksPerArray, disks.DisksPerArray);
+  return outcome;
+}
+
 Outcome PlanSession::SetProject(const ProjectDetails& details) {
   const ProjectDetails kept = EditedProjectDetails(details);
   if (kept == Current().project) return Outcome::Unchanged();
@@ -318,8 +329,16 @@ string PlanSession::ProposedFileName() const {
 }
 
 Outcome PlanSession::SaveTo(const string& chosenPath) {
+  return WriteFile(ConfigFileSavePath(chosenPath));
+}
+
+Outcome PlanSession::SaveToOwnFile() {
+  if (File().empty()) return Outcome::Refusal(kTitle, string(texts::kSaveFailed), /*warning=*/true);
+  return WriteFile(File());
+}
+
+Outcome PlanSession::WriteFile(const string& path) {
   if (Outcome refused = CanSave(); refused.Refused()) return refused;
-  const string path = ConfigFileSavePath(chosenPath);
   const SaveResult saved = SaveConfiguration(Current(), path);
   if (saved != SaveOutcome::Saved)
     return Outcome::Refusal(kTitle, file_io::WriteFailureText(texts::kSaveFailed, saved.error, path),

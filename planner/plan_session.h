@@ -77,6 +77,9 @@ class PlanSession {
   // The disk inputs, brought into their ranges; a level that changes the disks per array says
   // so in the outcome's tip.
   Outcome SetDisks(const SitePlanning& disks, std::string_view typing = {});
+  // A RAID level chosen: with the disks per array it proposes, one step; the tip says when the
+  // count changes.
+  Outcome SetRaidLevel(RaidLevel level);
   Outcome SetProject(const ProjectDetails& details);
 
   // Files. A file is read beside the shown plan, which keeps its planning inputs where the file
@@ -97,6 +100,8 @@ class PlanSession {
   // Writes the plan to path (".xml" added as the window adds it) and takes it as the plan's
   // file; a failure says why and changes nothing.
   Outcome SaveTo(const std::string& chosenPath);
+  // Writes the plan to its own file, under the name it has (Save's OwnFile).
+  Outcome SaveToOwnFile();
   // The page writes the bytes itself, then says they reached the file.
   std::string FileBytes() const;
   void MarkSaved(const std::string& shownFile = {});
@@ -115,6 +120,7 @@ class PlanSession {
                  std::string_view typing = {});
   Outcome Read(const std::string& path, const std::string& shownFile, bool unsaved);
   Outcome AddRecord(Plan next, ConfigData record);
+  Outcome WriteFile(const std::string& path);
 
   PlanHistory history_;
 };

@@ -69,6 +69,10 @@ Question DiscardProjectDetailsQuestion() {
   return {std::string(kConfirmation), std::string(kDiscardProjectDetails), false};
 }
 
+Question CloseQuestion() {
+  return {std::string(kConfirmation), std::string(kCloseApplication), false};
+}
+
 std::string WindowTitle(std::string_view displayName) {
   return std::string(displayName) + "[*] - " + std::string(kProductName);
 }

@@ -51,6 +51,13 @@ inline constexpr std::string_view kCancelEdit =
 inline constexpr std::string_view kCancelAdd = "Do you want to cancel adding new configuration?";
 inline constexpr std::string_view kDiscardProjectDetails =
     "Discard the changes to the project details?";
+inline constexpr std::string_view kCloseApplication = "Do you want to close the application?";
+// What a planning field that holds no number asks for.
+inline constexpr std::string_view kEnterPositiveInteger = "Enter a positive integer.";
+inline constexpr std::string_view kEnterNumber = "Enter a number.";
+// The question that Rename asks, with the row's name to type over.
+inline constexpr std::string_view kRenameCaption = "Rename Configuration";
+inline constexpr std::string_view kRenamePrompt = "New name of the configuration:";
 
 // Files.
 inline constexpr std::string_view kSaveFailed = "Error in saving configuration file.";
@@ -90,6 +97,8 @@ Question DeleteQuestion(const std::vector<std::string>& shownNames);
 // The question before a Cancel of the editor that would drop what was typed, No by default.
 Question CancelEditorQuestion(bool adding);
 Question DiscardProjectDetailsQuestion();
+// Close of a window without unsaved work: Escape or Enter once too often keeps it (No).
+Question CloseQuestion();
 
 // The window's title: "NAME[*] - PRODUCT" ([*] is where the window marks unsaved work) and the
 // page's: "NAME - PRODUCT", with "*" after the name while modified.

@@ -13,11 +13,12 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "calc/bitrate_estimate.h"
 #include "calc/config_name.h"
 #include "calc/measured_settings.h"
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
+#include "planner/editor_model.h"
+#include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
 #include "ui/editor_numeric_fields.h"
@@ -27,17 +28,7 @@
 #include "ui/measure_recording_dlg.h"
 #include "ui/number_edit_guard.h"
 
-namespace {
-
-const QString kValidationErrorTitle = QStringLiteral("Validation Error");
-const QString kDuplicateNameText =
-    QStringLiteral("The configuration name already exists. Please type another config name");
-const QString kConfirmationTitle = QStringLiteral("Confirmation");
-const QString kCancelEditText = QStringLiteral(
-    "All the changes done to the configuration will be lost. Do you want to proceed?");
-const QString kCancelAddText = QStringLiteral("Do you want to cancel adding new configuration?");
-
-}  // namespace
+namespace texts = planner::texts;
 
 zkDlgRecordingConfig::zkDlgRecordingConfig(ConfigData* callerRecord, NameAvailable isNameAvailable,
                                            Mode mode, Desktop& desktop, QWidget* parent)
@@ -78,22 +69,17 @@ void zkDlgRecordingConfig::Initialise() {
 
   notesButton_->LoadPngResource();
   WriteNumericValues();
-
-  ApplyRecordingModeRule();
-  ApplyAlarmImageRule();
-  ApplyMetaDataRule();
-
+  ApplyInputRules();
+  // The record as it is, its bit-rate too: the editor shows what the list does, and OK without
+  // an edit changes nothing. The estimate runs once an input it depends on changes.
   ReadNumericValues();
-  EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
-  // With automatic calculation on, the stored bit-rate gives way to the current reference
-  // (unless it lies outside its range: see RunEstimate).
-  if (AutoBitRate()) RunEstimate();
   WriteNumericValues();
   ShowResult();
   opening_ = false;
 }
 
 void zkDlgRecordingConfig::OnNumericTextChanged(NumericInput input) {
+  const ConfigData before = working_;
   QLineEdit* edit = EditOf(input);
   const NumericInputLimit& limit = LimitOf(input);
   const NumericText read = ReadNumericText(edit->text().toStdString(), limit.largest);
@@ -113,7 +99,7 @@ void zkDlgRecordingConfig::OnNumericTextChanged(NumericInput input) {
       return;
   }
   ShowRangeMark(edit, working_, input);
-  if (limit.reestimates && AutoBitRate()) RunEstimate();
+  Reestimate(before);
   ShowResult();
 }
 
@@ -122,39 +108,36 @@ void zkDlgRecordingConfig::OnNumericFocusOut(NumericInput input) {
   // The sign left of a file's negative count once its digits are gone counts as empty.
   if (edit->text().isEmpty() || edit->text() == QLatin1String("-"))
     edit->setText(QStringLiteral("0"));
-  if (LimitOf(input).reestimates && AutoBitRate()) RunEstimate();
   ReadNumericValues();
   working_.*LimitOf(input).field = ValueOf(input);
   if (heldOpen_.Release(input, working_)) ApplyInputRules();
 }
 
 void zkDlgRecordingConfig::OnListChanged(QComboBox* list) {
+  const ConfigData before = working_;
   ReadNumericValues();
   if (list == resolutionList_) {
     working_.VidResolution = ListText(resolutionList_);
-    if (AutoBitRate()) RunEstimate();
   } else if (list == encodingList_) {
     working_.VidEncoding = ListText(encodingList_);
-    if (AutoBitRate()) RunEstimate();
-  } else if (list == recordingModeList_) {
-    ApplyRecordingModeRule();
-  } else if (list == saveImageList_) {
-    ApplyAlarmImageRule();
-  } else if (list == metaDataList_ || list == motionList_) {
-    ApplyMetaDataRule();
   } else if (list == gridSizeList_) {
     working_.MotionRecordGridSize = ListText(gridSizeList_);
+  } else {
+    ApplyInputRules();
   }
+  Reestimate(before);
   WriteNumericValues();
   ShowResult();
 }
 
 void zkDlgRecordingConfig::OnAutoBitRateClicked() {
   ReadNumericValues();
+  const ConfigData before = working_;
+  working_.AutoCalBitRate = AutoBitRate();
   // Clearing the box leaves the last bit-rate in place, now editable.
   EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
   bitRateLimitLabel_->clear();
-  if (AutoBitRate()) RunEstimate();
+  Reestimate(before);
 }
 
 void zkDlgRecordingConfig::OnMeasure() {
@@ -213,13 +196,13 @@ void zkDlgRecordingConfig::OnOk() {
 
   // A value outside its range came from a file: the user puts one in range, never the editor.
   if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {
-    desktop_.Inform(this, kValidationErrorTitle, refusal);
+    desktop_.Inform(this, ToQString(texts::kValidationError), refusal);
     FocusFirstRangeMark(*this);
     return;
   }
 
   if (mode_ == Mode::Add && isNameAvailable_ && !isNameAvailable_(working_.ConfigName)) {
-    desktop_.Inform(this, kValidationErrorTitle, kDuplicateNameText);
+    desktop_.Inform(this, ToQString(texts::kValidationError), ToQString(texts::kDuplicateName));
     return;
   }
   if (callerRecord_ != nullptr) working_.CopyTo(*callerRecord_);
@@ -231,9 +214,11 @@ void zkDlgRecordingConfig::reject() {
     QDialog::reject();
     return;
   }
-  const QString& question = mode_ == Mode::Edit ? kCancelEditText : kCancelAddText;
   // Yes gives up what was typed: Enter (and Escape) keep it.
-  if (desktop_.Ask(this, kConfirmationTitle, question, Desktop::DefaultAnswer::No, {}))
+  const planner::Question question = texts::CancelEditorQuestion(mode_ == Mode::Add);
+  if (desktop_.Ask(this, ToQString(question.title), ToQString(question.text),
+                   question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No,
+                   {}))
     QDialog::reject();
 }
 
@@ -246,46 +231,14 @@ bool zkDlgRecordingConfig::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void zkDlgRecordingConfig::RunEstimate() {
-  // Opening changes nothing of a bit-rate outside its range: the editor shows what the list does.
-  if (opening_ && heldOpen_.HeldOpen(NumericInput::VideoBitRate)) return;
-  const BitRateEstimate estimate =
-      EstimateReferenceBitRate(working_.VidResolution, working_.FrameRate, working_.VidEncoding);
-  working_.VideoBitRate = static_cast<uint32_t>(estimate.BitRate);
-  EditOf(NumericInput::VideoBitRate)->setText(QString::number(estimate.BitRate));
-  bitRateLimitLabel_->setText(ToQString(BitRateLimitText(estimate.Status)));
+void zkDlgRecordingConfig::Reestimate(const ConfigData& before) {
+  if (opening_ || !planner::ChangeReestimates(before, working_)) return;
+  const planner::EditorView view = planner::ChangedEditor(before, working_);
+  working_.VideoBitRate = view.record.VideoBitRate;
+  EditOf(NumericInput::VideoBitRate)->setText(NumberText(view.record.VideoBitRate));
+  bitRateLimitLabel_->setText(ToQString(view.limitText));
   if (heldOpen_.Release(NumericInput::VideoBitRate, working_))
     EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
-}
-
-void zkDlgRecordingConfig::ApplyRecordingModeRule() {
-  working_.RecordingMode = ListText(recordingModeList_);
-  const std::optional<ModeInputsEnabled> enabled = ModeInputsFor(working_.RecordingMode);
-  if (!enabled) return;
-  EnableNumber(NumericInput::HoursPerDay, enabled->hoursPerDay);
-  EnableNumber(NumericInput::PreAlarmDuration, enabled->preAlarm);
-  EnableNumber(NumericInput::PostAlarmDuration, enabled->postAlarm);
-}
-
-void zkDlgRecordingConfig::ApplyAlarmImageRule() {
-  working_.SaveAlarmImageEnabled = ListText(saveImageList_);
-  EnableNumber(NumericInput::SaveImageForPercentAlarms, IsSwitchOn(working_.SaveAlarmImageEnabled));
-}
-
-void zkDlgRecordingConfig::ApplyMetaDataRule() {
-  working_.MetaDataRecordingEnabled = ListText(metaDataList_);
-  // With metadata off the motion switch is left as it is; OK takes it.
-  if (IsSwitchOn(working_.MetaDataRecordingEnabled))
-    working_.MotionRecordEnabled = ListText(motionList_);
-  const MetaDataInputsEnabled enabled =
-      MetaDataInputsFor(working_.MetaDataRecordingEnabled, working_.MotionRecordEnabled);
-  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate,
-                             NumericInput::ObjExistancePercent, NumericInput::AvgNumOfObjects}) {
-    EnableNumber(input, enabled.objects);
-  }
-  motionList_->setEnabled(enabled.motionSwitch);
-  EnableNumber(NumericInput::MotionRecordFrameRate, enabled.motion);
-  gridSizeList_->setEnabled(enabled.motion);
 }
 
 void zkDlgRecordingConfig::ReadNumericValues() {
@@ -314,10 +267,26 @@ void zkDlgRecordingConfig::EnableNumber(NumericInput input, bool enabled) {
 }
 
 void zkDlgRecordingConfig::ApplyInputRules() {
-  ApplyRecordingModeRule();
-  ApplyAlarmImageRule();
-  ApplyMetaDataRule();
-  EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
+  working_.RecordingMode = ListText(recordingModeList_);
+  working_.SaveAlarmImageEnabled = ListText(saveImageList_);
+  working_.MetaDataRecordingEnabled = ListText(metaDataList_);
+  // With metadata off the motion switch is left as it is; OK takes it.
+  if (IsSwitchOn(working_.MetaDataRecordingEnabled))
+    working_.MotionRecordEnabled = ListText(motionList_);
+  working_.AutoCalBitRate = AutoBitRate();
+  const planner::EditorInputsEnabled on = planner::InputsEnabledFor(working_);
+  EnableNumber(NumericInput::HoursPerDay, on.hoursPerDay);
+  EnableNumber(NumericInput::PreAlarmDuration, on.preAlarm);
+  EnableNumber(NumericInput::PostAlarmDuration, on.postAlarm);
+  EnableNumber(NumericInput::SaveImageForPercentAlarms, on.saveImagePercent);
+  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate,
+                             NumericInput::ObjExistancePercent, NumericInput::AvgNumOfObjects}) {
+    EnableNumber(input, on.metaDataObjects);
+  }
+  motionList_->setEnabled(on.motionSwitch);
+  EnableNumber(NumericInput::MotionRecordFrameRate, on.motion);
+  gridSizeList_->setEnabled(on.motion);
+  EnableNumber(NumericInput::VideoBitRate, on.bitRate);
 }
 
 bool zkDlgRecordingConfig::AutoBitRate() const { return autoBitRateCheck_->isChecked(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The "Recording Configuration" dialog: creates or changes one configuration on a private copy
 // of its record, limits every number while it is typed, enables the inputs that matter for the
-// chosen mode and switches, keeps the reference bit-rate current and shows the storage per day.
+// chosen mode and switches, keeps the reference bit-rate current once an input it depends on
+// changes, and shows the storage per day. The rules are the editor model's.
 #include <QDialog>
 #include <QStringList>
 #include <array>
@@ -71,15 +72,14 @@ class zkDlgRecordingConfig : public QDialog {
   void SelectAsChanged(QComboBox* list, const std::string& text);
   void OnOk();
 
-  void RunEstimate();
-  void ApplyRecordingModeRule();
-  void ApplyAlarmImageRule();
-  void ApplyMetaDataRule();
+  // The reference bit-rate again where the change from before calls for it.
+  void Reestimate(const ConfigData& before);
   void ReadNumericValues();
   void WriteNumericValues();
   void ShowResult();
   // Enables a numeric input as a rule says, unless it is held open for a value outside its range.
   void EnableNumber(NumericInput input, bool enabled);
+  // The lists' switches into the record, and the inputs they and the record's mode enable.
   void ApplyInputRules();
   bool AutoBitRate() const;
   QLineEdit* EditOf(NumericInput input) const { return numericEdits_[static_cast<size_t>(input)]; }

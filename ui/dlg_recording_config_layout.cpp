@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "calc/vocabularies.h"
+#include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
 #include "ui/editor_numeric_fields.h"
@@ -22,12 +23,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Recording Configuration");
-const QString kNotesTitle = QStringLiteral("Bit-rate - Notes");
-const QString kNotesText = QStringLiteral(
-    "Notes -\n\n1.Please confirm that the target camera supports the selected bit-rate.\n\n"
-    "2.'Reference bit-rate' is for reference only.\nIt is important to ensure that the selected "
-    "bit-rate is compliant with project specifications.\n");
+namespace texts = planner::texts;
+
+const QString kCaption = ToQString(texts::kEditorCaption);
+const QString kNotesTitle = ToQString(texts::kBitRateNotesTitle);
+const QString kNotesText = ToQString(texts::kBitRateNotes);
 
 }  // namespace
 

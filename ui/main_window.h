@@ -59,10 +59,10 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   void SetTabOrder();
   void Connect();
   void ConnectCommands();
-  void ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow);
+  void ShowChangedConfigs(std::optional<uint32_t> row);
   void EditProjectDetails();
   void ShowAbout();
-  void UpdateTitle();
+  void UpdateTitle();  // and the texts of Undo and Redo
 
   Desktop& desktop_;
   std::unique_ptr<PlanDocument> document_;

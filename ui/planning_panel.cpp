@@ -13,6 +13,7 @@
 #include "calc/input_tips.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
+#include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/number_edit_guard.h"
 #include "ui/plan_document.h"
@@ -113,7 +114,7 @@ void PlanningPanel::OnAvailableTextChanged() {
   if (showing_) return;
   PlanningInputs inputs = document_.Inputs();
   inputs.AvailableStorageSpace = ReadAvailableStorageSpace(ToUtf8(availableStorageEdit_->text()));
-  document_.TypeInput(PlanDocument::Input::AvailableStorageSpace, inputs);
+  document_.SetPlanning(inputs, "availableStorageSpace");
 }
 
 void PlanningPanel::OnDurationTextChanged() {
@@ -121,7 +122,7 @@ void PlanningPanel::OnDurationTextChanged() {
   PlanningInputs inputs = document_.Inputs();
   inputs.ExpectedRecordDurationDays =
       ReadExpectedRecordDurationDays(ToUtf8(durationEdit_->text()));
-  document_.TypeInput(PlanDocument::Input::ExpectedRecordDurationDays, inputs);
+  document_.SetPlanning(inputs, "expectedRecordDurationDays");
 }
 
 void PlanningPanel::OnUnitChanged() {
@@ -129,7 +130,7 @@ void PlanningPanel::OnUnitChanged() {
   PlanningInputs inputs = document_.Inputs();
   inputs.AvailableStorageSpaceUnit = ToUtf8(
       unitList_->currentIndex() >= 0 ? unitList_->currentText() : unitList_->itemText(0));
-  document_.TypeInput(PlanDocument::Input::Unit, inputs);
+  document_.SetPlanning(inputs, "unit");
 }
 
 // An empty field becomes 0 when it is left.
@@ -140,12 +141,12 @@ void PlanningPanel::OnFieldFocusOut(QLineEdit* field) {
 
 bool PlanningPanel::ReadAllFields() {
   if (!ParseWholeUnsigned(ToUtf8(availableStorageEdit_->text()))) {
-    desktop_.Inform(window(), ProgramTitle(), QStringLiteral("Enter a positive integer."));
+    desktop_.Inform(window(), ProgramTitle(), FromUtf8(planner::texts::kEnterPositiveInteger));
     availableStorageEdit_->setFocus();
     return false;
   }
   if (!ParseWholeDouble(ToUtf8(durationEdit_->text()))) {
-    desktop_.Inform(window(), ProgramTitle(), QStringLiteral("Enter a number."));
+    desktop_.Inform(window(), ProgramTitle(), FromUtf8(planner::texts::kEnterNumber));
     durationEdit_->setFocus();
     return false;
   }

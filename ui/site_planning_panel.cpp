@@ -9,6 +9,7 @@
 
 #include "calc/text_format.h"
 #include "ui/number_edit_guard.h"
+#include "ui/plan_document.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ const QString kBinaryTB = QStringLiteral("1 TB = 1024 GB = 2^40 bytes");
 
 }  // namespace
 
-SitePlanningPanel::SitePlanningPanel(const CameraConfigs& configs, const StorageCapacity& capacity,
-                                     SitePlanning& inputs, QWidget* parent)
-    : QGroupBox(QStringLiteral("Network and Disks"), parent),
-      configs_(configs),
-      capacity_(capacity),
-      inputs_(inputs) {
+SitePlanningPanel::SitePlanningPanel(PlanDocument& document, QWidget* parent)
+    : QGroupBox(QStringLiteral("Network and Disks"), parent), document_(document) {
   setObjectName(QStringLiteral("sitePlanningGroup"));
   BuildUi();
   ShowInputs();
@@ -98,16 +95,21 @@ void SitePlanningPanel::BuildUi() {
 
   NumberEditGuard::Install(diskSizeSpin_, kDiskSizeRange);
   disksPerArrayGuard_ = NumberEditGuard::Install(
-      disksPerArraySpin_, [this] { return DisksPerArrayInputRange(inputs_.Level); });
+      disksPerArraySpin_, [this] { return DisksPerArrayInputRange(document_.Site().Level); });
   NumberEditGuard::Install(hotSparesSpin_, kHotSparesRange);
   NumberEditGuard::Install(reserveSpin_, kReserveRange);
   for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
-    connect(spin, &QSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
+    const QByteArray typing = spin->objectName().toLatin1();
+    connect(spin, &QSpinBox::valueChanged, this,
+            [this, typing] { OnInputEdited(typing.constData()); });
     // A count refused by the level (an odd RAID 10 array) shows as the one used.
     connect(spin, &QSpinBox::editingFinished, this, &SitePlanningPanel::ShowInputs);
   }
-  connect(diskSizeSpin_, &QDoubleSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
+  connect(diskSizeSpin_, &QDoubleSpinBox::valueChanged, this,
+          [this] { OnInputEdited("diskSizeSpin"); });
   connect(raidLevelList_, &QComboBox::currentIndexChanged, this, &SitePlanningPanel::OnLevelChosen);
+  connect(&document_, &PlanDocument::SiteResultsChanged, this,
+          &SitePlanningPanel::ShowPlanningChanged);
 }
 
 QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName, const QString& toolTip) {
@@ -119,53 +121,39 @@ QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName, const QString&
   return label;
 }
 
-void SitePlanningPanel::OnInputEdited() {
-  const SitePlanning before = inputs_;
-  SitePlanning edited = inputs_;
+void SitePlanningPanel::OnInputEdited(const char* typing) {
+  SitePlanning edited = document_.Site();
   edited.DiskSizeTB = diskSizeSpin_->value();
   edited.DisksPerArray = static_cast<uint32_t>(disksPerArraySpin_->value());
   edited.HotSpares = static_cast<uint32_t>(hotSparesSpin_->value());
   edited.ReservePercent = static_cast<uint32_t>(reserveSpin_->value());
-  inputs_ = ClampedSitePlanning(edited);
-  ShowPlanningChanged();
-  TellEdit(before);
+  document_.SetDisks(edited, typing);
 }
 
 void SitePlanningPanel::OnLevelChosen() {
   const int index = raidLevelList_->currentIndex();
   if (index < 0 || static_cast<size_t>(index) >= kRaidLevels.size()) return;
-  const SitePlanning before = inputs_;
-  inputs_.Level = kRaidLevels[static_cast<size_t>(index)];
-  inputs_.DisksPerArray = DisksPerArrayRangeOf(inputs_.Level).Default;
-  ShowInputs();
-  if (inputs_.DisksPerArray != before.DisksPerArray) {
-    disksPerArrayGuard_->ShowTip(FromUtf8(
-        DisksPerArrayChangedTip(inputs_.Level, before.DisksPerArray, inputs_.DisksPerArray)));
-  }
-  TellEdit(before);
-}
-
-void SitePlanningPanel::TellEdit(const SitePlanning& before) {
-  // An odd RAID 10 count clamped back to the one used changes nothing.
-  if (inputs_ != before) emit InputsEdited(before, inputs_);
+  const planner::Outcome outcome = document_.SetRaidLevel(kRaidLevels[static_cast<size_t>(index)]);
+  if (!outcome.tip.empty()) disksPerArrayGuard_->ShowTip(FromUtf8(outcome.tip));
 }
 
 void SitePlanningPanel::ShowInputs() {
-  inputs_ = ClampedSitePlanning(inputs_);
-  const DisksPerArrayRange range = DisksPerArrayRangeOf(inputs_.Level);
+  const SitePlanning inputs = ClampedSitePlanning(document_.Site());
+  const DisksPerArrayRange range = DisksPerArrayRangeOf(inputs.Level);
   const QSignalBlocker blockSize(diskSizeSpin_);
   const QSignalBlocker blockLevel(raidLevelList_);
   const QSignalBlocker blockPerArray(disksPerArraySpin_);
   const QSignalBlocker blockSpares(hotSparesSpin_);
   const QSignalBlocker blockReserve(reserveSpin_);
-  diskSizeSpin_->setValue(inputs_.DiskSizeTB);
-  raidLevelList_->setCurrentText(FromUtf8(RaidLevelText(inputs_.Level)));
+  diskSizeSpin_->setValue(inputs.DiskSizeTB);
+  raidLevelList_->setCurrentText(FromUtf8(RaidLevelText(inputs.Level)));
   disksPerArraySpin_->setRange(static_cast<int>(range.Minimum), static_cast<int>(range.Maximum));
-  disksPerArraySpin_->setSingleStep(static_cast<int>(ArrowStep(DisksPerArrayInputRange(inputs_.Level))));
+  disksPerArraySpin_->setSingleStep(
+      static_cast<int>(ArrowStep(DisksPerArrayInputRange(inputs.Level))));
   disksPerArraySpin_->setEnabled(range.Minimum != range.Maximum);
-  disksPerArraySpin_->setValue(static_cast<int>(inputs_.DisksPerArray));
-  hotSparesSpin_->setValue(static_cast<int>(inputs_.HotSpares));
-  reserveSpin_->setValue(static_cast<int>(inputs_.ReservePercent));
+  disksPerArraySpin_->setValue(static_cast<int>(inputs.DisksPerArray));
+  hotSparesSpin_->setValue(static_cast<int>(inputs.HotSpares));
+  reserveSpin_->setValue(static_cast<int>(inputs.ReservePercent));
   ShowPlanningChanged();
 }
 
@@ -174,7 +162,7 @@ QList<QWidget*> SitePlanningPanel::InTabOrder() const {
 }
 
 void SitePlanningPanel::ShowSetChanged() {
-  totals_ = SumSite(configs_);
+  totals_ = SumSite(document_.Configs());
   camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras)));
   QString networkLoad = FromUtf8(NetworkLoadText(totals_.NetworkLoadMbps));
   // Measured recordings also tell the busiest second, which the network must carry.
@@ -188,7 +176,8 @@ void SitePlanningPanel::ShowSetChanged() {
 }
 
 void SitePlanningPanel::ShowPlanningChanged() {
-  const DiskPlan plan = PlanSiteDisks(totals_, capacity_.ExpectedRecordDurationDays, inputs_);
+  const DiskPlan plan =
+      PlanSiteDisks(totals_, document_.Planning().ExpectedRecordDurationDays, document_.Site());
   diskPlanLabel_->setText(FromUtf8(DiskPlanText(plan)));
   QString toolTip = QStringLiteral(
                         "Usable capacity in binary TB (%1), after the reserve; days "

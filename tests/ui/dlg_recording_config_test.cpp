@@ -451,9 +451,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CancelCase{"EditByCloseBox", Mode::Edit, CancelBy::CloseBox}),
     [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RecordingConfigDialogTest, OpeningWithAutomaticCalculationReplacesTheStoredBitRate) {
+// The editor shows the record as the list does; the reference replaces the stored bit-rate only
+// once an input it depends on changes.
+TEST_F(RecordingConfigDialogTest, OpeningWithAutomaticCalculationKeepsTheStoredBitRateUntilAChange) {
   record_.VideoBitRate = 5000;
+  record_.InUse = true;
   Open(Mode::Edit);
+  EXPECT_EQ(Edit("bitRateEdit")->text(), QStringLiteral("5000"));
+  EXPECT_FALSE(Edit("bitRateEdit")->isEnabled());
+  EXPECT_EQ(dialog_->WorkingRecord().VideoBitRate, 5000u);
+  ClickOk();
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(record_, original_);
+
+  Open(Mode::Edit);
+  Retype(Edit("frameRateEdit"), QString::number(original_.FrameRate + 5));
+  EXPECT_NE(Edit("bitRateEdit")->text(), QStringLiteral("5000"));
+  Retype(Edit("frameRateEdit"), QString::number(original_.FrameRate));
   EXPECT_EQ(Edit("bitRateEdit")->text(), QStringLiteral("1024"));
   EXPECT_EQ(dialog_->WorkingRecord().VideoBitRate, 1024u);
 }
