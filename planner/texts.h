@@ -56,7 +56,6 @@ inline constexpr std::string_view kCloseApplication = "Do you want to close the 
 inline constexpr std::string_view kEnterPositiveInteger = "Enter a positive integer.";
 inline constexpr std::string_view kEnterNumber = "Enter a number.";
 // The question that Rename asks, with the row's name to type over.
-inline constexpr std::string_view kRenameCaption = "Rename Configuration";
 inline constexpr std::string_view kRenamePrompt = "New name of the configuration:";
 
 // Files.
