@@ -1,5 +1,7 @@
 #include "calc/config_list_export.h"
 
+#include "calc/plan_validation.h"
+
 #include "calc/config_list.h"
 #include "calc/site_planning.h"
 #include "calc/text_format.h"
@@ -64,6 +66,11 @@ std::vector<std::string> ConfigListExportHeadings() {
 std::vector<std::string> ConfigListExportFields(uint32_t row, const ConfigData& config) {
   const auto cells = ConfigListRow(row, config);
   std::vector<std::string> fields(cells.begin(), cells.end());
+  // No figures for a configuration with a value to mend: its storage cell says why.
+  if (!HasFigure(config)) {
+    fields.resize(fields.size() + 6);
+    return fields;
+  }
   const StorageBreakdown parts = StoragePerDayBreakdown(config);
   for (double gigabytes : {config.GetStoragePerDayTB() * 1024, parts.VideoGB, parts.AlarmGB,
                            parts.MetaDataGB, parts.MotionHistoryGB}) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/config_name.h"
+#include "calc/plan_validation.h"
 #include "calc/text_format.h"
 #include "calc/vocabularies.h"
 
@@ -91,8 +93,15 @@ double NetworkPeakLoadMbps(const ConfigData& c) {
 
 SiteTotals SumSite(const CameraConfigs& configs) {
   SiteTotals totals;
-  configs.ForEachInUse([&totals](uint32_t, const ConfigData& config) {
+  std::vector<std::string> namesLeftOut;
+  configs.ForEachInUse([&totals, &namesLeftOut](uint32_t, const ConfigData& config) {
     ++totals.Configurations;
+    // A configuration with a value to mend gives no figure, so it adds nothing.
+    if (!HasFigure(config)) {
+      if (++totals.ConfigurationsLeftOut <= kConfigurationsNamedLeftOut)
+        namesLeftOut.push_back(ShownConfigName(config.ConfigName));
+      return;
+    }
     totals.Cameras += config.NumberOfCamera;
     totals.NetworkLoadMbps += NetworkLoadMbps(config);
     totals.NetworkPeakLoadMbps += NetworkPeakLoadMbps(config);
@@ -100,6 +109,7 @@ SiteTotals SumSite(const CameraConfigs& configs) {
     totals.StoragePerDayTB += config.GetStoragePerDayTB();
     totals.StoragePerDay += StoragePerDayBreakdown(config);
   });
+  totals.LeftOutText = WithoutConfigurationsText(totals.ConfigurationsLeftOut, namesLeftOut);
   totals.AverageWriteRateMBps = totals.StoragePerDayTB * 1024 * 1024 / kSecondsPerDay;
   return totals;
 }

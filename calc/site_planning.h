@@ -42,6 +42,8 @@ double NetworkPeakLoadMbps(const ConfigData& config);
 // The configurations in use, summed.
 struct SiteTotals {
   uint32_t Configurations = 0;
+  uint32_t ConfigurationsLeftOut = 0;  // in use but giving no figure, so not in the sums
+  std::string LeftOutText;  // " without 1 configuration (Yard)", after each sum's text
   uint64_t Cameras = 0;
   double NetworkLoadMbps = 0;
   double NetworkPeakLoadMbps = 0;

@@ -10,6 +10,7 @@
 
 #include "calc/config_list.h"
 #include "calc/config_list_export.h"
+#include "calc/plan_validation.h"
 #include "calc/text_format.h"
 #include "cli/display_width.h"
 
@@ -172,26 +173,44 @@ class ConfigurationJson {
       out.Number(value);
       out.Json(*between++);
     };
+    // A count a file held as no count is its text; a configuration without figures has null
+    // in place of each figure and says why in its storage text.
+    const auto count = [&](uint32_t ConfigData::*field) {
+      if (const std::string* written = c.NumberAsWritten(field)) {
+        text(*written);
+      } else {
+        number(c.*field);
+      }
+    };
+    const bool figures = HasFigure(c);
+    const auto figure = [&](double value) {
+      if (figures) {
+        number(value);
+      } else {
+        out.Json("null");
+        out.Json(*between++);
+      }
+    };
     text(c.ConfigName);
-    number(c.NumberOfCamera);
+    count(&ConfigData::NumberOfCamera);
     recurring(c.VidResolution);
-    number(c.FrameRate);
+    count(&ConfigData::FrameRate);
     recurring(c.VidEncoding);
-    number(c.VideoBitRate);
+    count(&ConfigData::VideoBitRate);
     recurring(c.RecordingMode);
     recurring(ConfigListCell(row, c, kRecordingModeColumn));
     recurring(ConfigListCell(row, c, kAlarmsColumn));
     recurring(ConfigListCell(row, c, kMetaDataColumn));
     recurring(ConfigListCell(row, c, kMotionColumn));
     const double perDayTB = c.GetStoragePerDayTB();
-    number(perDayTB * 1024);
-    text(FormatStorageTB(perDayTB));
+    figure(perDayTB * 1024);
+    text(figures ? FormatStorageTB(perDayTB) : StoragePerDayShown(c));
     const StorageBreakdown parts = StoragePerDayBreakdown(c);
-    number(parts.VideoGB);
-    number(parts.AlarmGB);
-    number(parts.MetaDataGB);
-    number(parts.MotionHistoryGB);
-    number(NetworkLoadMbps(c));
+    figure(parts.VideoGB);
+    figure(parts.AlarmGB);
+    figure(parts.MetaDataGB);
+    figure(parts.MotionHistoryGB);
+    figure(NetworkLoadMbps(c));
     assert(between == between_.cend());
   }
 
@@ -227,7 +246,7 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
   ForEachConfigInUse(plan.configs, [&rows](uint32_t row, const ConfigData& c) {
     const auto cells = ConfigListRow(row, c);
     rows.emplace_back(cells.begin(), cells.end());
-    rows.back().push_back(NetworkLoadText(NetworkLoadMbps(c)));
+    rows.back().push_back(HasFigure(c) ? NetworkLoadText(NetworkLoadMbps(c)) : std::string());
   });
   WriteAligned(rows, out);
 
@@ -236,8 +255,8 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
   const StorageBreakdown& parts = site.Totals.StoragePerDay;
   out << '\n';
   std::vector<Row> totals = {
-      {"Cameras:", CameraCountText(site.Totals.Cameras)},
-      {"Network Load:", NetworkLoadText(site.Totals.NetworkLoadMbps)},
+      {"Cameras:", CameraCountText(site.Totals.Cameras) + site.Totals.LeftOutText},
+      {"Network Load:", NetworkLoadText(site.Totals.NetworkLoadMbps) + site.Totals.LeftOutText},
   };
   if (site.Totals.MeasuredPeak) {
     totals.push_back(
@@ -250,10 +269,10 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
       {"  Alarm Images:", Gigabytes(parts.AlarmGB)},
       {"  Metadata:", Gigabytes(parts.MetaDataGB)},
       {"  Motion History:", Gigabytes(parts.MotionHistoryGB)},
-      {"Expected Recording Duration:", FormatGeneral(p.ExpectedRecordDurationDays, 15) + " days"},
+      {"Expected Recording Duration:", ExpectedDurationShown(plan.planning) + " days"},
       {"Storage Space Required:", p.StorageRequiredText},
       {"Available Storage Space:",
-       std::to_string(p.AvailableStorageSpace) + " " + p.AvailableStorageSpaceUnit},
+       AvailableStorageShown(plan.planning) + " " + p.AvailableStorageSpaceUnit},
       {"Maximum Recording Duration:", p.MaxRecordingDurationText},
       {"Disks:", DiskPlanText(site.Disks)},
   };
@@ -280,12 +299,19 @@ void WriteSummaryJson(const Plan& plan, std::ostream& out) {
       {"networkMbps", site.Totals.NetworkLoadMbps},
       {"averageWriteMBps", site.Totals.AverageWriteRateMBps},
       {"breakdownGB", BreakdownJson(site.Totals.StoragePerDay)},
+      {"configurationsLeftOut", site.Totals.ConfigurationsLeftOut},
   };
   if (site.Totals.MeasuredPeak) document["totals"]["networkPeakMbps"] = site.Totals.NetworkPeakLoadMbps;
+  // An input a file held as no number is its text.
+  const PlanningInputs& inputs = plan.planning;
   document["planning"] = {
-      {"expectedRecordDurationDays", p.ExpectedRecordDurationDays},
+      {"expectedRecordDurationDays", inputs.ExpectedRecordDurationAsWritten
+                                         ? ordered_json(*inputs.ExpectedRecordDurationAsWritten)
+                                         : ordered_json(p.ExpectedRecordDurationDays)},
       {"storageRequiredText", p.StorageRequiredText},
-      {"availableStorageSpace", p.AvailableStorageSpace},
+      {"availableStorageSpace", inputs.AvailableStorageSpaceAsWritten
+                                    ? ordered_json(*inputs.AvailableStorageSpaceAsWritten)
+                                    : ordered_json(p.AvailableStorageSpace)},
       {"unit", p.AvailableStorageSpaceUnit},
       {"maxRecordingDurationText", p.MaxRecordingDurationText},
   };

@@ -1,9 +1,11 @@
 #include "config_file/config_file_commands.h"
 
 #include <array>
+#include <cmath>
 #include <exception>
 #include <new>
 
+#include "calc/text_number.h"
 #include "config_file/config_file_reader.h"
 #include "config_file/config_file_writer.h"
 #include "config_file/project_element.h"
@@ -26,6 +28,20 @@ PlanReadFailure WithoutConfigurations(const CXmlDocumentWrapper& document) {
 PlanReadFailure IncompleteConfigurationFile() {
   return {LoadOutcome::LoadingError,
           "incomplete configuration file: a configuration or the planning inputs lack a value"};
+}
+
+// A planning input whose text is no number is kept as written (the reader gave 0), so that
+// "NaN" is shown and saved as "NaN" rather than used as 0.
+void TakeWrittenPlanningInputs(const WrittenPlan& written, PlanningInputs& inputs) {
+  if (const auto& text = written.expectedRecordDurationDays) {
+    const auto days = ParseWholeDouble(*text);
+    const bool number = days && std::isfinite(*days);
+    inputs.ExpectedRecordDurationAsWritten = number ? std::nullopt : text;
+  }
+  if (const auto& text = written.availableStorageSpace) {
+    inputs.AvailableStorageSpaceAsWritten =
+        ReadFileCount(*text) ? std::nullopt : text;
+  }
 }
 
 }  // namespace
@@ -67,6 +83,7 @@ PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& curren
                                           inputs.AvailableStorageSpace, unit, &written);
     if (result != kReadSucceeded) return IncompleteConfigurationFile();
     staged.configs.AcceptLoadedSlots();
+    TakeWrittenPlanningInputs(written, inputs);
     if (const auto choice = MatchUnitChoice(unit)) inputs.AvailableStorageSpaceUnit = *choice;
     const CXmlNodeWrapper root(document.GetRootElement());
     staged.disks = ReadSitePlanning(root, &written);

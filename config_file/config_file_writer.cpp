@@ -163,12 +163,16 @@ class LineWriter {
 
  private:
   static constexpr size_t kBlockBytes = 1 << 20;
-  static constexpr size_t kMaxIntegerBytes = 11;  // "-2147483648"
+  static constexpr size_t kMaxIntegerBytes = 11;  // "4294967295", with room to spare
 
   // At most "&amp;" for every character of a text.
   static size_t MaxValueSize(const BlockValue& value, const ConfigData& c) {
     if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field))
       return 5 * (c.**text).size();
+    if (const auto* number = std::get_if<uint32_t ConfigData::*>(&value.field)) {
+      if (const std::string* written = c.NumberAsWritten(*number))
+        return std::max(5 * written->size(), kMaxIntegerBytes);
+    }
     return kMaxIntegerBytes;
   }
 
@@ -204,17 +208,23 @@ class LineWriter {
       }
     }
   }
-  // Unsigned fields are written as printf "%d" writes their bits.
+  // As the list shows a count: its decimal digits. A file's number that no count holds is kept
+  // as written, so a count is never written as the bits of another ("-1" for 4294967295).
   void PutInteger(uint32_t value) {
     char* at = buffer_.get() + size_;
-    const char* end = std::to_chars(at, at + kMaxIntegerBytes, static_cast<int32_t>(value)).ptr;
+    const char* end = std::to_chars(at, at + kMaxIntegerBytes, value).ptr;
     size_ += static_cast<size_t>(end - at);
   }
   void PutValue(const BlockValue& value, const ConfigData& c) {
     if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field)) {
       PutEscaped(c.**text);
     } else if (const auto* number = std::get_if<uint32_t ConfigData::*>(&value.field)) {
-      PutInteger(c.**number);
+      // A file's number that no count holds is saved as the user sees it, not as 0.
+      if (const std::string* written = c.NumberAsWritten(*number)) {
+        PutEscaped(*written);
+      } else {
+        PutInteger(c.**number);
+      }
     } else {
       Put(c.*std::get<bool ConfigData::*>(value.field) ? "1" : "0");
     }
@@ -261,8 +271,17 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, const Pla
   }
   out.Tag("</CameraConfigs>");
   out.Tag("<StorageCapacity>");
-  out.Leaf("ExpectedRecordDurationDays", FormatFixed(inputs.ExpectedRecordDurationDays, 6));
-  out.IntegerLeaf("AvailableStorageSpace", inputs.AvailableStorageSpace);
+  // An input that a file held as no number is saved as written, as its field shows it.
+  if (inputs.ExpectedRecordDurationAsWritten) {
+    out.TextLeaf("ExpectedRecordDurationDays", *inputs.ExpectedRecordDurationAsWritten);
+  } else {
+    out.Leaf("ExpectedRecordDurationDays", FormatFixed(inputs.ExpectedRecordDurationDays, 6));
+  }
+  if (inputs.AvailableStorageSpaceAsWritten) {
+    out.TextLeaf("AvailableStorageSpace", *inputs.AvailableStorageSpaceAsWritten);
+  } else {
+    out.IntegerLeaf("AvailableStorageSpace", inputs.AvailableStorageSpace);
+  }
   out.TextLeaf("AvailableStorageSpaceUnit", inputs.AvailableStorageSpaceUnit);
   out.Tag("</StorageCapacity>");
   ComposeSitePlanning(out, site);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/bitrate_estimate.h"
+#include "calc/config_list.h"
 #include "calc/plan_validation.h"
 
 namespace planner {
@@ -37,7 +38,7 @@ EditorView ViewOf(ConfigData record, std::string limitText) {
   for (const NumericInput input : view.outOfRange) {
     if (input == NumericInput::VideoBitRate) view.enabled.bitRate = true;
   }
-  record.FormatStoragePerDay(view.storagePerDayText);
+  view.storagePerDayText = StoragePerDayShown(record);
   view.record = std::move(record);
   view.limitText = std::move(limitText);
   return view;

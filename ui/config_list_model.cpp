@@ -17,12 +17,7 @@ const QColor kOutOfRangeTint(0xfd, 0xe2, 0xc8);
 const QColor kOutOfRangeText(0x8a, 0x1c, 0x00);
 
 QString OutOfRangeTip(const ConfigData& config, size_t column) {
-  QStringList lines;
-  for (const NumberOutsideRange& number : NumbersOutsideRanges(config)) {
-    if (ConfigListColumnOf(number.input) == column)
-      lines << QString::fromStdString(number.problem.Text());
-  }
-  return lines.join(QLatin1Char('\n'));
+  return QString::fromStdString(OutOfRangeCellTip(config, column));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <string_view>
 
+#include "calc/config_list.h"
 #include "calc/config_name.h"
 #include "calc/measured_settings.h"
 #include "calc/text_number.h"
@@ -59,13 +60,13 @@ void zkDlgRecordingConfig::Initialise() {
   for (const NumericInputLimit& row : kNumericInputLimits) ValueOf(row.input) = working_.*row.field;
   heldOpen_.Open(working_);
   autoBitRateCheck_->setChecked(working_.AutoCalBitRate);
-  SelectByPrefix(resolutionList_, working_.VidResolution);
-  SelectByPrefix(encodingList_, working_.VidEncoding);
-  SelectByPrefix(recordingModeList_, working_.RecordingMode);
-  SelectByPrefix(saveImageList_, working_.SaveAlarmImageEnabled);
-  SelectByPrefix(metaDataList_, working_.MetaDataRecordingEnabled);
-  SelectByPrefix(motionList_, working_.MotionRecordEnabled);
-  SelectByPrefix(gridSizeList_, working_.MotionRecordGridSize);
+  SelectAsWritten(resolutionList_, working_.VidResolution);
+  SelectAsWritten(encodingList_, working_.VidEncoding);
+  SelectAsWritten(recordingModeList_, working_.RecordingMode);
+  SelectAsWritten(saveImageList_, working_.SaveAlarmImageEnabled);
+  SelectAsWritten(metaDataList_, working_.MetaDataRecordingEnabled);
+  SelectAsWritten(motionList_, working_.MotionRecordEnabled);
+  SelectAsWritten(gridSizeList_, working_.MotionRecordGridSize);
 
   notesButton_->LoadPngResource();
   WriteNumericValues();
@@ -74,6 +75,8 @@ void zkDlgRecordingConfig::Initialise() {
   // an edit changes nothing. The estimate runs once an input it depends on changes.
   ReadNumericValues();
   WriteNumericValues();
+  // A text that is already the input's (an empty one) changes nothing, so mark each here.
+  for (const NumericEditUi& ui : kNumericEditUi) ShowRangeMark(EditOf(ui.input), working_, ui.input);
   ShowResult();
   opening_ = false;
 }
@@ -82,20 +85,25 @@ void zkDlgRecordingConfig::OnNumericTextChanged(NumericInput input) {
   const ConfigData before = working_;
   QLineEdit* edit = EditOf(input);
   const NumericInputLimit& limit = LimitOf(input);
+  // A file's text shown as written is no edit: it stays until the user types another.
+  if (working_.NumberAsWritten(limit.field) != nullptr && edit->text() == ShownNumber(input)) {
+    ShowRangeMark(edit, working_, input);
+    return;
+  }
   const NumericText read = ReadNumericText(edit->text().toStdString(), limit.largest);
   switch (read.kind) {
     case NumericText::Kind::Empty:
-      working_.*limit.field = 0;
+      working_.SetNumber(limit.field, 0);
       break;
     case NumericText::Kind::Accepted:
-      working_.*limit.field = read.value;
+      working_.SetNumber(limit.field, read.value);
       ValueOf(input) = read.value;
       break;
     case NumericText::Kind::Refused:
       // A file's value outside the range stays as it is shown; any other refused text gives
       // way to the old value, whose own change notification takes it in again.
-      if (edit->text() == NumberText(ValueOf(input))) break;
-      edit->setText(NumberText(ValueOf(input)));
+      if (edit->text() == ShownNumber(input)) break;
+      edit->setText(ShownNumber(input));
       return;
   }
   ShowRangeMark(edit, working_, input);
@@ -249,17 +257,21 @@ void zkDlgRecordingConfig::ReadNumericValues() {
   }
 }
 
+QString zkDlgRecordingConfig::ShownNumber(NumericInput input) const {
+  if (const std::string* written = working_.NumberAsWritten(LimitOf(input).field))
+    return QString::fromStdString(*written);
+  return NumberText(values_[static_cast<size_t>(input)]);
+}
+
 void zkDlgRecordingConfig::WriteNumericValues() {
   for (const NumericEditUi& ui : kNumericEditUi) {
-    const QString text = NumberText(ValueOf(ui.input));
+    const QString text = ShownNumber(ui.input);
     if (EditOf(ui.input)->text() != text) EditOf(ui.input)->setText(text);
   }
 }
 
 void zkDlgRecordingConfig::ShowResult() {
-  std::string text;
-  working_.FormatStoragePerDay(text);
-  resultLabel_->setText(QString::fromStdString(text));
+  resultLabel_->setText(QString::fromStdString(StoragePerDayShown(working_)));
 }
 
 void zkDlgRecordingConfig::EnableNumber(NumericInput input, bool enabled) {

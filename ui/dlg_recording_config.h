@@ -84,6 +84,8 @@ class zkDlgRecordingConfig : public QDialog {
   bool AutoBitRate() const;
   QLineEdit* EditOf(NumericInput input) const { return numericEdits_[static_cast<size_t>(input)]; }
   uint32_t& ValueOf(NumericInput input) { return values_[static_cast<size_t>(input)]; }
+  // The value as its input shows it: a file's text that no count holds as written.
+  QString ShownNumber(NumericInput input) const;
 
   Desktop& desktop_;
   ConfigData* callerRecord_;

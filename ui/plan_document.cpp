@@ -39,10 +39,7 @@ QString PlanDocument::FilePath() const { return FromUtf8(session_.File()); }
 QString PlanDocument::DisplayName() const { return FromUtf8(session_.DisplayName()); }
 
 void PlanDocument::Recalculate(bool totals) {
-  const PlanningInputs& inputs = Inputs();
-  planning_.AvailableStorageSpace = inputs.AvailableStorageSpace;
-  planning_.ExpectedRecordDurationDays = inputs.ExpectedRecordDurationDays;
-  planning_.AvailableStorageSpaceUnit = inputs.AvailableStorageSpaceUnit;
+  TakePlanningInputs(planning_, Inputs());
   // The totals of the set, then the results of the inputs with them.
   if (totals)
     Configs().RecalculateTotals(planning_);

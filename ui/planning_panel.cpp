@@ -114,6 +114,7 @@ void PlanningPanel::OnAvailableTextChanged() {
   if (showing_) return;
   PlanningInputs inputs = document_.Inputs();
   inputs.AvailableStorageSpace = ReadAvailableStorageSpace(ToUtf8(availableStorageEdit_->text()));
+  inputs.AvailableStorageSpaceAsWritten.reset();  // typed: the file's text is mended
   document_.SetPlanning(inputs, "availableStorageSpace");
 }
 
@@ -122,6 +123,7 @@ void PlanningPanel::OnDurationTextChanged() {
   PlanningInputs inputs = document_.Inputs();
   inputs.ExpectedRecordDurationDays =
       ReadExpectedRecordDurationDays(ToUtf8(durationEdit_->text()));
+  inputs.ExpectedRecordDurationAsWritten.reset();
   document_.SetPlanning(inputs, "expectedRecordDurationDays");
 }
 
@@ -156,8 +158,8 @@ bool PlanningPanel::ReadAllFields() {
 void PlanningPanel::ShowAllFields() {
   const StorageCapacity& planning = document_.Planning();
   const bool wasShowing = std::exchange(showing_, true);
-  availableStorageEdit_->setText(QString::number(planning.AvailableStorageSpace));
-  durationEdit_->setText(FromUtf8(FormatGeneral(planning.ExpectedRecordDurationDays, 15)));
+  availableStorageEdit_->setText(FromUtf8(AvailableStorageShown(document_.Inputs())));
+  durationEdit_->setText(FromUtf8(ExpectedDurationShown(document_.Inputs())));
   const int unit = unitList_->findText(FromUtf8(planning.AvailableStorageSpaceUnit));
   if (unit >= 0) unitList_->setCurrentIndex(unit);
   showing_ = wasShowing;

@@ -26,7 +26,7 @@ QString WriteFile(const std::filesystem::path& path, const std::string& text) {
 TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
   ConfigData record;
   record.ConfigName = "Lobby";
-  record.NumberOfCamera = 4294967291u;
+  record.NumbersAsWritten.emplace_back(&ConfigData::NumberOfCamera, "-5");
   record.HoursPerDay = 25;
   record.InUse = true;
   std::string text = ComposeConfigFile(&record, 1, 1, "TB", 30.0);
@@ -45,11 +45,11 @@ TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
                            "Lobby: Hours per Day is 25, allowed 0 to 24\n"
                            "Reserve is 60, allowed 0 to 50 %, taken as 50"));
   ASSERT_EQ(RowCount(), 1);
-  EXPECT_EQ(window_->Configs().Slot(0).NumberOfCamera, 4294967291u);
+  EXPECT_EQ(window_->Configs().Slot(0).NumberShown(&ConfigData::NumberOfCamera), "-5");
   EXPECT_EQ(window_->Site().ReservePercent, 50u);
 
   desktop_.ClearCalls();
-  record.NumberOfCamera = 4;
+  record.SetNumber(&ConfigData::NumberOfCamera, 4);
   record.HoursPerDay = 24;
   desktop_.QueueOpenPath(
       WriteFile(folder_ / "fine.xml", ComposeConfigFile(&record, 1, 1, "TB", 30.0)));

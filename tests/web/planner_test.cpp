@@ -86,12 +86,12 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     int column;
     const char* cell;
     const char* key;
-    int64_t value;  // as the editor shows it
+    json value;  // as the editor shows it: a file's text that no count holds as written
   } cases[] = {
       {"<NumberOfCamera>4</NumberOfCamera>", "<NumberOfCamera>70000</NumberOfCamera>",
        "Car Park: Number of Cameras is 70000", 1, 3, "70000", "cameras", 70000},
       {"<NumberOfCamera>1</NumberOfCamera>", "<NumberOfCamera>-5</NumberOfCamera>",
-       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", -5},
+       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", "-5"},
       {"<VideoBitRate>3000</VideoBitRate>", "<VideoBitRate>999999999</VideoBitRate>",
        "Car Park: Bit-rate is 999999999", 1, 7, "999999999 kbps", "bitRateKbps", 999999999},
   };
@@ -105,16 +105,16 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     EXPECT_NE(opened["problems"].get<std::string>().find(c.problem), std::string::npos) << opened;
     const json row = View(planner)["rows"][c.row];
     EXPECT_EQ(row["cells"][c.column], c.cell);
-    EXPECT_EQ(row["outOfRange"], json::array({c.column}));
+    EXPECT_EQ(row["outOfRange"], json::array({2, c.column}));  // with the storage it keeps
+    EXPECT_EQ(row["cells"][2].get<std::string>().rfind("no figure: ", 0), 0u) << row;
     const json state = json::parse(planner.EditorState(planner.ConfigAt(c.row), ""));
     EXPECT_EQ(state["config"][c.key], c.value);
     EXPECT_EQ(state["outOfRange"], json::array({c.key}));
-    // What the editor shows comes back as the same values.
-    ConfigData echoed;
-    ApplyConfigJson(state["config"], echoed);
+    // What the editor shows comes back as the same record: no edit, no change.
     const ConfigData& held = planner.Current().configs.Slot(static_cast<uint32_t>(c.row));
-    for (const NumericInputLimit& limit : kNumericInputLimits)
-      EXPECT_EQ(echoed.*limit.field, held.*limit.field);
+    ConfigData echoed = held;
+    ApplyConfigJson(state["config"], echoed);
+    EXPECT_EQ(echoed, held);
     // OK asks for a value in range first, and changes nothing till then.
     const std::string before = planner.View();
     const json refused =

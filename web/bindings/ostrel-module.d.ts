@@ -105,6 +105,8 @@ interface View {
     expectedRecordDurationDays: number;
     expectedText: string;
     availableStorageSpace: number;
+    /** As the field shows it: a file's text where it held no number. */
+    availableText: string;
     unit: string;
     storagePerDayText: string;
     storageRequiredText: string;

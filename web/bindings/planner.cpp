@@ -206,10 +206,21 @@ std::string Planner::UnsavedWorkQuestion(const std::string& beforeWhat) const {
 std::string Planner::SetPlanning(const std::string& planningJson) {
   const json given = ParsedObject(planningJson);
   PlanningInputs planning = Current().planning;
-  planning.ExpectedRecordDurationDays =
-      NumberOf(given, "expectedRecordDurationDays", planning.ExpectedRecordDurationDays);
-  planning.AvailableStorageSpace =
-      NumberOf(given, "availableStorageSpace", planning.AvailableStorageSpace);
+  // An input that still shows a file's text as written stays so; anything typed mends it.
+  const auto stillAsWritten = [&given](const char* key, const std::optional<std::string>& text) {
+    const auto found = given.find(key);
+    return text && found != given.end() && found->is_string() && found->get<std::string>() == *text;
+  };
+  if (!stillAsWritten("expectedRecordDurationDays", planning.ExpectedRecordDurationAsWritten)) {
+    planning.ExpectedRecordDurationDays =
+        NumberOf(given, "expectedRecordDurationDays", planning.ExpectedRecordDurationDays);
+    planning.ExpectedRecordDurationAsWritten.reset();
+  }
+  if (!stillAsWritten("availableStorageSpace", planning.AvailableStorageSpaceAsWritten)) {
+    planning.AvailableStorageSpace =
+        NumberOf(given, "availableStorageSpace", planning.AvailableStorageSpace);
+    planning.AvailableStorageSpaceAsWritten.reset();
+  }
   const std::string unit = TextOf(given, "unit", planning.AvailableStorageSpaceUnit);
   if (unit == kUnitGB || unit == kUnitTB) planning.AvailableStorageSpaceUnit = unit;
   return Answer(session_.SetPlanning(planning, TextOf(given, "typing", "")));
