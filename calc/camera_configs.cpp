@@ -226,13 +226,14 @@ std::string NoFigureText(std::string_view waitingFor) {
 
 std::string WithoutConfigurationsText(uint32_t count, const std::vector<std::string>& firstNames) {
   if (count == 0) return {};
-  std::string text = " without " + std::to_string(count) +
-                     (count == 1 ? " configuration (" : " configurations (");
+  std::string text =
+      " without " + std::to_string(count) + (count == 1 ? " configuration (" : " configurations (");
   for (size_t i = 0; i < firstNames.size(); ++i) {
     if (i > 0) text += i + 1 == firstNames.size() && firstNames.size() == count ? " and " : ", ";
     text += firstNames[i];
   }
-  if (count > firstNames.size()) text += " and " + std::to_string(count - firstNames.size()) + " more";
+  if (count > firstNames.size())
+    text += " and " + std::to_string(count - firstNames.size()) + " more";
   return text + ")";
 }
 

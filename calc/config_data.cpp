@@ -100,8 +100,9 @@ int32_t ConfigData::ParseGridCellCount() const {
 
 bool ConfigData::GetRecordingModeSummary(std::string& out) const {
   const std::string hours = ", " + NumberShown(&ConfigData::HoursPerDay) + " hours per day";
-  const std::string alarm = ", " + NumberShown(&ConfigData::PreAlarmDuration) + " seconds pre-alarm, " +
-                            NumberShown(&ConfigData::PostAlarmDuration) + " seconds post-alarm";
+  const std::string alarm = ", " + NumberShown(&ConfigData::PreAlarmDuration) +
+                            " seconds pre-alarm, " + NumberShown(&ConfigData::PostAlarmDuration) +
+                            " seconds post-alarm";
   if (RecordingMode == kModeContinuous || RecordingMode == kModeNoRecording) {
     out = RecordingMode;
   } else if (RecordingMode == kModeScheduled) {

@@ -1,8 +1,7 @@
 #include "calc/config_list_export.h"
 
-#include "calc/plan_validation.h"
-
 #include "calc/config_list.h"
+#include "calc/plan_validation.h"
 #include "calc/site_planning.h"
 #include "calc/text_format.h"
 

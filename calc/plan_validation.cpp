@@ -217,15 +217,14 @@ std::optional<PlanValueProblem> FigureProblem(const ConfigData& config) {
 
 std::vector<PlanValueProblem> PlanningInputProblems(const PlanningInputs& inputs) {
   std::vector<PlanValueProblem> problems;
-  CheckValue(kExpectedRecordDurationRange, inputs.ExpectedRecordDurationDays,
-             inputs.ExpectedRecordDurationAsWritten ? &*inputs.ExpectedRecordDurationAsWritten
-                                                    : nullptr,
-             Shown(inputs.ExpectedRecordDurationDays), nullptr, {}, problems);
-  CheckValue(AvailableStorageSpaceRange(inputs.AvailableStorageSpaceUnit),
-             inputs.AvailableStorageSpace,
-             inputs.AvailableStorageSpaceAsWritten ? &*inputs.AvailableStorageSpaceAsWritten
-                                                   : nullptr,
-             std::to_string(inputs.AvailableStorageSpace), nullptr, {}, problems);
+  CheckValue(
+      kExpectedRecordDurationRange, inputs.ExpectedRecordDurationDays,
+      inputs.ExpectedRecordDurationAsWritten ? &*inputs.ExpectedRecordDurationAsWritten : nullptr,
+      Shown(inputs.ExpectedRecordDurationDays), nullptr, {}, problems);
+  CheckValue(
+      AvailableStorageSpaceRange(inputs.AvailableStorageSpaceUnit), inputs.AvailableStorageSpace,
+      inputs.AvailableStorageSpaceAsWritten ? &*inputs.AvailableStorageSpaceAsWritten : nullptr,
+      std::to_string(inputs.AvailableStorageSpace), nullptr, {}, problems);
   return problems;
 }
 

@@ -175,6 +175,7 @@ DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double stor
   DiskPlan plan;
   plan.Level = inputs.Level;
   plan.DiskSizeTB = inputs.DiskSizeTB;
+  plan.DisksPerArray = inputs.DisksPerArray;
   plan.RequiredTB = requiredTB;
   plan.UsablePerDiskTB = inputs.DiskSizeTB * kBytesPerDecimalTB / kBytesPerBinaryTB *
                          (1 - inputs.ReservePercent / 100.0);
@@ -249,12 +250,19 @@ std::string DiskPlanText(const DiskPlan& plan) {
     case DiskPlanStatus::Planned:
       break;
   }
-  std::string text = std::to_string(plan.ArrayDisks()) + " \u00d7 " +
-                     DiskSizeText(plan.DiskSizeTB) +
-                     (plan.ArrayDisks() == 1 ? " disk in " : " disks in ") +
-                     Counted(plan.Arrays, std::string(RaidLevelText(plan.Level)) + " array",
-                             std::string(RaidLevelText(plan.Level)) + " arrays");
+  // Disks are sold in decimal TB, the calculator's storage is in binary TB: the text says which.
+  std::string text =
+      std::to_string(plan.ArrayDisks()) + " \u00d7 " + DiskSizeText(plan.DiskSizeTB) +
+      (plan.ArrayDisks() == 1 ? " disk (decimal TB) in " : " disks (decimal TB) in ") +
+      Counted(plan.Arrays, std::string(RaidLevelText(plan.Level)) + " array",
+              std::string(RaidLevelText(plan.Level)) + " arrays");
+  // Disks per Array is the most an array takes; fewer are planned where fewer hold the days.
+  if (plan.ArrayDisks() < plan.Arrays * plan.DisksPerArray) {
+    text += plan.Arrays == 1 ? " (" + Counted(plan.ArrayDisks(), "disk", "disks") + "; up to " +
+                                   std::to_string(plan.DisksPerArray) + " per array)"
+                             : " (up to " + std::to_string(plan.DisksPerArray) + " disks each)";
+  }
   if (plan.HotSpares > 0) text += " + " + Counted(plan.HotSpares, "hot spare", "hot spares");
-  return text + ": " + FormatFixed(plan.UsableTB, 3) + " TB usable, holds " +
+  return text + ": " + FormatFixed(plan.UsableTB, 3) + " TB usable (binary TB), holds " +
          FormatFixed(plan.DaysHeld, 1) + " days";
 }

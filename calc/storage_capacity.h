@@ -43,7 +43,7 @@ struct StorageCapacity {
   std::string StorageRequiredText{kNoConfigurationsText};
   // The configurations in use that give no figure, left out of the total and the results.
   uint32_t ConfigurationsLeftOut = 0;
-  std::string LeftOutText;  // WithoutConfigurationsText of them
+  std::string LeftOutText;                   // WithoutConfigurationsText of them
   bool NoConfigurationGivesFigures = false;  // some are in use and all are left out
 
   bool operator==(const StorageCapacity&) const = default;

@@ -39,17 +39,18 @@ void TakeWrittenPlanningInputs(const WrittenPlan& written, PlanningInputs& input
     inputs.ExpectedRecordDurationAsWritten = number ? std::nullopt : text;
   }
   if (const auto& text = written.availableStorageSpace) {
-    inputs.AvailableStorageSpaceAsWritten =
-        ReadFileCount(*text) ? std::nullopt : text;
+    inputs.AvailableStorageSpaceAsWritten = ReadFileCount(*text) ? std::nullopt : text;
   }
 }
 
 }  // namespace
 
-std::string LoadFailureText(const PlanReadFailure& failure) {
+std::string LoadFailureText(const PlanReadFailure& failure, std::string_view fileName) {
   const std::string_view message =
       failure.outcome == LoadOutcome::LoadingError ? kLoadingErrorText : kReadingErrorText;
-  return std::string(message) + "\n" + failure.reason;
+  std::string text = std::string(message) + "\n";
+  if (!fileName.empty()) text.append(fileName).append(": ");
+  return text + failure.reason;
 }
 
 PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current,

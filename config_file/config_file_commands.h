@@ -28,8 +28,9 @@ struct PlanReadFailure {
   std::string reason;
 };
 
-// The window's message for the failure, with the reason on a second line.
-std::string LoadFailureText(const PlanReadFailure& failure);
+// The window's message for the failure, with the reason on a second line; after the file's name
+// when one is given ("plan.xml: UTF-16 text; save it as UTF-8").
+std::string LoadFailureText(const PlanReadFailure& failure, std::string_view fileName = {});
 
 // A plan read from a file, with the values in it that lie outside their inputs' ranges, or why
 // there is none.

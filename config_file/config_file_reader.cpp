@@ -146,8 +146,7 @@ bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record,
                        WrittenConfiguration* written) {
   if (!ReadGroups(configNode, kTopGroups, record)) return false;
   const CXmlNodeWrapper videoAnalytics(configNode.FindChild(kVideoAnalyticsName));
-  if (!videoAnalytics.IsNull() &&
-      !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record))
+  if (!videoAnalytics.IsNull() && !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record))
     return false;
   record.Measurement =
       ReadMeasurement(configNode, written != nullptr ? &written->measurementLeftOut : nullptr);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/byte_buffer.h"
+#include "config_file/file_kind.h"
 #include "config_file/strict_xml.h"
 #include "config_file/utf8_path.h"
 
@@ -152,7 +153,8 @@ bool CXmlDocumentWrapper::LoadFromFile(const std::string& utf8Path) {
   if (!failure_.empty()) return false;
   const std::string_view bytes(text.get(), size);
   if (const auto fault = FindStrictXmlFault(bytes)) {
-    failure_ = StrictFaultReason(bytes, *fault);
+    const auto foreign = ForeignFileReason(bytes);
+    failure_ = foreign ? *foreign : StrictFaultReason(bytes, *fault);
     return false;
   }
   // A blank-only text is kept when it is all an element holds: it is a value like any other.

@@ -273,7 +273,8 @@ Outcome PlanSession::Read(const string& path, const string& shownFile, bool unsa
   PlanReadResult read =
       LoadConfiguration(path, Plan{CameraConfigs(), Current().planning, {}, {}},
                         unsaved ? NoConfigurations::Read : NoConfigurations::Refused);
-  if (!read.Succeeded()) return Outcome::Refusal(kTitle, LoadFailureText(read.Failure()));
+  if (!read.Succeeded())
+    return Outcome::Refusal(kTitle, LoadFailureText(read.Failure(), NameOfFile(shownFile)));
   const std::vector<PlanValueProblem> problems = read.Problems();
   if (unsaved)
     history_.Reset(std::move(read.Value()), shownFile, /*modified=*/true);

@@ -14,7 +14,9 @@ namespace report_detail {
 namespace {
 
 // A count as the list shows it: a file's text where no count holds it.
-std::string Decimal(const ConfigData& c, uint32_t ConfigData::*field) { return c.NumberShown(field); }
+std::string Decimal(const ConfigData& c, uint32_t ConfigData::*field) {
+  return c.NumberShown(field);
+}
 
 std::string StoragePerDay(const ConfigData& c) { return StoragePerDayShown(c); }
 
@@ -54,7 +56,8 @@ const std::vector<SummaryRow>& SummaryRows() {
       {"Encoding", [](const ConfigData& c) { return c.VidEncoding; }},
       {"Bitrate", [](const ConfigData& c) { return Decimal(c, &ConfigData::VideoBitRate); }},
       {"Recording Mode", [](const ConfigData& c) { return c.RecordingMode; }},
-      {"Alarms per hour", [](const ConfigData& c) { return Decimal(c, &ConfigData::AlarmsPerHours); }},
+      {"Alarms per hour",
+       [](const ConfigData& c) { return Decimal(c, &ConfigData::AlarmsPerHours); }},
       {"Video Analytics Metadata",
        [](const ConfigData& c) { return EnabledText(c.MetaDataRecordingEnabled); }},
       {"Motion History Recording",
@@ -81,37 +84,39 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
   };
   cells.insert(cells.end(), recording.begin(), recording.end());
   if (Contains(c.RecordingMode, "Rule Based - Scheduled")) {
-    cells.push_back(
-        {false, "Average Number of Hours Recording Expected Per Day: " + Decimal(c, &ConfigData::HoursPerDay)});
+    cells.push_back({false, "Average Number of Hours Recording Expected Per Day: " +
+                                Decimal(c, &ConfigData::HoursPerDay)});
   }
   if (Contains(c.RecordingMode, "On Alarm")) {
-    cells.push_back(
-        {false, "Pre-Alarm Recording Duration(seconds): " + Decimal(c, &ConfigData::PreAlarmDuration)});
-    cells.push_back(
-        {false, "Post-Alarm Recording Duration(seconds): " + Decimal(c, &ConfigData::PostAlarmDuration)});
+    cells.push_back({false, "Pre-Alarm Recording Duration(seconds): " +
+                                Decimal(c, &ConfigData::PreAlarmDuration)});
+    cells.push_back({false, "Post-Alarm Recording Duration(seconds): " +
+                                Decimal(c, &ConfigData::PostAlarmDuration)});
   }
   cells.push_back({true, "Alarms"});
-  cells.push_back({false, "Expected Number of Alarms (Per Hour): " + Decimal(c, &ConfigData::AlarmsPerHours)});
+  cells.push_back(
+      {false, "Expected Number of Alarms (Per Hour): " + Decimal(c, &ConfigData::AlarmsPerHours)});
   cells.push_back({false, "Save Image On Alarm Enabled: " + c.SaveAlarmImageEnabled});
   if (IsYes(c.SaveAlarmImageEnabled)) {
-    cells.push_back({false, "For percent Alarms: " + Decimal(c, &ConfigData::SaveImageForPercentAlarms)});
+    cells.push_back(
+        {false, "For percent Alarms: " + Decimal(c, &ConfigData::SaveImageForPercentAlarms)});
   }
   cells.push_back({true, "Video Analytics Meta-Data"});
   cells.push_back(
       {false, "Video Analytics Meta-Data Recording Enabled: " + c.MetaDataRecordingEnabled});
   if (IsYes(c.MetaDataRecordingEnabled)) {
     cells.push_back({true, "Video Analytics Meta-Data - Objects"});
-    cells.push_back(
-        {false, "Meta-Data Recording Frame-rate: " + Decimal(c, &ConfigData::MetaDataRecordFrameRate)});
+    cells.push_back({false, "Meta-Data Recording Frame-rate: " +
+                                Decimal(c, &ConfigData::MetaDataRecordFrameRate)});
     cells.push_back({false, "Expected Object Existence in the scene (percent): " +
                                 Decimal(c, &ConfigData::ObjExistancePercent)});
-    cells.push_back(
-        {false, "Expected Average Number of Objects in the Scene: " + Decimal(c, &ConfigData::AvgNumOfObjects)});
+    cells.push_back({false, "Expected Average Number of Objects in the Scene: " +
+                                Decimal(c, &ConfigData::AvgNumOfObjects)});
     cells.push_back({true, "Video Analytics Meta-Data - Motion"});
     cells.push_back({false, "Motion History Recording Enabled: " + c.MotionRecordEnabled});
     if (IsYes(c.MotionRecordEnabled)) {
-      cells.push_back(
-          {false, "Motion History Recording Frame-rate: " + Decimal(c, &ConfigData::MotionRecordFrameRate)});
+      cells.push_back({false, "Motion History Recording Frame-rate: " +
+                                  Decimal(c, &ConfigData::MotionRecordFrameRate)});
       cells.push_back({false, "Motion History Recording Grid-size: " + c.MotionRecordGridSize});
     }
   }

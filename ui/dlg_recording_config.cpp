@@ -76,7 +76,8 @@ void zkDlgRecordingConfig::Initialise() {
   ReadNumericValues();
   WriteNumericValues();
   // A text that is already the input's (an empty one) changes nothing, so mark each here.
-  for (const NumericEditUi& ui : kNumericEditUi) ShowRangeMark(EditOf(ui.input), working_, ui.input);
+  for (const NumericEditUi& ui : kNumericEditUi)
+    ShowRangeMark(EditOf(ui.input), working_, ui.input);
   ShowResult();
   opening_ = false;
 }

@@ -94,7 +94,8 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
        [](Plan& p) {
          p.planning.ExpectedRecordDurationDays = std::numeric_limits<double>::infinity();
        },
-       "Expected Recording Duration is inf, which is not a finite number; allowed 0 to 100000 days"},
+       "Expected Recording Duration is inf, which is not a finite number; allowed 0 to 100000 "
+       "days"},
       {"DiskSizeInfinite",
        [](Plan& p) { p.disks.DiskSizeTB = -std::numeric_limits<double>::infinity(); },
        "Disk Size is -inf, which is not a finite number; allowed 0.5 to 100 TB, one decimal, "
@@ -170,7 +171,8 @@ TEST(PlanValueProblems, ValuesAsTheFileWroteThem) {
        "Expected Recording Duration is nan, which is not a number; allowed 0 to 100000 days"},
       {"DaysWithWords", days("30 days"),
        "Expected Recording Duration is 30 days, which is not a number; allowed 0 to 100000 days"},
-      {"NegativeDays", [](Plan& plan, WrittenPlan&) { plan.planning.ExpectedRecordDurationDays = -5; },
+      {"NegativeDays",
+       [](Plan& plan, WrittenPlan&) { plan.planning.ExpectedRecordDurationDays = -5; },
        "Expected Recording Duration is -5, allowed 0 to 100000 days"},
       {"NegativeSpace",
        [](Plan& plan, WrittenPlan&) { plan.planning.AvailableStorageSpaceAsWritten = "-5"; },

@@ -283,11 +283,14 @@ TEST(Check, EveryValueThatGivesAWrongFigureIsNamedAsWritten) {
   const Case cases[] = {
       {"NegativeCount", "NumberOfCamera", "-5",
        "Entrance: Number of Cameras is -5, allowed 0 to 65000"},
-      {"NotANumber", "FrameRate", "nan", "Entrance: Frame-rate is nan, which is not a number; allowed 0 to 1000"},
-      {"Infinity", "VideoBitRate", "inf", "Entrance: Bit-rate is inf, which is not a finite number; allowed 0 to 65000 kbps"},
+      {"NotANumber", "FrameRate", "nan",
+       "Entrance: Frame-rate is nan, which is not a number; allowed 0 to 1000"},
+      {"Infinity", "VideoBitRate", "inf",
+       "Entrance: Bit-rate is inf, which is not a finite number; allowed 0 to 65000 kbps"},
       {"Exponent", "HoursPerDay", "3e1", "Entrance: Hours per Day is 30, allowed 0 to 24"},
       {"Fraction", "AlarmsPerHours", "1.5",
-       "Entrance: Expected Number of Alarms is 1.5, which is not a whole number; allowed 0 to 65000 "
+       "Entrance: Expected Number of Alarms is 1.5, which is not a whole number; allowed 0 to "
+       "65000 "
        "per hour"},
       {"Words", "PreAlarmDuration", "30 s",
        "Entrance: Pre-Alarm Recording Duration is 30 s, which is not a number; allowed 0 to 65000 "

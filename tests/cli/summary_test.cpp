@@ -181,8 +181,8 @@ TEST(SummaryText, AlignedListThenTotalsPlanningAndDisks) {
         "Storage Space Required:               3.334 TB\n",
         "Available Storage Space:              10 TB\n",
         "Maximum Recording Duration:           89.987 days\n",
-        "Disks:                                3 \u00d7 8 TB disks in 1 RAID 5 array: 13.824 TB "
-        "usable, holds 124.4 days\n"}) {
+        "Disks:                                3 \u00d7 8 TB disks (decimal TB) in 1 RAID 5 array "
+        "(3 disks; up to 8 per array): 13.824 TB usable (binary TB), holds 124.4 days\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   }
 }

@@ -100,8 +100,7 @@ TEST(StorageReportComposition, SummaryRowsOfOneConfiguration) {
   const RecordingWriter writer = Compose(configs);
   const std::vector<std::vector<std::string>> expected = {
       {"1:H:Cam1"},
-      {"0:T:Storage Requirement per day",
-       "1:T:no figure: Save Image on Alarm Enabled is \"YES\""},
+      {"0:T:Storage Requirement per day", "1:T:no figure: Save Image on Alarm Enabled is \"YES\""},
       {"0:T:Cameras", "1:T:1"},
       {"0:T:Resolution", "1:T:720 x 576 (DV PAL)"},
       {"0:T:Framerate", "1:T:25"},

@@ -530,7 +530,8 @@ TEST_F(RecordingConfigDialogTest, NumbersAsWrittenStayUntilTyped) {
     EXPECT_TRUE(Edit("frameRateEdit")->property("outOfRange").toBool());
     ClickOk();
     ASSERT_EQ(desktop_.Calls().size(), 1u);
-    EXPECT_TRUE(desktop_.Calls()[0].text.startsWith(QStringLiteral("Please type a value in range")));
+    EXPECT_TRUE(
+        desktop_.Calls()[0].text.startsWith(QStringLiteral("Please type a value in range")));
     EXPECT_EQ(record_, original_);
     Retype(Edit("frameRateEdit"), QStringLiteral("30"));
     ClickOk();

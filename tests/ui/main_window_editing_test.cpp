@@ -512,8 +512,8 @@ TEST_F(MainWindowEditingTest, OpenFileAsFromTheCommandLineUsesTheLoadPath) {
   EXPECT_FALSE(window_->OpenFile(QString::fromStdString(bad.string())));
   ASSERT_EQ(desktop_.Calls().size(), 1u);
   EXPECT_EQ(desktop_.Calls()[0].text,
-            QStringLiteral("Error in reading configuration file.\nnot well-formed XML at line 1, "
-                           "column 1: text outside the root element"));
+            QStringLiteral("Error in reading configuration file.\nbad.xml: not well-formed XML at "
+                           "line 1, column 1: text outside the root element"));
   EXPECT_EQ(Names(), QStringList{"Gate"});
   EXPECT_EQ(window_->windowTitle(),
             QStringLiteral("plan.xml[*] - Ostrel Storage Space Calculator"));

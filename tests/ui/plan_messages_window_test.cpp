@@ -57,18 +57,21 @@ TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
   EXPECT_EQ(desktop_.Calls().size(), 1u);  // the open dialog alone
 }
 
-// The message of the Load stays; the reason follows on a second line.
+// The message of the Load stays; the file's name and the reason follow on a second line.
 TEST_F(MainWindowTest, ARefusedFileShowsTheLoadMessageWithItsReason) {
   for (const RefusedFile& file : RefusedFiles()) {
     SCOPED_TRACE(file.name);
     desktop_.ClearCalls();
-    desktop_.QueueOpenPath(QString::fromStdString(Place(file, folder_)));
+    const std::string path = Place(file, folder_);
+    desktop_.QueueOpenPath(QString::fromStdString(path));
     Click("loadButton");
     ASSERT_EQ(desktop_.Calls().size(), 2u);
     const char* message = file.outcome == LoadOutcome::LoadingError
                               ? "Error in loading configuration file"
                               : "Error in reading configuration file.";
-    EXPECT_EQ(desktop_.Calls()[1].text, QString::fromStdString(message + ("\n" + file.reason)));
+    const std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_EQ(desktop_.Calls()[1].text,
+              QString::fromStdString(message + ("\n" + name + ": " + file.reason)));
     EXPECT_EQ(RowCount(), 0);
   }
 }

@@ -100,8 +100,7 @@ json ConfigJson(const ConfigData& config) {
   for (const NumberKey& number : kNumberKeys) {
     uint32_t ConfigData::*const field = LimitOf(number.input).field;
     const std::string* written = config.NumberAsWritten(field);
-    object[std::string(number.key)] =
-        written != nullptr ? json(*written) : json(config.*field);
+    object[std::string(number.key)] = written != nullptr ? json(*written) : json(config.*field);
     if (written != nullptr) asWritten[std::string(number.key)] = *written;
   }
   if (!asWritten.empty()) object["numbersAsWritten"] = std::move(asWritten);
