@@ -163,14 +163,15 @@ QList<QWidget*> SitePlanningPanel::InTabOrder() const {
 
 void SitePlanningPanel::ShowSetChanged() {
   totals_ = SumSite(document_.Configs());
-  camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras)));
+  // The sums leave out configurations that give no figure, and say so.
+  camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras) + totals_.LeftOutText));
   QString networkLoad = FromUtf8(NetworkLoadText(totals_.NetworkLoadMbps));
   // Measured recordings also tell the busiest second, which the network must carry.
   if (totals_.MeasuredPeak) {
     networkLoad += QStringLiteral(", at peak %1 (measured)")
                        .arg(FromUtf8(NetworkLoadText(totals_.NetworkPeakLoadMbps)));
   }
-  networkLoadLabel_->setText(networkLoad);
+  networkLoadLabel_->setText(networkLoad + FromUtf8(totals_.LeftOutText));
   writeRateLabel_->setText(FromUtf8(WriteRateText(totals_.AverageWriteRateMBps)));
   ShowPlanningChanged();
 }

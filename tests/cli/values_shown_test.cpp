@@ -152,6 +152,17 @@ TEST_P(ValueFormTest, SummaryAndReportGiveNoFigureForIt) {
   EXPECT_EQ(document["totals"]["configurationsLeftOut"], 1);
   EXPECT_EQ(document["totals"]["storagePerDayText"], WithoutEntrance(OthersTB()));
 
+  // The export's row: the cells as the list shows them, no figures after them.
+  const ProgramResult csv = Storage({"summary", plan_, "--format", "csv", "--accept-problems"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const size_t row = csv.out.find("\r\n1,Entrance,");
+  ASSERT_NE(row, std::string::npos) << csv.out;
+  const std::string entranceRow = csv.out.substr(row + 2, csv.out.find("\r\n", row + 2) - row - 2);
+  std::string inCsv;  // a quote in a field is doubled
+  for (char c : NoFigure(form)) inCsv += c == '"' ? std::string("\"\"") : std::string(1, c);
+  EXPECT_NE(entranceRow.find(inCsv), std::string::npos) << entranceRow;
+  EXPECT_TRUE(entranceRow.ends_with(",,,,,,")) << entranceRow;
+
   const std::string pdf = folder_.File("plan.pdf");
   const ProgramResult report = Storage({"report", plan_, "-o", pdf, "--accept-problems"});
   ASSERT_EQ(report.status, 0) << report.err;

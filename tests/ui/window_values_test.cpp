@@ -117,6 +117,23 @@ TEST_F(WindowValuesTest, TheListShowsAValueOutsideItsRangeAsWrittenAndMarksIt) {
   auto* chart = window_->findChild<StorageChart*>(QStringLiteral("storageChart"));
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->Bars().empty());
+  EXPECT_EQ(Label("storageRequiredLabel"),
+            QStringLiteral("no figure: every configuration holds a value to mend"));
+  EXPECT_EQ(Label("siteCamerasLabel"),
+            QStringLiteral("0 without 3 configurations (Entrance, Car Park and Lobby)"));
+
+  // Mended in the editor, Entrance gives its figures again; the totals leave out the other two.
+  EditRow(0, [&](QDialog* editor) {
+    QLineEdit* cameras = Child<QLineEdit>(editor, "cameraCountEdit");
+    EXPECT_EQ(cameras->text(), QStringLiteral("-5"));
+    Retype(cameras, QStringLiteral("4"));
+    ClickOk(editor);
+  });
+  EXPECT_EQ(Cell(0, kCamerasColumn).data().toString(), QStringLiteral("4"));
+  EXPECT_FALSE(Cell(0, kStorageColumn).data().toString().startsWith(QStringLiteral("no figure")));
+  EXPECT_TRUE(Label("storageRequiredLabel")
+                  .endsWith(QStringLiteral(" without 2 configurations (Car Park and Lobby)")))
+      << Label("storageRequiredLabel").toStdString();
 }
 
 // Every total of the chart shows in full, that of a bar off the scale and that of a short one.
