@@ -132,6 +132,48 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
   }
 }
 
+// The planning inputs a file held as no number show as written and give no result; typing into
+// the other input keeps them (the page sends both), typing into one mends it. A refused file
+// names itself.
+TEST_F(PlannerTest, PlanningInputsAsWrittenStayUntilTypedInto) {
+  std::string bytes = FileBytes(kSitePlan);
+  const auto put = [&bytes](const std::string& leaf, const std::string& text) {
+    const std::string start = "<" + leaf + ">";
+    const size_t at = bytes.find(start) + start.size();
+    bytes.replace(at, bytes.find('<', at) - at, text);
+  };
+  put("ExpectedRecordDurationDays", "NaN");
+  put("AvailableStorageSpace", "-5");
+  ASSERT_TRUE(json::parse(planner.Open(bytes, "site.xml"))["ok"].get<bool>());
+  json planning = View(planner)["planning"];
+  EXPECT_EQ(planning["expectedText"], "NaN");
+  EXPECT_EQ(planning["availableText"], "-5");
+  EXPECT_EQ(planning["storageRequiredText"], "no figure: Expected Recording Duration is NaN");
+  EXPECT_EQ(planning["maxRecordingDurationText"], "no figure: Available Storage Space is -5");
+
+  ASSERT_TRUE(json::parse(planner.SetPlanning(
+                  R"({"typing": "expectedRecordDurationDays", "expectedRecordDurationDays": 60,)"
+                  R"( "availableStorageSpace": -5, "unit": "TB"})"))["ok"].get<bool>());
+  planning = View(planner)["planning"];
+  EXPECT_EQ(planning["expectedText"], "60");
+  EXPECT_EQ(planning["availableText"], "-5");
+  EXPECT_EQ(planning["maxRecordingDurationText"], "no figure: Available Storage Space is -5");
+  ASSERT_TRUE(json::parse(planner.SetPlanning(
+                  R"({"typing": "availableStorageSpace", "expectedRecordDurationDays": 60,)"
+                  R"( "availableStorageSpace": 20, "unit": "TB"})"))["ok"].get<bool>());
+  planning = View(planner)["planning"];
+  EXPECT_EQ(planning["availableText"], "20");
+  EXPECT_EQ(planning["maxRecordingDurationText"].get<std::string>().find("no figure"),
+            std::string::npos);
+
+  const json refused = json::parse(planner.Open("%PDF-1.4\n", "scan.xml"));
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_NE(refused["message"].get<std::string>().find(
+                "scan.xml: not a configuration file: it is a PDF document"),
+            std::string::npos)
+      << refused;
+}
+
 // White space around a new name is no part of it: the same name for the duplicate-name rule, and
 // the name is kept without it.
 TEST_F(PlannerTest, ANameIsTheSameWithWhiteSpaceAroundIt) {

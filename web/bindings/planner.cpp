@@ -206,10 +206,15 @@ std::string Planner::UnsavedWorkQuestion(const std::string& beforeWhat) const {
 std::string Planner::SetPlanning(const std::string& planningJson) {
   const json given = ParsedObject(planningJson);
   PlanningInputs planning = Current().planning;
-  // An input that still shows a file's text as written stays so; anything typed mends it.
-  const auto stillAsWritten = [&given](const char* key, const std::optional<std::string>& text) {
+  // An input that still shows a file's text as written stays so (the page sends both inputs
+  // whichever it typed into, a number for "-5"); only typing into it mends it.
+  const std::string typing = TextOf(given, "typing", "");
+  const auto stillAsWritten = [&](const char* key, const std::optional<std::string>& text) {
+    if (!text) return false;
+    if (!typing.empty() && typing != key) return true;
     const auto found = given.find(key);
-    return text && found != given.end() && found->is_string() && found->get<std::string>() == *text;
+    if (found == given.end()) return true;
+    return (found->is_string() ? found->get<std::string>() : found->dump()) == *text;
   };
   if (!stillAsWritten("expectedRecordDurationDays", planning.ExpectedRecordDurationAsWritten)) {
     planning.ExpectedRecordDurationDays =
@@ -223,7 +228,7 @@ std::string Planner::SetPlanning(const std::string& planningJson) {
   }
   const std::string unit = TextOf(given, "unit", planning.AvailableStorageSpaceUnit);
   if (unit == kUnitGB || unit == kUnitTB) planning.AvailableStorageSpaceUnit = unit;
-  return Answer(session_.SetPlanning(planning, TextOf(given, "typing", "")));
+  return Answer(session_.SetPlanning(planning, typing));
 }
 
 std::string Planner::SetDisks(const std::string& disksJson) {
