@@ -151,16 +151,18 @@ TEST_F(PlannerTest, PlanningInputsAsWrittenStayUntilTypedInto) {
   EXPECT_EQ(planning["storageRequiredText"], "no figure: Expected Recording Duration is NaN");
   EXPECT_EQ(planning["maxRecordingDurationText"], "no figure: Available Storage Space is -5");
 
-  ASSERT_TRUE(json::parse(planner.SetPlanning(
-                  R"({"typing": "expectedRecordDurationDays", "expectedRecordDurationDays": 60,)"
-                  R"( "availableStorageSpace": -5, "unit": "TB"})"))["ok"].get<bool>());
+  const std::string daysTyped =
+      R"({"typing": "expectedRecordDurationDays", "expectedRecordDurationDays": 60,)"
+      R"( "availableStorageSpace": -5, "unit": "TB"})";
+  ASSERT_TRUE(json::parse(planner.SetPlanning(daysTyped))["ok"].get<bool>());
   planning = View(planner)["planning"];
   EXPECT_EQ(planning["expectedText"], "60");
   EXPECT_EQ(planning["availableText"], "-5");
   EXPECT_EQ(planning["maxRecordingDurationText"], "no figure: Available Storage Space is -5");
-  ASSERT_TRUE(json::parse(planner.SetPlanning(
-                  R"({"typing": "availableStorageSpace", "expectedRecordDurationDays": 60,)"
-                  R"( "availableStorageSpace": 20, "unit": "TB"})"))["ok"].get<bool>());
+  const std::string spaceTyped =
+      R"({"typing": "availableStorageSpace", "expectedRecordDurationDays": 60,)"
+      R"( "availableStorageSpace": 20, "unit": "TB"})";
+  ASSERT_TRUE(json::parse(planner.SetPlanning(spaceTyped))["ok"].get<bool>());
   planning = View(planner)["planning"];
   EXPECT_EQ(planning["availableText"], "20");
   EXPECT_EQ(planning["maxRecordingDurationText"].get<std::string>().find("no figure"),
