@@ -44,7 +44,8 @@ struct ConfigData {
   std::string MotionRecordGridSize;
   // An addition: empty unless the bit-rate was measured from recordings of the camera.
   BitRateMeasurement Measurement;
-  // A file's numbers that no count holds ("-5", "NaN", "12abc", "2.5", 20 digits), as written,
+  // A file's numbers that no count holds ("-5", "NaN", "12abc", "2.5", 20 digits), or that lie
+  // outside their input's range in a form other than their digits ("1e9" cameras), as written,
   // so that they are shown and saved as the file held them; the field holds 0 meanwhile and the
   // configuration gives no figure until the number is mended.
   std::vector<std::pair<uint32_t ConfigData::*, std::string>> NumbersAsWritten;

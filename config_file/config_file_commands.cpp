@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "calc/input_ranges.h"
 #include "calc/text_number.h"
 #include "config_file/config_file_reader.h"
 #include "config_file/config_file_writer.h"
@@ -39,7 +40,12 @@ void TakeWrittenPlanningInputs(const WrittenPlan& written, PlanningInputs& input
     inputs.ExpectedRecordDurationAsWritten = number ? std::nullopt : text;
   }
   if (const auto& text = written.availableStorageSpace) {
-    inputs.AvailableStorageSpaceAsWritten = ReadFileCount(*text) ? std::nullopt : text;
+    // Outside its range in another form than its digits ("3e9"), it is named as written too.
+    const auto space = ReadFileCount(*text);
+    const bool asWritten =
+        !space || (*space > kMaxAvailableStorageSpace && std::to_string(*space) != *text);
+    inputs.AvailableStorageSpaceAsWritten = asWritten ? text : std::nullopt;
+    if (asWritten) inputs.AvailableStorageSpace = 0;
   }
 }
 

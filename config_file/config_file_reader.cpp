@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "calc/editor_rules.h"
+#include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/measurement_element.h"
 #include "config_file/xml_wrappers.h"
@@ -74,13 +76,22 @@ constexpr Group kVideoAnalyticsGroups[] = {
     {"Motion", kMotion},
 };
 
+// A count outside its input's range written in another form than its digits ("1e9"), so that it
+// is named as written; within the range, the number is all that counts.
+bool WrittenOtherwise(uint32_t ConfigData::*field, uint32_t count, std::string_view text) {
+  for (const NumericInputLimit& limit : kNumericInputLimits) {
+    if (limit.field == field) return count > limit.largest && FormatCount(count) != text;
+  }
+  return false;
+}
+
 // A count that no count holds is kept as written, so that it is shown, named and saved as the
 // file held it rather than as another number.
 void Store(ConfigData& record, const Field& field, std::string_view text) {
   if (const auto* member = std::get_if<std::string ConfigData::*>(&field)) {
     record.*(*member) = text;
   } else if (const auto* member = std::get_if<uint32_t ConfigData::*>(&field)) {
-    if (const auto count = ReadFileCount(text)) {
+    if (const auto count = ReadFileCount(text); count && !WrittenOtherwise(*member, *count, text)) {
       record.SetNumber(*member, *count);
     } else {
       record.SetNumber(*member, 0);

@@ -287,7 +287,7 @@ TEST(Check, EveryValueThatGivesAWrongFigureIsNamedAsWritten) {
        "Entrance: Frame-rate is nan, which is not a number; allowed 0 to 1000"},
       {"Infinity", "VideoBitRate", "inf",
        "Entrance: Bit-rate is inf, which is not a finite number; allowed 0 to 65000 kbps"},
-      {"Exponent", "HoursPerDay", "3e1", "Entrance: Hours per Day is 30, allowed 0 to 24"},
+      {"Exponent", "HoursPerDay", "3e1", "Entrance: Hours per Day is 3e1, allowed 0 to 24"},
       {"Fraction", "AlarmsPerHours", "1.5",
        "Entrance: Expected Number of Alarms is 1.5, which is not a whole number; allowed 0 to "
        "65000 "

@@ -54,8 +54,8 @@ struct ValueForm {
 const ValueForm kForms[] = {
     {"Negative", "NumberOfCamera", "-5", 3, "-5",
      "Entrance: Number of Cameras is -5, allowed 0 to 65000", "cameras", "-5"},
-    {"Exponent", "NumberOfCamera", "1e9", 3, "1000000000",
-     "Entrance: Number of Cameras is 1000000000, allowed 0 to 65000", "cameras", 1000000000},
+    {"Exponent", "NumberOfCamera", "1e9", 3, "1e9",
+     "Entrance: Number of Cameras is 1e9, allowed 0 to 65000", "cameras", "1e9"},
     {"TwentyDigits", "NumberOfCamera", "12345678901234567890", 3, "12345678901234567890",
      "Entrance: Number of Cameras is 12345678901234567890, allowed 0 to 65000", "cameras",
      "12345678901234567890"},
@@ -171,18 +171,14 @@ TEST_P(ValueFormTest, SummaryAndReportGiveNoFigureForIt) {
   EXPECT_NE(printed.find("without 1 configuration (Entrance)"), std::string::npos) << printed;
 }
 
-// Save writes what the list shows: a file's text that is no number stays as written, so a plan
-// saved unchanged is the file it was read from (the exponent form alone is written as its
-// digits, the same number).
+// Save writes what the list shows: a file's text that is no number in range stays as written,
+// so a plan saved unchanged is the file it was read from.
 TEST_P(ValueFormTest, SaveKeepsItAsWritten) {
-  const ValueForm& form = GetParam();
   PlanReadResult read = LoadConfiguration(plan_, Plan{});
   ASSERT_TRUE(read.Succeeded());
   const std::string copy = folder_.File("copy.xml");
   ASSERT_EQ(SaveConfiguration(read.Value(), copy), SaveOutcome::Saved);
-  const std::string expected =
-      std::string(form.name) == "Exponent" ? SiteWith(form.leaf, "1000000000") : bytes_;
-  EXPECT_EQ(FileText(copy), expected);
+  EXPECT_EQ(FileText(copy), bytes_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ValueFormTest, testing::ValuesIn(kForms),
@@ -207,6 +203,9 @@ TEST(PlanningInputsAsWritten, ShownSavedAndWithoutAFigure) {
       {"SpaceNegative", "AvailableStorageSpace", "-5",
        "Available Storage Space:              -5 TB",
        "Maximum Recording Duration:           no figure: Available Storage Space is -5"},
+      {"SpaceExponentOutOfRange", "AvailableStorageSpace", "3e9",
+       "Available Storage Space:              3e9 TB",
+       "Maximum Recording Duration:           no figure: Available Storage Space is 3e9"},
       {"SpaceExponent", "AvailableStorageSpace", "1e9",
        "Available Storage Space:              1000000000 TB",
        "Maximum Recording Duration:           8998717868.422 days"},

@@ -137,6 +137,8 @@ TEST(ConfigFileReader, ReadingRules) {
       {"IntegerTwentyDigits", "NumberOfCamera", "12345678901234567890",
        camerasAsWritten("12345678901234567890")},
       {"IntegerExponent", "NumberOfCamera", "1e3", cameras(1000)},
+      {"IntegerExponentOutOfRange", "NumberOfCamera", "1e9", camerasAsWritten("1e9")},
+      {"IntegerOutOfRange", "NumberOfCamera", "70000", cameras(70000)},
       {"IntegerAround", "NumberOfCamera", " 12 ", cameras(12)},
       {"IntegerLargest", "NumberOfCamera", "4294967295", cameras(4294967295u)},
       {"SpaceNegative", "AvailableStorageSpace", "-1294967296", space(0)},
