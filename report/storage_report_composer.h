@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/text_format.h"
+#include "report/recorder_sections.h"
 #include "report/report_font.h"
 #include "report/report_sections.h"
 #include "report/storage_report.h"
@@ -158,6 +159,16 @@ void WriteSiteSummary(Writer& writer, const WriterText& shown, const StorageRepo
   WriteStorageChart(writer, shown, c);
 }
 
+// Retention per configuration and the recorders, when the plan has them.
+template <class Writer>
+void WriteRetentionAndRecorders(Writer& writer, const WriterText& shown,
+                                const StorageReportContent& c) {
+  if (const std::vector<DetailCell> retention = RetentionCells(c); !retention.empty())
+    WriteOneColumnTable(writer, shown, retention);
+  for (const std::vector<DetailCell>& table : RecorderTables(c))
+    WriteOneColumnTable(writer, shown, table);
+}
+
 template <class Writer>
 std::string ErrorText(Writer& writer, long code) {
   std::array<char, 1024> buffer{};
@@ -209,6 +220,7 @@ StorageReportResult ComposeStorageReport(Writer& writer, const StorageReportCont
   for (const ConfigData* config : content.configs)
     WriteOneColumnTable(writer, shown, DetailCells(*config));
   WriteSiteSummary(writer, shown, content);
+  WriteRetentionAndRecorders(writer, shown, content);
 
   const long saved = save(writer);
   if (saved < 0) {
