@@ -15,7 +15,6 @@ constexpr uint64_t kUnbounded = std::numeric_limits<uint32_t>::max();
 // The storage limit is kept a little under the drive bays' capacity, so that the disks planned
 // for a recorder filled to it never need a bay more than it has.
 constexpr double kStorageMargin = 1 - 1e-12;
-constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
 // One configuration's cameras, each with its own figures.
 struct Group {
@@ -46,117 +45,59 @@ uint64_t Room(double used, double limit, double perCamera) {
   return count;
 }
 
-// The recorders in the order they were opened, with a tree of the largest room of each kind
-// under every node, so that the first recorder that takes a part is found without looking at
-// every recorder.
-class FirstFit {
+// Fills one recorder at a time: a part goes onto the recorder being filled when that takes it,
+// else onto a new one, and no recorder is filled again once a later one is opened. A plan with
+// more cameras can therefore never need fewer recorders (each recorder of it begins at or
+// before the part that the same recorder of the smaller plan begins with), which first fit over
+// every recorder opened cannot promise.
+class NextFit {
  public:
-  FirstFit(const Limits& limits, std::vector<Recorder>& recorders)
-      : limits_(limits), recorders_(recorders) {
-    Grow(1024);
-  }
+  NextFit(const Limits& limits, std::vector<Recorder>& recorders)
+      : limits_(limits), recorders_(recorders) {}
 
-  // The first recorder that takes count cameras of the group, else a new one.
-  size_t Place(const Group& group, uint32_t count) {
-    const Need need{static_cast<double>(count), count * group.peakMbps, count * group.requiredTB};
-    size_t recorder = Find(1, need);
-    if (recorder == kNone) recorder = Open();
-    Take(recorder, group, count);
-    return recorder;
+  void Place(const Group& group, uint32_t count) {
+    const double cameras = count;
+    const double peakMbps = cameras * group.peakMbps;
+    const double storageTB = cameras * group.requiredTB;
+    const bool fits = !recorders_.empty() && used_.cameras + cameras <= limits_.cameras &&
+                      used_.peakMbps + peakMbps <= limits_.peakMbps &&
+                      used_.storageTB + storageTB <= limits_.storageTB;
+    if (!fits) {
+      recorders_.emplace_back();
+      used_ = {};
+    }
+    used_.cameras += cameras;
+    used_.peakMbps += peakMbps;
+    used_.storageTB += storageTB;
+    Recorder& recorder = recorders_.back();
+    recorder.Configurations.push_back({group.slot, count});
+    recorder.Cameras += count;
+    recorder.IncomingMbps += cameras * group.mbps;
+    recorder.PeakIncomingMbps = used_.peakMbps;
+    recorder.StoragePerDayTB += cameras * group.perDayTB;
+    recorder.RequiredTB = used_.storageTB;
   }
 
  private:
-  struct Rooms {
-    double cameras = -1, peakMbps = -1, storageTB = -1;
-  };
-  struct Need {
-    double cameras, peakMbps, storageTB;
-  };
   struct Used {
     double cameras = 0, peakMbps = 0, storageTB = 0;
   };
 
-  bool Fits(size_t recorder, const Need& need) const {
-    const Used& used = used_[recorder];
-    return used.cameras + need.cameras <= limits_.cameras &&
-           used.peakMbps + need.peakMbps <= limits_.peakMbps &&
-           used.storageTB + need.storageTB <= limits_.storageTB;
-  }
-
-  // The rooms of a node are maxima of different recorders, so a node that seems to take the
-  // part may not: then the search goes on to the right.
-  size_t Find(size_t node, const Need& need) const {
-    const Rooms& room = tree_[node];
-    if (room.cameras < need.cameras || room.peakMbps < need.peakMbps - slack_.peakMbps ||
-        room.storageTB < need.storageTB - slack_.storageTB)
-      return kNone;
-    if (node >= leaves_) {
-      const size_t recorder = node - leaves_;
-      return recorder < used_.size() && Fits(recorder, need) ? recorder : kNone;
-    }
-    const size_t left = Find(2 * node, need);
-    return left != kNone ? left : Find(2 * node + 1, need);
-  }
-
-  size_t Open() {
-    if (used_.size() == leaves_) Grow(2 * leaves_);
-    used_.emplace_back();
-    recorders_.emplace_back();
-    Update(used_.size() - 1);
-    return used_.size() - 1;
-  }
-
-  void Take(size_t index, const Group& group, uint32_t count) {
-    const double cameras = count;
-    Used& used = used_[index];
-    used.cameras += cameras;
-    used.peakMbps += cameras * group.peakMbps;
-    used.storageTB += cameras * group.requiredTB;
-    Recorder& recorder = recorders_[index];
-    recorder.Configurations.push_back({group.slot, count});
-    recorder.Cameras += count;
-    recorder.IncomingMbps += cameras * group.mbps;
-    recorder.PeakIncomingMbps = used.peakMbps;
-    recorder.StoragePerDayTB += cameras * group.perDayTB;
-    recorder.RequiredTB = used.storageTB;
-    Update(index);
-  }
-
-  void Update(size_t recorder) {
-    size_t node = leaves_ + recorder;
-    const Used& used = used_[recorder];
-    tree_[node] = {limits_.cameras - used.cameras, limits_.peakMbps - used.peakMbps,
-                   limits_.storageTB - used.storageTB};
-    for (node /= 2; node >= 1; node /= 2) {
-      const Rooms& a = tree_[2 * node];
-      const Rooms& b = tree_[2 * node + 1];
-      tree_[node] = {std::max(a.cameras, b.cameras), std::max(a.peakMbps, b.peakMbps),
-                     std::max(a.storageTB, b.storageTB)};
-    }
-  }
-
-  void Grow(size_t leaves) {
-    leaves_ = leaves;
-    tree_.assign(2 * leaves_, Rooms{});
-    slack_ = {0, 1e-9 * limits_.peakMbps, 1e-9 * limits_.storageTB};
-    for (size_t recorder = 0; recorder < used_.size(); ++recorder) Update(recorder);
-  }
-
   Limits limits_;
-  Rooms slack_;
   std::vector<Recorder>& recorders_;
-  std::vector<Used> used_;
-  std::vector<Rooms> tree_;  // node 1 is the root, leaves from leaves_
-  size_t leaves_ = 0;
+  Used used_;
 };
 
 std::vector<Group> GroupsOf(const CameraConfigs& configs, double expectedDays) {
   std::vector<Group> groups;
   configs.ForEachInUse([&](uint32_t slot, const ConfigData& c) {
     if (c.NumberOfCamera == 0) return;
-    const double cameras = c.NumberOfCamera;
-    Group group{slot, c.NumberOfCamera, NetworkLoadMbps(c) / cameras,
-                NetworkPeakLoadMbps(c) / cameras, c.GetStoragePerDayTB() / cameras};
+    // The figures of one camera as such, not the configuration's over its count: they, and so
+    // the order and the fits, must not change in the last digit with the number of cameras.
+    ConfigData one = c;
+    one.NumberOfCamera = 1;
+    Group group{slot, c.NumberOfCamera, NetworkLoadMbps(one), NetworkPeakLoadMbps(one),
+                one.GetStoragePerDayTB()};
     group.retentionDays = RetentionDaysOf(c, expectedDays);
     group.requiredTB = group.perDayTB * group.retentionDays;
     if (!std::isfinite(group.requiredTB)) group.requiredTB = std::numeric_limits<double>::max();
@@ -279,7 +220,7 @@ RecorderPlan PlanRecorders(const CameraConfigs& configs, double expectedDays,
   }
 
   plan.Status = RecorderPlanStatus::Planned;
-  FirstFit recorders(limits, plan.Recorders);
+  NextFit recorders(limits, plan.Recorders);
   for (size_t i = 0; i < groups.size(); ++i) {
     const Group& group = groups[i];
     if (most[i] == 0) {
@@ -287,8 +228,8 @@ RecorderPlan PlanRecorders(const CameraConfigs& configs, double expectedDays,
       plan.UnassignedCameras += group.cameras;
       continue;
     }
-    // Whole where one recorder takes the group; otherwise parts as large as a recorder takes,
-    // and what remains as one part.
+    // Whole where one recorder takes the group; otherwise parts as large as an empty recorder
+    // takes, and what remains as one part.
     const auto part = static_cast<uint32_t>(most[i]);
     for (uint32_t left = group.cameras; left > 0;) {
       const uint32_t count = std::min(left, part);

@@ -1,8 +1,9 @@
 #pragma once
 // Recorders: the plan's cameras assigned to recorders of one model, each limited by its cameras,
 // its incoming bit-rate at the busiest second and the usable storage of its drive bays, with
-// spare recorders for failover and the traffic out for viewing. The algorithm is described in
-// docs/recorders.md.
+// spare recorders for failover and the traffic out for viewing. The assignment (heaviest cameras
+// first, a configuration whole where a recorder takes it, one recorder filled at a time) is
+// described in docs/recorders.md.
 #include <cstdint>
 #include <string>
 #include <vector>
