@@ -82,10 +82,12 @@ GeneratedPlan Generate(uint32_t seed) {
   return {SetOf(configs), models[seed % models.size()]};
 }
 
-class GeneratedPlans : public ::testing::TestWithParam<uint32_t> {};
+// Every seed in one test: 200 plans are quick, and one process each would cost more than they do.
+constexpr uint32_t kSeeds = 200;
 
-TEST_P(GeneratedPlans, EveryCameraOnceNoLimitPassedStorageSums) {
-  const GeneratedPlan generated = Generate(GetParam());
+void CheckAssignment(uint32_t seed) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  const GeneratedPlan generated = Generate(seed);
   const RecorderModel& model = generated.model;
   const RecorderPlan plan = PlanRecorders(generated.set, kExpectedDays, model);
   ASSERT_NE(plan.Status, RecorderPlanStatus::HoldsNothing) << plan.Reason;
@@ -121,8 +123,13 @@ TEST_P(GeneratedPlans, EveryCameraOnceNoLimitPassedStorageSums) {
   }
 }
 
-TEST_P(GeneratedPlans, MoreCamerasNeverFewerRecordersAndTheSameAssignmentEachTime) {
-  GeneratedPlan generated = Generate(GetParam());
+TEST(GeneratedPlans, EveryCameraOnceNoLimitPassedStorageSums) {
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) CheckAssignment(seed);
+}
+
+void CheckGrowth(uint32_t seed) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  GeneratedPlan generated = Generate(seed);
   const RecorderPlan before = PlanRecorders(generated.set, kExpectedDays, generated.model);
   EXPECT_EQ(Shares(before),
             Shares(PlanRecorders(generated.set, kExpectedDays, generated.model)));
@@ -135,7 +142,9 @@ TEST_P(GeneratedPlans, MoreCamerasNeverFewerRecordersAndTheSameAssignmentEachTim
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPlans, ::testing::Range(1u, 201u));
+TEST(GeneratedPlans, MoreCamerasNeverFewerRecordersAndTheSameAssignmentEachTime) {
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) CheckGrowth(seed);
+}
 
 // By hand, model of 64 cameras, 400 Mbit/s, 16 bays of 8 TB in RAID 5 arrays of 8 (2 arrays,
 // 14 data disks of 7.276 TB less 5 %: 96.8 TB usable). A camera of 4096 kbit/s for 30 days
