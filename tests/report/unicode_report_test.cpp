@@ -300,7 +300,7 @@ TEST_F(UnicodeReport, NamesWithCharactersNoFontShowsAreNamedAndTheReportStillWri
   StorageReportContent content = SampleContent(configs);
   content.Project = {"Site", "", "", "Gate 😀"};  // beyond the Basic Multilingual Plane
   const ReportTextStyle style = ReportTextStyleOf(content);
-  EXPECT_EQ(style.namesNotShown, (std::vector<std::string>{"Notes", "Lobby 😀", "กล้อง หน้า"}));
+  EXPECT_EQ(style.namesNotShown, (std::vector<std::string>{"Gate 😀", "Lobby 😀", "กล้อง หน้า"}));
 
   const std::string text = ExtractText(Write(content));
   EXPECT_NE(text.find("Camera Configuration Details: 东门"), std::string::npos);
