@@ -83,8 +83,10 @@ void CheckValue(const NumberRange& range, double value, const std::optional<std:
 void CheckCount(NumericInput input, const ConfigData& config, const std::string* text,
                 const std::string& configuration, std::vector<PlanValueProblem>& problems) {
   const uint32_t value = config.*LimitOf(input).field;
-  CheckValue(EditorInputRange(input), value, text, FormatCount(value), nullptr, configuration,
-             problems);
+  const NumberRange range = EditorInputRange(input);
+  // A plan's counts are mostly in range: no text of the value is made for them.
+  if (text == nullptr && range.Holds(value)) return;
+  CheckValue(range, value, text, FormatCount(value), nullptr, configuration, problems);
 }
 
 std::string Shown(double value) { return FormatGeneral(value, 15); }

@@ -34,7 +34,8 @@ struct PlanValueProblem {
 // reading checks these texts, and the problems name the value as written. Parts the file did
 // not hold have no text; their values are checked as they are.
 struct WrittenConfiguration {
-  // The text of each number leaf that was read, with the member it filled.
+  // The text of each number leaf that was read, with the member it filled; a reader may leave
+  // out a text that is the plain digits of its value, which says nothing more.
   std::vector<std::pair<uint32_t ConfigData::*, std::string>> numbers;
   // Why the file's Measurement element was left out (configuration left empty): a value of it
   // as written and the rule it breaks.
@@ -60,7 +61,7 @@ struct WrittenRecorders {
 };
 
 struct WrittenPlan {
-  std::vector<WrittenConfiguration> configurations;  // by slot
+  std::vector<WrittenConfiguration> configurations;  // by slot; none when none holds a text
   std::optional<std::string> expectedRecordDurationDays;
   std::optional<std::string> availableStorageSpace;
   std::optional<std::string> unit;

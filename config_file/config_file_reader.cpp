@@ -74,6 +74,19 @@ constexpr Group kVideoAnalyticsGroups[] = {
     {"Motion", kMotion},
 };
 
+// Whether text is the decimal digits of the count it reads as, as the window writes a count
+// (no sign, space or leading zero; at most 2147483647). The strict reading then finds in the
+// value all that it finds in the text, which need not be kept.
+bool IsPlainCount(std::string_view text) {
+  if (text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1)) return false;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return value <= 2147483647U;
+}
+
 // written, when given, keeps the text of a number as the file held it, for the strict reading.
 void Store(ConfigData& record, const Field& field, std::string_view text,
            WrittenConfiguration* written) {
@@ -81,7 +94,8 @@ void Store(ConfigData& record, const Field& field, std::string_view text,
     record.*(*member) = text;
   } else if (const auto* member = std::get_if<uint32_t ConfigData::*>(&field)) {
     record.*(*member) = static_cast<uint32_t>(ReadLeadingInt32(text));
-    if (written != nullptr) written->numbers.emplace_back(*member, std::string(text));
+    if (written != nullptr && !IsPlainCount(text))
+      written->numbers.emplace_back(*member, std::string(text));
   } else {
     record.*std::get<bool ConfigData::*>(field) = ReadLeadingInt32(text) == 1;
   }
@@ -186,12 +200,17 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
   CXmlNodeListWrapper configs =
       CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
   if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
-  if (written != nullptr) written->configurations.resize(expectedCount);
   for (uint32_t i = 0; i < expectedCount; ++i) {
     const CXmlNodeWrapper configNode(configs.NextItem());
-    WrittenConfiguration* texts = written != nullptr ? &written->configurations[i] : nullptr;
-    if (!configNode.IsNull() && !ReadConfiguration(configNode, slots[i], texts))
+    WrittenConfiguration texts;
+    if (!configNode.IsNull() &&
+        !ReadConfiguration(configNode, slots[i], written != nullptr ? &texts : nullptr))
       return kReadLeafMissing;
+    // Most configurations hold nothing the strict reading needs beyond their values.
+    if (written != nullptr && (!texts.numbers.empty() || texts.measurementLeftOut)) {
+      if (written->configurations.empty()) written->configurations.resize(expectedCount);
+      written->configurations[i] = std::move(texts);
+    }
   }
   if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit, written))
     return kReadLeafMissing;
