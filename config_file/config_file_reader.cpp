@@ -207,7 +207,8 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
         !ReadConfiguration(configNode, slots[i], written != nullptr ? &texts : nullptr))
       return kReadLeafMissing;
     // Most configurations hold nothing the strict reading needs beyond their values.
-    if (written != nullptr && (!texts.numbers.empty() || texts.measurementLeftOut)) {
+    if (written != nullptr &&
+        (!texts.numbers.empty() || texts.measurementLeftOut || texts.retentionDays)) {
       if (written->configurations.empty()) written->configurations.resize(expectedCount);
       written->configurations[i] = std::move(texts);
     }
