@@ -385,9 +385,9 @@ TEST(CameraTest, OverUdpOnlyTheCamerasHostIsContacted) {
     EXPECT_EQ(error->reason,
               "the camera named another host (127.0.0.2) to send its video from, and only the "
               "camera's own host is contacted");
-    std::this_thread::sleep_for(300ms);  // for anything on its way
-    EXPECT_EQ(ReportedCount(report), 0) << "packets sent to 127.0.0.2";
   }
+  // The server is gone, its last count written.
+  EXPECT_EQ(ReportedCount(report), 0) << "packets sent to 127.0.0.2";
   const auto file = std::get<media::RecordingFigures>(media::MeasureFile(clip));
   CameraServer server({"--clip", clip, "--inject-from", "127.0.0.2", "--report", report});
   ASSERT_TRUE(server.Started());
@@ -430,14 +430,18 @@ TEST(CameraTest, AnAnswerPastItsLimitIsRefusedUnread) {
                               "read"},
         Case{"--huge-body", "the camera's answer announces 400000000 bytes, more than the 1 MB "
                             "read from a camera"}}) {
-    CameraServer server({c.option, "--report", report});
-    ASSERT_TRUE(server.Started());
-    const media::CameraResult measured = media::MeasureCamera(Options(server.Address()));
-    const auto* error = std::get_if<media::MeasureError>(&measured.result);
-    ASSERT_NE(error, nullptr) << c.option;
-    EXPECT_EQ(error->reason, c.reason);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_LT(ReportedCount(report), 32l * 1024 * 1024) << c.option;
+    {
+      CameraServer server({c.option, "--report", report});
+      ASSERT_TRUE(server.Started());
+      const media::CameraResult measured = media::MeasureCamera(Options(server.Address()));
+      const auto* error = std::get_if<media::MeasureError>(&measured.result);
+      ASSERT_NE(error, nullptr) << c.option;
+      EXPECT_EQ(error->reason, c.reason);
+    }
+    // The server is gone, what it sent counted.
+    const long sent = ReportedCount(report);
+    EXPECT_GE(sent, 0) << c.option;
+    EXPECT_LT(sent, 32l * 1024 * 1024) << c.option;
   }
 }
 
