@@ -20,7 +20,6 @@ inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kConfirmation = "Confirmation";
 inline constexpr std::string_view kEditorCaption = "Recording Configuration";
 inline constexpr std::string_view kBitRateNotesTitle = "Bit-rate - Notes";
-inline constexpr std::string_view kRenameCaption = "Rename Configuration";
 
 // The name of a plan without a file.
 inline constexpr std::string_view kUntitled = "Untitled";
