@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/config_name.h"
+#include "calc/retention.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 
@@ -34,7 +35,15 @@ std::string MaxRecordingDurationText(const StorageCapacity& capacity, bool setIs
   return FormatFixed(availableTB / capacity.TotalStoragePerDayTB, 3) + " days";
 }
 
-std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty) {
+std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty,
+                                const RetentionFigures& retention) {
+  if (retention.Used) {
+    // A configuration with a retention of its own needs storage even when the plan's expected
+    // duration is 0.
+    if (!(retention.RequiredTB > 0)) return "0 TB";
+    if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
+    return FormatFixed(retention.RequiredTB, 3) + " TB";
+  }
   if (!(capacity.ExpectedRecordDurationDays > 0)) return "0 TB";
   if (setIsEmpty) return std::string(kNoConfigurationsText);
   if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
@@ -199,5 +208,9 @@ void CameraConfigs::RecalculateTotals(StorageCapacity& capacity) const {
 
 void CameraConfigs::RecalculatePlanning(StorageCapacity& capacity) const {
   capacity.MaxRecordingDurationText = MaxRecordingDurationText(capacity, usedCount_ == 0);
-  capacity.StorageRequiredText = StorageRequiredText(capacity, usedCount_ == 0);
+  const RetentionFigures retention = RetentionFiguresOf(*this, capacity);
+  capacity.StorageRequiredText = StorageRequiredText(capacity, usedCount_ == 0, retention);
+  capacity.RetentionHeldText =
+      retention.Used ? RetentionHeldText(retention, usedCount_ == 0, capacity.TotalStoragePerDayTB)
+                     : std::string();
 }

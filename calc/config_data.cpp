@@ -54,6 +54,7 @@ void ConfigData::SetDefaults() {
   MotionRecordFrameRate = 2;
   MotionRecordGridSize = "16 X 16";
   Measurement = {};
+  RetentionDays.reset();
   InUse = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One configuration: a group of identical cameras and what they record.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "calc/bitrate_measurement.h"
@@ -42,6 +43,9 @@ struct ConfigData {
   std::string MotionRecordGridSize;
   // An addition: empty unless the bit-rate was measured from recordings of the camera.
   BitRateMeasurement Measurement;
+  // An addition: the days this configuration's recordings are kept; empty means the plan's
+  // Expected Recording Duration.
+  std::optional<uint32_t> RetentionDays;
   bool InUse = false;  // occupies a slot of the configuration set; not stored in the file
 
   ConfigData() { SetDefaults(); }

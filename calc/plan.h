@@ -3,10 +3,12 @@
 // file holds and what the window, the report and the command line work on; the planning results
 // are derived from it, never stored in it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "calc/camera_configs.h"
 #include "calc/project_details.h"
+#include "calc/recorders.h"
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
@@ -23,6 +25,7 @@ struct Plan {
   PlanningInputs planning;
   SitePlanning disks;      // the disk inputs
   ProjectDetails project;  // empty when the plan has none
+  std::optional<RecorderModel> recorders{};  // none: the plan's storage is one pool
 };
 
 // The planning inputs with the totals and the planning results of the set calculated.

@@ -39,8 +39,24 @@ struct WrittenConfiguration {
   // Why the file's Measurement element was left out (configuration left empty): a value of it
   // as written and the rule it breaks.
   std::optional<PlanValueProblem> measurementLeftOut;
+  std::optional<std::string> retentionDays;
 
   const std::string* NumberText(uint32_t ConfigData::*field) const;
+};
+
+// The texts of the Recorders element's values.
+struct WrittenRecorders {
+  std::optional<std::string> maxCameras;
+  std::optional<std::string> maxIncomingMbps;
+  std::optional<std::string> driveBays;
+  std::optional<std::string> diskSize;
+  std::optional<std::string> raidLevel;
+  std::optional<std::string> disksPerArray;
+  std::optional<std::string> hotSpares;
+  std::optional<std::string> reservePercent;
+  std::optional<std::string> spareRecorders;
+  std::optional<std::string> liveStreams;
+  std::optional<std::string> playbackStreams;
 };
 
 struct WrittenPlan {
@@ -53,6 +69,7 @@ struct WrittenPlan {
   std::optional<std::string> disksPerArray;
   std::optional<std::string> hotSpares;
   std::optional<std::string> reservePercent;
+  WrittenRecorders recorders;
 };
 
 // A number of a record outside its input's range, named as the file writes it ("-5").
@@ -79,7 +96,8 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText);
 
 // Every value outside its input's range or choices, and every part of the file left out, the
 // configurations in list order first (each: its numbers in the editor's order of inputs, then
-// its choices, then its measurement), then the planning inputs, then the disk inputs. A number
+// its choices, then its measurement, then its retention), then the planning inputs, then the disk
+// inputs, then the recorder model. A number
 // with a text in written is checked as written: a whole number of plain digits (a fraction
 // where the input takes one), finite, within the range; NaN and infinities never pass.
 std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenPlan& written = {});

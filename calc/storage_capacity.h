@@ -23,6 +23,9 @@ struct StorageCapacity {
   std::string StoragePerDayText = "0 TB";
   std::string MaxRecordingDurationText{kNoConfigurationsText};
   std::string StorageRequiredText{kNoConfigurationsText};
+  // An addition: how much of each configuration's retention the available storage holds;
+  // empty while no configuration has a retention of its own.
+  std::string RetentionHeldText;
 
   bool operator==(const StorageCapacity&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "config_file/config_file_reader.h"
 #include "config_file/config_file_writer.h"
 #include "config_file/project_element.h"
+#include "config_file/recorders_element.h"
 #include "config_file/site_planning_element.h"
 
 namespace {
@@ -71,8 +72,10 @@ PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& curren
     const CXmlNodeWrapper root(document.GetRootElement());
     staged.disks = ReadSitePlanning(root, &written);
     staged.project = ReadProjectDetails(root);
+    staged.recorders = ReadRecorderModel(root, &written.recorders);
     std::vector<PlanValueProblem> problems = PlanValueProblems(staged, written);
     staged.disks = ClampedSitePlanning(staged.disks);
+    if (staged.recorders) staged.recorders = ClampedRecorderModel(*staged.recorders);
     return PlanReadResult(std::move(staged), std::move(problems));
   } catch (const std::bad_alloc&) {
     return IncompleteConfigurationFile();

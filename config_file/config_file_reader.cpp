@@ -9,6 +9,7 @@
 
 #include "calc/text_number.h"
 #include "config_file/measurement_element.h"
+#include "config_file/recorders_element.h"
 #include "config_file/xml_wrappers.h"
 
 namespace {
@@ -148,6 +149,8 @@ bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record,
     return false;
   record.Measurement =
       ReadMeasurement(configNode, written != nullptr ? &written->measurementLeftOut : nullptr);
+  record.RetentionDays =
+      ReadRetentionDays(configNode, written != nullptr ? &written->retentionDays : nullptr);
   record.InUse = true;
   return true;
 }

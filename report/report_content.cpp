@@ -1,5 +1,6 @@
 #include "report/report_content.h"
 
+#include "calc/retention.h"
 #include "calc/storage_chart_bars.h"
 
 StorageReportContent ReportContentOf(const Plan& plan, const std::string& versionText,
@@ -20,6 +21,18 @@ StorageReportContent ReportContentOf(const Plan& plan, const std::string& versio
   content.DiskInputs = ClampedSitePlanning(plan.disks);
   content.Project = plan.project;
   content.ChartBars = StorageChartBars(configs, kReportChartBars);
+  content.Set = &configs;
+  content.RetentionHeldText = planning.RetentionHeldText;
+  if (!content.RetentionHeldText.empty()) {
+    const RetentionFigures retention = RetentionFiguresOf(configs, planning);
+    for (const ConfigData* config : content.configs)
+      content.DaysHeld.push_back(DaysHeld(*config, planning, retention));
+  }
+  if (plan.recorders) {
+    content.RecorderInputs = ClampedRecorderModel(*plan.recorders);
+    content.Recorders =
+        PlanRecorders(configs, planning.ExpectedRecordDurationDays, *content.RecorderInputs);
+  }
   return content;
 }
 
