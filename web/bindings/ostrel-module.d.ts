@@ -189,6 +189,8 @@ interface PlannerTexts {
   writeNotAllowed: string;
   notAFont: string;
   writingReport: string;
+  /** By the id of the output that shows it: each result's longest forms, to keep room for. */
+  longestResults: Record<string, string[]>;
 }
 
 interface TypedVerdict {
@@ -260,11 +262,15 @@ declare class Planner {
   setPaper(paper: string): void;
   undo(): boolean;
   redo(): boolean;
+  /** Asked before a file is read: refused (with Open's message) when it is too large. */
+  checkFileSize(bytes: number): JsonText<Outcome>;
   open(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
   restore(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
   save(): BytesOutcome;
   copyBytes(): Uint8Array;
   markSaved(fileName: string): void;
+  /** The name Save As proposes; ownFileRefused: the browser would not write the plan's file. */
+  proposedFileName(ownFileRefused: boolean): string;
   exportCsv(): BytesOutcome;
   addFont(bytes: Uint8Array, fileName: string): JsonText<Outcome>;
   report(): ReportOutcome;

@@ -91,6 +91,8 @@ class Planner {
   // is nothing to save. MarkSaved after the bytes reached the user.
   // Open is one step of undo, which returns to the plan and the file it replaced.
   std::string Open(const std::string& bytes, const std::string& fileName);
+  // An Outcome asked before a file is read: refused, with Open's message, when it is too large.
+  std::string CheckFileSize(double bytes) const;
   // The copy of unsaved work the page kept: read as Open reads, as a new start, still unsaved.
   std::string Restore(const std::string& bytes, const std::string& fileName);
   std::string Save(std::string* outcome) const;
@@ -98,6 +100,8 @@ class Planner {
   // without configurations), which Restore reads back.
   std::string CopyBytes() const;
   void MarkSaved(const std::string& fileName);
+  // The name Save As proposes; ownFileRefused: the browser would not write the plan's file.
+  std::string ProposedFileName(bool ownFileRefused) const;
   // The list as the desktop exports it, empty with *outcome saying why when there is nothing.
   std::string ExportCsv(std::string* outcome) const;
   // The rows (from 0) as tab-separated text for the clipboard, as the desktop copies them.

@@ -80,6 +80,8 @@
        * @type {Map<string, any>}
        */
       this.handles = new Map();
+      /** The plan's file that the browser last refused to write ("" for none). */
+      this.refusedName = "";
       this.openInput = /** @type {HTMLInputElement} */ (document.getElementById("open-file"));
       this.fontInput = /** @type {HTMLInputElement} */ (document.getElementById("font-file"));
       this.fontStatus = /** @type {HTMLElement} */ (document.getElementById("font-status"));
@@ -150,6 +152,12 @@
      * @param {any} handle
      */
     async openFile(file, handle) {
+      // A file too large for a plan is refused before it is read, as the native program does.
+      const allowed = await this.app.call("checkFileSize", file.size);
+      if (!allowed.ok) {
+        await ns.messages.showAll(allowed.messages);
+        return false;
+      }
       const bytes = new Uint8Array(await file.arrayBuffer());
       return this.openBytes(bytes, file.name, handle);
     }
@@ -277,6 +285,7 @@
           return this.saved(handle.name || name);
         } catch (error) {
           if (isAbort(error)) return false;
+          this.refusedName = name;
           await this.saveFailed(error);
           return false;
         }
@@ -289,7 +298,9 @@
     async saveAs() {
       const saved = await this.planBytes();
       if (!saved) return false;
-      const proposed = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : this.app.texts.untitledFileName;
+      const own = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : "";
+      // After the browser refused the plan's own file, another name.
+      const proposed = await this.app.call("proposedFileName", own !== "" && own === this.refusedName);
       const picker = /** @type {any} */ (window).showSaveFilePicker;
       if (typeof picker === "function") {
         let handle = null;
@@ -327,6 +338,7 @@
      * @returns {Promise<boolean>}
      */
     async saved(name) {
+      this.refusedName = "";
       await this.app.call("markSaved", name);
       this.app.history.saved();
       await this.app.refresh();
