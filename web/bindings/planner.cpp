@@ -259,7 +259,8 @@ bool Planner::Undo() { return session_.Undo().DidChange(); }
 bool Planner::Redo() { return session_.Redo().DidChange(); }
 
 std::string Planner::Open(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/false);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/false);
 }
 
 std::string Planner::CheckFileSize(double bytes) const {
@@ -270,14 +271,14 @@ std::string Planner::CheckFileSize(double bytes) const {
 }
 
 std::string Planner::Restore(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/true);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/true);
 }
 
-std::string Planner::OpenBytes(const std::string& bytes, const std::string& fileName,
-                               bool unsaved) {
+std::string Planner::OpenWith(const FileWriter& write, const std::string& fileName, bool unsaved) {
   const ScratchFolder folder;
   const std::string path = folder.PathOf(fileName);
-  if (!folder.Made() || !WriteBytes(path, bytes))
+  if (!folder.Made() || !write(path))
     return Answer(planner::Outcome::Refusal(std::string(texts::kProgramTitle),
                                             std::string(kReadingErrorText)));
   const std::string name = fileName.empty() ? std::string() : FileNameOf(path);

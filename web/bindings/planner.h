@@ -18,6 +18,7 @@
 //   Question   {title, text, detail, defaultYes}
 #include <cstddef>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ class Planner {
   std::string CheckFileSize(double bytes) const;
   // The copy of unsaved work the page kept: read as Open reads, as a new start, still unsaved.
   std::string Restore(const std::string& bytes, const std::string& fileName);
+  // As Open and Restore, the file's bytes written by write to the path it is given: the page's
+  // bytes go to the module's file without a copy of them all in its memory.
+  using FileWriter = std::function<bool(const std::string& path)>;
+  std::string OpenWith(const FileWriter& write, const std::string& fileName, bool unsaved);
   std::string Save(std::string* outcome) const;
   // The plan's bytes for the page's copy of unsaved work: also a plan that Save refuses (one
   // without configurations), which Restore reads back.
@@ -116,7 +121,6 @@ class Planner {
   const Plan& Current() const { return session_.Current(); }
 
  private:
-  std::string OpenBytes(const std::string& bytes, const std::string& fileName, bool unsaved);
 
   planner::PlanSession session_;
   std::string paper_ = "A4";
