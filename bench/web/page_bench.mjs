@@ -33,6 +33,8 @@ import {
 const repsArg = process.argv.indexOf('--reps');
 const reps = repsArg > 0 ? Number(process.argv[repsArg + 1]) : 7;
 /** @type {string[]} */
+// --large: only (f), the plan of 100,000 configurations.
+const largeOnly = process.argv.includes('--large');
 const otherPages = process.argv.flatMap((arg, i) => (arg === '--also' && process.argv[i + 1] ? [path.resolve(process.argv[i + 1])] : []));
 
 /** @param {number[]} values */
@@ -66,6 +68,10 @@ try {
 
   console.log(`Chromium ${browser.version()}, page ${paths.page}`);
   console.log(`${reps} interleaved repetitions each\n`);
+  if (largeOnly) {
+    await largePlanFigures(site);
+    process.exitCode = 0;
+  } else {
 
   // (a) ------------------------------------------------------------------------------------
   const summary25 = (await nativeSummary(file25)).json;
@@ -295,6 +301,7 @@ try {
   console.log('(d) the single file');
   console.log(`  ${path.basename(paths.page)}: ${single.length} bytes (${(single.length / 1048576).toFixed(2)} MiB), ` +
               `${gzipSync(single, { level: 9 }).length} bytes gzipped`);
+  }
 } finally {
   await browser.close();
   await rm(scratch, { recursive: true, force: true });
@@ -338,6 +345,9 @@ async function descendsFrom(pid, root) {
 async function largePlanFigures(site) {
   const count = 100_000;
   const bytes = Buffer.from(repeatedPlan(site, count));
+  // Given as a file: the driver hands over no buffer this large.
+  const file = path.join(scratch, `plan-${count}.xml`);
+  await writeFile(file, bytes);
   const toFigures = [];
   const toEnd = [];
   const toAnywhere = [];
@@ -351,7 +361,11 @@ async function largePlanFigures(site) {
       await page.evaluate(() => document.getElementById('open-file')?.addEventListener('change', () => {
         /** @type {any} */ (window).benchFileGiven = performance.now();
       }, { capture: true, once: true }));
-      await openPlan(page, 'plan-100000.xml', bytes, { rows: count });
+      const before = Number(await page.evaluate(() => document.body.dataset.version || 0));
+      await page.setInputFiles('#open-file', file);
+      await page.waitForFunction(([v, rows]) => Number(document.body.dataset.version || 0) > v &&
+          document.getElementById('config-list')?.getAttribute('aria-rowcount') === String(rows + 1),
+      [before, count], { timeout: 300_000, polling: 'raf' });
       toFigures.push(await page.evaluate(() => performance.now() - /** @type {any} */ (window).benchFileGiven));
       // End: from the key to the last row drawn.
       await page.focus('#config-list');

@@ -73,8 +73,9 @@ val ExportCsv(const Planner& planner) {
 
 val CopyBytes(const Planner& planner) { return Bytes(planner.CopyBytes()); }
 
-// A Uint8Array written to the module's file a piece at a time, the file sized first: the
-// module never holds the whole of a large plan beside the file and the parse.
+// A Uint8Array (or what has its length and subarray: the worker's reader of a file) written to
+// the module's file a piece at a time, the file sized first: the module never holds the whole
+// of a large plan beside the file and the parse.
 bool WriteTypedArray(const std::string& path, const val& bytes) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   const auto size = bytes["length"].as<std::size_t>();

@@ -234,6 +234,9 @@ interface DisksChange {
 
 type UnsavedWorkBefore = "loading" | "newPlan" | "closing";
 
+/** A file's bytes read a piece at a time; the page gives the worker a Blob in their place. */
+type FileBytes = { length: number; subarray(from: number, to: number): Uint8Array } | Blob;
+
 /** The class the module defines: JSON in and out as text, bytes as Uint8Array. */
 declare class Planner {
   constructor();
@@ -264,8 +267,9 @@ declare class Planner {
   redo(): boolean;
   /** Asked before a file is read: refused (with Open's message) when it is too large. */
   checkFileSize(bytes: number): JsonText<Outcome>;
-  open(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
-  restore(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
+  /** bytes: a Uint8Array, or anything with its length and subarray (the worker reads a Blob so). */
+  open(bytes: Uint8Array | FileBytes, fileName: string): JsonText<OpenOutcome>;
+  restore(bytes: Uint8Array | FileBytes, fileName: string): JsonText<OpenOutcome>;
   save(): BytesOutcome;
   copyBytes(): Uint8Array;
   markSaved(fileName: string): void;

@@ -158,13 +158,13 @@
         await ns.messages.showAll(allowed.messages);
         return false;
       }
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      return this.openBytes(bytes, file.name, handle);
+      // The file itself goes to the worker, which reads it a piece at a time.
+      return this.openBytes(file, file.name, handle);
     }
 
     /**
      * Gives a file's bytes to the planner; a refused file leaves the plan as it was.
-     * @param {Uint8Array} bytes
+     * @param {Uint8Array | Blob} bytes
      * @param {string} name "" for the copy of an untitled plan
      * @param {any} handle
      * @param {{restoring?: boolean}} [options] restoring: the copy of unsaved work, which the
@@ -180,7 +180,7 @@
       if (handle) await this.rememberOpened(opened, handle);
       else this.handles.delete(opened);
       this.app.history.opened(!!options.restoring);
-      this.app.history.lastCopyBytes = bytes.length;
+      this.app.history.lastCopyBytes = bytes instanceof Blob ? bytes.size : bytes.length;
       this.app.list.selected = new Set();
       this.app.list.current = -1;
       await this.app.show(result.view, !!options.restoring);
