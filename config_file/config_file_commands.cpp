@@ -9,6 +9,7 @@
 #include "config_file/project_element.h"
 #include "config_file/recorders_element.h"
 #include "config_file/site_planning_element.h"
+#include "config_file/xml_wrappers.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ std::string LoadFailureText(const PlanReadFailure& failure) {
   const std::string_view message =
       failure.outcome == LoadOutcome::LoadingError ? kLoadingErrorText : kReadingErrorText;
   return std::string(message) + "\n" + failure.reason;
+}
+
+std::optional<PlanReadFailure> RefusedFileSize(uint64_t bytes) {
+  if (bytes <= kMaxPlanFileBytes) return std::nullopt;
+  return PlanReadFailure{LoadOutcome::ReadingError, PlanFileTooLargeReason()};
 }
 
 PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current,

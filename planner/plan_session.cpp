@@ -16,6 +16,7 @@
 #include "config_file/utf8_path.h"
 #include "file_io/file_replacement.h"
 #include "file_io/output_target.h"
+#include "planner/text_limits.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "report/report_font.h"
@@ -128,7 +129,8 @@ Outcome PlanSession::Add(ConfigData record) { return AddRecord(Current(), std::m
 
 Outcome PlanSession::AddRecord(Plan next, ConfigData record) {
   // White space around a new name is no part of it.
-  record.ConfigName = string(TrimmedConfigName(record.ConfigName));
+  record.ConfigName =
+      string(TrimmedConfigName(CutToLength(record.ConfigName, kMaxConfigNameLength)));
   DropStaleMeasurement(record);
   if (const string refusal = NumbersOutsideRangesRefusal(record); !refusal.empty())
     return Outcome::Refusal(string(texts::kValidationError), refusal);
@@ -173,7 +175,7 @@ Outcome PlanSession::Rename(std::optional<uint32_t> row, std::string_view typed)
   Plan next = Current();
   const auto slot = SlotOf(next.configs, row);
   if (!slot) return NoSelection(texts::kSelectToRename);
-  const string name(TrimmedConfigName(typed));
+  const string name(TrimmedConfigName(CutToLength(typed, kMaxConfigNameLength)));
   ConfigData& record = next.configs.Slot(*slot);
   if (name == record.ConfigName) return Outcome::Unchanged();
   if (name.empty()) return Outcome::Refusal(string(texts::kValidationError), string(texts::kEmptyName));
@@ -275,12 +277,14 @@ Outcome PlanSession::Read(const string& path, const string& shownFile, bool unsa
                         unsaved ? NoConfigurations::Read : NoConfigurations::Refused);
   if (!read.Succeeded()) return Outcome::Refusal(kTitle, LoadFailureText(read.Failure()));
   const std::vector<PlanValueProblem> problems = read.Problems();
+  const string cutText = CutTextsText(CutOverlongTexts(read.Value()));
   if (unsaved)
     history_.Reset(std::move(read.Value()), shownFile, /*modified=*/true);
   else
     history_.Open(std::move(read.Value()), shownFile, texts::LoadStep(NameOfFile(shownFile)));
   Outcome opened = Outcome::Changed(0);
   if (!problems.empty()) opened.messages.push_back({kTitle, PlanValueProblemsText(problems), false});
+  if (!cutText.empty()) opened.messages.push_back({kTitle, cutText, false});
   return opened;
 }
 
@@ -323,9 +327,23 @@ SaveRoute PlanSession::Save() const {
   return route;
 }
 
-string PlanSession::ProposedFileName() const {
+string PlanSession::ProposedFileName(bool ownFileRefused) const {
   const string name = NameOfFile(File());
-  return name.empty() ? string(texts::kUntitledFileName) : name;
+  if (name.empty()) return string(texts::kUntitledFileName);
+  if (!ownFileRefused && file_io::CheckOutputTarget(PathFromUtf8(File())) == 0) return name;
+  // The file that refused is not proposed again: the first name beside it that no file has.
+  const fs::path own = PathFromUtf8(File());
+  const string stem = Utf8Of(own.stem());
+  for (int copy = 2;; ++copy) {
+    const string other = texts::OtherFileName(stem, copy);
+    std::error_code error;
+    if (!fs::exists(own.parent_path() / PathFromUtf8(other), error)) return other;
+  }
+}
+
+Outcome PlanSession::CheckFileSize(uint64_t bytes) {
+  const std::optional<PlanReadFailure> refused = RefusedFileSize(bytes);
+  return refused ? Outcome::Refusal(kTitle, LoadFailureText(*refused)) : Outcome::Unchanged();
 }
 
 Outcome PlanSession::SaveTo(const string& chosenPath) {

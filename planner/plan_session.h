@@ -95,8 +95,12 @@ class PlanSession {
   SaveRoute Save() const;
   // Refused when there is nothing to save; else Save As may go on.
   Outcome CanSave() const;
-  // The name Save As proposes: the plan's own, else "ConfigData.xml".
-  std::string ProposedFileName() const;
+  // The name Save As proposes: the plan's own, else "ConfigData.xml"; when the plan's file may
+  // not be written (or the view was refused writing it: ownFileRefused), "name (2).xml", the
+  // first such name beside it that no file has.
+  std::string ProposedFileName(bool ownFileRefused = false) const;
+  // Refused, with the reason Load gives, for a file too large to be read: asked before reading.
+  static Outcome CheckFileSize(uint64_t bytes);
   // Writes the plan to path (".xml" added as the window adds it) and takes it as the plan's
   // file; a failure says why and changes nothing.
   Outcome SaveTo(const std::string& chosenPath);

@@ -92,6 +92,10 @@ std::string DeleteStep(const std::vector<std::string>& shownNames) {
   return "Delete " + std::to_string(shownNames.size()) + " Configurations";
 }
 
+std::string OtherFileName(std::string_view stem, int copy) {
+  return std::string(stem) + " (" + std::to_string(copy) + ").xml";
+}
+
 std::string LoadStep(std::string_view fileName) { return Joined("Load ", fileName); }
 std::string ChangeStep(std::string_view inputName) { return Joined("Change ", inputName); }
 

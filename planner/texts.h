@@ -25,6 +25,8 @@ inline constexpr std::string_view kBitRateNotesTitle = "Bit-rate - Notes";
 inline constexpr std::string_view kUntitled = "Untitled";
 // What Save As and Export CSV propose for a plan without a file.
 inline constexpr std::string_view kUntitledFileName = "ConfigData.xml";
+// Another name for a plan's file that may not be written: "stem (copy).xml", copy from 2.
+std::string OtherFileName(std::string_view stem, int copy);
 inline constexpr std::string_view kCsvFileName = "ConfigList.csv";
 
 // Messages of the configuration commands.

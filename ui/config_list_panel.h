@@ -53,6 +53,7 @@ class ConfigListPanel : public QWidget {
  private:
   QWidget* BuildListAndChart();
   void OnContextMenu(const QPoint& position);
+  void OnContextMenuKey();
 
   const CameraConfigs& configs_;
   std::unique_ptr<ConfigListModel> model_;

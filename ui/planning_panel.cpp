@@ -13,11 +13,14 @@
 #include "calc/input_tips.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
+#include "planner/result_texts.h"
 #include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/number_edit_guard.h"
 #include "ui/plan_document.h"
 #include "ui/program_identity.h"
+#include "ui/steady_label.h"
+#include "ui/wheel_guard.h"
 
 namespace {
 
@@ -25,6 +28,12 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+QStringList FromUtf8(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << FromUtf8(text);
+  return list;
+}
 
 }  // namespace
 
@@ -53,7 +62,8 @@ QGroupBox* PlanningPanel::BuildRequiredStorageGroup() {
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
   NumberEditGuard::Install(durationEdit_, kExpectedRecordDurationRange);
-  storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
+  storageRequiredLabel_ =
+      MakeResultLabel("storageRequiredLabel", planner::LongestResultTexts().storageRequired);
 
   auto* layout = new QGridLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Expected Recording Duration:"), group), 0, 0);
@@ -81,7 +91,9 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   unitList_->setObjectName(QStringLiteral("unitList"));
   unitList_->addItems({FromUtf8(kUnitGB), FromUtf8(kUnitTB)});
   unitList_->setCurrentIndex(1);
-  maxRecordingDurationLabel_ = MakeResultLabel("maxRecordingDurationLabel");
+  WheelGuard::Install(unitList_);
+  maxRecordingDurationLabel_ = MakeResultLabel(
+      "maxRecordingDurationLabel", planner::LongestResultTexts().maxRecordingDuration);
 
   auto* layout = new QGridLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Available Storage Space:"), group), 0, 0);
@@ -94,12 +106,11 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   return group;
 }
 
-QLabel* PlanningPanel::MakeResultLabel(const char* objectName) {
-  auto* label = new QLabel(this);
+QLabel* PlanningPanel::MakeResultLabel(const char* objectName,
+                                       const std::vector<std::string>& longestForms) {
+  auto* label = new SteadyLabel(FromUtf8(longestForms), this);
   label->setObjectName(QString::fromLatin1(objectName));
-  label->setWordWrap(true);
   label->setMinimumWidth(200);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
 }
 

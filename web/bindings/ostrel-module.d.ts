@@ -189,6 +189,8 @@ interface PlannerTexts {
   writeNotAllowed: string;
   notAFont: string;
   writingReport: string;
+  /** By the id of the output that shows it: each result's longest forms, to keep room for. */
+  longestResults: Record<string, string[]>;
 }
 
 interface TypedVerdict {
@@ -232,6 +234,9 @@ interface DisksChange {
 
 type UnsavedWorkBefore = "loading" | "newPlan" | "closing";
 
+/** A file's bytes read a piece at a time; the page gives the worker a Blob in their place. */
+type FileBytes = { length: number; subarray(from: number, to: number): Uint8Array } | Blob;
+
 /** The class the module defines: JSON in and out as text, bytes as Uint8Array. */
 declare class Planner {
   constructor();
@@ -260,11 +265,16 @@ declare class Planner {
   setPaper(paper: string): void;
   undo(): boolean;
   redo(): boolean;
-  open(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
-  restore(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
+  /** Asked before a file is read: refused (with Open's message) when it is too large. */
+  checkFileSize(bytes: number): JsonText<Outcome>;
+  /** bytes: a Uint8Array, or anything with its length and subarray (the worker reads a Blob so). */
+  open(bytes: Uint8Array | FileBytes, fileName: string): JsonText<OpenOutcome>;
+  restore(bytes: Uint8Array | FileBytes, fileName: string): JsonText<OpenOutcome>;
   save(): BytesOutcome;
   copyBytes(): Uint8Array;
   markSaved(fileName: string): void;
+  /** The name Save As proposes; ownFileRefused: the browser would not write the plan's file. */
+  proposedFileName(ownFileRefused: boolean): string;
   exportCsv(): BytesOutcome;
   addFont(bytes: Uint8Array, fileName: string): JsonText<Outcome>;
   report(): ReportOutcome;

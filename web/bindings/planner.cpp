@@ -1,12 +1,15 @@
 #include "web/bindings/planner.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "calc/site_planning.h"
 #include "config_file/config_file_commands.h"
 #include "ostrel_version.h"
 #include "planner/editor_model.h"
+#include "planner/result_texts.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "web/bindings/config_json.h"
@@ -68,6 +71,17 @@ std::string FileNameOf(const std::string& name) {
   return name.empty() ? std::string() : std::filesystem::path(name).filename().string();
 }
 
+// By the id of the output that shows each result.
+json LongestResultsJson() {
+  const planner::LongestResultForms& forms = planner::LongestResultTexts();
+  return {{"cameras", forms.cameras},
+          {"networkLoadText", forms.networkLoad},
+          {"averageWriteRateText", forms.writeRate},
+          {"planText", forms.diskPlan},
+          {"storageRequiredText", forms.storageRequired},
+          {"maxRecordingDurationText", forms.maxRecordingDuration}};
+}
+
 }  // namespace
 
 Planner::Planner() = default;
@@ -115,7 +129,8 @@ std::string Planner::Texts() const {
                  {"saveFailed", texts::kSaveFailed},
                  {"writeNotAllowed", texts::kWriteNotAllowed},
                  {"notAFont", texts::kNotAFont},
-                 {"writingReport", texts::kWritingReport}});
+                 {"writingReport", texts::kWritingReport},
+                 {"longestResults", LongestResultsJson()}});
 }
 
 std::string Planner::RestoreOffer(const std::string& fileName, const std::string& keptAt) const {
@@ -244,18 +259,26 @@ bool Planner::Undo() { return session_.Undo().DidChange(); }
 bool Planner::Redo() { return session_.Redo().DidChange(); }
 
 std::string Planner::Open(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/false);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/false);
+}
+
+std::string Planner::CheckFileSize(double bytes) const {
+  // A size past what a double counts exactly is too large all the same.
+  const double most = static_cast<double>(std::numeric_limits<uint64_t>::max());
+  return Answer(planner::PlanSession::CheckFileSize(
+      bytes >= most ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(std::max(bytes, 0.0))));
 }
 
 std::string Planner::Restore(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/true);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/true);
 }
 
-std::string Planner::OpenBytes(const std::string& bytes, const std::string& fileName,
-                               bool unsaved) {
+std::string Planner::OpenWith(const FileWriter& write, const std::string& fileName, bool unsaved) {
   const ScratchFolder folder;
   const std::string path = folder.PathOf(fileName);
-  if (!folder.Made() || !WriteBytes(path, bytes))
+  if (!folder.Made() || !write(path))
     return Answer(planner::Outcome::Refusal(std::string(texts::kProgramTitle),
                                             std::string(kReadingErrorText)));
   const std::string name = fileName.empty() ? std::string() : FileNameOf(path);
@@ -276,6 +299,10 @@ std::string Planner::Save(std::string* outcome) const {
 }
 
 std::string Planner::CopyBytes() const { return session_.FileBytes(); }
+
+std::string Planner::ProposedFileName(bool ownFileRefused) const {
+  return session_.ProposedFileName(ownFileRefused);
+}
 
 void Planner::MarkSaved(const std::string& fileName) { session_.MarkSaved(FileNameOf(fileName)); }
 

@@ -94,6 +94,7 @@
         onCopy: (/** @type {number[]} */ rows) => this.command(() => this.copyRows(rows)),
       });
       this.editor = new ns.Editor(client, this.vocabularies, texts);
+      ns.keepRoomForResults(texts.longestResults);
       this.planning = new ns.Planning(this);
       this.site = new ns.SitePlanning(this);
       this.project = new ns.ProjectDetails(this);

@@ -1,0 +1,70 @@
+#include "planner/result_texts.h"
+
+#include "calc/storage_capacity.h"
+#include "calc/text_format.h"
+
+namespace planner {
+
+namespace {
+
+// Wider than any figure a plan gives: 100,000 configurations of 9,999 cameras at the highest
+// bit-rate for the longest duration stay below it.
+constexpr double kWidestFigure = 9'999'999'999.0;
+
+std::vector<std::string> StorageForms(const char* unit) {
+  return {std::string(kNoConfigurationsText), std::string(kRecordingNotEnabledText),
+          FormatFixed(kWidestFigure, 3) + unit};
+}
+
+std::vector<std::string> DiskPlanForms() {
+  std::vector<std::string> forms;
+  for (const DiskPlanStatus status :
+       {DiskPlanStatus::NoConfigurations, DiskPlanStatus::NothingRecorded,
+        DiskPlanStatus::NothingRequired, DiskPlanStatus::TooManyDisks}) {
+    DiskPlan plan;
+    plan.Status = status;
+    forms.push_back(DiskPlanText(plan));
+  }
+  for (const RaidLevel level : kRaidLevels) {
+    DiskPlan widest;
+    widest.Status = DiskPlanStatus::Planned;
+    widest.Level = level;
+    widest.DiskSizeTB = 999.5;
+    widest.DataDisks = DiskPlan::kMaxDataDisks;
+    widest.RedundancyDisks = DiskPlan::kMaxDataDisks;
+    widest.Arrays = DiskPlan::kMaxDataDisks;
+    widest.HotSpares = SitePlanning::kMaxHotSpares;
+    widest.UsableTB = kWidestFigure;
+    widest.DaysHeld = kWidestFigure;
+    forms.push_back(DiskPlanText(widest));
+  }
+  return forms;
+}
+
+LongestResultForms MakeLongestForms() {
+  SiteTotals measured;
+  measured.NetworkLoadMbps = kWidestFigure;
+  measured.NetworkPeakLoadMbps = kWidestFigure;
+  measured.MeasuredPeak = true;
+  return {{CameraCountText(100'000ull * 9'999)},
+          {WriteRateText(kWidestFigure)},
+          StorageForms(" TB"), StorageForms(" days"), {NetworkLoadShownText(measured)},
+          DiskPlanForms()};
+}
+
+}  // namespace
+
+std::string NetworkLoadShownText(const SiteTotals& totals) {
+  std::string text = NetworkLoadText(totals.NetworkLoadMbps);
+  // Measured recordings also tell the busiest second, which the network must carry.
+  if (totals.MeasuredPeak)
+    text += ", at peak " + NetworkLoadText(totals.NetworkPeakLoadMbps) + " (measured)";
+  return text;
+}
+
+const LongestResultForms& LongestResultTexts() {
+  static const LongestResultForms forms = MakeLongestForms();
+  return forms;
+}
+
+}  // namespace planner
