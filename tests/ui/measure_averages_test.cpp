@@ -16,8 +16,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "calc/day_average.h"
 #include "calc/measured_settings.h"
-#include "media/day_average.h"
 #include "media/measure_recording.h"
 #include "tests/media/clips.h"
 #include "tests/ui/fake_desktop.h"
@@ -149,9 +149,12 @@ TEST_F(MeasureAveragesTest, ARecordingOfNoHoursIsNotCountedAndSaysSo) {
   // Its codec and size differ, but it gives nothing: no note, and the record leaves it out.
   EXPECT_EQ(Notes(*dialog), "");
   ASSERT_TRUE(Child<QPushButton>(dialog.get(), "applyButton")->isEnabled());
-  EXPECT_EQ(dialog->Settings().encoding, "H.264");
-  ASSERT_EQ(dialog->Measurement().Recordings.size(), 1u);
-  EXPECT_EQ(dialog->Measurement().PeakKbps, FiguresOf(day).video.peakKbps);
+  const std::optional<planner::AppliedMeasurement> offered =
+      dialog->Model().Summary().offer.toApply;
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->settings.encoding, "H.264");
+  ASSERT_EQ(offered->measurement.Recordings.size(), 1u);
+  EXPECT_EQ(offered->measurement.PeakKbps, FiguresOf(day).video.peakKbps);
 }
 
 TEST_F(MeasureAveragesTest, ATieInHoursIsNamed) {
@@ -260,8 +263,8 @@ TEST_F(IncludeAudioTest, ApplyAddsTheAudioOfTheDayUnlessCleared) {
   const media::RecordingFigures withAudio = FiguresOf(audio);
   const media::RecordingFigures silent = FiguresOf(day);
   ASSERT_TRUE(withAudio.audio);
-  const media::RecordingShare shares[] = {{&withAudio, 6}, {&silent, 18}};
-  const media::DayAverage expected = media::AverageOverDay(shares);
+  const RecordingShare shares[] = {{&withAudio, 6}, {&silent, 18}};
+  const DayAverage expected = AverageOverDay(shares);
   ASSERT_NEAR(*expected.audioKbps, withAudio.audio->averageKbps / 4, 1e-9);
 
   MeasureAndApply({audio, day}, [&](QWidget& measure) {
