@@ -234,6 +234,14 @@ TEST(MeasureRecordingModel, ARecordingOfNoHoursCountsInNothing) {
   EXPECT_EQ(summary.offer.toApply->measurement.Recordings[0].Date, kDate);
 }
 
+TEST(MeasureRecordingModel, ATieInHoursIsNamed) {
+  const MeasureRecordingModel model = MeasuredModel(
+      {"h264.mp4", "h265.mkv"}, {Measured({}), Measured({.codec = "H.265"})});
+  EXPECT_EQ(model.Summary().offer.notesText,
+            "The recordings differ in codec; h264.mp4 and h265.mkv stand for the same hours, the "
+            "most, and these are taken from h264.mp4, the first of them.");
+}
+
 // Audio for 6 of the day's 24 hours is weighted over the day and, ticked, added to the bit-rate.
 struct AudioCase {
   const char* name;

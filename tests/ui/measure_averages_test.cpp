@@ -1,6 +1,7 @@
-// Measure from Recording, what its average counts: the hours typed kept as recordings come and
-// go, the hours' range, recordings of no hours, audio weighted and included in the bit-rate, a
-// tie in hours, long durations and files whose figures leave part of them out.
+// Measure from Recording on real recordings, what its average shows (the rules themselves are
+// the model's, in tests/planner): the hours typed kept as recordings come and go, the hours'
+// range, recordings of no hours, audio weighted and included in the bit-rate, long durations
+// and files whose figures leave part of them out.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -146,26 +147,9 @@ TEST_F(MeasureAveragesTest, ARecordingOfNoHoursIsNotCountedAndSaysSo) {
       << average.toStdString();
   EXPECT_TRUE(average.contains("\nh265.mkv stands for 0 hours and is not counted."))
       << average.toStdString();
-  // Its codec and size differ, but it gives nothing: no note, and the record leaves it out.
+  // Its codec and size differ, but it gives nothing (tests/planner: nor to the record).
   EXPECT_EQ(Notes(*dialog), "");
-  ASSERT_TRUE(Child<QPushButton>(dialog.get(), "applyButton")->isEnabled());
-  const std::optional<planner::AppliedMeasurement> offered =
-      dialog->Model().Summary().offer.toApply;
-  ASSERT_TRUE(offered);
-  EXPECT_EQ(offered->settings.encoding, "H.264");
-  ASSERT_EQ(offered->measurement.Recordings.size(), 1u);
-  EXPECT_EQ(offered->measurement.PeakKbps, FiguresOf(day).video.peakKbps);
-}
-
-TEST_F(MeasureAveragesTest, ATieInHoursIsNamed) {
-  const std::string day = DayClip();
-  const std::string night = H265Clip();
-  ASSERT_FALSE(day.empty());
-  ASSERT_FALSE(night.empty());
-  auto dialog = Open({day, night});
-  EXPECT_EQ(Notes(*dialog),
-            "The recordings differ in codec; h264.mp4 and h265.mkv stand for the same hours, the "
-            "most, and these are taken from h264.mp4, the first of them.");
+  EXPECT_TRUE(Child<QPushButton>(dialog.get(), "applyButton")->isEnabled());
 }
 
 TEST_F(MeasureAveragesTest, DurationsOverAMinuteShowInMinutes) {
