@@ -69,6 +69,10 @@ Question DiscardProjectDetailsQuestion() {
   return {std::string(kConfirmation), std::string(kDiscardProjectDetails), false};
 }
 
+Question DiscardMeasurementQuestion(std::string_view dialogCaption) {
+  return {std::string(dialogCaption), std::string(kDiscardMeasurement), false};
+}
+
 Question CloseQuestion() {
   return {std::string(kConfirmation), std::string(kCloseApplication), false};
 }

@@ -20,6 +20,8 @@ inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kConfirmation = "Confirmation";
 inline constexpr std::string_view kEditorCaption = "Recording Configuration";
 inline constexpr std::string_view kBitRateNotesTitle = "Bit-rate - Notes";
+inline constexpr std::string_view kMeasureRecordingCaption = "Measure from Recording";
+inline constexpr std::string_view kMeasureCameraCaption = "Measure from Camera";
 
 // The name of a plan without a file.
 inline constexpr std::string_view kUntitled = "Untitled";
@@ -52,6 +54,8 @@ inline constexpr std::string_view kCancelEdit =
 inline constexpr std::string_view kCancelAdd = "Do you want to cancel adding new configuration?";
 inline constexpr std::string_view kDiscardProjectDetails =
     "Discard the changes to the project details?";
+inline constexpr std::string_view kDiscardMeasurement =
+    "Discard the measurement without applying it to the configuration?";
 inline constexpr std::string_view kCloseApplication = "Do you want to close the application?";
 // What a planning field that holds no number asks for.
 inline constexpr std::string_view kEnterPositiveInteger = "Enter a positive integer.";
@@ -98,6 +102,8 @@ Question DeleteQuestion(const std::vector<std::string>& shownNames);
 // The question before a Cancel of the editor that would drop what was typed, No by default.
 Question CancelEditorQuestion(bool adding);
 Question DiscardProjectDetailsQuestion();
+// Closing a measuring dialog with a measurement not applied: Enter and Escape keep it (No).
+Question DiscardMeasurementQuestion(std::string_view dialogCaption);
 // Close of a window without unsaved work: Escape or Enter once too often keeps it (No).
 Question CloseQuestion();
 

@@ -16,6 +16,9 @@
 #include "ui/out_of_range_numbers.h"
 
 class Desktop;
+namespace planner {
+struct AppliedMeasurement;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -67,7 +70,7 @@ class zkDlgRecordingConfig : public QDialog {
   void OnAutoBitRateClicked();
   void OnMeasure();
   void OnMeasureCamera();
-  void ApplyMeasured(const MeasuredSettings& settings, const BitRateMeasurement& measurement);
+  void ApplyMeasured(const planner::AppliedMeasurement& applied);
   // Selects the item of that text and reacts as to the user's choice.
   void SelectAsChanged(QComboBox* list, const std::string& text);
   void OnOk();
