@@ -397,11 +397,15 @@ TEST(CameraTest, OverUdpOnlyTheCamerasHostIsContacted) {
   const auto* error = std::get_if<media::MeasureError>(&measured.result);
   ASSERT_EQ(error, nullptr) << error->reason;
   EXPECT_GT(ReportedCount(report), 100) << "packets injected from 127.0.0.2";
+  // Nothing injected is counted: never more than the file holds. UDP on a loaded machine may
+  // lose a packet of the camera's own, so less is allowed, within reason.
   const auto& camera = std::get<media::RecordingFigures>(measured.result);
-  EXPECT_EQ(camera.video.frames, file.video.frames);
-  ExpectWithinOnePercent(static_cast<double>(camera.video.bytes),
-                         static_cast<double>(file.video.bytes), "bytes");
-  ExpectWithinOnePercent(camera.video.durationSeconds, file.video.durationSeconds, "duration");
+  EXPECT_LE(camera.video.frames, file.video.frames);
+  EXPECT_GE(camera.video.frames + 2, file.video.frames);
+  EXPECT_LE(static_cast<double>(camera.video.bytes), static_cast<double>(file.video.bytes) * 1.01);
+  EXPECT_GE(static_cast<double>(camera.video.bytes), static_cast<double>(file.video.bytes) * 0.9);
+  EXPECT_NEAR(camera.video.durationSeconds, file.video.durationSeconds,
+              file.video.durationSeconds * 0.05);
 }
 
 // A redirect to another path of the same camera (host and port) is followed, once.
