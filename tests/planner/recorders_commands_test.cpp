@@ -154,10 +154,12 @@ TEST(RecorderCommands, KeysTypedIntoOneInputAreOneStepAndTypedBackNone) {
   start.recorders = RecorderModel{};
   PlanSession session(start);
   using planner::RecorderNumber;
-  for (const double cameras : {6.0, 64.0, 640.0})
+  for (const double cameras : {6.0, 60.0})
     session.SetRecorders(WithNumber(*start.recorders, RecorderNumber::MaxCameras, cameras),
                          "maxCameras");
-  EXPECT_EQ(session.Current().recorders->MaxCameras, 640u);
+  EXPECT_EQ(session.Current().recorders->MaxCameras, 60u);
+  EXPECT_EQ(session.UndoName(), "Change Recorder Maximum Cameras");
+  session.SetRecorders(WithNumber(*start.recorders, RecorderNumber::MaxCameras, 60), "maxCameras");
   ASSERT_TRUE(session.Undo().DidChange());
   EXPECT_FALSE(session.CanUndo());
 

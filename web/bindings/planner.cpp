@@ -7,11 +7,13 @@
 #include "config_file/config_file_commands.h"
 #include "ostrel_version.h"
 #include "planner/editor_model.h"
+#include "planner/recorders_view.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
 #include "web/bindings/json_text.h"
+#include "web/bindings/recorders_json.h"
 #include "web/bindings/scratch_folder.h"
 #include "web/bindings/view_json.h"
 
@@ -217,13 +219,19 @@ std::string Planner::SetPlanning(const std::string& planningJson) {
 
 std::string Planner::SetDisks(const std::string& disksJson) {
   const json given = ParsedObject(disksJson);
-  SitePlanning disks = Current().disks;
+  SitePlanning disks = planner::DiskInputsOf(Current());
   disks.DiskSizeTB = NumberOf(given, "diskSizeTB", disks.DiskSizeTB);
   if (const auto level = RaidLevelFromText(TextOf(given, "raidLevel", ""))) disks.Level = *level;
   disks.DisksPerArray = NumberOf(given, "disksPerArray", disks.DisksPerArray);
   disks.HotSpares = NumberOf(given, "hotSpares", disks.HotSpares);
   disks.ReservePercent = NumberOf(given, "reservePercent", disks.ReservePercent);
   return Answer(session_.SetDisks(disks, TextOf(given, "typing", "")));
+}
+
+std::string Planner::SetRecorders(const std::string& recordersJson) {
+  const json given = ParsedObject(recordersJson);
+  return Answer(
+      session_.SetRecorders(RecorderModelOfJson(given, Current()), TextOf(given, "typing", "")));
 }
 
 std::string Planner::SetProject(const std::string& projectJson) {
