@@ -244,7 +244,7 @@ Outcome PlanSession::SetDisks(const SitePlanning& asked, std::string_view typing
   Outcome outcome = Outcome::Unchanged();
   if (disks != before) {
     Plan next = Current();
-    (next.recorders ? next.recorders->Disks : next.disks) = disks;
+    DiskInputsOf(next) = disks;
     outcome = Change(std::move(next), texts::ChangeStep(DiskInputName(before, disks)),
                      std::nullopt, typing);
   }

@@ -77,10 +77,6 @@ void SetRecorderNumber(RecorderModel& model, RecorderNumber number, double value
   }
 }
 
-const SitePlanning& DiskInputsOf(const Plan& plan) {
-  return plan.recorders ? plan.recorders->Disks : plan.disks;
-}
-
 RecorderModel ProposedRecorderModel(const Plan& plan) {
   RecorderModel model;
   model.Disks = plan.disks;

@@ -56,7 +56,7 @@ double RecorderNumberOf(const RecorderModel& model, RecorderNumber number);
 void SetRecorderNumber(RecorderModel& model, RecorderNumber number, double value);
 
 // The disk inputs of the Network and Disks group: the model's while the plan has one.
-const SitePlanning& DiskInputsOf(const Plan& plan);
+using ::DiskInputsOf;
 // What turning recorders on gives: the default model with the plan's own disk inputs, so that
 // what was typed there carries over.
 RecorderModel ProposedRecorderModel(const Plan& plan);

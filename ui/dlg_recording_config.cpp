@@ -18,6 +18,7 @@
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
 #include "planner/editor_model.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
@@ -56,6 +57,7 @@ void zkDlgRecordingConfig::Initialise() {
   }
 
   nameEdit_->setText(QString::fromStdString(working_.ConfigName));
+  retentionEdit_->setText(QString::fromStdString(planner::RetentionInputText(working_)));
   for (const NumericInputLimit& row : kNumericInputLimits) ValueOf(row.input) = working_.*row.field;
   heldOpen_.Open(working_);
   autoBitRateCheck_->setChecked(working_.AutoCalBitRate);
@@ -193,6 +195,15 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
   DropStaleMeasurement(working_);
+  // A retention not yet a value ("0") is asked for with its range, never taken as none.
+  const planner::TypedRetention retention =
+      planner::ReadRetention(retentionEdit_->text().trimmed().toStdString());
+  if (retention.verdict != TypedNumber::Fits) {
+    desktop_.Inform(this, ToQString(texts::kValidationError), QString::fromStdString(retention.tip));
+    retentionEdit_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  working_.RetentionDays = retention.days;
 
   // A value outside its range came from a file: the user puts one in range, never the editor.
   if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {
