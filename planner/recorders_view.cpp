@@ -100,6 +100,11 @@ RecordersView RecordersViewOf(const Plan& plan) {
       block.lines.push_back(Split(line));
     view.recorders.push_back(std::move(block));
   }
+  if (!view.recorders.empty()) {
+    view.columns.emplace_back(kRecorderColumn);
+    for (const LabelledText& line : view.recorders.front().lines)
+      view.columns.push_back(line.label.substr(0, line.label.find(':')));
+  }
   return view;
 }
 

@@ -21,6 +21,8 @@ inline constexpr std::string_view kRecordersTitle = "Recorders";
 inline constexpr std::string_view kRecordersSwitch = "Plan recorders of one model";
 inline constexpr std::string_view kRecorderNameLabel = "Model:";
 inline constexpr std::string_view kRecorderNameInput = "Recorder Model";
+// The heading of the recorders' names in a table of them.
+inline constexpr std::string_view kRecorderColumn = "Recorder";
 
 // The model's numbers, in the order the views show them.
 enum class RecorderNumber {
@@ -80,6 +82,9 @@ struct RecordersView {
   std::vector<LabelledText> site;   // in use, spare, disks in all, in, out
   std::vector<std::string> refused; // a configuration named with the limit its camera exceeds
   std::vector<RecorderBlock> recorders;
+  // The headings of a table of the recorders: kRecorderColumn, then the lines' labels without
+  // their colon; none without recorders.
+  std::vector<std::string> columns;
 };
 
 RecordersView RecordersViewOf(const Plan& plan);

@@ -28,16 +28,6 @@ QString Joined(const std::vector<planner::LabelledText>& lines) {
   return parts.join(QStringLiteral("   "));
 }
 
-// The recorder table's headings: the lines' labels without their colon.
-QStringList Headings(const planner::RecorderBlock& block) {
-  QStringList headings = {FromUtf8(planner::kRecordersTitle)};
-  for (const planner::LabelledText& line : block.lines) {
-    QString label = FromUtf8(line.label);
-    if (label.endsWith(QLatin1Char(':'))) label.chop(1);
-    headings << label;
-  }
-  return headings;
-}
 
 }  // namespace
 
@@ -172,7 +162,8 @@ void RecordersPanel::ShowFigures(const planner::RecordersView& view) {
     recorderTable_->setColumnCount(0);
     return;
   }
-  const QStringList headings = Headings(view.recorders.front());
+  QStringList headings;
+  for (const std::string& heading : view.columns) headings << FromUtf8(heading);
   recorderTable_->setColumnCount(static_cast<int>(headings.size()));
   recorderTable_->setHorizontalHeaderLabels(headings);
   for (size_t row = 0; row < view.recorders.size(); ++row) {

@@ -190,6 +190,9 @@ TEST(RecordersView, TheWorkedSiteShowsTheSummarysFiguresAndAPlanWithoutAModelNon
     for (size_t l = 0; l < lines.size(); ++l)
       EXPECT_EQ(view.recorders[i].lines[l].label + " " + view.recorders[i].lines[l].text, lines[l]);
   }
+  EXPECT_EQ(view.columns, (std::vector<std::string>{"Recorder", "Cameras", "Configurations",
+                                                     "Incoming", "Write Rate", "Storage Required",
+                                                     "Disks", "Usable", "Days Held"}));
   EXPECT_EQ(&planner::DiskInputsOf(plan), &plan.recorders->Disks);
 
   Plan withoutModel = plan;
@@ -197,6 +200,7 @@ TEST(RecordersView, TheWorkedSiteShowsTheSummarysFiguresAndAPlanWithoutAModelNon
   const planner::RecordersView none = planner::RecordersViewOf(withoutModel);
   EXPECT_FALSE(none.on);
   EXPECT_TRUE(none.recorders.empty());
+  EXPECT_TRUE(none.columns.empty());
   EXPECT_EQ(&planner::DiskInputsOf(withoutModel), &withoutModel.disks);
 }
 

@@ -39,10 +39,13 @@ TEST(PageRecorders, TheWorkedSiteShowsTheCoresRecordersAndDaysHeld) {
   EXPECT_EQ(recorders["name"], "NVR-64");
   EXPECT_EQ(recorders["siteText"], core.siteText);
   ASSERT_EQ(recorders["items"].size(), core.recorders.size());
+  EXPECT_EQ(recorders["columns"], json(core.columns));
+  EXPECT_EQ(recorders["columns"][0], "Recorder");
+  EXPECT_EQ(recorders["columns"][8], "Days Held");
   for (size_t i = 0; i < core.recorders.size(); ++i) {
-    EXPECT_EQ(recorders["items"][i]["name"], core.recorders[i].name);
-    ASSERT_EQ(recorders["items"][i]["lines"].size(), core.recorders[i].lines.size());
-    EXPECT_EQ(recorders["items"][i]["lines"][7]["text"], core.recorders[i].lines[7].text);
+    EXPECT_EQ(recorders["items"][i][0], core.recorders[i].name);
+    ASSERT_EQ(recorders["items"][i].size(), core.recorders[i].lines.size() + 1);
+    EXPECT_EQ(recorders["items"][i][8], core.recorders[i].lines[7].text);
   }
   EXPECT_EQ(recorders["inputs"][0]["key"], "maxCameras");
   EXPECT_EQ(recorders["inputs"][0]["value"], 64);

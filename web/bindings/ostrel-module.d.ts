@@ -167,7 +167,10 @@ interface RecordersView {
   site: LabelledText[];
   /** A configuration named with the limit its one camera exceeds. */
   refused: string[];
-  items: { name: string; lines: LabelledText[] }[];
+  /** The headings of the recorders' table: "Recorder", "Cameras", ... "Days Held". */
+  columns: string[];
+  /** A row per recorder under the columns: its name, then its figures. */
+  items: string[][];
 }
 
 interface RecordersChange extends Partial<Record<RecorderKey, number | string>> {

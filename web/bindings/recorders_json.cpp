@@ -36,9 +36,15 @@ json RecordersViewJson(const Plan& plan) {
                       {"value", planner::RecorderNumberOf(model, input.number)},
                       {"range", RangeOf(*input.range)}});
   }
+  // Texts only, the labels once as the columns: a site of a thousand recorders stays small.
   json items = json::array();
-  for (const planner::RecorderBlock& block : view.recorders)
-    items.push_back({{"name", OnOneLine(block.name)}, {"lines", LinesJson(block.lines)}});
+  items.get_ref<json::array_t&>().reserve(view.recorders.size());
+  for (const planner::RecorderBlock& block : view.recorders) {
+    json cells = json::array();
+    cells.push_back(OnOneLine(block.name));
+    for (const planner::LabelledText& line : block.lines) cells.push_back(line.text);
+    items.push_back(std::move(cells));
+  }
   return {{"on", view.on},
           {"title", planner::kRecordersTitle},
           {"switchText", planner::kRecordersSwitch},
@@ -48,6 +54,7 @@ json RecordersViewJson(const Plan& plan) {
           {"siteText", view.siteText},
           {"site", LinesJson(view.site)},
           {"refused", view.refused},
+          {"columns", view.columns},
           {"items", std::move(items)}};
 }
 

@@ -8,7 +8,8 @@
 #include "calc/recorders.h"
 
 // {on, title, switchText, nameLabel, name, inputs: [{key, label, value, range}], siteText,
-//  site: [{label, text}], refused: [texts], items: [{name, lines: [{label, text}]}]}
+//  site: [{label, text}], refused: [texts], columns: [headings], items: [[name, texts...]]}:
+//  a row of texts per recorder under the columns.
 nlohmann::json RecordersViewJson(const Plan& plan);
 
 // What setRecorders was given: {on (bool), name, KEY: number for each model input}; a key left

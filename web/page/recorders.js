@@ -1,6 +1,6 @@
 // @ts-check
 // The "Recorders" group: the recorder model's inputs with its switch, the site's figures and a
-// block of lines per recorder; and, beside the planning results, how much of each
+// row of figures per recorder; and, beside the planning results, how much of each
 // configuration's retention the storage holds. Every label, figure and sentence is the
 // module's (view.recorders, view.planning.retentionHeld); the inputs go to setRecorders, each
 // typed input one step of undo.
@@ -19,6 +19,14 @@
     if (className) made.className = className;
     if (text !== undefined) made.textContent = text;
     return made;
+  }
+
+  /**
+   * @param {Element} target
+   * @param {string} text
+   */
+  function setText(target, text) {
+    if (target.textContent !== text) target.textContent = text;
   }
 
   /**
@@ -44,7 +52,10 @@
       this.siteText = byId("recorders-site-text");
       this.siteLines = byId("recorders-site");
       this.refused = byId("recorders-refused");
-      this.items = byId("recorders-items");
+      this.wrap = byId("recorders-wrap");
+      this.table = /** @type {HTMLTableElement} */ (byId("recorders-table"));
+      this.headRow = /** @type {HTMLTableRowElement} */ (this.table.tHead && this.table.tHead.rows[0]);
+      this.body = this.table.tBodies[0];
       this.heldRow = byId("retention-held-row");
       this.heldLabel = byId("retention-held-label");
       this.heldText = byId("retentionHeldText");
@@ -52,8 +63,8 @@
       this.nameInput = null;
       /** @type {Record<string, any>} */
       this.fields = {};
-      /** The drawn figures, so that an unchanged view leaves the blocks as they are. */
-      this.drawnKey = "";
+      /** The headings drawn, so that the same ones are left as they are. */
+      this.columnsKey = "";
       this.switchBox.addEventListener("change", () => this.send({ on: this.switchBox.checked }));
     }
 
@@ -123,22 +134,42 @@
 
     /** @param {RecordersView} recorders */
     drawFigures(recorders) {
-      const key = JSON.stringify([recorders.on, recorders.siteText, recorders.site, recorders.refused, recorders.items]);
-      if (key === this.drawnKey) return;
-      this.drawnKey = key;
-      this.siteText.textContent = recorders.siteText;
+      setText(this.siteText, recorders.siteText);
       this.siteText.hidden = !recorders.on;
       this.siteLines.replaceChildren(linesList(recorders.site));
       this.refused.replaceChildren(...recorders.refused.map((text) => element("li", "", text)));
       this.refused.hidden = recorders.refused.length === 0;
-      this.items.replaceChildren(
-        ...recorders.items.map((item) => {
-          const block = element("section", "recorder");
-          block.setAttribute("aria-label", item.name);
-          block.append(element("h3", "recorder-name", item.name), linesList(item.lines));
-          return block;
-        }),
-      );
+      this.wrap.hidden = recorders.items.length === 0;
+      const columnsKey = JSON.stringify(recorders.columns);
+      if (columnsKey !== this.columnsKey) {
+        this.columnsKey = columnsKey;
+        this.headRow.replaceChildren(...recorders.columns.map((heading) => {
+          const cell = element("th", "", heading);
+          cell.setAttribute("scope", "col");
+          return cell;
+        }));
+      }
+      this.drawRows(recorders.items);
+    }
+
+    /**
+     * A row per recorder, changing only the cells whose text changed: a site of a thousand
+     * recorders redraws the few figures an edit moves.
+     * @param {string[][]} items
+     */
+    drawRows(items) {
+      const rows = this.body.rows;
+      while (rows.length > items.length) this.body.deleteRow(-1);
+      items.forEach((texts, index) => {
+        const row = index < rows.length ? rows[index] : this.body.insertRow();
+        const cells = row.cells;
+        while (cells.length > texts.length) row.deleteCell(-1);
+        texts.forEach((text, column) => {
+          const cell = column < cells.length ? cells[column] : row.appendChild(element(column === 0 ? "th" : "td"));
+          if (column === 0 && !cell.hasAttribute("scope")) cell.setAttribute("scope", "row");
+          setText(cell, text);
+        });
+      });
     }
 
     /** @param {View} view */

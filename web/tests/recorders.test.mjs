@@ -29,15 +29,17 @@ const fixed = (value) => value.toFixed(3);
 
 /** @param {Page} page @returns {Promise<{name: string, lines: Record<string, string>}[]>} */
 async function recorderBlocks(page) {
-  return page.$$eval('#recorders-items section.recorder', (sections) => sections.map((section) => {
-    /** @type {Record<string, string>} */
-    const lines = {};
-    const terms = section.querySelectorAll('dt');
-    for (const term of terms) {
-      lines[(term.textContent || '').trim()] = ((term.nextElementSibling?.textContent) || '').trim();
-    }
-    return { name: (section.querySelector('h3')?.textContent || '').trim(), lines };
-  }));
+  return page.$$eval('#recorders-table', ([table]) => {
+    const t = /** @type {HTMLTableElement} */ (table);
+    const headings = Array.from(t.tHead?.rows[0]?.cells || [], (cell) => (cell.textContent || '').trim());
+    return Array.from(t.tBodies[0].rows, (row) => {
+      const texts = Array.from(row.cells, (cell) => (cell.textContent || '').trim());
+      /** @type {Record<string, string>} */
+      const lines = {};
+      headings.forEach((heading, i) => { if (i > 0) lines[heading + ':'] = texts[i]; });
+      return { name: texts[0], lines };
+    });
+  });
 }
 
 /** @param {Page} page @returns {Promise<Record<string, string>>} */
@@ -122,7 +124,8 @@ test('a plan without retention or recorders shows the page as before; the editor
   try {
     await openSitePlan(page);
     assert.equal(await page.isChecked('#recorders-on'), false);
-    assert.equal(await page.locator('#recorders-items section').count(), 0);
+    assert.equal(await page.locator('#recorders-table tbody tr').count(), 0);
+    assert.equal(await page.isHidden('#recorders-wrap'), true);
     assert.equal((await listHeadings(page)).length, 12);
     assert.equal(await page.isHidden('#retention-held-row'), true);
     assert.equal(await page.isDisabled('#maxCameras'), true);
@@ -140,7 +143,7 @@ test('a plan without retention or recorders shows the page as before; the editor
 
     await redrawn(page, () => page.click('#recorders-on'));
     assert.ok(await page.isChecked('#recorders-on'));
-    assert.ok((await page.locator('#recorders-items section').count()) > 0);
+    assert.ok((await page.locator('#recorders-table tbody tr').count()) > 0);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
