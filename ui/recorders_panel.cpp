@@ -43,6 +43,7 @@ RecordersPanel::RecordersPanel(PlanDocument& document, QWidget* parent)
 void RecordersPanel::BuildUi() {
   body_ = new QWidget(this);
   auto* inputs = new QGridLayout;
+  inputs->setVerticalSpacing(2);
   nameEdit_ = new QLineEdit(body_);
   nameEdit_->setObjectName(QStringLiteral("recorderNameEdit"));
   inputs->addWidget(new QLabel(FromUtf8(planner::kRecorderNameLabel), body_), 0, 0);
@@ -90,8 +91,10 @@ void RecordersPanel::BuildUi() {
   recorderTable_->setObjectName(QStringLiteral("recorderTable"));
   recorderTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   recorderTable_->verticalHeader()->hide();
+  recorderTable_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  recorderTable_->setWordWrap(false);
   recorderTable_->horizontalHeader()->setStretchLastSection(true);
-  recorderTable_->setMinimumHeight(110);
+  recorderTable_->setMinimumHeight(5 * (fontMetrics().height() + 6));
 
   auto* figures = new QVBoxLayout;
   figures->addWidget(siteLabel_);
@@ -135,6 +138,7 @@ void RecordersPanel::ShowPlan() {
     setChecked(view.on);
   }
   body_->setVisible(view.on);
+  setFlat(!view.on);  // unticked: the title alone, no empty frame
   if (view.on) {
     const QSignalBlocker blockName(nameEdit_);
     const QString name = FromUtf8(view.model.Name);
