@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "calc/retention.h"
+#include "planner/texts.h"
 
 namespace planner {
 
@@ -22,6 +23,12 @@ TypedRetention ReadRetention(std::string_view text) {
   std::from_chars(text.data(), text.data() + text.size(), days);
   typed.days = days;
   return typed;
+}
+
+std::optional<Outcome> RetentionRefusal(std::string_view text) {
+  const TypedRetention typed = ReadRetention(text);
+  if (typed.verdict == TypedNumber::Fits) return std::nullopt;
+  return Outcome::Refusal(std::string(texts::kValidationError), typed.tip);
 }
 
 std::optional<DaysHeldColumn> DaysHeldColumnOf(const Plan& plan) {

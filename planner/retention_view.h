@@ -12,6 +12,7 @@
 #include "calc/config_data.h"
 #include "calc/input_ranges.h"
 #include "calc/plan.h"
+#include "planner/outcome.h"
 
 namespace planner {
 
@@ -32,6 +33,9 @@ struct TypedRetention {
   std::string tip;  // RangeTip of the retention, for Refused and Incomplete
 };
 TypedRetention ReadRetention(std::string_view text);
+// What the editor's OK says of a retention typed that is not one yet ("0"): the range, in the
+// caption of a validation error; none when the text is a retention or empty.
+std::optional<Outcome> RetentionRefusal(std::string_view text);
 
 // The Days Held column: the heading and one cell per row in use, or none while no configuration
 // has a retention of its own (the list is then as it always was).

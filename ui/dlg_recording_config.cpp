@@ -196,14 +196,14 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MotionRecordGridSize = ListText(gridSizeList_);
   DropStaleMeasurement(working_);
   // A retention not yet a value ("0") is asked for with its range, never taken as none.
-  const planner::TypedRetention retention =
-      planner::ReadRetention(retentionEdit_->text().trimmed().toStdString());
-  if (retention.verdict != TypedNumber::Fits) {
-    desktop_.Inform(this, ToQString(texts::kValidationError), QString::fromStdString(retention.tip));
+  const std::string retention = retentionEdit_->text().trimmed().toStdString();
+  if (const auto refusal = planner::RetentionRefusal(retention)) {
+    const planner::Message& message = refusal->messages.front();
+    desktop_.Inform(this, ToQString(message.title), ToQString(message.text));
     retentionEdit_->setFocus(Qt::OtherFocusReason);
     return;
   }
-  working_.RetentionDays = retention.days;
+  working_.RetentionDays = planner::ReadRetention(retention).days;
 
   // A value outside its range came from a file: the user puts one in range, never the editor.
   if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {

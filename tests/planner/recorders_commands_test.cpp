@@ -240,6 +240,13 @@ TEST(RetentionInput, EmptyIsThePlansDurationAndANumberOutsideItsRangeIsRefusedWi
     if (!typed.tip.empty()) {
       EXPECT_EQ(typed.tip, "Retention: 1 to 100000 days");
     }
+    // The editor's OK: what is not a retention yet is refused with the range.
+    const std::optional<Outcome> refusal = planner::RetentionRefusal(c.text);
+    ASSERT_EQ(refusal.has_value(), c.verdict != TypedNumber::Fits);
+    if (refusal) {
+      EXPECT_EQ(refusal->messages.front(),
+                (planner::Message{"Validation Error", "Retention: 1 to 100000 days", false}));
+    }
   }
   EXPECT_EQ(planner::OpenedEditor(Camera("Entrance", 1, 90)).retentionText, "90");
   EXPECT_EQ(planner::OpenedEditor(Camera("Entrance", 1, std::nullopt)).retentionText, "");

@@ -110,6 +110,13 @@ TEST(PageRecorders, TheEditorsRetentionIsKeptAsTypedAndEmptyIsTheExpectedDuratio
   EXPECT_EQ(planner.Current().configs.Slot(0).RetentionDays, 90u);
   EXPECT_EQ(View(planner)["columns"].back(), "Days Held");
   EXPECT_EQ(json::parse(planner.EditorState(planner.ConfigAt(0), ""))["retentionText"], "90");
+  // Not a retention yet: refused with its range, as the window's OK, and nothing changes.
+  config["retentionDays"] = "0";
+  const json refused = json::parse(planner.Edit(0, config.dump()));
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_EQ(refused["message"], "Retention: 1 to 100000 days");
+  EXPECT_EQ(refused["title"], "Validation Error");
+  EXPECT_EQ(planner.Current().configs.Slot(0).RetentionDays, 90u);
   config["retentionDays"] = "";
   ASSERT_TRUE(json::parse(planner.Edit(0, config.dump()))["changed"].get<bool>());
   EXPECT_FALSE(planner.Current().configs.Slot(0).RetentionDays);

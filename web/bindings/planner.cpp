@@ -8,6 +8,7 @@
 #include "ostrel_version.h"
 #include "planner/editor_model.h"
 #include "planner/recorders_view.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "web/bindings/config_json.h"
@@ -68,6 +69,14 @@ std::vector<uint32_t> RowsOf(const std::vector<std::size_t>& rows) {
 
 std::string FileNameOf(const std::string& name) {
   return name.empty() ? std::string() : std::filesystem::path(name).filename().string();
+}
+
+// A retention typed that is not one yet is refused as the window's OK refuses it.
+std::optional<planner::Outcome> RetentionTypedRefusal(const std::string& configJson) {
+  const json given = ParsedObject(configJson);
+  const auto typed = given.find("retentionDays");
+  if (typed == given.end() || !typed->is_string()) return std::nullopt;
+  return planner::RetentionRefusal(typed->get<std::string>());
 }
 
 }  // namespace
@@ -156,10 +165,12 @@ std::string Planner::ConfigAt(std::size_t row) const {
 }
 
 std::string Planner::Add(const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   return Answer(session_.Add(RecordOf(configJson)));
 }
 
 std::string Planner::Edit(std::size_t row, const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   const auto slot = Current().configs.SlotOfRow(static_cast<uint32_t>(row));
   ConfigData record = slot ? Current().configs.Slot(*slot) : ConfigData{};
   return Answer(session_.Edit(RowOf(row), RecordOf(configJson, std::move(record))));
@@ -176,6 +187,7 @@ std::string Planner::AddCopy(std::size_t row, const std::string& configJson) {
   ConfigData proposal;
   const planner::Outcome outcome = session_.CopyProposal(RowOf(row), proposal);
   if (outcome.Refused()) return Answer(outcome);
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   // The whole record, its measurement too, as the editor left it.
   return Answer(session_.Add(RecordOf(configJson, std::move(proposal))));
 }

@@ -133,6 +133,15 @@ test('a plan without retention or recorders shows the page as before; the editor
     await page.locator('#config-list tbody tr').first().locator('td').nth(1).dblclick();
     await dialogState(page, 'editor');
     assert.equal(await page.inputValue('#editor-retentionDays'), '');
+    // Not a retention yet: OK says its range and the editor stays.
+    await page.locator('#editor-retentionDays').pressSequentially('0');
+    await page.click('#editor-ok');
+    await dialogState(page, 'message');
+    assert.equal((await texts(page, ['message-text']))['message-text'], 'Retention: 1 to 100000 days');
+    await page.click('#message-ok');
+    await dialogState(page, 'message', false);
+    assert.ok(await page.evaluate(() => /** @type {HTMLDialogElement} */ (document.getElementById('editor')).open));
+    await page.fill('#editor-retentionDays', '');
     await page.locator('#editor-retentionDays').pressSequentially('90');
     await redrawn(page, () => page.click('#editor-ok'));
     await dialogState(page, 'editor', false);
