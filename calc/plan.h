@@ -31,3 +31,9 @@ struct Plan {
 // The planning inputs with the totals and the planning results of the set calculated.
 StorageCapacity CapacityPlanningOf(const CameraConfigs& configs, const PlanningInputs& inputs);
 StorageCapacity CapacityPlanningOf(const Plan& plan);
+
+// The disk inputs the plan's storage is planned with: the recorder model's while the plan has
+// one (the disks of each recorder), else the plan's own (SitePlanning), which are kept for when
+// the model is removed.
+const SitePlanning& DiskInputsOf(const Plan& plan);
+SitePlanning& DiskInputsOf(Plan& plan);

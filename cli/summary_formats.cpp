@@ -307,7 +307,7 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
   });
   WriteAligned(rows, out);
 
-  const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
+  const SiteFigures site = ComputeSiteFigures(plan.configs, p, DiskInputsOf(plan));
   const StorageBreakdown& parts = site.Totals.StoragePerDay;
   out << '\n';
   std::vector<Row> totals = {
@@ -351,7 +351,7 @@ void WriteSummaryCsv(const Plan& plan, std::ostream& out) {
 // empty array that the rest of the document is dumped with.
 void WriteSummaryJson(const Plan& plan, std::ostream& out) {
   const StorageCapacity p = CapacityPlanningOf(plan);
-  const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
+  const SiteFigures site = ComputeSiteFigures(plan.configs, p, DiskInputsOf(plan));
   ordered_json document;
   document["configurations"] = ordered_json::array();
   document["totals"] = {
@@ -371,7 +371,7 @@ void WriteSummaryJson(const Plan& plan, std::ostream& out) {
       {"maxRecordingDurationText", p.MaxRecordingDurationText},
   };
   if (!p.RetentionHeldText.empty()) document["planning"]["retentionHeldText"] = p.RetentionHeldText;
-  document["disks"] = DisksJson(plan.disks, site.Disks);
+  document["disks"] = DisksJson(DiskInputsOf(plan), site.Disks);
   if (plan.recorders) {
     document["recorders"] = RecordersJson(
         plan, PlanRecorders(plan.configs, p.ExpectedRecordDurationDays, *plan.recorders));

@@ -4,6 +4,7 @@
 
 #include "calc/bitrate_estimate.h"
 #include "calc/plan_validation.h"
+#include "planner/retention_view.h"
 
 namespace planner {
 
@@ -38,6 +39,7 @@ EditorView ViewOf(ConfigData record, std::string limitText) {
     if (input == NumericInput::VideoBitRate) view.enabled.bitRate = true;
   }
   record.FormatStoragePerDay(view.storagePerDayText);
+  view.retentionText = RetentionInputText(record);
   view.record = std::move(record);
   view.limitText = std::move(limitText);
   return view;

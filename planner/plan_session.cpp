@@ -17,6 +17,7 @@
 #include "file_io/file_replacement.h"
 #include "file_io/output_target.h"
 #include "planner/text_limits.h"
+#include "planner/recorders_view.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "report/report_font.h"
@@ -53,6 +54,18 @@ std::string_view DiskInputName(const SitePlanning& before, const SitePlanning& a
   if (before.DisksPerArray != after.DisksPerArray) return "Disks per Array";
   if (before.HotSpares != after.HotSpares) return "Hot Spares";
   return "Reserve";
+}
+
+// What changed in the model, named as its input.
+std::string_view RecorderInputName(const std::optional<RecorderModel>& before,
+                                   const std::optional<RecorderModel>& after) {
+  if (!before || !after) return kRecordersTitle;
+  if (before->Name != after->Name) return kRecorderNameInput;
+  for (const RecorderNumberInput& input : kRecorderNumberInputs) {
+    if (RecorderNumberOf(*before, input.number) != RecorderNumberOf(*after, input.number))
+      return input.range->name;
+  }
+  return DiskInputName(before->Disks, after->Disks);
 }
 
 std::optional<uint32_t> SlotOf(const CameraConfigs& configs, std::optional<uint32_t> row) {
@@ -228,12 +241,12 @@ Outcome PlanSession::SetPlanning(const PlanningInputs& inputs, std::string_view 
 }
 
 Outcome PlanSession::SetDisks(const SitePlanning& asked, std::string_view typing) {
-  const SitePlanning before = Current().disks;
+  const SitePlanning before = DiskInputsOf(Current());
   const SitePlanning disks = ClampedSitePlanning(asked);
   Outcome outcome = Outcome::Unchanged();
   if (disks != before) {
     Plan next = Current();
-    next.disks = disks;
+    DiskInputsOf(next) = disks;
     outcome = Change(std::move(next), texts::ChangeStep(DiskInputName(before, disks)),
                      std::nullopt, typing);
   }
@@ -243,7 +256,7 @@ Outcome PlanSession::SetDisks(const SitePlanning& asked, std::string_view typing
 }
 
 Outcome PlanSession::SetRaidLevel(RaidLevel level) {
-  const SitePlanning before = Current().disks;
+  const SitePlanning before = DiskInputsOf(Current());
   SitePlanning disks = before;
   disks.Level = level;
   disks.DisksPerArray = DisksPerArrayRangeOf(level).Default;
@@ -251,6 +264,18 @@ Outcome PlanSession::SetRaidLevel(RaidLevel level) {
   if (outcome.DidChange() && disks.DisksPerArray != before.DisksPerArray)
     outcome.tip = DisksPerArrayChangedTip(level, before.DisksPerArray, disks.DisksPerArray);
   return outcome;
+}
+
+Outcome PlanSession::SetRecorders(const std::optional<RecorderModel>& asked,
+                                  std::string_view typing) {
+  std::optional<RecorderModel> model;
+  if (asked) model = ClampedRecorderModel(*asked);
+  const std::optional<RecorderModel>& before = Current().recorders;
+  if (model == before) return Outcome::Unchanged();
+  Plan next = Current();
+  const string name = texts::ChangeStep(RecorderInputName(before, model));
+  next.recorders = std::move(model);
+  return Change(std::move(next), name, std::nullopt, typing);
 }
 
 Outcome PlanSession::SetProject(const ProjectDetails& details) {

@@ -80,6 +80,10 @@ class PlanSession {
   // A RAID level chosen: with the disks per array it proposes, one step; the tip says when the
   // count changes.
   Outcome SetRaidLevel(RaidLevel level);
+  // The recorder model, or none: one pool of storage as before. While the plan has a model, the
+  // disk inputs that SetDisks and SetRaidLevel change are the model's (planner/recorders_view.h).
+  // typing as for SetPlanning; the model is brought into its ranges.
+  Outcome SetRecorders(const std::optional<RecorderModel>& model, std::string_view typing = {});
   Outcome SetProject(const ProjectDetails& details);
 
   // Files. A file is read beside the shown plan, which keeps its planning inputs where the file

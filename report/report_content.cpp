@@ -17,8 +17,8 @@ StorageReportContent ReportContentOf(const Plan& plan, const std::string& versio
   content.MaxRecordingDurationText = planning.MaxRecordingDurationText;
   content.VersionText = versionText;
   content.LocalTime = localTime;
-  content.Site = ComputeSiteFigures(configs, planning, plan.disks);
-  content.DiskInputs = ClampedSitePlanning(plan.disks);
+  content.Site = ComputeSiteFigures(configs, planning, DiskInputsOf(plan));
+  content.DiskInputs = ClampedSitePlanning(DiskInputsOf(plan));
   content.Project = plan.project;
   content.ChartBars = StorageChartBars(configs, kReportChartBars);
   content.Set = &configs;

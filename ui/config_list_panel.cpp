@@ -115,6 +115,10 @@ void ConfigListPanel::SetContextMenus(QList<QAction*> rowActions, QList<QAction*
   otherActions_ = std::move(otherActions);
 }
 
+void ConfigListPanel::ShowDaysHeld(std::optional<planner::DaysHeldColumn> column) {
+  model_->SetDaysHeld(std::move(column));
+}
+
 void ConfigListPanel::ShowConfigs(std::optional<uint32_t> row, const QString& storagePerDayText) {
   const int current = list_->currentIndex().isValid() ? list_->currentIndex().row() : 0;
   model_->Reload();

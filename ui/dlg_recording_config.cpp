@@ -19,6 +19,7 @@
 #include "calc/vocabularies.h"
 #include "planner/editor_model.h"
 #include "planner/measurement_offer.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
@@ -57,6 +58,7 @@ void zkDlgRecordingConfig::Initialise() {
   }
 
   nameEdit_->setText(QString::fromStdString(working_.ConfigName));
+  retentionEdit_->setText(QString::fromStdString(planner::RetentionInputText(working_)));
   for (const NumericInputLimit& row : kNumericInputLimits) ValueOf(row.input) = working_.*row.field;
   heldOpen_.Open(working_);
   autoBitRateCheck_->setChecked(working_.AutoCalBitRate);
@@ -197,6 +199,15 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
   DropStaleMeasurement(working_);
+  // A retention not yet a value ("0") is asked for with its range, never taken as none.
+  const std::string retention = retentionEdit_->text().trimmed().toStdString();
+  if (const auto refusal = planner::RetentionRefusal(retention)) {
+    const planner::Message& message = refusal->messages.front();
+    desktop_.Inform(this, ToQString(message.title), ToQString(message.text));
+    retentionEdit_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  working_.RetentionDays = planner::ReadRetention(retention).days;
 
   // A value outside its range came from a file: the user puts one in range, never the editor.
   if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {

@@ -113,6 +113,7 @@ class zkDlgRecordingConfig : public QDialog {
   QComboBox* motionList_ = nullptr;
   QComboBox* gridSizeList_ = nullptr;
   QLabel* resultLabel_ = nullptr;
+  QLineEdit* retentionEdit_ = nullptr;  // the configuration's own days, empty for none
   QPushButton* measureButton_ = nullptr;
   QPushButton* cameraButton_ = nullptr;
   QPushButton* okButton_ = nullptr;

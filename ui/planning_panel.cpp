@@ -15,6 +15,7 @@
 #include "calc/text_number.h"
 #include "planner/result_texts.h"
 #include "planner/texts.h"
+#include "planner/retention_view.h"
 #include "ui/desktop.h"
 #include "ui/number_edit_guard.h"
 #include "ui/plan_document.h"
@@ -102,6 +103,11 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   layout->addWidget(new QLabel(QStringLiteral("Maximum Recording Duration:"), group), 1, 0,
                     Qt::AlignTop);
   layout->addWidget(maxRecordingDurationLabel_, 1, 1, 1, 2);
+  // Only while a configuration has a retention of its own.
+  retentionHeldCaption_ = new QLabel(FromUtf8(planner::kRetentionHeldLabel), group);
+  retentionHeldLabel_ = MakeResultLabel("retentionHeldLabel");
+  layout->addWidget(retentionHeldCaption_, 2, 0, Qt::AlignTop);
+  layout->addWidget(retentionHeldLabel_, 2, 1, 1, 2);
   layout->setColumnStretch(3, 1);
   return group;
 }
@@ -179,4 +185,8 @@ void PlanningPanel::ShowResults() {
   const StorageCapacity& planning = document_.Planning();
   maxRecordingDurationLabel_->setText(FromUtf8(planning.MaxRecordingDurationText));
   storageRequiredLabel_->setText(FromUtf8(planning.StorageRequiredText));
+  const bool retention = !planning.RetentionHeldText.empty();
+  retentionHeldLabel_->setText(FromUtf8(planning.RetentionHeldText));
+  retentionHeldCaption_->setVisible(retention);
+  retentionHeldLabel_->setVisible(retention);
 }

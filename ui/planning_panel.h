@@ -54,4 +54,6 @@ class PlanningPanel : public QWidget {
   QLineEdit* availableStorageEdit_ = nullptr;
   QComboBox* unitList_ = nullptr;
   QLabel* maxRecordingDurationLabel_ = nullptr;
+  QLabel* retentionHeldCaption_ = nullptr;
+  QLabel* retentionHeldLabel_ = nullptr;
 };

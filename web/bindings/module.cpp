@@ -155,6 +155,7 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("progressText", &Planner::ProgressText)
       .function("setPlanning", &Planner::SetPlanning)
       .function("setDisks", &Planner::SetDisks)
+      .function("setRecorders", &Planner::SetRecorders)
       .function("setProject", &Planner::SetProject)
       .function("setPaper", &Planner::SetPaper)
       .function("undo", &Planner::Undo)

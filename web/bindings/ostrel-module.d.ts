@@ -36,6 +36,9 @@ interface Config {
   motionHistory: string;
   motionFrameRate: number | string;
   motionGridSize: string;
+  /** The configuration's own retention in days; null (or "" typed) for the plan's Expected
+   * Recording Duration. */
+  retentionDays?: number | string | null;
 }
 
 interface PlannerMessage {
@@ -109,7 +112,11 @@ interface View {
     storagePerDayText: string;
     storageRequiredText: string;
     maxRecordingDurationText: string;
+    /** How much of each configuration's retention the storage holds; used only while one has
+     * a retention of its own. */
+    retentionHeld: { used: boolean; label: string; text: string };
   };
+  /** The recorder model's disk inputs while the plan has one. */
   disks: {
     diskSizeTB: number;
     raidLevel: string;
@@ -122,6 +129,7 @@ interface View {
   };
   chart: { bars: ChartBar[] };
   project: ProjectDetails;
+  recorders: RecordersView;
   paper: string;
   fileName: string;
   modified: boolean;
@@ -134,6 +142,42 @@ interface View {
   redoTip: string;
   /** The page's title: "NAME - PRODUCT", a "*" after the name while modified. */
   title: string;
+}
+
+/** "Recorders in Use:" and "3"; a recorder's "Cameras:" and "64". */
+interface LabelledText {
+  label: string;
+  text: string;
+}
+
+type RecorderKey =
+  | "maxCameras" | "maxIncomingMbps" | "driveBays" | "spareRecorders" | "liveStreams"
+  | "playbackStreams";
+
+/** The recorders of the plan, every text the core's; the inputs hold the model that turning
+ * them on gives while they are off. */
+interface RecordersView {
+  on: boolean;
+  title: string;
+  switchText: string;
+  nameLabel: string;
+  name: string;
+  inputs: { key: RecorderKey; label: string; value: number; range: Range }[];
+  siteText: string;
+  site: LabelledText[];
+  /** A configuration named with the limit its one camera exceeds. */
+  refused: string[];
+  /** The headings of the recorders' table: "Recorder", "Cameras", ... "Days Held". */
+  columns: string[];
+  /** A row per recorder under the columns: its name, then its figures. */
+  items: string[][];
+}
+
+interface RecordersChange extends Partial<Record<RecorderKey, number | string>> {
+  /** false: one pool of storage, no recorders. */
+  on?: boolean;
+  name?: string;
+  typing?: string;
 }
 
 interface ProjectDetails {
@@ -164,6 +208,8 @@ interface EditorState {
   config: Config;
   storagePerDayText: string;
   limitText: string;
+  /** The record's own retention in days, "" for the plan's Expected Recording Duration. */
+  retentionText: string;
   enabled: Record<EnabledKey, boolean>;
   outOfRange: ConfigKey[];
 }
@@ -261,6 +307,7 @@ declare class Planner {
   progressText(command: string, fileName: string): string;
   setPlanning(planning: JsonText<PlanningChange>): JsonText<Outcome>;
   setDisks(disks: JsonText<DisksChange>): JsonText<Outcome>;
+  setRecorders(recorders: JsonText<RecordersChange>): JsonText<Outcome>;
   setProject(project: JsonText<Partial<ProjectDetails>>): JsonText<Outcome>;
   setPaper(paper: string): void;
   undo(): boolean;

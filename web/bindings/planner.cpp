@@ -10,11 +10,14 @@
 #include "ostrel_version.h"
 #include "planner/editor_model.h"
 #include "planner/result_texts.h"
+#include "planner/recorders_view.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
 #include "web/bindings/json_text.h"
+#include "web/bindings/recorders_json.h"
 #include "web/bindings/scratch_folder.h"
 #include "web/bindings/view_json.h"
 
@@ -80,6 +83,14 @@ json LongestResultsJson() {
           {"planText", forms.diskPlan},
           {"storageRequiredText", forms.storageRequired},
           {"maxRecordingDurationText", forms.maxRecordingDuration}};
+}
+
+// A retention typed that is not one yet is refused as the window's OK refuses it.
+std::optional<planner::Outcome> RetentionTypedRefusal(const std::string& configJson) {
+  const json given = ParsedObject(configJson);
+  const auto typed = given.find("retentionDays");
+  if (typed == given.end() || !typed->is_string()) return std::nullopt;
+  return planner::RetentionRefusal(typed->get<std::string>());
 }
 
 }  // namespace
@@ -169,10 +180,12 @@ std::string Planner::ConfigAt(std::size_t row) const {
 }
 
 std::string Planner::Add(const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   return Answer(session_.Add(RecordOf(configJson)));
 }
 
 std::string Planner::Edit(std::size_t row, const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   const auto slot = Current().configs.SlotOfRow(static_cast<uint32_t>(row));
   ConfigData record = slot ? Current().configs.Slot(*slot) : ConfigData{};
   return Answer(session_.Edit(RowOf(row), RecordOf(configJson, std::move(record))));
@@ -189,6 +202,7 @@ std::string Planner::AddCopy(std::size_t row, const std::string& configJson) {
   ConfigData proposal;
   const planner::Outcome outcome = session_.CopyProposal(RowOf(row), proposal);
   if (outcome.Refused()) return Answer(outcome);
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   // The whole record, its measurement too, as the editor left it.
   return Answer(session_.Add(RecordOf(configJson, std::move(proposal))));
 }
@@ -232,13 +246,19 @@ std::string Planner::SetPlanning(const std::string& planningJson) {
 
 std::string Planner::SetDisks(const std::string& disksJson) {
   const json given = ParsedObject(disksJson);
-  SitePlanning disks = Current().disks;
+  SitePlanning disks = planner::DiskInputsOf(Current());
   disks.DiskSizeTB = NumberOf(given, "diskSizeTB", disks.DiskSizeTB);
   if (const auto level = RaidLevelFromText(TextOf(given, "raidLevel", ""))) disks.Level = *level;
   disks.DisksPerArray = NumberOf(given, "disksPerArray", disks.DisksPerArray);
   disks.HotSpares = NumberOf(given, "hotSpares", disks.HotSpares);
   disks.ReservePercent = NumberOf(given, "reservePercent", disks.ReservePercent);
   return Answer(session_.SetDisks(disks, TextOf(given, "typing", "")));
+}
+
+std::string Planner::SetRecorders(const std::string& recordersJson) {
+  const json given = ParsedObject(recordersJson);
+  return Answer(
+      session_.SetRecorders(RecorderModelOfJson(given, Current()), TextOf(given, "typing", "")));
 }
 
 std::string Planner::SetProject(const std::string& projectJson) {

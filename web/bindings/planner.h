@@ -82,6 +82,10 @@ class Planner {
   std::string SetPlanning(const std::string& planningJson);
   // {diskSizeTB, raidLevel, disksPerArray, hotSpares, reservePercent, typing}
   std::string SetDisks(const std::string& disksJson);
+  // {on, name, maxCameras, maxIncomingMbps, driveBays, spareRecorders, liveStreams,
+  // playbackStreams, typing}: the recorder model (on: false for none); while it is set, setDisks
+  // changes the model's disk inputs. See recorders_json.h.
+  std::string SetRecorders(const std::string& recordersJson);
   std::string SetProject(const std::string& projectJson);  // {name, customer, preparedBy, notes}
   void SetPaper(const std::string& paper);                 // "A4" or "Letter"; not a change
   bool Undo();

@@ -404,6 +404,8 @@ export function expectedRows(summary) {
     String(i + 1), c.name, c.storagePerDayText, String(c.cameras), c.resolution, String(c.frameRate),
     c.encoding, `${c.bitRateKbps} kbps`, c.recordingModeSummary, c.alarmsSummary,
     c.videoAnalyticsMetadata, c.motionHistoryRecording,
+    // The Days Held column, only while the plan uses retention.
+    ...(c.daysHeld === undefined ? [] : [`${c.daysHeld.toFixed(3)} days`]),
   ].map((cell) => String(cell).replace(/\s+/g, ' ').trim()));
 }
 
