@@ -1,5 +1,6 @@
 #include "planner/result_texts.h"
 
+#include "calc/retention.h"
 #include "calc/storage_capacity.h"
 #include "calc/text_format.h"
 
@@ -41,6 +42,20 @@ std::vector<std::string> DiskPlanForms() {
   return forms;
 }
 
+// Every status text, and the figures at their widest beside them.
+std::vector<std::string> RetentionHeldForms() {
+  RetentionFigures shortOf;
+  shortOf.RequiredTB = 1;
+  shortOf.HeldShare = 0.99;
+  RetentionFigures spare;
+  spare.RequiredTB = 1;
+  spare.HeldShare = 1e6;
+  RetentionFigures none;
+  return {RetentionHeldText(shortOf, true, 1), RetentionHeldText(shortOf, false, 0),
+          RetentionHeldText(none, false, 1), RetentionHeldText(shortOf, false, 1),
+          RetentionHeldText(spare, false, 1)};
+}
+
 LongestResultForms MakeLongestForms() {
   SiteTotals measured;
   measured.NetworkLoadMbps = kWidestFigure;
@@ -49,7 +64,7 @@ LongestResultForms MakeLongestForms() {
   return {{CameraCountText(100'000ull * 9'999)},
           {WriteRateText(kWidestFigure)},
           StorageForms(" TB"), StorageForms(" days"), {NetworkLoadShownText(measured)},
-          DiskPlanForms()};
+          DiskPlanForms(), RetentionHeldForms()};
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct LongestResultForms {
   std::vector<std::string> maxRecordingDuration;
   std::vector<std::string> networkLoad;
   std::vector<std::string> diskPlan;
+  std::vector<std::string> retentionHeld;
 };
 const LongestResultForms& LongestResultTexts();
 

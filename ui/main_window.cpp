@@ -88,14 +88,19 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   listPanel_ = new ConfigListPanel(document_->Configs(), group);
   planningPanel_ = new PlanningPanel(*document_, desktop_, group);
   sitePanel_ = new SitePlanningPanel(*document_, group);
-  auto* planning = new QHBoxLayout;
-  planning->addWidget(planningPanel_, 0, Qt::AlignTop);
-  planning->addWidget(sitePanel_, 1);
   recordersPanel_ = new RecordersPanel(*document_, group);
+  // The recorders under the planning groups, beside Network and Disks, whose results are the
+  // tallest: the list keeps the rest of the height.
+  auto* planningColumn = new QVBoxLayout;
+  planningColumn->addWidget(planningPanel_);
+  planningColumn->addWidget(recordersPanel_);
+  planningColumn->addStretch(1);
+  auto* planning = new QHBoxLayout;
+  planning->addLayout(planningColumn);
+  planning->addWidget(sitePanel_, 1);
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(listPanel_, 1);
   groupLayout->addLayout(planning);
-  groupLayout->addWidget(recordersPanel_);
 
   commandRow_ = new CommandRow(this);
   auto* layout = new QVBoxLayout(this);

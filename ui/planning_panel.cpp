@@ -105,7 +105,8 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   layout->addWidget(maxRecordingDurationLabel_, 1, 1, 1, 2);
   // Only while a configuration has a retention of its own.
   retentionHeldCaption_ = new QLabel(FromUtf8(planner::kRetentionHeldLabel), group);
-  retentionHeldLabel_ = MakeResultLabel("retentionHeldLabel");
+  retentionHeldLabel_ =
+      MakeResultLabel("retentionHeldLabel", planner::LongestResultTexts().retentionHeld);
   layout->addWidget(retentionHeldCaption_, 2, 0, Qt::AlignTop);
   layout->addWidget(retentionHeldLabel_, 2, 1, 1, 2);
   layout->setColumnStretch(3, 1);
