@@ -276,7 +276,6 @@ bool PsWalk::Pes(uint8_t id, std::span<const uint8_t> packet, int64_t position) 
 bool PsWalk::Video(std::span<const uint8_t> payload) {
   const uint64_t offset = videoTimes_.End() - payload.size();
   size_t taken = 0;
-  bool lost = false;
   // The head of the frame being gathered, up to where the next one starts.
   const auto keepHead = [&](uint64_t upTo) {
     if (upTo <= offset + taken) return;
@@ -294,17 +293,14 @@ bool PsWalk::Video(std::span<const uint8_t> payload) {
     EmitVideo(start);
     frameStart_ = start;
     frameFound_ = found;
+    // A unit is found at most 9 bytes after its start (a zero, the start code, its header and
+    // at most 5 bytes of slice header), in these bytes: the tail holds what came before them.
     if (start < offset) {
-      const uint64_t carried = offset - start;
-      if (carried > tail_.size()) {
-        lost = true;
-        return;
-      }
-      head_.insert(head_.begin(), tail_.end() - static_cast<std::ptrdiff_t>(carried), tail_.end());
+      const auto carried = static_cast<std::ptrdiff_t>(offset - start);
+      head_.insert(head_.begin(), tail_.end() - carried, tail_.end());
     }
   });
   if (!followed) return GiveUp("an H.264 unit the walk does not follow");
-  if (lost) return GiveUp("a start code spread over tiny packets");
   keepHead(offset + payload.size());
   // The last bytes, for a start code that continues in the next packet.
   const size_t newBytes = std::min(payload.size(), tail_.size());
