@@ -139,7 +139,7 @@ class WrapCheck {
 };
 
 // The length of the MPEG audio frame with this header; 0 for one the walk does not follow
-// (layer I, free format, reserved values).
+// (layer I, free format, whose bit-rate 0 gives no length, reserved values).
 size_t MpegAudioFrameBytes(uint32_t header) {
   static constexpr std::array<std::array<int, 15>, 3> kKbps{{
       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},  // MPEG-1 layer II
@@ -152,8 +152,7 @@ size_t MpegAudioFrameBytes(uint32_t header) {
   const int layer = (header >> 17) & 3;    // 2: II, 1: III
   const int rateIndex = (header >> 12) & 0x0F;
   const int frequency = (header >> 10) & 3;
-  if (version == 1 || (layer != 1 && layer != 2) || rateIndex == 0 || rateIndex == 15 ||
-      frequency == 3)
+  if (version == 1 || (layer != 1 && layer != 2) || rateIndex == 15 || frequency == 3)
     return 0;
   const int table = version == 3 ? (layer == 2 ? 0 : 1) : 2;
   const int rate =
@@ -370,8 +369,9 @@ void PsWalk::EmitAudio(uint64_t bytes) {
 
 bool PsWalk::Finish() {
   // The parser gives what is left of the video at the end as its last frame; an audio frame
-  // cut off the walk leaves to it.
-  if (streams_.audioId >= 0 && (audioFrameEnd_ > audioAt_ || headerHave_ > 0))
+  // cut off (its header begun: a frame being gathered keeps its header's 4) the walk leaves to
+  // it.
+  if (streams_.audioId >= 0 && headerHave_ > 0)
     return GiveUp("an audio frame cut off");
   EmitVideo(videoTimes_.End());
   return true;
@@ -435,7 +435,8 @@ PsWalkResult WalkPs(const InputBytes& input, MeasureWatch& watch, const PsStream
       return giveUp("a start code within a system header");
     if (chosen || media) {
       const auto packet = window.At(at, static_cast<size_t>(end - at));
-      if (!packet || packet->size() != static_cast<size_t>(end - at)) return giveUp("a read error");
+      if (!packet || packet->size() != static_cast<size_t>(end - at))
+        return giveUp("a read error within a packet");
       if (!walk.Pes(id, *packet, at)) return giveUp(walk.trouble);
     }
     at = end;

@@ -262,7 +262,8 @@ const PsCase kCases[] = {
      PacketPass::PacketLoop, "an H.264 unit the walk does not follow"},
     // The clip's last audio frame header (FF FD 44 C4: MPEG-1 layer II, 64 kbit/s, 48 kHz)
     // changed to one the walk does not follow: layer I, a reserved layer, a reserved version,
-    // no sync, a reserved bit-rate, a reserved frequency, free format.
+    // no sync (each read as a frame would run past the end of the audio), a reserved bit-rate or
+    // frequency (past the tables), free format.
     {"audio_layer_1", Mp2Mpg, AudioHeaderChanged({}, 0xFF, 0xE4),
      PacketPass::PacketLoop, "an MPEG audio header the walk does not follow"},
     {"audio_reserved_layer", Mp2Mpg, AudioHeaderChanged({}, 0xF9, 0xE4),
@@ -307,7 +308,7 @@ const PsCase kCases[] = {
     {"read_error_at_a_packet_start", LargeFramesMpg,
      VideoPacketMovedTo(kFirstBlock - 8), PacketPass::PacketLoop, "a read error", kFirstBlockReadable},
     {"read_error_within_a_packet", LargeFramesMpg,
-     VideoPacketMovedTo(kFirstBlock - 100), PacketPass::PacketLoop, "a read error",
+     VideoPacketMovedTo(kFirstBlock - 100), PacketPass::PacketLoop, "a read error within a packet",
      kFirstBlockReadable},
 };
 
