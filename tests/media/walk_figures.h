@@ -98,8 +98,9 @@ inline std::string PsTrouble(const std::vector<uint8_t>& bytes, const media::PsS
   return media::WalkPs(*input, watch, streams, tally).trouble;
 }
 
-inline std::string FlvTrouble(const std::vector<uint8_t>& bytes) {
-  const auto input = media::InputBytes::FromMemory(bytes);
+inline std::string FlvTrouble(const std::vector<uint8_t>& bytes,
+                              int64_t unreadableFrom = kAllReadable) {
+  const auto input = media::InputBytes::FromMemory(bytes, unreadableFrom);
   media::MeasureWatch watch(std::chrono::seconds(60), {});
   media::FrameTally tally = EmptyTally();
   return media::WalkFlv(*input, watch, true, 8192, tally).trouble;
