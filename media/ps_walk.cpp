@@ -139,12 +139,13 @@ class WrapCheck {
 };
 
 // The length of the MPEG audio frame with this header; 0 for one the walk does not follow
-// (layer I, free format, whose bit-rate 0 gives no length, reserved values).
+// (layer I, free format and the reserved bit-rate, whose 0 gives no length, other reserved
+// values).
 size_t MpegAudioFrameBytes(uint32_t header) {
-  static constexpr std::array<std::array<int, 15>, 3> kKbps{{
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},  // MPEG-1 layer II
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},   // MPEG-1 layer III
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},       // MPEG-2 and 2.5
+  static constexpr std::array<std::array<int, 16>, 3> kKbps{{
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},  // MPEG-1 layer II
+      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},   // MPEG-1 layer III
+      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},       // MPEG-2 and 2.5
   }};
   static constexpr std::array<int, 3> kRates{44100, 48000, 32000};
   if ((header & 0xFFE00000u) != 0xFFE00000u) return 0;
@@ -152,8 +153,7 @@ size_t MpegAudioFrameBytes(uint32_t header) {
   const int layer = (header >> 17) & 3;    // 2: II, 1: III
   const int rateIndex = (header >> 12) & 0x0F;
   const int frequency = (header >> 10) & 3;
-  if (version == 1 || (layer != 1 && layer != 2) || rateIndex == 15 || frequency == 3)
-    return 0;
+  if (version == 1 || (layer != 1 && layer != 2) || frequency == 3) return 0;
   const int table = version == 3 ? (layer == 2 ? 0 : 1) : 2;
   const int rate =
       kRates[static_cast<size_t>(frequency)] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
@@ -371,8 +371,7 @@ bool PsWalk::Finish() {
   // The parser gives what is left of the video at the end as its last frame; an audio frame
   // cut off (its header begun: a frame being gathered keeps its header's 4) the walk leaves to
   // it.
-  if (streams_.audioId >= 0 && headerHave_ > 0)
-    return GiveUp("an audio frame cut off");
+  if (streams_.audioId >= 0 && headerHave_ > 0) return GiveUp("an audio frame cut off");
   EmitVideo(videoTimes_.End());
   return true;
 }

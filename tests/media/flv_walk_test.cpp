@@ -44,7 +44,8 @@ constexpr size_t kFirstTag = 9 + 4;  // after the file header and the first prev
 // reads at a time (which it reads on its own).
 int64_t WithinTheSizeOfALongTag(const std::vector<uint8_t>& bytes) {
   for (size_t at = TagInTheMiddle(bytes); at + 11 < bytes.size();) {
-    const size_t end = at + 11 + (size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3]);
+    const size_t end =
+        at + 11 + (size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3]);
     if (end - at > 16 * 1024) return static_cast<int64_t>(end + 2);
     at = end + 4;
   }
@@ -55,8 +56,11 @@ int64_t WithinTheSizeOfALongTag(const std::vector<uint8_t>& bytes) {
 // time.
 void TagInserted(std::vector<uint8_t>& bytes, uint8_t type, const std::vector<uint8_t>& payload) {
   const size_t at = TagInTheMiddle(bytes);
-  std::vector<uint8_t> tag{type, 0, 0, static_cast<uint8_t>(payload.size()), bytes[at + 4],
-                           bytes[at + 5], bytes[at + 6], bytes[at + 7], 0, 0, 0};
+  // Type, length, time (its lower 24 bits, then its upper 8), stream id.
+  std::vector<uint8_t> tag{type, 0, 0, static_cast<uint8_t>(payload.size())};
+  tag.insert(tag.end(), bytes.begin() + static_cast<long>(at + 4),
+             bytes.begin() + static_cast<long>(at + 8));
+  tag.insert(tag.end(), 3, 0);
   tag.insert(tag.end(), payload.begin(), payload.end());
   const std::vector<uint8_t> trailer{0, 0, 0, static_cast<uint8_t>(tag.size())};
   tag.insert(tag.end(), trailer.begin(), trailer.end());
@@ -64,8 +68,9 @@ void TagInserted(std::vector<uint8_t>& bytes, uint8_t type, const std::vector<ui
 }
 
 std::string LargeFramesFlv() {
-  return Clip("large_frames.flv", {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=2",
-                                   "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "8M", "{out}"});
+  return Clip("large_frames.flv",
+              {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=2", "-c:v", "libx264",
+               "-preset", "ultrafast", "-b:v", "8M", "{out}"});
 }
 
 struct FlvCase {
@@ -108,8 +113,8 @@ const FlvCase kCases[] = {
     // A recorder's tail of zeros that the figures do not cover: no tags, which the walk leaves
     // to the demultiplexer's search for the next one.
     {"zero_tail", [] { return WithAudio("audio.flv"); },
-     [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2, 0); },
-     PacketPass::PacketLoop, "a tag size out of step"},
+     [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2, 0); }, PacketPass::PacketLoop,
+     "a tag size out of step"},
     {"cut_mid_tag", [] { return WithAudio("audio.flv"); },
      [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }, PacketPass::PacketLoop,
      "a tag cut off"},
@@ -148,7 +153,9 @@ const FlvCase kCases[] = {
     // Tags too short for their codec's header: an AVC frame's packet type and composition
     // offset, an AAC frame's packet type.
     {"short_avc_tag", [] { return WithAudio("audio.flv"); },
-     [](std::vector<uint8_t>& bytes) { TagInserted(bytes, kVideoTag, {0x27, 0x01}); },
+     [](std::vector<uint8_t>& bytes) {
+       TagInserted(bytes, kVideoTag, {0x27, 0x01});
+     },
      PacketPass::PacketLoop, "a short AVC tag"},
     {"short_aac_tag", [] { return WithAudio("audio.flv"); },
      [](std::vector<uint8_t>& bytes) {
@@ -158,8 +165,8 @@ const FlvCase kCases[] = {
     // The file unreadable past its first 100 kB (at a tag), and from a tag's size on.
     {"read_error", [] { return WithAudio("audio.flv"); }, nullptr, PacketPass::PacketLoop,
      "a read error", [](const auto&) { return int64_t{100000}; }},
-    {"read_error_at_a_tag_size", LargeFramesFlv, nullptr,
-     PacketPass::PacketLoop, "a read error at a tag's size", WithinTheSizeOfALongTag},
+    {"read_error_at_a_tag_size", LargeFramesFlv, nullptr, PacketPass::PacketLoop,
+     "a read error at a tag's size", WithinTheSizeOfALongTag},
 };
 
 void PrintTo(const FlvCase& flv, std::ostream* out) { *out << flv.name; }

@@ -49,8 +49,8 @@ uint8_t FirstStreamId(const std::vector<uint8_t>& bytes, bool video) {
 
 // A PES packet of the stream: its start code, id and length, then the bytes given.
 std::vector<uint8_t> Pes(uint8_t id, const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> packet{0, 0, 1, id, static_cast<uint8_t>(body.size() >> 8),
-                              static_cast<uint8_t>(body.size())};
+  std::vector<uint8_t> packet{
+      0, 0, 1, id, static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())};
   packet.insert(packet.end(), body.begin(), body.end());
   return packet;
 }
@@ -87,16 +87,17 @@ size_t LastAudioHeader(const std::vector<uint8_t>& bytes) {
   const uint8_t id = FirstStreamId(bytes, false);
   const std::vector<uint8_t> start{0, 0, 1, id};
   auto at = std::search(bytes.begin(), bytes.end(), start.begin(), start.end()) + 6;
-  while (*at == 0xFF) ++at;  // stuffing
+  while (*at == 0xFF) ++at;           // stuffing
   if ((*at & 0xC0) == 0x40) at += 2;  // buffer size
   at += (*at & 0xF0) == 0x30 ? 10 : (*at & 0xF0) == 0x20 ? 5 : 1;
   const auto header = std::find_end(bytes.begin(), bytes.end(), at, at + 4);
   return static_cast<size_t>(header - bytes.begin());
 }
 
-// The last audio frame header with these bytes (the first, the second, the third) changed;
-// a frame length taken from it runs past the end of the audio.
-PsDamage AudioHeaderChanged(std::optional<uint8_t> sync, uint8_t versionAndLayer, uint8_t rateAndFrequency) {
+// The last audio frame header with its second and third bytes changed, and its first where
+// given.
+PsDamage AudioHeaderChanged(std::optional<uint8_t> sync, uint8_t versionAndLayer,
+                            uint8_t rateAndFrequency) {
   return [=](std::vector<uint8_t>& bytes) {
     const size_t at = LastAudioHeader(bytes);
     if (sync) bytes[at] = *sync;
@@ -127,8 +128,9 @@ std::string Mp2Mpg() { return WithMp2("mp2.mpg"); }
 
 // Over a MiB: 8 Mbit/s for 2 s.
 std::string LargeFramesMpg() {
-  return Clip("large_frames.mpg", {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=2",
-                                   "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "8M", "{out}"});
+  return Clip("large_frames.mpg",
+              {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25:duration=2", "-c:v", "libx264",
+               "-preset", "ultrafast", "-b:v", "8M", "{out}"});
 }
 
 struct PsCase {
@@ -191,8 +193,7 @@ const PsCase kCases[] = {
      [](std::vector<uint8_t>& bytes) { bytes[VideoPacketInTheMiddle(bytes) + 2] = 0x55; },
      PacketPass::PacketLoop, "bytes between packets"},
     // A recorder's tail of zeros that the figures do not cover.
-    {"zero_tail", Mp2Mpg,
-     [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2, 0); },
+    {"zero_tail", Mp2Mpg, [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() * 2, 0); },
      PacketPass::PacketLoop, "bytes between packets"},
     {"cut_mid_packet", Mp2Mpg,
      [](std::vector<uint8_t>& bytes) { bytes.resize(VideoPacketInTheMiddle(bytes) + 100); },
@@ -225,17 +226,19 @@ const PsCase kCases[] = {
      PacketPass::PacketLoop, "a program stream map"},
     // Times that pass 2^33 ticks: the demultiplexer carries them past the wrap, the walk leaves
     // them to it.
-    {"time_wrap", [] { return WithMp2("mp2_time_wrap.mpg", {"-output_ts_offset", "95441"}); },
+    {"time_wrap",
+     [] {
+       return WithMp2("mp2_time_wrap.mpg", {"-output_ts_offset", "95441"});
+     },
      nullptr, PacketPass::PacketLoop, "times near the 33-bit wrap"},
     // PES headers that run past their packet: in MPEG-1 stuffing, after MPEG-1's buffer size, in
     // MPEG-1's times, in MPEG-2's header data (its times).
-    {"pes_header_past_its_packet_in_stuffing", Mp2Mpg,
-     VideoHeaderInserted({0xFF, 0xFF}), PacketPass::PacketLoop, "a PES header past its packet"},
-    {"pes_header_past_its_packet_after_buffer_size", Mp2Mpg,
-     VideoHeaderInserted({0x40, 0x00}), PacketPass::PacketLoop, "a PES header past its packet"},
-    {"pes_header_past_its_packet_in_mpeg1_times", Mp2Mpg,
-     VideoHeaderInserted({0x21, 0x00, 0x01}), PacketPass::PacketLoop,
-     "a PES header past its packet"},
+    {"pes_header_past_its_packet_in_stuffing", Mp2Mpg, VideoHeaderInserted({0xFF, 0xFF}),
+     PacketPass::PacketLoop, "a PES header past its packet"},
+    {"pes_header_past_its_packet_after_buffer_size", Mp2Mpg, VideoHeaderInserted({0x40, 0x00}),
+     PacketPass::PacketLoop, "a PES header past its packet"},
+    {"pes_header_past_its_packet_in_mpeg1_times", Mp2Mpg, VideoHeaderInserted({0x21, 0x00, 0x01}),
+     PacketPass::PacketLoop, "a PES header past its packet"},
     {"pes_header_past_its_packet_in_mpeg2_header", Mp2Mpg,
      VideoHeaderInserted({0x80, 0x80, 0x05, 0x21, 0x00}), PacketPass::PacketLoop,
      "a PES header past its packet"},
@@ -250,13 +253,12 @@ const PsCase kCases[] = {
     {"pes_extension_past_its_header", Mp2Mpg,
      VideoHeaderInserted({0x80, 0x81, 0x06, 0x21, 0x00, 0x01, 0x00, 0x01, 0x80}),
      PacketPass::PacketLoop, "a PES extension the walk does not read"},
-    {"empty_pes_packet", Mp2Mpg, VideoHeaderInserted({0x80, 0x00, 0x00}),
-     PacketPass::PacketLoop, "an empty PES packet"},
+    {"empty_pes_packet", Mp2Mpg, VideoHeaderInserted({0x80, 0x00, 0x00}), PacketPass::PacketLoop,
+     "an empty PES packet"},
     // A NAL unit of a type the walk does not know (a prefix unit), and a slice whose first
     // macroblock is not told within its first 5 bytes.
-    {"h264_unit_not_followed", Mp2Mpg,
-     VideoHeaderInserted({0x0F, 0x00, 0x00, 0x01, 0x0E, 0x80}), PacketPass::PacketLoop,
-     "an H.264 unit the walk does not follow"},
+    {"h264_unit_not_followed", Mp2Mpg, VideoHeaderInserted({0x0F, 0x00, 0x00, 0x01, 0x0E, 0x80}),
+     PacketPass::PacketLoop, "an H.264 unit the walk does not follow"},
     {"h264_slice_header_not_followed", Mp2Mpg,
      VideoHeaderInserted({0x0F, 0x00, 0x00, 0x01, 0x65, 0x00, 0x00, 0x00, 0x00, 0x00}),
      PacketPass::PacketLoop, "an H.264 unit the walk does not follow"},
@@ -264,34 +266,31 @@ const PsCase kCases[] = {
     // changed to one the walk does not follow: layer I, a reserved layer, a reserved version,
     // no sync (each read as a frame would run past the end of the audio), a reserved bit-rate or
     // frequency (past the tables), free format.
-    {"audio_layer_1", Mp2Mpg, AudioHeaderChanged({}, 0xFF, 0xE4),
-     PacketPass::PacketLoop, "an MPEG audio header the walk does not follow"},
-    {"audio_reserved_layer", Mp2Mpg, AudioHeaderChanged({}, 0xF9, 0xE4),
-     PacketPass::PacketLoop, "an MPEG audio header the walk does not follow"},
-    {"audio_reserved_version", Mp2Mpg,
-     AudioHeaderChanged({}, 0xED, 0x44), PacketPass::PacketLoop,
+    {"audio_layer_1", Mp2Mpg, AudioHeaderChanged({}, 0xFF, 0xE4), PacketPass::PacketLoop,
      "an MPEG audio header the walk does not follow"},
-    {"audio_without_sync", Mp2Mpg, AudioHeaderChanged(0x7F, 0xFD, 0xE4),
-     PacketPass::PacketLoop, "an MPEG audio header the walk does not follow"},
-    {"audio_reserved_bit_rate", Mp2Mpg,
-     AudioHeaderChanged({}, 0xFD, 0xF4), PacketPass::PacketLoop,
+    {"audio_reserved_layer", Mp2Mpg, AudioHeaderChanged({}, 0xF9, 0xE4), PacketPass::PacketLoop,
      "an MPEG audio header the walk does not follow"},
-    {"audio_reserved_frequency", Mp2Mpg,
-     AudioHeaderChanged({}, 0xFD, 0x4C), PacketPass::PacketLoop,
+    {"audio_reserved_version", Mp2Mpg, AudioHeaderChanged({}, 0xED, 0x44), PacketPass::PacketLoop,
      "an MPEG audio header the walk does not follow"},
-    {"audio_free_format", Mp2Mpg, AudioHeaderChanged({}, 0xFD, 0x04),
-     PacketPass::PacketLoop, "an MPEG audio header the walk does not follow"},
+    {"audio_without_sync", Mp2Mpg, AudioHeaderChanged(0x7F, 0xFD, 0xE4), PacketPass::PacketLoop,
+     "an MPEG audio header the walk does not follow"},
+    {"audio_reserved_bit_rate", Mp2Mpg, AudioHeaderChanged({}, 0xFD, 0xF4), PacketPass::PacketLoop,
+     "an MPEG audio header the walk does not follow"},
+    {"audio_reserved_frequency", Mp2Mpg, AudioHeaderChanged({}, 0xFD, 0x4C), PacketPass::PacketLoop,
+     "an MPEG audio header the walk does not follow"},
+    {"audio_free_format", Mp2Mpg, AudioHeaderChanged({}, 0xFD, 0x04), PacketPass::PacketLoop,
+     "an MPEG audio header the walk does not follow"},
     // The parser starts again where the frequency or the layer changes.
-    {"audio_frequency_changes", Mp2Mpg,
-     AudioHeaderChanged({}, 0xFD, 0x40), PacketPass::PacketLoop, "an MPEG audio header that changes"},
-    {"audio_layer_changes", Mp2Mpg, AudioHeaderChanged({}, 0xFB, 0x44),
-     PacketPass::PacketLoop, "an MPEG audio header that changes"},
+    {"audio_frequency_changes", Mp2Mpg, AudioHeaderChanged({}, 0xFD, 0x40), PacketPass::PacketLoop,
+     "an MPEG audio header that changes"},
+    {"audio_layer_changes", Mp2Mpg, AudioHeaderChanged({}, 0xFB, 0x44), PacketPass::PacketLoop,
+     "an MPEG audio header that changes"},
     // The audio ends within a frame, or within its header.
     {"audio_frame_cut_off", Mp2Mpg,
      AudioPacketAppended({0x0F, 0xFF, 0xFD, 0x44, 0xC4, 0x00, 0x00, 0x00, 0x00}),
      PacketPass::PacketLoop, "an audio frame cut off"},
-    {"audio_header_cut_off", Mp2Mpg,
-     AudioPacketAppended({0x0F, 0xFF, 0xFD}), PacketPass::PacketLoop, "an audio frame cut off"},
+    {"audio_header_cut_off", Mp2Mpg, AudioPacketAppended({0x0F, 0xFF, 0xFD}),
+     PacketPass::PacketLoop, "an audio frame cut off"},
     // The file ends within a pack header: MPEG-1's 12 bytes, MPEG-2's 14.
     {"mpeg1_pack_header_cut_off", Mp2Mpg,
      [](std::vector<uint8_t>& bytes) { bytes.resize(PackInTheMiddle(bytes) + 10); },
@@ -305,11 +304,10 @@ const PsCase kCases[] = {
      PacketPass::PacketLoop, "a start code within a system header"},
     // A read that fails past the first MiB: at a packet's start code (within its first 16
     // bytes), and within a packet.
-    {"read_error_at_a_packet_start", LargeFramesMpg,
-     VideoPacketMovedTo(kFirstBlock - 8), PacketPass::PacketLoop, "a read error", kFirstBlockReadable},
-    {"read_error_within_a_packet", LargeFramesMpg,
-     VideoPacketMovedTo(kFirstBlock - 100), PacketPass::PacketLoop, "a read error within a packet",
-     kFirstBlockReadable},
+    {"read_error_at_a_packet_start", LargeFramesMpg, VideoPacketMovedTo(kFirstBlock - 8),
+     PacketPass::PacketLoop, "a read error", kFirstBlockReadable},
+    {"read_error_within_a_packet", LargeFramesMpg, VideoPacketMovedTo(kFirstBlock - 100),
+     PacketPass::PacketLoop, "a read error within a packet", kFirstBlockReadable},
 };
 
 void PrintTo(const PsCase& ps, std::ostream* out) { *out << ps.name; }

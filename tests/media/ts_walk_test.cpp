@@ -1,6 +1,8 @@
 // Our walk of transport streams against libavformat's demultiplexer: its packets against
 // ffprobe's list of the demultiplexer's packets, and its figures against the packet loop's,
 // for clean files (where the walk is taken) and damaged ones (where it gives up).
+#include "media/ts_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
-#include "media/ts_walk.h"
 #include "tests/media/clips.h"
 #include "tests/media/walk_figures.h"
 
@@ -155,14 +156,16 @@ uint32_t Crc32(const std::vector<uint8_t>& bytes) {
   uint32_t crc = 0xFFFFFFFF;
   for (const uint8_t byte : bytes) {
     crc ^= uint32_t{byte} << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000) != 0 ? crc << 1 ^ 0x04C11DB7 : crc << 1;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x80000000) != 0 ? crc << 1 ^ 0x04C11DB7 : crc << 1;
   }
   return crc;
 }
 
 // Every PMT section changed (from its table id to before its CRC), its length and CRC made
 // anew. The muxer's tables have no adaptation field and fit in one packet.
-void ChangePmts(std::vector<uint8_t>& bytes, const std::function<void(std::vector<uint8_t>&)>& change) {
+void ChangePmts(std::vector<uint8_t>& bytes,
+                const std::function<void(std::vector<uint8_t>&)>& change) {
   int pmtPid = -1;
   for (size_t at = 0; at + 188 <= bytes.size(); at += 188) {
     const int pid = (bytes[at + 1] & 0x1F) << 8 | bytes[at + 2];
@@ -234,8 +237,7 @@ const Damage kDamages[] = {
        std::fill_n(bytes.begin() + static_cast<long>(bytes.size() / 2 + 77), 1000, 0xA5);
      },
      PacketPass::PacketLoop, "lost sync"},
-    {"scrambled",
-     [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] |= 0x80; },
+    {"scrambled", [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] |= 0x80; },
      PacketPass::PacketLoop, "a scrambled packet"},
     {"reserved_adaptation_control",
      [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] &= 0xCF; },
