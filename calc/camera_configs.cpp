@@ -6,6 +6,7 @@
 
 #include "calc/config_name.h"
 #include "calc/plan_validation.h"
+#include "calc/retention.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 
@@ -41,15 +42,39 @@ std::string MaxRecordingDurationText(const StorageCapacity& capacity, bool setIs
          capacity.LeftOutText;
 }
 
-std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty) {
+std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty,
+                                const RetentionFigures& retention) {
   if (!capacity.ExpectedRecordDurationProblem.empty())
     return NoFigureText(capacity.ExpectedRecordDurationProblem);
+  if (retention.Used) {
+    // A configuration with a retention of its own needs storage even when the plan's expected
+    // duration is 0.
+    if (capacity.NoConfigurationGivesFigures) return std::string(kNoConfigurationFiguresText);
+    if (!(retention.RequiredTB > 0)) return "0 TB";
+    if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
+    return FormatFixed(retention.RequiredTB, 3) + " TB" + capacity.LeftOutText;
+  }
   if (!(capacity.ExpectedRecordDurationDays > 0)) return "0 TB";
   if (setIsEmpty) return std::string(kNoConfigurationsText);
   if (capacity.NoConfigurationGivesFigures) return std::string(kNoConfigurationFiguresText);
   if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
   return FormatFixed(capacity.ExpectedRecordDurationDays * capacity.TotalStoragePerDayTB, 3) +
          " TB" + capacity.LeftOutText;
+}
+
+// The share of the retentions held, as the other results: none for an input to mend or while
+// every configuration is to be mended, and what the sums leave out after a figure.
+std::string RetentionHeldResultText(const StorageCapacity& capacity, bool setIsEmpty,
+                                    const RetentionFigures& retention) {
+  if (!capacity.AvailableStorageSpaceProblem.empty())
+    return NoFigureText(capacity.AvailableStorageSpaceProblem);
+  if (!capacity.ExpectedRecordDurationProblem.empty())
+    return NoFigureText(capacity.ExpectedRecordDurationProblem);
+  if (!setIsEmpty && capacity.NoConfigurationGivesFigures)
+    return std::string(kNoConfigurationFiguresText);
+  std::string text = RetentionHeldText(retention, setIsEmpty, capacity.TotalStoragePerDayTB);
+  if (text.starts_with("holds")) text += capacity.LeftOutText;
+  return text;
 }
 
 }  // namespace
@@ -239,5 +264,8 @@ std::string WithoutConfigurationsText(uint32_t count, const std::vector<std::str
 
 void CameraConfigs::RecalculatePlanning(StorageCapacity& capacity) const {
   capacity.MaxRecordingDurationText = MaxRecordingDurationText(capacity, usedCount_ == 0);
-  capacity.StorageRequiredText = StorageRequiredText(capacity, usedCount_ == 0);
+  const RetentionFigures retention = RetentionFiguresOf(*this, capacity);
+  capacity.StorageRequiredText = StorageRequiredText(capacity, usedCount_ == 0, retention);
+  capacity.RetentionHeldText =
+      retention.Used ? RetentionHeldResultText(capacity, usedCount_ == 0, retention) : std::string();
 }

@@ -53,6 +53,7 @@ void ConfigData::SetDefaults() {
   MotionRecordGridSize = "16 X 16";
   Measurement = {};
   NumbersAsWritten.clear();
+  RetentionDays.reset();
   InUse = false;
 }
 

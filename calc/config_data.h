@@ -1,6 +1,7 @@
 #pragma once
 // One configuration: a group of identical cameras and what they record.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ struct ConfigData {
   // so that they are shown and saved as the file held them; the field holds 0 meanwhile and the
   // configuration gives no figure until the number is mended.
   std::vector<std::pair<uint32_t ConfigData::*, std::string>> NumbersAsWritten;
+  // An addition: the days this configuration's recordings are kept; empty means the plan's
+  // Expected Recording Duration.
+  std::optional<uint32_t> RetentionDays;
   bool InUse = false;  // occupies a slot of the configuration set; not stored in the file
 
   ConfigData() { SetDefaults(); }

@@ -38,3 +38,11 @@ StorageCapacity CapacityPlanningOf(const CameraConfigs& configs, const PlanningI
 StorageCapacity CapacityPlanningOf(const Plan& plan) {
   return CapacityPlanningOf(plan.configs, plan.planning);
 }
+
+const SitePlanning& DiskInputsOf(const Plan& plan) {
+  return plan.recorders ? plan.recorders->Disks : plan.disks;
+}
+
+SitePlanning& DiskInputsOf(Plan& plan) {
+  return plan.recorders ? plan.recorders->Disks : plan.disks;
+}

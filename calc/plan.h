@@ -8,6 +8,7 @@
 
 #include "calc/camera_configs.h"
 #include "calc/project_details.h"
+#include "calc/recorders.h"
 #include "calc/site_planning.h"
 #include "calc/storage_capacity.h"
 
@@ -28,6 +29,7 @@ struct Plan {
   PlanningInputs planning;
   SitePlanning disks;      // the disk inputs
   ProjectDetails project;  // empty when the plan has none
+  std::optional<RecorderModel> recorders{};  // none: the plan's storage is one pool
 };
 
 // The inputs as their fields show them and the file writes them: as written where a file held
@@ -40,3 +42,9 @@ void TakePlanningInputs(StorageCapacity& capacity, const PlanningInputs& inputs)
 // The planning inputs with the totals and the planning results of the set calculated.
 StorageCapacity CapacityPlanningOf(const CameraConfigs& configs, const PlanningInputs& inputs);
 StorageCapacity CapacityPlanningOf(const Plan& plan);
+
+// The disk inputs the plan's storage is planned with: the recorder model's while the plan has
+// one (the disks of each recorder), else the plan's own (SitePlanning), which are kept for when
+// the model is removed.
+const SitePlanning& DiskInputsOf(const Plan& plan);
+SitePlanning& DiskInputsOf(Plan& plan);

@@ -99,8 +99,11 @@ void CheckCount(NumericInput input, const ConfigData& config, const std::string&
                 std::vector<PlanValueProblem>& problems) {
   uint32_t ConfigData::*const field = LimitOf(input).field;
   const uint32_t value = config.*field;
-  CheckValue(EditorInputRange(input), value, config.NumberAsWritten(field), FormatCount(value),
-             nullptr, configuration, problems);
+  const std::string* text = config.NumberAsWritten(field);
+  const NumberRange range = EditorInputRange(input);
+  // A plan's counts are mostly in range: no text of the value is made for them.
+  if (text == nullptr && range.Holds(value)) return;
+  CheckValue(range, value, text, FormatCount(value), nullptr, configuration, problems);
 }
 
 std::string Shown(double value) { return FormatGeneral(value, 15); }
@@ -180,6 +183,80 @@ void CheckConfiguration(const ConfigData& config, const WrittenConfiguration* wr
     problem.configuration = config.ConfigName;
     problems.push_back(std::move(problem));
   }
+  const std::string* retentionText =
+      written != nullptr && written->retentionDays ? &*written->retentionDays : nullptr;
+  if (retentionText != nullptr || config.RetentionDays) {
+    const std::string held =
+        config.RetentionDays ? std::to_string(*config.RetentionDays) : std::string();
+    const std::string used = config.RetentionDays ? held : "the Expected Recording Duration";
+    CheckValue(kRetentionRange, config.RetentionDays.value_or(0), retentionText, held, &used,
+               config.ConfigName, problems);
+  }
+}
+
+// The disk inputs, of the plan or of its recorder model; their names begin with prefix.
+void CheckDisks(const SitePlanning& disks, std::string_view prefix,
+                const std::optional<std::string>& sizeText,
+                const std::optional<std::string>& levelWritten,
+                const std::optional<std::string>& disksPerArrayText,
+                const std::optional<std::string>& hotSparesText,
+                const std::optional<std::string>& reserveText,
+                std::vector<PlanValueProblem>& problems);
+
+void CheckRecorders(const RecorderModel& model, const WrittenRecorders& written,
+                    std::vector<PlanValueProblem>& problems) {
+  const RecorderModel used = ClampedRecorderModel(model);
+  const auto checkCount = [&](const NumberRange& range, uint32_t RecorderModel::*field,
+                              const std::optional<std::string>& text) {
+    const std::string usedCount = std::to_string(used.*field);
+    CheckValue(range, model.*field, text, std::to_string(model.*field), &usedCount, problems);
+  };
+  checkCount(kRecorderMaxCamerasRange, &RecorderModel::MaxCameras, written.maxCameras);
+  const std::string usedIncoming = Shown(used.MaxIncomingMbps);
+  CheckValue(kRecorderMaxIncomingRange, model.MaxIncomingMbps, written.maxIncomingMbps,
+             Shown(model.MaxIncomingMbps), &usedIncoming, problems);
+  checkCount(kRecorderDriveBaysRange, &RecorderModel::DriveBays, written.driveBays);
+  CheckDisks(model.Disks, "Recorder ", written.diskSize, written.raidLevel, written.disksPerArray,
+             written.hotSpares, written.reservePercent, problems);
+  checkCount(kSpareRecordersRange, &RecorderModel::SpareRecorders, written.spareRecorders);
+  checkCount(kLiveStreamsRange, &RecorderModel::LiveStreams, written.liveStreams);
+  checkCount(kPlaybackStreamsRange, &RecorderModel::PlaybackStreams, written.playbackStreams);
+}
+
+void CheckDisks(const SitePlanning& disks, std::string_view prefix,
+                const std::optional<std::string>& sizeText,
+                const std::optional<std::string>& levelWritten,
+                const std::optional<std::string>& disksPerArrayText,
+                const std::optional<std::string>& hotSparesText,
+                const std::optional<std::string>& reserveText,
+                std::vector<PlanValueProblem>& problems) {
+  const auto named = [prefix](NumberRange range, std::string& name) {
+    name = std::string(prefix) + std::string(range.name);
+    range.name = name;
+    return range;
+  };
+  std::string sizeName, disksName, sparesName, reserveName;
+  const SitePlanning used = ClampedSitePlanning(disks);
+  const std::string usedSize = Shown(used.DiskSizeTB);
+  CheckValue(named(kDiskSizeRange, sizeName), disks.DiskSizeTB, sizeText, Shown(disks.DiskSizeTB),
+             &usedSize, problems);
+  const std::vector<std::string_view> levels = RaidLevelTexts();
+  const std::string levelChoices = ChoicesText(levels);
+  const std::string levelText =
+      levelWritten ? *levelWritten : std::string(RaidLevelText(disks.Level));
+  if (std::find(levels.begin(), levels.end(), levelText) == levels.end()) {
+    problems.push_back({{}, std::string(prefix) + "RAID Level", Quoted(levelText), levelChoices,
+                        Quoted(RaidLevelText(used.Level))});
+  }
+  const auto checkCount = [&](const NumberRange& range, uint32_t SitePlanning::*field,
+                              const std::optional<std::string>& text) {
+    const std::string usedCount = std::to_string(used.*field);
+    CheckValue(range, disks.*field, text, std::to_string(disks.*field), &usedCount, problems);
+  };
+  checkCount(named(DisksPerArrayInputRange(disks.Level), disksName), &SitePlanning::DisksPerArray,
+             disksPerArrayText);
+  checkCount(named(kHotSparesRange, sparesName), &SitePlanning::HotSpares, hotSparesText);
+  checkCount(named(kReserveRange, reserveName), &SitePlanning::ReservePercent, reserveText);
 }
 
 }  // namespace
@@ -298,27 +375,8 @@ std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenP
   }
 
   // The disk inputs are brought into their ranges at Load: each is named with the value used.
-  const SitePlanning& disks = plan.disks;
-  const SitePlanning used = ClampedSitePlanning(disks);
-  const std::string usedSize = Shown(used.DiskSizeTB);
-  CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, Shown(disks.DiskSizeTB), &usedSize,
-             problems);
-  const std::vector<std::string_view> levels = RaidLevelTexts();
-  const std::string levelChoices = ChoicesText(levels);
-  const std::string levelText =
-      written.raidLevel ? *written.raidLevel : std::string(RaidLevelText(disks.Level));
-  if (std::find(levels.begin(), levels.end(), levelText) == levels.end()) {
-    problems.push_back(
-        {{}, "RAID Level", Quoted(levelText), levelChoices, Quoted(RaidLevelText(used.Level))});
-  }
-  const auto checkCount = [&](const NumberRange& range, uint32_t SitePlanning::*field,
-                              const std::optional<std::string>& text) {
-    const std::string usedCount = std::to_string(used.*field);
-    CheckValue(range, disks.*field, text, std::to_string(disks.*field), &usedCount, problems);
-  };
-  checkCount(DisksPerArrayInputRange(disks.Level), &SitePlanning::DisksPerArray,
-             written.disksPerArray);
-  checkCount(kHotSparesRange, &SitePlanning::HotSpares, written.hotSpares);
-  checkCount(kReserveRange, &SitePlanning::ReservePercent, written.reservePercent);
+  CheckDisks(plan.disks, {}, written.diskSize, written.raidLevel, written.disksPerArray,
+             written.hotSpares, written.reservePercent, problems);
+  if (plan.recorders) CheckRecorders(*plan.recorders, written.recorders, problems);
   return problems;
 }

@@ -42,10 +42,26 @@ struct WrittenConfiguration {
   // Why the file's Measurement element was left out (configuration left empty): a value of it
   // as written and the rule it breaks.
   std::optional<PlanValueProblem> measurementLeftOut;
+  std::optional<std::string> retentionDays;
+};
+
+// The texts of the Recorders element's values.
+struct WrittenRecorders {
+  std::optional<std::string> maxCameras;
+  std::optional<std::string> maxIncomingMbps;
+  std::optional<std::string> driveBays;
+  std::optional<std::string> diskSize;
+  std::optional<std::string> raidLevel;
+  std::optional<std::string> disksPerArray;
+  std::optional<std::string> hotSpares;
+  std::optional<std::string> reservePercent;
+  std::optional<std::string> spareRecorders;
+  std::optional<std::string> liveStreams;
+  std::optional<std::string> playbackStreams;
 };
 
 struct WrittenPlan {
-  std::vector<WrittenConfiguration> configurations;  // by slot
+  std::vector<WrittenConfiguration> configurations;  // by slot; none when none holds a text
   std::optional<std::string> expectedRecordDurationDays;
   std::optional<std::string> availableStorageSpace;
   std::optional<std::string> unit;
@@ -54,6 +70,7 @@ struct WrittenPlan {
   std::optional<std::string> disksPerArray;
   std::optional<std::string> hotSpares;
   std::optional<std::string> reservePercent;
+  WrittenRecorders recorders;
 };
 
 // A number of a record outside its input's range, named as the file writes it ("-5").
@@ -98,6 +115,7 @@ std::optional<std::string_view> MatchUnitChoice(std::string_view unitText);
 
 // Every value outside its input's range or choices, and every part of the file left out, the
 // configurations in list order first (each: its numbers in the editor's order of inputs, then
-// its choices, then its measurement), then the planning inputs, then the disk inputs. A number
-// is named as the file wrote it; NaN, infinities and texts that are no number never pass.
+// its choices, then its measurement, then its retention), then the planning inputs, then the disk
+// inputs, then the recorder model. A number is named as the file wrote it; NaN, infinities and
+// texts that are no number never pass.
 std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenPlan& written = {});

@@ -20,23 +20,6 @@ bool StreamsToRecorder(std::string_view mode) {
          mode == kModeScheduledAndOnAlarm;
 }
 
-uint32_t DataDisksPerArray(RaidLevel level, uint32_t disksPerArray) {
-  switch (level) {
-    case RaidLevel::Raid1:
-      return 1;
-    case RaidLevel::Raid5:
-      return disksPerArray - 1;
-    case RaidLevel::Raid6:
-      return disksPerArray - 2;
-    case RaidLevel::Raid10:
-      return disksPerArray / 2;
-    case RaidLevel::Jbod:
-    case RaidLevel::Raid0:
-      break;
-  }
-  return disksPerArray;
-}
-
 uint64_t RedundancyDisks(RaidLevel level, uint64_t dataDisks, uint64_t arrays) {
   switch (level) {
     case RaidLevel::Raid5:
@@ -170,6 +153,28 @@ SitePlanning ClampedSitePlanning(SitePlanning inputs) {
   return inputs;
 }
 
+uint32_t DataDisksOfArray(RaidLevel level, uint32_t disksPerArray) {
+  switch (level) {
+    case RaidLevel::Raid1:
+      return 1;
+    case RaidLevel::Raid5:
+      return disksPerArray - 1;
+    case RaidLevel::Raid6:
+      return disksPerArray - 2;
+    case RaidLevel::Raid10:
+      return disksPerArray / 2;
+    case RaidLevel::Jbod:
+    case RaidLevel::Raid0:
+      break;
+  }
+  return disksPerArray;
+}
+
+double UsableTBPerDisk(const SitePlanning& inputs) {
+  return inputs.DiskSizeTB * kBytesPerDecimalTB / kBytesPerBinaryTB *
+         (1 - inputs.ReservePercent / 100.0);
+}
+
 DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double storagePerDayTB) {
   const SitePlanning inputs = ClampedSitePlanning(unclamped);
   DiskPlan plan;
@@ -177,8 +182,7 @@ DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double stor
   plan.DiskSizeTB = inputs.DiskSizeTB;
   plan.DisksPerArray = inputs.DisksPerArray;
   plan.RequiredTB = requiredTB;
-  plan.UsablePerDiskTB = inputs.DiskSizeTB * kBytesPerDecimalTB / kBytesPerBinaryTB *
-                         (1 - inputs.ReservePercent / 100.0);
+  plan.UsablePerDiskTB = UsableTBPerDisk(inputs);
   if (!(storagePerDayTB > 0)) {
     plan.Status = DiskPlanStatus::NothingRecorded;
     return plan;
@@ -194,7 +198,7 @@ DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double stor
   }
   plan.Status = DiskPlanStatus::Planned;
   plan.DataDisks = std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(exactDataDisks)));
-  const uint64_t dataPerArray = DataDisksPerArray(inputs.Level, inputs.DisksPerArray);
+  const uint64_t dataPerArray = DataDisksOfArray(inputs.Level, inputs.DisksPerArray);
   plan.Arrays = (plan.DataDisks + dataPerArray - 1) / dataPerArray;
   if (NeedsTwoDataDisksPerArray(inputs.Level)) {
     plan.DataDisks = std::max(plan.DataDisks, 2 * plan.Arrays);

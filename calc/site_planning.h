@@ -96,6 +96,11 @@ struct SitePlanning {
 // that is not a number gives the default), the disks per array to the level's range.
 SitePlanning ClampedSitePlanning(SitePlanning inputs);
 
+// The data disks of one array of disksPerArray disks; the others hold parity or mirrors.
+uint32_t DataDisksOfArray(RaidLevel level, uint32_t disksPerArray);
+// Binary TB that one disk of the (clamped) inputs holds after the reserve.
+double UsableTBPerDisk(const SitePlanning& inputs);
+
 enum class DiskPlanStatus {
   Planned,
   NoConfigurations,  // the set is empty

@@ -45,6 +45,9 @@ struct StorageCapacity {
   uint32_t ConfigurationsLeftOut = 0;
   std::string LeftOutText;                   // WithoutConfigurationsText of them
   bool NoConfigurationGivesFigures = false;  // some are in use and all are left out
+  // An addition: how much of each configuration's retention the available storage holds;
+  // empty while no configuration has a retention of its own.
+  std::string RetentionHeldText;
 
   bool operator==(const StorageCapacity&) const = default;
 };

@@ -5,9 +5,9 @@
 #include <variant>
 
 #include "calc/camera_address.h"
+#include "calc/day_average.h"
 #include "calc/measure_texts.h"
 #include "calc/text_format.h"
-#include "media/day_average.h"
 #include "media/measure_recording.h"
 
 namespace {
@@ -89,14 +89,14 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
             FormatGeneral(measured.hours, 6) + (measured.hours > 0 ? "" : " (not counted)"));
 }
 
-std::string AudioText(const media::DayAverage& day) {
+std::string AudioText(const DayAverage& day) {
   if (!day.audioKbps) return "no audio";
   if (day.audioHours >= day.hours) return Kbps(*day.audioKbps);
   return Kbps(*day.audioKbps) + " over the day (" + FormatGeneral(day.audioHours, 6) + " of its " +
          FormatGeneral(day.hours, 6) + " hours with audio)";
 }
 
-void WriteAverageText(const media::DayAverage& day, const std::vector<std::string>& files,
+void WriteAverageText(const DayAverage& day, const std::vector<std::string>& files,
                       std::ostream& out) {
   out << "Time-weighted average of " << day.counted
       << (day.counted == 1 ? " recording" : " recordings") << " over "
@@ -175,7 +175,7 @@ ordered_json FiguresJson(const Measured& measured, const media::RecordingFigures
                                    : ordered_json(nullptr)}}}};
 }
 
-ordered_json AverageJson(const media::DayAverage& day, const std::vector<std::string>& files) {
+ordered_json AverageJson(const DayAverage& day, const std::vector<std::string>& files) {
   ordered_json notCounted = ordered_json::array();
   for (const size_t left : day.notCounted) notCounted.push_back(files[left]);
   const auto orNull = [&day](double kbps) {
@@ -216,8 +216,8 @@ Measured MeasureOneCamera(const std::string& address, double hours,
 
 int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   const std::vector<double> hours =
-      options.hours.empty() ? media::EqualHours(options.files.size()) : options.hours;
-  if (const auto problem = media::HoursProblem(hours, options.files.size())) {
+      options.hours.empty() ? EqualHours(options.files.size()) : options.hours;
+  if (const auto problem = HoursProblem(hours, options.files.size())) {
     console.err << "ostrel-storage: measure: " << *problem << '\n';
     return kExitUsage;
   }
@@ -226,7 +226,7 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   measureOptions.frameRate = options.frameRate;
 
   std::vector<Measured> measured;
-  std::vector<media::RecordingShare> shares;
+  std::vector<RecordingShare> shares;
   bool allMeasured = true;
   bool allRead = true;  // every camera for its whole time
   for (size_t i = 0; i < options.files.size(); ++i) {
@@ -270,8 +270,8 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   std::vector<std::string> names;
   for (const Measured& one : measured) names.push_back(one.file);
   // An average that leaves out a recording would not stand for the day.
-  const std::optional<media::DayAverage> day =
-      allMeasured ? std::optional(media::AverageOverDay(shares)) : std::nullopt;
+  const std::optional<DayAverage> day =
+      allMeasured ? std::optional(AverageOverDay(shares)) : std::nullopt;
   if (options.format == MeasureFormat::Json) {
     const ordered_json document = {
         {"recordings", recordings},

@@ -10,7 +10,9 @@
 #include "config_file/config_file_reader.h"
 #include "config_file/config_file_writer.h"
 #include "config_file/project_element.h"
+#include "config_file/recorders_element.h"
 #include "config_file/site_planning_element.h"
+#include "config_file/xml_wrappers.h"
 
 namespace {
 
@@ -59,6 +61,11 @@ std::string LoadFailureText(const PlanReadFailure& failure, std::string_view fil
   return text + failure.reason;
 }
 
+std::optional<PlanReadFailure> RefusedFileSize(uint64_t bytes) {
+  if (bytes <= kMaxPlanFileBytes) return std::nullopt;
+  return PlanReadFailure{LoadOutcome::ReadingError, PlanFileTooLargeReason()};
+}
+
 PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current,
                                  NoConfigurations none) {
   // One parse serves the count and the read.
@@ -95,8 +102,10 @@ PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& curren
     const CXmlNodeWrapper root(document.GetRootElement());
     staged.disks = ReadSitePlanning(root, &written);
     staged.project = ReadProjectDetails(root);
+    staged.recorders = ReadRecorderModel(root, &written.recorders);
     std::vector<PlanValueProblem> problems = PlanValueProblems(staged, written);
     staged.disks = ClampedSitePlanning(staged.disks);
+    if (staged.recorders) staged.recorders = ClampedRecorderModel(*staged.recorders);
     return PlanReadResult(std::move(staged), std::move(problems));
   } catch (const std::bad_alloc&) {
     return IncompleteConfigurationFile();

@@ -12,6 +12,7 @@
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/measurement_element.h"
+#include "config_file/recorders_element.h"
 #include "config_file/xml_wrappers.h"
 
 namespace {
@@ -161,6 +162,8 @@ bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record,
     return false;
   record.Measurement =
       ReadMeasurement(configNode, written != nullptr ? &written->measurementLeftOut : nullptr);
+  record.RetentionDays =
+      ReadRetentionDays(configNode, written != nullptr ? &written->retentionDays : nullptr);
   record.InUse = true;
   return true;
 }
@@ -198,12 +201,18 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
   CXmlNodeListWrapper configs =
       CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
   if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
-  if (written != nullptr) written->configurations.resize(expectedCount);
   for (uint32_t i = 0; i < expectedCount; ++i) {
     const CXmlNodeWrapper configNode(configs.NextItem());
-    WrittenConfiguration* texts = written != nullptr ? &written->configurations[i] : nullptr;
-    if (!configNode.IsNull() && !ReadConfiguration(configNode, slots[i], texts))
+    WrittenConfiguration texts;
+    if (!configNode.IsNull() &&
+        !ReadConfiguration(configNode, slots[i], written != nullptr ? &texts : nullptr))
       return kReadLeafMissing;
+    // Most configurations hold nothing the strict reading needs beyond their values.
+    if (written != nullptr &&
+        (texts.measurementLeftOut || texts.retentionDays)) {
+      if (written->configurations.empty()) written->configurations.resize(expectedCount);
+      written->configurations[i] = std::move(texts);
+    }
   }
   if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit, written))
     return kReadLeafMissing;

@@ -54,9 +54,15 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node node, pugi::xml_node top) {
 
 std::string SystemReason(int error) { return std::strerror(error != 0 ? error : EIO); }
 
-std::string TooLarge() {
+std::string TooLarge() { return PlanFileTooLargeReason(); }
+
+}  // namespace
+
+std::string PlanFileTooLargeReason() {
   return "too large: a plan file holds at most " + std::to_string(kMaxPlanFileBytes >> 20) + " MiB";
 }
+
+namespace {
 
 // The bytes of a regular file or a pipe, read in pieces up to the limit, so that a huge file
 // or an endless pipe is refused without being held; the reason when there are none.

@@ -21,5 +21,7 @@ MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options
                           PassChoice& pass);
 MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options,
                            PassChoice& pass);
+class InputBytes;
+MeasureResult MeasureInput(InputBytes& input, const MeasureOptions& options, PassChoice& pass);
 
 }  // namespace media

@@ -5,6 +5,7 @@
 #include "calc/bitrate_estimate.h"
 #include "calc/config_list.h"
 #include "calc/plan_validation.h"
+#include "planner/retention_view.h"
 
 namespace planner {
 
@@ -39,6 +40,7 @@ EditorView ViewOf(ConfigData record, std::string limitText) {
     if (input == NumericInput::VideoBitRate) view.enabled.bitRate = true;
   }
   view.storagePerDayText = StoragePerDayShown(record);
+  view.retentionText = RetentionInputText(record);
   view.record = std::move(record);
   view.limitText = std::move(limitText);
   return view;

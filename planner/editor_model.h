@@ -29,6 +29,7 @@ struct EditorView {
   ConfigData record;
   std::string storagePerDayText;
   std::string limitText;  // "Minimum bitrate limit", "Maximum bitrate limit" or ""
+  std::string retentionText;  // the record's own days, "" for the plan's expected duration
   EditorInputsEnabled enabled;
   std::vector<NumericInput> outOfRange;  // a file's values the user must put in range first
 };

@@ -80,6 +80,10 @@ class PlanSession {
   // A RAID level chosen: with the disks per array it proposes, one step; the tip says when the
   // count changes.
   Outcome SetRaidLevel(RaidLevel level);
+  // The recorder model, or none: one pool of storage as before. While the plan has a model, the
+  // disk inputs that SetDisks and SetRaidLevel change are the model's (planner/recorders_view.h).
+  // typing as for SetPlanning; the model is brought into its ranges.
+  Outcome SetRecorders(const std::optional<RecorderModel>& model, std::string_view typing = {});
   Outcome SetProject(const ProjectDetails& details);
 
   // Files. A file is read beside the shown plan, which keeps its planning inputs where the file
@@ -95,8 +99,13 @@ class PlanSession {
   SaveRoute Save() const;
   // Refused when there is nothing to save; else Save As may go on.
   Outcome CanSave() const;
-  // The name Save As proposes: the plan's own, else "ConfigData.xml".
-  std::string ProposedFileName() const;
+  // The name Save As proposes: the plan's own, else "ConfigData.xml"; when the plan's file may
+  // not be written (or the view was refused writing it: ownFileRefused), "name (2).xml", the
+  // first such name beside it that no file has.
+  std::string ProposedFileName(bool ownFileRefused = false) const;
+  // Refused, with the reason Load gives naming shownFile, for a file too large to be read: asked
+  // before reading.
+  static Outcome CheckFileSize(uint64_t bytes, const std::string& shownFile);
   // Writes the plan to path (".xml" added as the window adds it) and takes it as the plan's
   // file; a failure says why and changes nothing.
   Outcome SaveTo(const std::string& chosenPath);

@@ -69,6 +69,10 @@ Question DiscardProjectDetailsQuestion() {
   return {std::string(kConfirmation), std::string(kDiscardProjectDetails), false};
 }
 
+Question DiscardMeasurementQuestion(std::string_view dialogCaption) {
+  return {std::string(dialogCaption), std::string(kDiscardMeasurement), false};
+}
+
 Question CloseQuestion() {
   return {std::string(kConfirmation), std::string(kCloseApplication), false};
 }
@@ -90,6 +94,10 @@ std::string RenameStep(std::string_view before, std::string_view after) {
 std::string DeleteStep(const std::vector<std::string>& shownNames) {
   if (shownNames.size() == 1) return Joined("Delete ", shownNames.front());
   return "Delete " + std::to_string(shownNames.size()) + " Configurations";
+}
+
+std::string OtherFileName(std::string_view stem, int copy) {
+  return std::string(stem) + " (" + std::to_string(copy) + ").xml";
 }
 
 std::string LoadStep(std::string_view fileName) { return Joined("Load ", fileName); }

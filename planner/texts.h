@@ -20,12 +20,15 @@ inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kConfirmation = "Confirmation";
 inline constexpr std::string_view kEditorCaption = "Recording Configuration";
 inline constexpr std::string_view kBitRateNotesTitle = "Bit-rate - Notes";
-inline constexpr std::string_view kRenameCaption = "Rename Configuration";
+inline constexpr std::string_view kMeasureRecordingCaption = "Measure from Recording";
+inline constexpr std::string_view kMeasureCameraCaption = "Measure from Camera";
 
 // The name of a plan without a file.
 inline constexpr std::string_view kUntitled = "Untitled";
 // What Save As and Export CSV propose for a plan without a file.
 inline constexpr std::string_view kUntitledFileName = "ConfigData.xml";
+// Another name for a plan's file that may not be written: "stem (copy).xml", copy from 2.
+std::string OtherFileName(std::string_view stem, int copy);
 inline constexpr std::string_view kCsvFileName = "ConfigList.csv";
 
 // Messages of the configuration commands.
@@ -51,11 +54,14 @@ inline constexpr std::string_view kCancelEdit =
 inline constexpr std::string_view kCancelAdd = "Do you want to cancel adding new configuration?";
 inline constexpr std::string_view kDiscardProjectDetails =
     "Discard the changes to the project details?";
+inline constexpr std::string_view kDiscardMeasurement =
+    "Discard the measurement without applying it to the configuration?";
 inline constexpr std::string_view kCloseApplication = "Do you want to close the application?";
 // What a planning field that holds no number asks for.
 inline constexpr std::string_view kEnterPositiveInteger = "Enter a positive integer.";
 inline constexpr std::string_view kEnterNumber = "Enter a number.";
 // The question that Rename asks, with the row's name to type over.
+inline constexpr std::string_view kRenameCaption = "Rename Configuration";
 inline constexpr std::string_view kRenamePrompt = "New name of the configuration:";
 
 // Files.
@@ -96,6 +102,8 @@ Question DeleteQuestion(const std::vector<std::string>& shownNames);
 // The question before a Cancel of the editor that would drop what was typed, No by default.
 Question CancelEditorQuestion(bool adding);
 Question DiscardProjectDetailsQuestion();
+// Closing a measuring dialog with a measurement not applied: Enter and Escape keep it (No).
+Question DiscardMeasurementQuestion(std::string_view dialogCaption);
 // Close of a window without unsaved work: Escape or Enter once too often keeps it (No).
 Question CloseQuestion();
 

@@ -147,6 +147,7 @@ StorageReportResult WriteStorageReport(const StorageReportContent& content,
     return {false, file_io::ErrorText(refused) + "\n" + path, refused};
   }
   zkPDFCreatorLibrary writer;
+  writer.setUnicodeFontRuns(true);  // a name in two scripts prints whole
   return ComposeStorageReport(writer, content, path);
 }
 
@@ -158,6 +159,7 @@ StorageReportResult WriteStorageReportThrough(const StorageReportContent& conten
     return (*static_cast<Sink*>(context))(std::string_view(bytes, size));
   };
   zkPDFCreatorLibrary writer;
+  writer.setUnicodeFontRuns(true);
   return ComposeStorageReport(writer, content, {}, [&](zkPDFCreatorLibrary& w) {
     return w.saveAndClosePDFThrough(pass, &sink);
   });

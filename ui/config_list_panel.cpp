@@ -29,6 +29,12 @@ QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* pa
   return button;
 }
 
+// Shift+F10 and the Menu key open the context menu, as everywhere on the desktop.
+bool IsContextMenuKey(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
+         (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
 }  // namespace
 
 ConfigListPanel::ConfigListPanel(const CameraConfigs& configs, QWidget* parent)
@@ -109,6 +115,10 @@ void ConfigListPanel::SetContextMenus(QList<QAction*> rowActions, QList<QAction*
   otherActions_ = std::move(otherActions);
 }
 
+void ConfigListPanel::ShowDaysHeld(std::optional<planner::DaysHeldColumn> column) {
+  model_->SetDaysHeld(std::move(column));
+}
+
 void ConfigListPanel::ShowConfigs(std::optional<uint32_t> row, const QString& storagePerDayText) {
   const int current = list_->currentIndex().isValid() ? list_->currentIndex().row() : 0;
   model_->Reload();
@@ -153,9 +163,26 @@ void ConfigListPanel::OnContextMenu(const QPoint& position) {
   menu.exec(global);
 }
 
+// Shift+F10 and the Menu key: the menu of the current row, at the row (the one beside the rows
+// without one).
+void ConfigListPanel::OnContextMenuKey() {
+  const QModelIndex current = list_->currentIndex();
+  if (!current.isValid()) {
+    OnContextMenu({0, 0});
+    return;
+  }
+  list_->scrollTo(current);
+  const QRect row = list_->visualRect(current);
+  OnContextMenu({row.left() + row.height() / 2, row.center().y()});
+}
+
 bool ConfigListPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (IsContextMenuKey(key)) {
+      OnContextMenuKey();
+      return true;
+    }
     const bool editKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     const bool renameKey = key.key() == Qt::Key_F2;
     const auto row = FirstSelectedRow();

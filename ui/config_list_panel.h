@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "planner/retention_view.h"
+
 class CameraConfigs;
 class ConfigListModel;
 class QAction;
@@ -37,6 +39,8 @@ class ConfigListPanel : public QWidget {
   // The set changed: rows, total and chart again; selects row (or the last one), else keeps
   // the current row.
   void ShowConfigs(std::optional<uint32_t> row, const QString& storagePerDayText);
+  // The Days Held column, while the plan uses retention.
+  void ShowDaysHeld(std::optional<planner::DaysHeldColumn> column);
   // The selected rows, top to bottom.
   std::vector<uint32_t> SelectedRows() const;
   // The first selected row from the top; none without a selection.
@@ -53,6 +57,7 @@ class ConfigListPanel : public QWidget {
  private:
   QWidget* BuildListAndChart();
   void OnContextMenu(const QPoint& position);
+  void OnContextMenuKey();
 
   const CameraConfigs& configs_;
   std::unique_ptr<ConfigListModel> model_;

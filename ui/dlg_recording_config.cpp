@@ -19,6 +19,8 @@
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
 #include "planner/editor_model.h"
+#include "planner/measurement_offer.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
@@ -57,6 +59,7 @@ void zkDlgRecordingConfig::Initialise() {
   }
 
   nameEdit_->setText(QString::fromStdString(working_.ConfigName));
+  retentionEdit_->setText(QString::fromStdString(planner::RetentionInputText(working_)));
   for (const NumericInputLimit& row : kNumericInputLimits) ValueOf(row.input) = working_.*row.field;
   heldOpen_.Open(working_);
   autoBitRateCheck_->setChecked(working_.AutoCalBitRate);
@@ -153,30 +156,33 @@ void zkDlgRecordingConfig::OnMeasure() {
   const QStringList paths = MeasureRecordingDlg::ChooseRecordings(desktop_, this);
   if (paths.isEmpty()) return;
   MeasureRecordingDlg dialog(paths, ListText(resolutionList_), desktop_, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  ApplyMeasured(dialog.Settings(), dialog.Measurement());
+  if (dialog.exec() != QDialog::Accepted || !dialog.Applied()) return;
+  ApplyMeasured(*dialog.Applied());
 }
 
 void zkDlgRecordingConfig::OnMeasureCamera() {
-  MeasureCameraDlg dialog(ListText(resolutionList_), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  ApplyMeasured(dialog.Settings(), dialog.Measurement());
+  MeasureCameraDlg dialog(ListText(resolutionList_), desktop_,
+                          MeasureCameraDlg::LastChoiceOfTheRun(), this);
+  if (dialog.exec() != QDialog::Accepted || !dialog.Applied()) return;
+  ApplyMeasured(*dialog.Applied());
 }
 
-void zkDlgRecordingConfig::ApplyMeasured(const MeasuredSettings& settings,
-                                         const BitRateMeasurement& measurement) {
+void zkDlgRecordingConfig::ApplyMeasured(const planner::AppliedMeasurement& applied) {
+  const ConfigData measured = planner::WithMeasurementApplied(working_, applied);
   // Off first, so that none of the changes below runs the estimate over the measured bit-rate.
-  autoBitRateCheck_->setChecked(false);
+  autoBitRateCheck_->setChecked(measured.AutoCalBitRate);
   OnAutoBitRateClicked();
-  if (settings.resolution) SelectAsChanged(resolutionList_, *settings.resolution);
-  SelectAsChanged(encodingList_, settings.encoding);
+  // A resolution or frame rate the measurement does not give stays as it is shown.
+  if (measured.VidResolution != working_.VidResolution)
+    SelectAsChanged(resolutionList_, measured.VidResolution);
+  SelectAsChanged(encodingList_, measured.VidEncoding);
   // Each text goes through the edit's own change rule, as typing it would.
-  if (settings.frameRate)
-    EditOf(NumericInput::FrameRate)->setText(QString::number(*settings.frameRate));
-  EditOf(NumericInput::VideoBitRate)->setText(QString::number(settings.bitRateKbps));
+  if (measured.FrameRate != working_.FrameRate)
+    EditOf(NumericInput::FrameRate)->setText(QString::number(measured.FrameRate));
+  EditOf(NumericInput::VideoBitRate)->setText(QString::number(measured.VideoBitRate));
   ReadNumericValues();
   // OK keeps it only while the bit-rate is still the measured one.
-  working_.Measurement = measurement;
+  working_.Measurement = measured.Measurement;
 }
 
 void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& text) {
@@ -202,6 +208,15 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
   DropStaleMeasurement(working_);
+  // A retention not yet a value ("0") is asked for with its range, never taken as none.
+  const std::string retention = retentionEdit_->text().trimmed().toStdString();
+  if (const auto refusal = planner::RetentionRefusal(retention)) {
+    const planner::Message& message = refusal->messages.front();
+    desktop_.Inform(this, ToQString(message.title), ToQString(message.text));
+    retentionEdit_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  working_.RetentionDays = planner::ReadRetention(retention).days;
 
   // A value outside its range came from a file: the user puts one in range, never the editor.
   if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {

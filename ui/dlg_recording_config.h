@@ -16,6 +16,9 @@
 #include "ui/out_of_range_numbers.h"
 
 class Desktop;
+namespace planner {
+struct AppliedMeasurement;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -67,7 +70,7 @@ class zkDlgRecordingConfig : public QDialog {
   void OnAutoBitRateClicked();
   void OnMeasure();
   void OnMeasureCamera();
-  void ApplyMeasured(const MeasuredSettings& settings, const BitRateMeasurement& measurement);
+  void ApplyMeasured(const planner::AppliedMeasurement& applied);
   // Selects the item of that text and reacts as to the user's choice.
   void SelectAsChanged(QComboBox* list, const std::string& text);
   void OnOk();
@@ -112,6 +115,7 @@ class zkDlgRecordingConfig : public QDialog {
   QComboBox* motionList_ = nullptr;
   QComboBox* gridSizeList_ = nullptr;
   QLabel* resultLabel_ = nullptr;
+  QLineEdit* retentionEdit_ = nullptr;  // the configuration's own days, empty for none
   QPushButton* measureButton_ = nullptr;
   QPushButton* cameraButton_ = nullptr;
   QPushButton* okButton_ = nullptr;

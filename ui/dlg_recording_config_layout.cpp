@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "calc/vocabularies.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
@@ -188,6 +189,15 @@ QGroupBox* zkDlgRecordingConfig::BuildResultsGroup() {
   QFont bold = resultLabel_->font();
   bold.setBold(true);
   resultLabel_->setFont(bold);
+  // Empty: the plan's Expected Recording Duration.
+  retentionEdit_ = new QLineEdit;
+  retentionEdit_->setObjectName(QStringLiteral("retentionEdit"));
+  retentionEdit_->setPlaceholderText(QString::fromUtf8(planner::kRetentionPlaceholder.data(),
+                                                       static_cast<qsizetype>(planner::kRetentionPlaceholder.size())));
+  NumberEditGuard::Install(retentionEdit_, kRetentionRange);
+  AddRow(grid, QString::fromUtf8(planner::kRetentionLabel.data(),
+                                 static_cast<qsizetype>(planner::kRetentionLabel.size())),
+         retentionEdit_);
   AddRow(grid, QStringLiteral("Storage Space Requirement (per day):"), resultLabel_);
   return group;
 }

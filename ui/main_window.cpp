@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "ui/about_dlg.h"
 #include "ui/command_row.h"
@@ -29,6 +30,7 @@
 #include "ui/program_identity.h"
 #include "ui/project_details_dlg.h"
 #include "ui/recent_files.h"
+#include "ui/recorders_panel.h"
 #include "ui/site_planning_panel.h"
 #include "ui/undo_key_filter.h"
 #include "ui/window_actions.h"
@@ -86,8 +88,15 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   listPanel_ = new ConfigListPanel(document_->Configs(), group);
   planningPanel_ = new PlanningPanel(*document_, desktop_, group);
   sitePanel_ = new SitePlanningPanel(*document_, group);
+  recordersPanel_ = new RecordersPanel(*document_, group);
+  // The recorders under the planning groups, beside Network and Disks, whose results are the
+  // tallest: the list keeps the rest of the height.
+  auto* planningColumn = new QVBoxLayout;
+  planningColumn->addWidget(planningPanel_);
+  planningColumn->addWidget(recordersPanel_);
+  planningColumn->addStretch(1);
   auto* planning = new QHBoxLayout;
-  planning->addWidget(planningPanel_, 0, Qt::AlignTop);
+  planning->addLayout(planningColumn);
   planning->addWidget(sitePanel_, 1);
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(listPanel_, 1);
@@ -130,6 +139,7 @@ void COstrelStorageSpaceCalculatorDlg::SetTabOrder() {
                            planningPanel_->DurationEdit(), planningPanel_->AvailableEdit(),
                            planningPanel_->UnitList()};
   order += sitePanel_->InTabOrder();
+  order += recordersPanel_->InTabOrder();
   order += commandRow_->InTabOrder();
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   // The chart is for the eye; its figures are all in the list.
@@ -146,6 +156,13 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
           &SitePlanningPanel::ShowInputs);
   connect(&document, &PlanDocument::TitleChanged, this,
           &COstrelStorageSpaceCalculatorDlg::UpdateTitle);
+  // Every change can move cameras between recorders.
+  for (const auto signal : {&PlanDocument::RecordersChanged, &PlanDocument::PlanningResultsChanged,
+                            &PlanDocument::SiteResultsChanged, &PlanDocument::SiteInputsReplaced})
+    connect(&document, signal, recordersPanel_, &RecordersPanel::ShowPlan);
+  connect(&document, &PlanDocument::PlanningResultsChanged, this, [this] {
+    listPanel_->ShowDaysHeld(planner::DaysHeldColumnOf(document_->Value()));
+  });
   connect(listPanel_, &ConfigListPanel::EditRowRequested, this,
           [this](uint32_t row) { configCommands_->EditRow(row); });
   connect(listPanel_, &ConfigListPanel::RenameRowRequested, this,
@@ -155,6 +172,7 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
   listPanel_->SetContextMenus(actions_->RowActions(), actions());
   QList<QWidget*> fields = {planningPanel_->DurationEdit(), planningPanel_->AvailableEdit()};
   for (QAbstractSpinBox* spin : sitePanel_->findChildren<QAbstractSpinBox*>()) fields << spin;
+  for (QAbstractSpinBox* spin : recordersPanel_->findChildren<QAbstractSpinBox*>()) fields << spin;
   for (QWidget* field : fields) {
     new UndoKeyFilter(field, [&document] { document.Undo(); }, [&document] { document.Redo(); });
   }
@@ -197,7 +215,9 @@ void COstrelStorageSpaceCalculatorDlg::ShowChangedConfigs(std::optional<uint32_t
   planningPanel_->ReadAllFields();
   listPanel_->ShowConfigs(row, QString::fromStdString(document_->Planning().StoragePerDayText));
   planningPanel_->ShowAllFields();
+  listPanel_->ShowDaysHeld(planner::DaysHeldColumnOf(document_->Value()));
   sitePanel_->ShowSetChanged();
+  recordersPanel_->ShowPlan();
 }
 
 void COstrelStorageSpaceCalculatorDlg::EditProjectDetails() {

@@ -22,6 +22,7 @@ class QDropEvent;
 class QGroupBox;
 class QKeyEvent;
 class QMimeData;
+class RecordersPanel;
 class SitePlanningPanel;
 struct WindowActions;
 
@@ -73,5 +74,6 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   ConfigListPanel* listPanel_ = nullptr;
   PlanningPanel* planningPanel_ = nullptr;
   SitePlanningPanel* sitePanel_ = nullptr;
+  RecordersPanel* recordersPanel_ = nullptr;
   CommandRow* commandRow_ = nullptr;
 };

@@ -134,6 +134,17 @@ planner::Outcome PlanDocument::SetRaidLevel(RaidLevel level) {
   return outcome;
 }
 
+void PlanDocument::SetRecorders(const std::optional<RecorderModel>& model,
+                                std::string_view typing) {
+  const bool hadModel = Value().recorders.has_value();
+  const planner::Outcome outcome = session_.SetRecorders(model, typing);
+  // Turned on or off: the disk inputs shown are others.
+  if (hadModel != Value().recorders.has_value()) emit SiteInputsReplaced();
+  emit RecordersChanged();
+  emit TitleChanged();
+  Show(outcome);
+}
+
 void PlanDocument::ChangeProject(const ProjectDetails& details) {
   Show(session_.SetProject(details));
   emit TitleChanged();

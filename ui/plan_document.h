@@ -14,6 +14,7 @@
 #include "calc/plan.h"
 #include "calc/storage_capacity.h"
 #include "planner/plan_session.h"
+#include "planner/recorders_view.h"
 #include "report/storage_report.h"
 #include "ui/recent_files.h"
 
@@ -34,7 +35,8 @@ class PlanDocument : public QObject {
   const PlanningInputs& Inputs() const { return Value().planning; }
   // The planning inputs with the totals and results they give.
   const StorageCapacity& Planning() const { return planning_; }
-  const SitePlanning& Site() const { return Value().disks; }
+  // The disk inputs shown: the recorder model's while the plan has one.
+  const SitePlanning& Site() const { return planner::DiskInputsOf(Value()); }
   const ProjectDetails& Project() const { return Value().project; }
   // The plan's file; empty before the first Save or Load.
   QString FilePath() const;
@@ -60,6 +62,8 @@ class PlanDocument : public QObject {
   void SetPlanning(const PlanningInputs& inputs, std::string_view typing);
   planner::Outcome SetDisks(const SitePlanning& disks, std::string_view typing);
   planner::Outcome SetRaidLevel(RaidLevel level);
+  // The recorder model, or none; typing as for SetPlanning.
+  void SetRecorders(const std::optional<RecorderModel>& model, std::string_view typing);
   void ChangeProject(const ProjectDetails& details);
 
   // The commands. Save writes to the plan's file, or asks like Save As for an untitled plan.
@@ -90,6 +94,8 @@ class PlanDocument : public QObject {
   void SiteInputsReplaced();
   // The disk inputs changed as typed, already shown: the disks again.
   void SiteResultsChanged();
+  // The recorder model changed as typed or switched: its figures again.
+  void RecordersChanged();
   // The file, the modified state or the steps of undo and redo changed.
   void TitleChanged();
 

@@ -13,11 +13,15 @@
 #include "calc/input_tips.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
+#include "planner/result_texts.h"
 #include "planner/texts.h"
+#include "planner/retention_view.h"
 #include "ui/desktop.h"
 #include "ui/number_edit_guard.h"
 #include "ui/plan_document.h"
 #include "ui/program_identity.h"
+#include "ui/steady_label.h"
+#include "ui/wheel_guard.h"
 
 namespace {
 
@@ -25,6 +29,12 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+QStringList FromUtf8(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << FromUtf8(text);
+  return list;
+}
 
 }  // namespace
 
@@ -53,7 +63,8 @@ QGroupBox* PlanningPanel::BuildRequiredStorageGroup() {
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
   NumberEditGuard::Install(durationEdit_, kExpectedRecordDurationRange);
-  storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
+  storageRequiredLabel_ =
+      MakeResultLabel("storageRequiredLabel", planner::LongestResultTexts().storageRequired);
 
   auto* layout = new QGridLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Expected Recording Duration:"), group), 0, 0);
@@ -81,7 +92,9 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   unitList_->setObjectName(QStringLiteral("unitList"));
   unitList_->addItems({FromUtf8(kUnitGB), FromUtf8(kUnitTB)});
   unitList_->setCurrentIndex(1);
-  maxRecordingDurationLabel_ = MakeResultLabel("maxRecordingDurationLabel");
+  WheelGuard::Install(unitList_);
+  maxRecordingDurationLabel_ = MakeResultLabel(
+      "maxRecordingDurationLabel", planner::LongestResultTexts().maxRecordingDuration);
 
   auto* layout = new QGridLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Available Storage Space:"), group), 0, 0);
@@ -90,16 +103,21 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   layout->addWidget(new QLabel(QStringLiteral("Maximum Recording Duration:"), group), 1, 0,
                     Qt::AlignTop);
   layout->addWidget(maxRecordingDurationLabel_, 1, 1, 1, 2);
+  // Only while a configuration has a retention of its own.
+  retentionHeldCaption_ = new QLabel(FromUtf8(planner::kRetentionHeldLabel), group);
+  retentionHeldLabel_ =
+      MakeResultLabel("retentionHeldLabel", planner::LongestResultTexts().retentionHeld);
+  layout->addWidget(retentionHeldCaption_, 2, 0, Qt::AlignTop);
+  layout->addWidget(retentionHeldLabel_, 2, 1, 1, 2);
   layout->setColumnStretch(3, 1);
   return group;
 }
 
-QLabel* PlanningPanel::MakeResultLabel(const char* objectName) {
-  auto* label = new QLabel(this);
+QLabel* PlanningPanel::MakeResultLabel(const char* objectName,
+                                       const std::vector<std::string>& longestForms) {
+  auto* label = new SteadyLabel(FromUtf8(longestForms), this);
   label->setObjectName(QString::fromLatin1(objectName));
-  label->setWordWrap(true);
   label->setMinimumWidth(200);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
 }
 
@@ -170,4 +188,8 @@ void PlanningPanel::ShowResults() {
   const StorageCapacity& planning = document_.Planning();
   maxRecordingDurationLabel_->setText(FromUtf8(planning.MaxRecordingDurationText));
   storageRequiredLabel_->setText(FromUtf8(planning.StorageRequiredText));
+  const bool retention = !planning.RetentionHeldText.empty();
+  retentionHeldLabel_->setText(FromUtf8(planning.RetentionHeldText));
+  retentionHeldCaption_->setVisible(retention);
+  retentionHeldLabel_->setVisible(retention);
 }

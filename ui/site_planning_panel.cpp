@@ -9,12 +9,21 @@
 
 #include "calc/text_format.h"
 #include "ui/number_edit_guard.h"
+#include "planner/result_texts.h"
 #include "ui/plan_document.h"
+#include "ui/steady_label.h"
+#include "ui/wheel_guard.h"
 
 namespace {
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList FromUtf8(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << FromUtf8(text);
+  return list;
 }
 
 const QString kBinaryTB = QStringLiteral("1 TB = 1024 GB = 2^40 bytes");
@@ -30,14 +39,14 @@ SitePlanningPanel::SitePlanningPanel(PlanDocument& document, QWidget* parent)
 }
 
 void SitePlanningPanel::BuildUi() {
-  camerasLabel_ =
-      MakeValueLabel("siteCamerasLabel", QStringLiteral("Cameras of all configurations together."));
+  camerasLabel_ = MakeValueLabel("siteCamerasLabel", planner::LongestResultTexts().cameras,
+                                 QStringLiteral("Cameras of all configurations together."));
   networkLoadLabel_ = MakeValueLabel(
-      "siteNetworkLoadLabel",
+      "siteNetworkLoadLabel", planner::LongestResultTexts().networkLoad,
       QStringLiteral("Video streams to the recorder in decimal Mbit/s (1 Mbit/s = 1000 kbit/s): "
                      "every camera's bit-rate, except for \"No Recording\"."));
   writeRateLabel_ = MakeValueLabel(
-      "siteWriteRateLabel",
+      "siteWriteRateLabel", planner::LongestResultTexts().writeRate,
       QStringLiteral("The storage per day written evenly over the day, in MB/s (1 MB = 2^20 "
                      "bytes)."));
 
@@ -70,7 +79,7 @@ void SitePlanningPanel::BuildUi() {
   reserveSpin_->setSuffix(QStringLiteral(" %"));
   reserveSpin_->setToolTip(
       QStringLiteral("Part of every disk kept free for the file system and the recorder."));
-  diskPlanLabel_ = MakeValueLabel("diskPlanLabel", {});
+  diskPlanLabel_ = MakeValueLabel("diskPlanLabel", planner::LongestResultTexts().diskPlan, {});
 
   auto* layout = new QGridLayout(this);
   int row = 0;
@@ -98,6 +107,7 @@ void SitePlanningPanel::BuildUi() {
       disksPerArraySpin_, [this] { return DisksPerArrayInputRange(document_.Site().Level); });
   NumberEditGuard::Install(hotSparesSpin_, kHotSparesRange);
   NumberEditGuard::Install(reserveSpin_, kReserveRange);
+  for (QWidget* input : InTabOrder()) WheelGuard::Install(input);
   for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
     const QByteArray typing = spin->objectName().toLatin1();
     connect(spin, &QSpinBox::valueChanged, this,
@@ -112,12 +122,12 @@ void SitePlanningPanel::BuildUi() {
           &SitePlanningPanel::ShowPlanningChanged);
 }
 
-QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName, const QString& toolTip) {
-  auto* label = new QLabel(this);
+QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName,
+                                          const std::vector<std::string>& longestForms,
+                                          const QString& toolTip) {
+  auto* label = new SteadyLabel(FromUtf8(longestForms), this);
   label->setObjectName(QString::fromLatin1(objectName));
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setToolTip(toolTip);
-  label->setWordWrap(true);
   return label;
 }
 
@@ -164,14 +174,8 @@ QList<QWidget*> SitePlanningPanel::InTabOrder() const {
 void SitePlanningPanel::ShowSetChanged() {
   totals_ = SumSite(document_.Configs());
   // The sums leave out configurations that give no figure, and say so.
-  camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras) + totals_.LeftOutText));
-  QString networkLoad = FromUtf8(NetworkLoadText(totals_.NetworkLoadMbps));
-  // Measured recordings also tell the busiest second, which the network must carry.
-  if (totals_.MeasuredPeak) {
-    networkLoad += QStringLiteral(", at peak %1 (measured)")
-                       .arg(FromUtf8(NetworkLoadText(totals_.NetworkPeakLoadMbps)));
-  }
-  networkLoadLabel_->setText(networkLoad + FromUtf8(totals_.LeftOutText));
+  camerasLabel_->setText(FromUtf8(planner::CamerasShownText(totals_)));
+  networkLoadLabel_->setText(FromUtf8(planner::NetworkLoadShownText(totals_)));
   writeRateLabel_->setText(FromUtf8(WriteRateText(totals_.AverageWriteRateMBps)));
   ShowPlanningChanged();
 }

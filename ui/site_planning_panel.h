@@ -3,6 +3,8 @@
 // and the disks and RAID arrays that hold the expected recording duration. It shows the
 // plan and edits only its disk inputs, each edit through the document as a step of undo.
 #include <QGroupBox>
+#include <string>
+#include <vector>
 
 #include "calc/site_planning.h"
 
@@ -31,7 +33,9 @@ class SitePlanningPanel : public QGroupBox {
 
  private:
   void BuildUi();
-  QLabel* MakeValueLabel(const char* objectName, const QString& toolTip);
+  // longestForms: the forms of its text it keeps room for (none: one line).
+  QLabel* MakeValueLabel(const char* objectName, const std::vector<std::string>& longestForms,
+                         const QString& toolTip);
   // typing names the input typed into.
   void OnInputEdited(const char* typing);
   void OnLevelChosen();

@@ -112,6 +112,39 @@ TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
   EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
 }
 
+// A project name in Arabic and Chinese, which no one font shows, prints whole in runs of two
+// fonts; what no font shows is named by its text.
+TEST(Report, AProjectNameInTwoScriptsPrintsWholeAndTheWarningQuotesTheText) {
+  const struct {
+    const char* name;
+    std::string project;
+    std::string warning;  // after the path
+  } cases[] = {
+      {"ArabicAndChinese", "\u0628\u0648\u0627\u0628\u0629 \u4e1c\u95e8", ""},
+      {"WithAnEmoji", "\u0628\u0648\u0627\u0628\u0629 \u4e1c\u95e8 \U0001F697",
+       ": No installed font shows every character of \"\u0628\u0648\u0627\u0628\u0629 "
+       "\u4e1c\u95e8 \U0001F697\"; the report is written without those characters.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory folder;
+    std::string plan = ReadFile(SitePlan());
+    plan.insert(plan.find("</ostrelStorageSpaceCalculatorConfig>"),
+                "<Project>\r\n<Name>" + c.project + "</Name>\r\n</Project>\r\n");
+    const std::string planPath = folder.File("plan.xml");
+    WriteFile(planPath, plan);
+    const std::string path = folder.File("names.pdf");
+    const ProgramResult result = Storage({"report", planPath, "-o", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, c.warning.empty() ? "" : path + c.warning);
+    const std::string text = report_writer_test::ExtractText(path);
+    for (const char* shown : {"\u0628", "\u0648", "\u0627", "\u0629", "\u4e1c\u95e8"}) {
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    }
+    EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
+  }
+}
+
 TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {
   ScratchDirectory folder;
   const std::string path = folder.File("site.pdf");

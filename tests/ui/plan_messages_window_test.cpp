@@ -1,4 +1,5 @@
-// What the window says about a file it loads: the values outside their inputs' ranges.
+// What the window says about a file it loads: the values outside their inputs' ranges, the
+// texts longer than a plan keeps.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +56,24 @@ TEST_F(MainWindowTest, LoadListsValuesOutsideTheirRangesInOneMessage) {
       WriteFile(folder_ / "fine.xml", ComposeConfigFile(&record, 1, 1, "TB", 30.0)));
   Click("loadButton");
   EXPECT_EQ(desktop_.Calls().size(), 1u);  // the open dialog alone
+}
+
+// As the page does: the name is cut to what a plan keeps, and the message says so.
+TEST_F(MainWindowTest, ANameLongerThanAPlanKeepsIsCutOnLoadAndNamed) {
+  ConfigData record;
+  record.ConfigName = std::string(500'000, 'N');
+  record.NumberOfCamera = 4;
+  record.InUse = true;
+  desktop_.QueueOpenPath(
+      WriteFile(folder_ / "long.xml", ComposeConfigFile(&record, 1, 1, "TB", 30.0)));
+  Click("loadButton");
+  ASSERT_EQ(desktop_.Calls().size(), 2u);
+  EXPECT_EQ(desktop_.Calls()[1].kind, DesktopCall::Kind::Inform);
+  EXPECT_EQ(desktop_.Calls()[1].text,
+            QStringLiteral("Texts longer than a plan keeps were cut:\n"
+                           "the name of configuration 1: 500000 characters, the first 200 kept"));
+  ASSERT_EQ(RowCount(), 1);
+  EXPECT_EQ(Cell(0, 1).data().toString(), QString(200, QLatin1Char('N')));
 }
 
 // The message of the Load stays; the file's name and the reason follow on a second line.

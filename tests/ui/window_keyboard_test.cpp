@@ -61,6 +61,7 @@ TEST_F(WindowKeyboardTest, TabVisitsTheWindowAsTheScreenShowsIt) {
       "disksPerArraySpin",  //
       "hotSparesSpin",      //
       "reservePercentSpin", //
+      "recordersGroup",     // "Recorders": its box, the model's inputs hidden while unticked
       "exportCsvButton",    // the row of commands, left to right
       "projectButton",      //
       "saveButton",         //

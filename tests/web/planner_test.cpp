@@ -73,6 +73,22 @@ TEST_F(PlannerTest, ARefusedFileLeavesThePlanAsItWas) {
     EXPECT_NE(opened["message"].get<std::string>().find(reason), std::string::npos) << opened;
     EXPECT_EQ(planner.View(), before);
   }
+  // Too large: refused before the page reads the file, with the reason Open would give.
+  const json large = json::parse(planner.CheckFileSize(300.0 * 1048576, "large.xml"));
+  EXPECT_FALSE(large["ok"].get<bool>());
+  EXPECT_NE(large["messages"][0]["text"].get<std::string>().find("large.xml: too large"),
+            std::string::npos)
+      << large;
+  EXPECT_NE(large["messages"][0]["text"].get<std::string>().find("256 MiB"), std::string::npos) << large;
+  EXPECT_TRUE(json::parse(planner.CheckFileSize(1e6, "small.xml"))["ok"].get<bool>());
+  EXPECT_FALSE(json::parse(planner.CheckFileSize(1e300, "huge.xml"))["ok"].get<bool>());
+  EXPECT_EQ(planner.View(), before);
+}
+
+TEST_F(PlannerTest, SaveAsAfterTheBrowserRefusedTheFileProposesAnotherName) {
+  OpenSite();
+  EXPECT_EQ(planner.ProposedFileName(false), "site.xml");
+  EXPECT_EQ(planner.ProposedFileName(true), "site (2).xml");
 }
 
 // As the desktop shows them: named as the file writes them, marked, and kept as they are (the
@@ -665,4 +681,15 @@ TEST_F(PlannerTest, ThePageTakesItsTextsFromTheCore) {
             "notes.ttf is not a TrueType font that the report can draw with: it is not used.");
   EXPECT_EQ(refused["tip"], "The report cannot use this file as a TrueType font.");
   EXPECT_TRUE(Parsed(planner.FontTaken(true, "font.ttf"))["ok"].get<bool>());
+}
+
+// The page keeps room for each result's longest forms, by the id of the output that shows it.
+TEST_F(PlannerTest, ThePageKeepsRoomForTheLongestFormOfEveryResult) {
+  const json longest = Parsed(planner.Texts())["longestResults"];
+  for (const char* id : {"cameras", "networkLoadText", "averageWriteRateText", "planText",
+                         "storageRequiredText", "maxRecordingDurationText"}) {
+    ASSERT_TRUE(longest.contains(id)) << id;
+    EXPECT_FALSE(longest[id].empty()) << id;
+  }
+  EXPECT_NE(longest["networkLoadText"][0].get<std::string>().find("(measured)"), std::string::npos);
 }

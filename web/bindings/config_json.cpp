@@ -1,8 +1,11 @@
 #include "web/bindings/config_json.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
+
+#include "planner/retention_view.h"
 
 namespace {
 
@@ -105,6 +108,7 @@ json ConfigJson(const ConfigData& config) {
   }
   if (!asWritten.empty()) object["numbersAsWritten"] = std::move(asWritten);
   object["autoBitRate"] = config.AutoCalBitRate;
+  object["retentionDays"] = config.RetentionDays ? json(*config.RetentionDays) : json(nullptr);
   return object;
 }
 
@@ -130,4 +134,16 @@ void ApplyConfigJson(const json& object, ConfigData& record) {
   }
   if (const auto found = object.find("autoBitRate"); found != object.end() && found->is_boolean())
     record.AutoCalBitRate = found->get<bool>();
+  // null or "" for the plan's expected duration; typed text only where it is a retention.
+  if (const auto found = object.find("retentionDays"); found != object.end()) {
+    if (found->is_null() || (found->is_string() && found->get_ref<const std::string&>().empty())) {
+      record.RetentionDays.reset();
+    } else if (found->is_number_unsigned()) {
+      record.RetentionDays = static_cast<uint32_t>(
+          std::min<std::uint64_t>(found->get<std::uint64_t>(), std::numeric_limits<uint32_t>::max()));
+    } else if (found->is_string()) {
+      const planner::TypedRetention typed = planner::ReadRetention(found->get<std::string>());
+      if (typed.verdict == TypedNumber::Fits) record.RetentionDays = typed.days;
+    }
+  }
 }

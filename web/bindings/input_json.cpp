@@ -6,6 +6,7 @@
 #include "calc/input_ranges.h"
 #include "calc/site_planning.h"
 #include "calc/vocabularies.h"
+#include "planner/recorders_view.h"
 #include "planner/typed_number.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/json_text.h"
@@ -24,10 +25,13 @@ std::optional<NumberRange> RangeOfKey(const std::string& key, const json& contex
   if (key == "diskSizeTB") return kDiskSizeRange;
   if (key == "disksPerArray") {
     const auto level = RaidLevelFromText(TextOf(context, "raidLevel", ""));
-    return DisksPerArrayInputRange(level.value_or(plan.disks.Level));
+    return DisksPerArrayInputRange(level.value_or(planner::DiskInputsOf(plan).Level));
   }
   if (key == "hotSpares") return kHotSparesRange;
   if (key == "reservePercent") return kReserveRange;
+  if (key == "retentionDays") return kRetentionRange;
+  if (const planner::RecorderNumberInput* input = planner::RecorderNumberInputOf(key))
+    return *input->range;
   return std::nullopt;
 }
 
@@ -77,7 +81,10 @@ json VocabulariesJson(const Plan& plan) {
     add(KeyOfNumericInput(input.input), EditorInputRange(input.input));
   add("expectedRecordDurationDays", kExpectedRecordDurationRange);
   add("availableStorageSpace", AvailableStorageSpaceRange(plan.planning.AvailableStorageSpaceUnit));
-  ranges.update(DiskRangesJson(plan.disks));
+  add("retentionDays", kRetentionRange);
+  for (const planner::RecorderNumberInput& input : planner::kRecorderNumberInputs)
+    add(input.key, *input.range);
+  ranges.update(DiskRangesJson(planner::DiskInputsOf(plan)));
   return {
       {"resolutions", std::move(resolutions)},
       {"encodings", kEncodings},

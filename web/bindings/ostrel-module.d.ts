@@ -36,6 +36,9 @@ interface Config {
   motionHistory: string;
   motionFrameRate: number | string;
   motionGridSize: string;
+  /** The configuration's own retention in days; null (or "" typed) for the plan's Expected
+   * Recording Duration. */
+  retentionDays?: number | string | null;
 }
 
 interface PlannerMessage {
@@ -111,7 +114,11 @@ interface View {
     storagePerDayText: string;
     storageRequiredText: string;
     maxRecordingDurationText: string;
+    /** How much of each configuration's retention the storage holds; used only while one has
+     * a retention of its own. */
+    retentionHeld: { used: boolean; label: string; text: string };
   };
+  /** The recorder model's disk inputs while the plan has one. */
   disks: {
     diskSizeTB: number;
     raidLevel: string;
@@ -124,6 +131,7 @@ interface View {
   };
   chart: { bars: ChartBar[] };
   project: ProjectDetails;
+  recorders: RecordersView;
   paper: string;
   fileName: string;
   modified: boolean;
@@ -136,6 +144,42 @@ interface View {
   redoTip: string;
   /** The page's title: "NAME - PRODUCT", a "*" after the name while modified. */
   title: string;
+}
+
+/** "Recorders in Use:" and "3"; a recorder's "Cameras:" and "64". */
+interface LabelledText {
+  label: string;
+  text: string;
+}
+
+type RecorderKey =
+  | "maxCameras" | "maxIncomingMbps" | "driveBays" | "spareRecorders" | "liveStreams"
+  | "playbackStreams";
+
+/** The recorders of the plan, every text the core's; the inputs hold the model that turning
+ * them on gives while they are off. */
+interface RecordersView {
+  on: boolean;
+  title: string;
+  switchText: string;
+  nameLabel: string;
+  name: string;
+  inputs: { key: RecorderKey; label: string; value: number; range: Range }[];
+  siteText: string;
+  site: LabelledText[];
+  /** A configuration named with the limit its one camera exceeds. */
+  refused: string[];
+  /** The headings of the recorders' table: "Recorder", "Cameras", ... "Days Held". */
+  columns: string[];
+  /** A row per recorder under the columns: its name, then its figures. */
+  items: string[][];
+}
+
+interface RecordersChange extends Partial<Record<RecorderKey, number | string>> {
+  /** false: one pool of storage, no recorders. */
+  on?: boolean;
+  name?: string;
+  typing?: string;
 }
 
 interface ProjectDetails {
@@ -166,6 +210,8 @@ interface EditorState {
   config: Config;
   storagePerDayText: string;
   limitText: string;
+  /** The record's own retention in days, "" for the plan's Expected Recording Duration. */
+  retentionText: string;
   enabled: Record<EnabledKey, boolean>;
   outOfRange: ConfigKey[];
 }
@@ -191,6 +237,8 @@ interface PlannerTexts {
   writeNotAllowed: string;
   notAFont: string;
   writingReport: string;
+  /** By the id of the output that shows it: each result's longest forms, to keep room for. */
+  longestResults: Record<string, string[]>;
 }
 
 interface TypedVerdict {
@@ -234,6 +282,9 @@ interface DisksChange {
 
 type UnsavedWorkBefore = "loading" | "newPlan" | "closing";
 
+/** A file's bytes read a piece at a time; the page gives the worker a Blob in their place. */
+type FileBytes = { length: number; subarray(from: number, to: number): Uint8Array } | Blob;
+
 /** The class the module defines: JSON in and out as text, bytes as Uint8Array. */
 declare class Planner {
   constructor();
@@ -258,15 +309,21 @@ declare class Planner {
   progressText(command: string, fileName: string): string;
   setPlanning(planning: JsonText<PlanningChange>): JsonText<Outcome>;
   setDisks(disks: JsonText<DisksChange>): JsonText<Outcome>;
+  setRecorders(recorders: JsonText<RecordersChange>): JsonText<Outcome>;
   setProject(project: JsonText<Partial<ProjectDetails>>): JsonText<Outcome>;
   setPaper(paper: string): void;
   undo(): boolean;
   redo(): boolean;
-  open(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
-  restore(bytes: Uint8Array, fileName: string): JsonText<OpenOutcome>;
+  /** Asked before a file is read: refused (with Open's message) when it is too large. */
+  checkFileSize(bytes: number, fileName: string): JsonText<Outcome>;
+  /** bytes: a Uint8Array, or anything with its length and subarray (the worker reads a Blob so). */
+  open(bytes: Uint8Array | FileBytes, fileName: string): JsonText<OpenOutcome>;
+  restore(bytes: Uint8Array | FileBytes, fileName: string): JsonText<OpenOutcome>;
   save(): BytesOutcome;
   copyBytes(): Uint8Array;
   markSaved(fileName: string): void;
+  /** The name Save As proposes; ownFileRefused: the browser would not write the plan's file. */
+  proposedFileName(ownFileRefused: boolean): string;
   exportCsv(): BytesOutcome;
   addFont(bytes: Uint8Array, fileName: string): JsonText<Outcome>;
   report(): ReportOutcome;

@@ -1,17 +1,23 @@
 #include "web/bindings/planner.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "calc/site_planning.h"
 #include "config_file/config_file_commands.h"
 #include "ostrel_version.h"
 #include "planner/editor_model.h"
+#include "planner/result_texts.h"
+#include "planner/recorders_view.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
 #include "web/bindings/json_text.h"
+#include "web/bindings/recorders_json.h"
 #include "web/bindings/scratch_folder.h"
 #include "web/bindings/view_json.h"
 
@@ -68,6 +74,25 @@ std::string FileNameOf(const std::string& name) {
   return name.empty() ? std::string() : std::filesystem::path(name).filename().string();
 }
 
+// By the id of the output that shows each result.
+json LongestResultsJson() {
+  const planner::LongestResultForms& forms = planner::LongestResultTexts();
+  return {{"cameras", forms.cameras},
+          {"networkLoadText", forms.networkLoad},
+          {"averageWriteRateText", forms.writeRate},
+          {"planText", forms.diskPlan},
+          {"storageRequiredText", forms.storageRequired},
+          {"maxRecordingDurationText", forms.maxRecordingDuration}};
+}
+
+// A retention typed that is not one yet is refused as the window's OK refuses it.
+std::optional<planner::Outcome> RetentionTypedRefusal(const std::string& configJson) {
+  const json given = ParsedObject(configJson);
+  const auto typed = given.find("retentionDays");
+  if (typed == given.end() || !typed->is_string()) return std::nullopt;
+  return planner::RetentionRefusal(typed->get<std::string>());
+}
+
 }  // namespace
 
 Planner::Planner() = default;
@@ -115,7 +140,8 @@ std::string Planner::Texts() const {
                  {"saveFailed", texts::kSaveFailed},
                  {"writeNotAllowed", texts::kWriteNotAllowed},
                  {"notAFont", texts::kNotAFont},
-                 {"writingReport", texts::kWritingReport}});
+                 {"writingReport", texts::kWritingReport},
+                 {"longestResults", LongestResultsJson()}});
 }
 
 std::string Planner::RestoreOffer(const std::string& fileName, const std::string& keptAt) const {
@@ -154,10 +180,12 @@ std::string Planner::ConfigAt(std::size_t row) const {
 }
 
 std::string Planner::Add(const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   return Answer(session_.Add(RecordOf(configJson)));
 }
 
 std::string Planner::Edit(std::size_t row, const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   const auto slot = Current().configs.SlotOfRow(static_cast<uint32_t>(row));
   ConfigData record = slot ? Current().configs.Slot(*slot) : ConfigData{};
   return Answer(session_.Edit(RowOf(row), RecordOf(configJson, std::move(record))));
@@ -174,6 +202,7 @@ std::string Planner::AddCopy(std::size_t row, const std::string& configJson) {
   ConfigData proposal;
   const planner::Outcome outcome = session_.CopyProposal(RowOf(row), proposal);
   if (outcome.Refused()) return Answer(outcome);
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   // The whole record, its measurement too, as the editor left it.
   return Answer(session_.Add(RecordOf(configJson, std::move(proposal))));
 }
@@ -233,13 +262,19 @@ std::string Planner::SetPlanning(const std::string& planningJson) {
 
 std::string Planner::SetDisks(const std::string& disksJson) {
   const json given = ParsedObject(disksJson);
-  SitePlanning disks = Current().disks;
+  SitePlanning disks = planner::DiskInputsOf(Current());
   disks.DiskSizeTB = NumberOf(given, "diskSizeTB", disks.DiskSizeTB);
   if (const auto level = RaidLevelFromText(TextOf(given, "raidLevel", ""))) disks.Level = *level;
   disks.DisksPerArray = NumberOf(given, "disksPerArray", disks.DisksPerArray);
   disks.HotSpares = NumberOf(given, "hotSpares", disks.HotSpares);
   disks.ReservePercent = NumberOf(given, "reservePercent", disks.ReservePercent);
   return Answer(session_.SetDisks(disks, TextOf(given, "typing", "")));
+}
+
+std::string Planner::SetRecorders(const std::string& recordersJson) {
+  const json given = ParsedObject(recordersJson);
+  return Answer(
+      session_.SetRecorders(RecorderModelOfJson(given, Current()), TextOf(given, "typing", "")));
 }
 
 std::string Planner::SetProject(const std::string& projectJson) {
@@ -260,18 +295,27 @@ bool Planner::Undo() { return session_.Undo().DidChange(); }
 bool Planner::Redo() { return session_.Redo().DidChange(); }
 
 std::string Planner::Open(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/false);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/false);
+}
+
+std::string Planner::CheckFileSize(double bytes, const std::string& fileName) const {
+  // A size past what a double counts exactly is too large all the same.
+  const double most = static_cast<double>(std::numeric_limits<uint64_t>::max());
+  return Answer(planner::PlanSession::CheckFileSize(
+      bytes >= most ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(std::max(bytes, 0.0)),
+      fileName));
 }
 
 std::string Planner::Restore(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/true);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/true);
 }
 
-std::string Planner::OpenBytes(const std::string& bytes, const std::string& fileName,
-                               bool unsaved) {
+std::string Planner::OpenWith(const FileWriter& write, const std::string& fileName, bool unsaved) {
   const ScratchFolder folder;
   const std::string path = folder.PathOf(fileName);
-  if (!folder.Made() || !WriteBytes(path, bytes))
+  if (!folder.Made() || !write(path))
     return Answer(planner::Outcome::Refusal(std::string(texts::kProgramTitle),
                                             std::string(kReadingErrorText)));
   const std::string name = fileName.empty() ? std::string() : FileNameOf(path);
@@ -292,6 +336,10 @@ std::string Planner::Save(std::string* outcome) const {
 }
 
 std::string Planner::CopyBytes() const { return session_.FileBytes(); }
+
+std::string Planner::ProposedFileName(bool ownFileRefused) const {
+  return session_.ProposedFileName(ownFileRefused);
+}
 
 void Planner::MarkSaved(const std::string& fileName) { session_.MarkSaved(FileNameOf(fileName)); }
 

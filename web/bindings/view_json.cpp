@@ -10,19 +10,26 @@
 #include "calc/storage_chart_bars.h"
 #include "calc/text_format.h"
 #include "planner/plan_figures.h"
+#include "planner/recorders_view.h"
+#include "planner/retention_view.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
+#include "web/bindings/recorders_json.h"
 
 namespace {
 
 using nlohmann::json;
 
-json RowsJson(const CameraConfigs& configs) {
+// daysHeld: the Days Held cells, one per row, while the plan uses retention.
+json RowsJson(const CameraConfigs& configs, const std::vector<std::string>* daysHeld) {
   json rows = json::array();
   uint32_t row = 0;
   configs.ForEachInUse([&](uint32_t, const ConfigData& c) {
     json cells = json::array();
-    for (std::string& cell : ConfigListRow(row++, c)) cells.push_back(OnOneLine(std::move(cell)));
+    if (daysHeld != nullptr) cells.get_ref<json::array_t&>().reserve(kConfigListColumns.size() + 1);
+    for (std::string& cell : ConfigListRow(row, c)) cells.push_back(OnOneLine(std::move(cell)));
+    if (daysHeld != nullptr && row < daysHeld->size()) cells.push_back((*daysHeld)[row]);
+    ++row;
     json outOfRange = json::array();
     for (const size_t column : OutOfRangeColumns(c)) outOfRange.push_back(column);
     rows.push_back({{"cells", std::move(cells)}, {"outOfRange", std::move(outOfRange)}});
@@ -63,13 +70,16 @@ json ProjectJson(const ProjectDetails& project) {
 
 json PlanViewJson(const Plan& plan) {
   const StorageCapacity capacity = CapacityPlanningOf(plan);
-  const SiteFigures site = ComputeSiteFigures(plan.configs, capacity, plan.disks);
+  const SitePlanning& diskInputs = planner::DiskInputsOf(plan);
+  const SiteFigures site = ComputeSiteFigures(plan.configs, capacity, diskInputs);
   json columns = json::array();
   for (const ConfigListColumn& column : kConfigListColumns) columns.push_back(column.heading);
+  const std::optional<planner::DaysHeldColumn> daysHeld = planner::DaysHeldColumnOf(plan);
+  if (daysHeld) columns.push_back(daysHeld->heading);
   const SiteTotals& totals = site.Totals;
   json view = {
       {"columns", std::move(columns)},
-      {"rows", RowsJson(plan.configs)},
+      {"rows", RowsJson(plan.configs, daysHeld ? &daysHeld->cells : nullptr)},
       {"totals",
        {{"cameras", CameraCountText(totals.Cameras) + totals.LeftOutText},
         {"networkLoadText", NetworkLoadText(totals.NetworkLoadMbps) + totals.LeftOutText},
@@ -85,19 +95,22 @@ json PlanViewJson(const Plan& plan) {
         {"unit", plan.planning.AvailableStorageSpaceUnit},
         {"storagePerDayText", capacity.StoragePerDayText},
         {"storageRequiredText", capacity.StorageRequiredText},
-        {"maxRecordingDurationText", capacity.MaxRecordingDurationText}}},
+        {"maxRecordingDurationText", capacity.MaxRecordingDurationText},
+        {"retentionHeld", RetentionHeldJson(capacity.RetentionHeldText)}}},
+      // The recorder model's disk inputs while the plan has one.
       {"disks",
-       {{"diskSizeTB", plan.disks.DiskSizeTB},
-        {"raidLevel", RaidLevelText(plan.disks.Level)},
-        {"disksPerArray", plan.disks.DisksPerArray},
-        {"hotSpares", plan.disks.HotSpares},
-        {"reservePercent", plan.disks.ReservePercent},
-        {"disksPerArrayFixed", planner::DisksPerArrayFixed(plan.disks.Level)},
+       {{"diskSizeTB", diskInputs.DiskSizeTB},
+        {"raidLevel", RaidLevelText(diskInputs.Level)},
+        {"disksPerArray", diskInputs.DisksPerArray},
+        {"hotSpares", diskInputs.HotSpares},
+        {"reservePercent", diskInputs.ReservePercent},
+        {"disksPerArrayFixed", planner::DisksPerArrayFixed(diskInputs.Level)},
         // The steps and limits of the inputs as they stand: the level sets the disks per array's.
-        {"ranges", DiskRangesJson(plan.disks)},
+        {"ranges", DiskRangesJson(diskInputs)},
         {"planText", DiskPlanText(site.Disks)}}},
       {"chart", ChartJson(plan.configs)},
       {"project", ProjectJson(plan.project)},
+      {"recorders", RecordersViewJson(plan)},
   };
   return view;
 }
@@ -110,6 +123,7 @@ json EditorViewJson(const planner::EditorView& view) {
       {"config", ConfigJson(view.record)},
       {"storagePerDayText", view.storagePerDayText},
       {"limitText", view.limitText},
+      {"retentionText", view.retentionText},
       {"enabled",
        {{"bitRateKbps", on.bitRate},
         {"hoursPerDay", on.hoursPerDay},

@@ -124,6 +124,15 @@
         fill(/** @type {HTMLSelectElement} */ (this.field(key)), list);
       }
 
+      /** The configuration's own retention, typed apart from the counts: empty is a value. */
+      this.retention = new ns.NumberField(/** @type {HTMLInputElement} */ (this.field("retentionDays")), {
+        client,
+        key: "retentionDays",
+        onText: (/** @type {string} */ text) => {
+          this.working.retentionDays = text;
+          this.updateState();
+        },
+      });
       /** @type {Record<string, any>} */
       this.numbers = {};
       for (const key of NUMERIC_KEYS) {
@@ -243,6 +252,7 @@
         const value = config[key];
         this.numbers[key].set(value === undefined || value === null ? "" : String(value));
       }
+      this.retention.set(config.retentionDays === undefined || config.retentionDays === null ? "" : String(config.retentionDays));
       for (const key of Object.keys(LIST_KEYS)) {
         choose(/** @type {HTMLSelectElement} */ (this.field(key)), config[key]);
       }
@@ -304,7 +314,7 @@
 
     /** The inputs as they stand, to tell whether anything was changed. */
     snapshot() {
-      const values = [this.nameInput.value, String(this.autoBox.checked)];
+      const values = [this.nameInput.value, String(this.autoBox.checked), this.retention.input.value];
       for (const key of [...NUMERIC_KEYS, ...Object.keys(LIST_KEYS)]) {
         values.push(/** @type {HTMLInputElement} */ (this.field(key)).value);
       }
@@ -314,6 +324,7 @@
     /** Waits for the checks of typed text and the last state. */
     async settle() {
       for (const key of NUMERIC_KEYS) await this.numbers[key].settled();
+      await this.retention.settled();
       await this.stateDone;
     }
 
@@ -331,6 +342,9 @@
             this.working[key] = "0";
           }
         }
+        await this.retention.settled();
+        // Empty: the plan's Expected Recording Duration.
+        this.working.retentionDays = this.retention.input.value.trim();
         this.working.name = this.nameInput.value;
         this.working.autoBitRate = this.autoBox.checked;
         for (const key of Object.keys(LIST_KEYS)) {

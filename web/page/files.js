@@ -80,6 +80,8 @@
        * @type {Map<string, any>}
        */
       this.handles = new Map();
+      /** The plan's file that the browser last refused to write ("" for none). */
+      this.refusedName = "";
       this.openInput = /** @type {HTMLInputElement} */ (document.getElementById("open-file"));
       this.fontInput = /** @type {HTMLInputElement} */ (document.getElementById("font-file"));
       this.fontStatus = /** @type {HTMLElement} */ (document.getElementById("font-status"));
@@ -150,13 +152,19 @@
      * @param {any} handle
      */
     async openFile(file, handle) {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      return this.openBytes(bytes, file.name, handle);
+      // A file too large for a plan is refused before it is read, as the native program does.
+      const allowed = await this.app.call("checkFileSize", file.size, file.name);
+      if (!allowed.ok) {
+        await ns.messages.showAll(allowed.messages);
+        return false;
+      }
+      // The file itself goes to the worker, which reads it a piece at a time.
+      return this.openBytes(file, file.name, handle);
     }
 
     /**
      * Gives a file's bytes to the planner; a refused file leaves the plan as it was.
-     * @param {Uint8Array} bytes
+     * @param {Uint8Array | Blob} bytes
      * @param {string} name "" for the copy of an untitled plan
      * @param {any} handle
      * @param {{restoring?: boolean}} [options] restoring: the copy of unsaved work, which the
@@ -172,7 +180,7 @@
       if (handle) await this.rememberOpened(opened, handle);
       else this.handles.delete(opened);
       this.app.history.opened(!!options.restoring);
-      this.app.history.lastCopyBytes = bytes.length;
+      this.app.history.lastCopyBytes = bytes instanceof Blob ? bytes.size : bytes.length;
       this.app.list.selected = new Set();
       this.app.list.current = -1;
       await this.app.show(result.view, !!options.restoring);
@@ -277,6 +285,7 @@
           return this.saved(handle.name || name);
         } catch (error) {
           if (isAbort(error)) return false;
+          this.refusedName = name;
           await this.saveFailed(error);
           return false;
         }
@@ -289,7 +298,9 @@
     async saveAs() {
       const saved = await this.planBytes();
       if (!saved) return false;
-      const proposed = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : this.app.texts.untitledFileName;
+      const own = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : "";
+      // After the browser refused the plan's own file, another name.
+      const proposed = await this.app.call("proposedFileName", own !== "" && own === this.refusedName);
       const picker = /** @type {any} */ (window).showSaveFilePicker;
       if (typeof picker === "function") {
         let handle = null;
@@ -327,6 +338,7 @@
      * @returns {Promise<boolean>}
      */
     async saved(name) {
+      this.refusedName = "";
       await this.app.call("markSaved", name);
       this.app.history.saved();
       await this.app.refresh();

@@ -26,7 +26,10 @@
   /** Where the browser has no undo of its own. @type {readonly FocusKind[]} */
   const PLAN_UNDO = ["planField", "choice", "list", "other"];
 
-  /** Ctrl is Cmd on a Mac. Ctrl+N cannot be kept from the browser everywhere: New plan is Alt+N. */
+  /**
+   * Ctrl is Cmd on a Mac. Ctrl+N is the browser's (a new window) and no page can keep it: Insert
+   * adds, Alt+N starts a new plan.
+   */
   /** @type {readonly KeyBinding[]} */
   const KEY_MAP = [
     { key: "s", ctrl: true, command: "save", where: ANYWHERE },
@@ -34,7 +37,6 @@
     { key: "o", ctrl: true, command: "open", where: ANYWHERE },
     { key: "p", ctrl: true, command: "print", where: ANYWHERE },
     { key: "d", ctrl: true, command: "duplicate", where: ANYWHERE },
-    { key: "n", ctrl: true, command: "add", where: ANYWHERE },
     { key: "n", alt: true, command: "newPlan", where: ANYWHERE },
     { key: "Insert", command: "add", where: OUTSIDE_INPUTS },
     { key: "Delete", command: "delete", where: OUTSIDE_INPUTS },

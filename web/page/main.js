@@ -94,8 +94,10 @@
         onCopy: (/** @type {number[]} */ rows) => this.command(() => this.copyRows(rows)),
       });
       this.editor = new ns.Editor(client, this.vocabularies, texts);
+      ns.keepRoomForResults(texts.longestResults);
       this.planning = new ns.Planning(this);
       this.site = new ns.SitePlanning(this);
+      this.recorders = new ns.Recorders(this);
       this.project = new ns.ProjectDetails(this);
       this.renamer = new ns.RenameDialog(this);
       this.files = new ns.Files(this);
@@ -268,6 +270,7 @@
       const listDrawn = this.list.draw(view);
       this.planning.draw(view);
       this.site.draw(view);
+      this.recorders.draw(view);
       this.history.draw(view);
       if (view.paper && this.paper.value !== view.paper) this.paper.value = view.paper;
       document.title = view.title;
@@ -283,7 +286,7 @@
 
     /**
      * A change of the plan: its messages are shown, the view drawn again, the copy kept.
-     * @template {"remove" | "rename" | "newPlan" | "setPlanning" | "setDisks" | "setProject"} M
+     * @template {"remove" | "rename" | "newPlan" | "setPlanning" | "setDisks" | "setRecorders" | "setProject"} M
      * @param {M} method
      * @param {Parameters<PlannerCalls[M]>} args
      * @returns {Promise<Outcome | null>}

@@ -84,6 +84,21 @@
   }
 
   /**
+   * A file's bytes as the module reads them, a piece at a time (its length and subarray): a
+   * file the page gave (a Blob) is read here piece by piece, never held whole.
+   * @param {Uint8Array | Blob} bytes
+   * @returns {{length: number, subarray: (from: number, to: number) => Uint8Array}}
+   */
+  function inPieces(bytes) {
+    if (!(bytes instanceof Blob)) return toModule(bytes);
+    const reader = new FileReaderSync();
+    return {
+      length: bytes.size,
+      subarray: (from, to) => new Uint8Array(reader.readAsArrayBuffer(bytes.slice(from, to))),
+    };
+  }
+
+  /**
    * Copies bytes out of the module's memory (a view into it would change under the page).
    * @param {any} value
    * @param {Transferable[]} transfers
@@ -164,13 +179,13 @@
     },
     // Open and Restore answer with the view of the opened plan, so that its rows are drawn
     // without another round trip.
-    /** @param {Uint8Array} bytes @param {string} fileName */
+    /** @param {Uint8Array | Blob} bytes @param {string} fileName */
     open(bytes, fileName) {
-      return withView(planner, planner.open(toModule(bytes), fileName));
+      return withView(planner, planner.open(inPieces(bytes), fileName));
     },
-    /** @param {Uint8Array} bytes @param {string} fileName */
+    /** @param {Uint8Array | Blob} bytes @param {string} fileName */
     restore(bytes, fileName) {
-      return withView(planner, planner.restore(toModule(bytes), fileName));
+      return withView(planner, planner.restore(inPieces(bytes), fileName));
     },
   };
 

@@ -113,8 +113,8 @@ const drivers = {
     undo: onList('Control+z'),
     redo: onList('Control+y'),
   },
-  'keys: Ctrl+N, double click, Delete, Ctrl+Z, Ctrl+Shift+Z': {
-    add: onList('Control+n'),
+  'keys: Enter on Add, double click, Delete, Ctrl+Z, Ctrl+Shift+Z': {
+    add: (page) => page.locator('#add').press('Enter'),
     edit: (page) => page.locator('#config-list tbody tr[aria-selected="true"] td').nth(1).dblclick(),
     ok: (page, field) => page.locator(field).press('Enter'),
     remove: onList('Delete'),
