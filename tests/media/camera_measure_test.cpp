@@ -437,7 +437,11 @@ TEST(CameraTest, AnAnswerPastItsLimitIsRefusedUnread) {
     {
       CameraServer server({c.option, "--report", report});
       ASSERT_TRUE(server.Started());
-      const media::CameraResult measured = media::MeasureCamera(Options(server.Address()));
+      // A megabyte of header takes a while through the sanitizer on a loaded machine: the
+      // answer's limit is what is tested, not its time.
+      media::CameraOptions options = Options(server.Address());
+      options.answerLimit = 30s;
+      const media::CameraResult measured = media::MeasureCamera(options);
       const auto* error = std::get_if<media::MeasureError>(&measured.result);
       ASSERT_NE(error, nullptr) << c.option;
       EXPECT_EQ(error->reason, c.reason);
