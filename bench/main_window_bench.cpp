@@ -33,6 +33,10 @@ class BenchDesktop final : public Desktop {
   bool Ask(QWidget*, const QString&, const QString&, DefaultAnswer, const QString&) override {
     return true;
   }
+  std::optional<QString> AskText(QWidget*, const QString&, const QString&,
+                                 const QString&) override {
+    return std::nullopt;
+  }
   SaveChoice AskSaveChanges(QWidget*, const QString&, const QString&) override {
     return SaveChoice::Discard;
   }

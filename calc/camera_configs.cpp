@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "calc/config_name.h"
+#include "calc/plan_validation.h"
+#include "calc/retention.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 
@@ -25,21 +27,54 @@ std::optional<uint32_t> ProposedNumberOf(std::string_view name) {
   return number;
 }
 
+// A planning result: none for an input to mend, none while every configuration is to be mended,
+// and what the total leaves out after a figure.
 std::string MaxRecordingDurationText(const StorageCapacity& capacity, bool setIsEmpty) {
+  if (!capacity.AvailableStorageSpaceProblem.empty())
+    return NoFigureText(capacity.AvailableStorageSpaceProblem);
   if (capacity.AvailableStorageSpace == 0) return "0 days";
   if (setIsEmpty) return std::string(kNoConfigurationsText);
+  if (capacity.NoConfigurationGivesFigures) return std::string(kNoConfigurationFiguresText);
   if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
   double availableTB = static_cast<double>(capacity.AvailableStorageSpace);
   if (capacity.AvailableStorageSpaceUnit == kUnitGB) availableTB *= 1.0 / 1024;
-  return FormatFixed(availableTB / capacity.TotalStoragePerDayTB, 3) + " days";
+  return FormatFixed(availableTB / capacity.TotalStoragePerDayTB, 3) + " days" +
+         capacity.LeftOutText;
 }
 
-std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty) {
+std::string StorageRequiredText(const StorageCapacity& capacity, bool setIsEmpty,
+                                const RetentionFigures& retention) {
+  if (!capacity.ExpectedRecordDurationProblem.empty())
+    return NoFigureText(capacity.ExpectedRecordDurationProblem);
+  if (retention.Used) {
+    // A configuration with a retention of its own needs storage even when the plan's expected
+    // duration is 0.
+    if (capacity.NoConfigurationGivesFigures) return std::string(kNoConfigurationFiguresText);
+    if (!(retention.RequiredTB > 0)) return "0 TB";
+    if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
+    return FormatFixed(retention.RequiredTB, 3) + " TB" + capacity.LeftOutText;
+  }
   if (!(capacity.ExpectedRecordDurationDays > 0)) return "0 TB";
   if (setIsEmpty) return std::string(kNoConfigurationsText);
+  if (capacity.NoConfigurationGivesFigures) return std::string(kNoConfigurationFiguresText);
   if (!(capacity.TotalStoragePerDayTB > 0)) return std::string(kRecordingNotEnabledText);
   return FormatFixed(capacity.ExpectedRecordDurationDays * capacity.TotalStoragePerDayTB, 3) +
-         " TB";
+         " TB" + capacity.LeftOutText;
+}
+
+// The share of the retentions held, as the other results: none for an input to mend or while
+// every configuration is to be mended, and what the sums leave out after a figure.
+std::string RetentionHeldResultText(const StorageCapacity& capacity, bool setIsEmpty,
+                                    const RetentionFigures& retention) {
+  if (!capacity.AvailableStorageSpaceProblem.empty())
+    return NoFigureText(capacity.AvailableStorageSpaceProblem);
+  if (!capacity.ExpectedRecordDurationProblem.empty())
+    return NoFigureText(capacity.ExpectedRecordDurationProblem);
+  if (!setIsEmpty && capacity.NoConfigurationGivesFigures)
+    return std::string(kNoConfigurationFiguresText);
+  std::string text = RetentionHeldText(retention, setIsEmpty, capacity.TotalStoragePerDayTB);
+  if (text.starts_with("holds")) text += capacity.LeftOutText;
+  return text;
 }
 
 }  // namespace
@@ -189,15 +224,48 @@ void CameraConfigs::TrimUsedRange() {
 
 void CameraConfigs::RecalculateTotals(StorageCapacity& capacity) const {
   double total = 0.0;
-  for (uint32_t slot = 0; slot < usedCount_; ++slot) {
-    if (slots_[slot].InUse) total += slots_[slot].GetStoragePerDayTB();
-  }
+  uint32_t inUse = 0;
+  uint32_t leftOut = 0;
+  std::vector<std::string> namesLeftOut;
+  ForEachInUse([&](uint32_t, const ConfigData& config) {
+    ++inUse;
+    if (HasFigure(config)) {
+      total += config.GetStoragePerDayTB();
+    } else if (++leftOut <= kConfigurationsNamedLeftOut) {
+      namesLeftOut.push_back(ShownConfigName(config.ConfigName));
+    }
+  });
   capacity.TotalStoragePerDayTB = total;
-  capacity.StoragePerDayText = FormatStorageTB(total);
+  capacity.ConfigurationsLeftOut = leftOut;
+  capacity.LeftOutText = WithoutConfigurationsText(leftOut, namesLeftOut);
+  capacity.NoConfigurationGivesFigures = inUse > 0 && leftOut == inUse;
+  capacity.StoragePerDayText = capacity.NoConfigurationGivesFigures
+                                   ? std::string(kNoConfigurationFiguresText)
+                                   : FormatStorageTB(total) + capacity.LeftOutText;
   RecalculatePlanning(capacity);
+}
+
+std::string NoFigureText(std::string_view waitingFor) {
+  return std::string(kNoFigurePrefix) + std::string(waitingFor);
+}
+
+std::string WithoutConfigurationsText(uint32_t count, const std::vector<std::string>& firstNames) {
+  if (count == 0) return {};
+  std::string text =
+      " without " + std::to_string(count) + (count == 1 ? " configuration (" : " configurations (");
+  for (size_t i = 0; i < firstNames.size(); ++i) {
+    if (i > 0) text += i + 1 == firstNames.size() && firstNames.size() == count ? " and " : ", ";
+    text += firstNames[i];
+  }
+  if (count > firstNames.size())
+    text += " and " + std::to_string(count - firstNames.size()) + " more";
+  return text + ")";
 }
 
 void CameraConfigs::RecalculatePlanning(StorageCapacity& capacity) const {
   capacity.MaxRecordingDurationText = MaxRecordingDurationText(capacity, usedCount_ == 0);
-  capacity.StorageRequiredText = StorageRequiredText(capacity, usedCount_ == 0);
+  const RetentionFigures retention = RetentionFiguresOf(*this, capacity);
+  capacity.StorageRequiredText = StorageRequiredText(capacity, usedCount_ == 0, retention);
+  capacity.RetentionHeldText =
+      retention.Used ? RetentionHeldResultText(capacity, usedCount_ == 0, retention) : std::string();
 }

@@ -1,6 +1,7 @@
 #include "calc/config_data.h"
 
 #include <string_view>
+#include <vector>
 
 #include "calc/text_format.h"
 #include "calc/text_number.h"
@@ -25,9 +26,6 @@ bool SplitPair(std::string_view text, std::string_view separator, int32_t& first
 }
 
 double CappedAt24(double hours) { return hours > 24 ? 24 : hours; }
-
-// As the file writes the count, so that a value from a file is named as it was written.
-std::string Decimal(uint32_t value) { return FormatCount(value); }
 
 }  // namespace
 
@@ -54,7 +52,26 @@ void ConfigData::SetDefaults() {
   MotionRecordFrameRate = 2;
   MotionRecordGridSize = "16 X 16";
   Measurement = {};
+  NumbersAsWritten.clear();
+  RetentionDays.reset();
   InUse = false;
+}
+
+const std::string* ConfigData::NumberAsWritten(uint32_t ConfigData::*field) const {
+  for (const auto& [member, text] : NumbersAsWritten) {
+    if (member == field) return &text;
+  }
+  return nullptr;
+}
+
+std::string ConfigData::NumberShown(uint32_t ConfigData::*field) const {
+  const std::string* written = NumberAsWritten(field);
+  return written != nullptr ? *written : FormatCount(this->*field);
+}
+
+void ConfigData::SetNumber(uint32_t ConfigData::*field, uint32_t value) {
+  this->*field = value;
+  std::erase_if(NumbersAsWritten, [field](const auto& number) { return number.first == field; });
 }
 
 ConfigData& ConfigData::CopyTo(ConfigData& destination) const {
@@ -83,9 +100,10 @@ int32_t ConfigData::ParseGridCellCount() const {
 }
 
 bool ConfigData::GetRecordingModeSummary(std::string& out) const {
-  const std::string hours = ", " + Decimal(HoursPerDay) + " hours per day";
-  const std::string alarm = ", " + Decimal(PreAlarmDuration) + " seconds pre-alarm, " +
-                            Decimal(PostAlarmDuration) + " seconds post-alarm";
+  const std::string hours = ", " + NumberShown(&ConfigData::HoursPerDay) + " hours per day";
+  const std::string alarm = ", " + NumberShown(&ConfigData::PreAlarmDuration) +
+                            " seconds pre-alarm, " + NumberShown(&ConfigData::PostAlarmDuration) +
+                            " seconds post-alarm";
   if (RecordingMode == kModeContinuous || RecordingMode == kModeNoRecording) {
     out = RecordingMode;
   } else if (RecordingMode == kModeScheduled) {
@@ -102,10 +120,10 @@ bool ConfigData::GetRecordingModeSummary(std::string& out) const {
 
 bool ConfigData::GetAlarmSummary(std::string& out) const {
   if (SaveAlarmImageEnabled == kYes) {
-    out = Decimal(AlarmsPerHours) + ", Alarm image save enabled for " +
-          Decimal(SaveImageForPercentAlarms) + "% alarms";
+    out = NumberShown(&ConfigData::AlarmsPerHours) + ", Alarm image save enabled for " +
+          NumberShown(&ConfigData::SaveImageForPercentAlarms) + "% alarms";
   } else if (SaveAlarmImageEnabled == kNo) {
-    out = Decimal(AlarmsPerHours) + ", Alarm image save disabled";
+    out = NumberShown(&ConfigData::AlarmsPerHours) + ", Alarm image save disabled";
   } else {
     return false;
   }

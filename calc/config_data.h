@@ -1,7 +1,10 @@
 #pragma once
 // One configuration: a group of identical cameras and what they record.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/bitrate_measurement.h"
 
@@ -42,12 +45,27 @@ struct ConfigData {
   std::string MotionRecordGridSize;
   // An addition: empty unless the bit-rate was measured from recordings of the camera.
   BitRateMeasurement Measurement;
+  // A file's numbers that no count holds ("-5", "NaN", "12abc", "2.5", 20 digits), or that lie
+  // outside their input's range in a form other than their digits ("1e9" cameras), as written,
+  // so that they are shown and saved as the file held them; the field holds 0 meanwhile and the
+  // configuration gives no figure until the number is mended.
+  std::vector<std::pair<uint32_t ConfigData::*, std::string>> NumbersAsWritten;
+  // An addition: the days this configuration's recordings are kept; empty means the plan's
+  // Expected Recording Duration.
+  std::optional<uint32_t> RetentionDays;
   bool InUse = false;  // occupies a slot of the configuration set; not stored in the file
 
   ConfigData() { SetDefaults(); }
 
   void SetDefaults();
   ConfigData& CopyTo(ConfigData& destination) const;
+
+  // The text a file held for a count that no count holds; null for a count it holds.
+  const std::string* NumberAsWritten(uint32_t ConfigData::*field) const;
+  // The count as the list shows it and the file writes it: as written, else its digits.
+  std::string NumberShown(uint32_t ConfigData::*field) const;
+  // A count that the user gave, which mends the number as written.
+  void SetNumber(uint32_t ConfigData::*field, uint32_t value);
 
   // Width and height from "W x H (label)"; false with 640 x 480 when there is no " x ".
   bool ParseResolution(int& width, int& height) const;

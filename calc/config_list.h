@@ -46,6 +46,17 @@ std::array<std::string, kConfigListColumns.size()> ConfigListRow(uint32_t row,
 // The column that shows an input's value (the summaries hold several).
 size_t ConfigListColumnOf(NumericInput input);
 
-// The columns, left to right, that show a value outside its input's range: only a file can
-// bring one, and the list marks it.
+// The storage per day as every view of a configuration shows it: its figure, or what the figure
+// waits for ("no figure: Number of Cameras is -5").
+std::string StoragePerDayShown(const ConfigData& config);
+
+// The column that shows a choice.
+size_t ConfigListColumnOfChoice(std::string ConfigData::*field);
+
+// The columns, left to right, that show a value outside its input's range or choices, with the
+// storage per day that it keeps from a figure: only a file can bring one, and the list marks it.
 std::vector<size_t> OutOfRangeColumns(const ConfigData& config);
+
+// What a marked cell's tip says: each value of the column as Load names it; for the storage per
+// day, the value that keeps it from a figure.
+std::string OutOfRangeCellTip(const ConfigData& config, size_t column);

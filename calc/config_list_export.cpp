@@ -1,6 +1,8 @@
 #include "calc/config_list_export.h"
 
 #include "calc/config_list.h"
+#include "calc/plan_validation.h"
+#include "calc/retention.h"
 #include "calc/site_planning.h"
 #include "calc/text_format.h"
 
@@ -64,6 +66,11 @@ std::vector<std::string> ConfigListExportHeadings() {
 std::vector<std::string> ConfigListExportFields(uint32_t row, const ConfigData& config) {
   const auto cells = ConfigListRow(row, config);
   std::vector<std::string> fields(cells.begin(), cells.end());
+  // No figures for a configuration with a value to mend: its storage cell says why.
+  if (!HasFigure(config)) {
+    fields.resize(fields.size() + 6);
+    return fields;
+  }
   const StorageBreakdown parts = StoragePerDayBreakdown(config);
   for (double gigabytes : {config.GetStoragePerDayTB() * 1024, parts.VideoGB, parts.AlarmGB,
                            parts.MetaDataGB, parts.MotionHistoryGB}) {
@@ -89,6 +96,27 @@ std::string ComposeConfigListCsv(const CameraConfigs& configs) {
   uint32_t row = 0;
   configs.ForEachInUse([&](uint32_t, const ConfigData& config) {
     text.append(DelimitedRecord(ConfigListExportFields(row++, config), ',')).append(kRecordEnd);
+  });
+  return text;
+}
+
+std::string ComposePlanCsv(const Plan& plan) {
+  if (!UsesRetention(plan.configs)) return ComposeConfigListCsv(plan.configs);
+  const StorageCapacity capacity = CapacityPlanningOf(plan);
+  const RetentionFigures retention = RetentionFiguresOf(plan.configs, capacity);
+  std::vector<std::string> headings = ConfigListExportHeadings();
+  headings.emplace_back("Retention (days)");
+  headings.emplace_back("Days Held");
+  std::string text(kByteOrderMark);
+  text.append(DelimitedRecord(headings, ',')).append(kRecordEnd);
+  uint32_t row = 0;
+  plan.configs.ForEachInUse([&](uint32_t, const ConfigData& config) {
+    std::vector<std::string> fields = ConfigListExportFields(row++, config);
+    fields.push_back(
+        FormatGeneral(RetentionDaysOf(config, capacity.ExpectedRecordDurationDays), 15));
+    fields.push_back(HasFigure(config) ? FormatFixed(DaysHeld(config, capacity, retention), 3)
+                                       : std::string());
+    text.append(DelimitedRecord(fields, ',')).append(kRecordEnd);
   });
   return text;
 }

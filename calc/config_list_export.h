@@ -10,6 +10,7 @@
 
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
+#include "calc/plan.h"
 
 // The headings: the list's, then the numeric columns'.
 std::vector<std::string> ConfigListExportHeadings();
@@ -27,6 +28,11 @@ std::string DelimitedRecord(const std::vector<std::string>& fields, char separat
 // guess a legacy code page), the heading record, one record per configuration in use in list
 // order; CR LF after every record.
 std::string ComposeConfigListCsv(const CameraConfigs& configs);
+
+// The list of a plan as a CSV file: ComposeConfigListCsv, with two columns after the others
+// while a configuration has a retention of its own: its retention ("Retention (days)", the
+// expected duration for one without) and the days the available storage holds ("Days Held").
+std::string ComposePlanCsv(const Plan& plan);
 
 // The list rows given (indexes from 0; rows that are not there are left out) as tab-separated
 // records, one per line, for pasting into a spreadsheet: several rows make a table of their own,

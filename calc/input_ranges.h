@@ -43,6 +43,17 @@ inline constexpr NumberRange kReserveRange{"Reserve", 0, SitePlanning::kMaxReser
 // The hours of a day a measured recording stands for.
 inline constexpr NumberRange kRecordingHoursRange{"Hours per Day", 0, 24, 2, 1, "h"};
 
+// A configuration's own retention.
+inline constexpr NumberRange kRetentionRange{"Retention", 1, 100000, 0, 1, "days"};
+// The recorder model.
+inline constexpr NumberRange kRecorderMaxCamerasRange{"Recorder Maximum Cameras", 1, 100000};
+inline constexpr NumberRange kRecorderMaxIncomingRange{
+    "Recorder Maximum Incoming", 1, 100000, 1, 1, "Mbit/s", {}, 10};
+inline constexpr NumberRange kRecorderDriveBaysRange{"Recorder Drive Bays", 1, 1024};
+inline constexpr NumberRange kSpareRecordersRange{"Spare Recorders", 0, 1000};
+inline constexpr NumberRange kLiveStreamsRange{"Live Streams", 0, 100000};
+inline constexpr NumberRange kPlaybackStreamsRange{"Playback Streams", 0, 100000};
+
 // 0 to the editor's largest value of the input.
 NumberRange EditorInputRange(NumericInput input);
 // In the unit selected beside the input: "GB", else "TB" (as the calculation reads it).

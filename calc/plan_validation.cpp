@@ -39,17 +39,28 @@ std::string FieldName(const NumberRange& range) {
   return field;
 }
 
-// The number a text holds as the input would take it: plain digits for a whole-number input,
-// a decimal number for one that takes fractions; NaN and infinities are no numbers.
+// The number a text holds as the input would take it: a whole number for a whole-number input
+// (in any decimal form, "1e9" too), a decimal number for one that takes fractions; NaN and
+// infinities are no numbers.
 std::optional<double> WrittenNumber(const NumberRange& range, std::string_view text) {
   if (range.decimals == 0) {
-    const auto digits = ParseWholeUnsigned(text);
-    if (!digits) return std::nullopt;
-    return static_cast<double>(*digits);
+    const auto count = ReadFileCount(text);
+    if (!count) return std::nullopt;
+    return static_cast<double>(*count);
   }
   const auto number = ParseWholeDouble(text);
   if (!number || !std::isfinite(*number)) return std::nullopt;
   return number;
+}
+
+// What a text is that the input cannot hold: no number at all, an infinity, a fraction where the
+// input takes whole numbers, or (empty) a number outside the range.
+std::string WhatItIs(const NumberRange& range, std::string_view text) {
+  const auto number = ParseWholeDouble(text);
+  if (!number || std::isnan(*number)) return "not a number";
+  if (std::isinf(*number)) return "not a finite number";
+  if (range.decimals == 0 && std::floor(*number) != *number) return "not a whole number";
+  return {};
 }
 
 // The value as the file held it when there is a text, else as the plan holds it (held, as its
@@ -59,17 +70,21 @@ void CheckValue(const NumberRange& range, double value, const std::string* text,
                 const std::string& held, const std::string* used, const std::string& configuration,
                 std::vector<PlanValueProblem>& problems) {
   std::string shown;
+  std::string what;
   if (text != nullptr) {
     const auto number = WrittenNumber(range, *text);
     if (number && range.Holds(*number)) return;
     shown = Trimmed(*text);
     if (shown.empty()) shown = "empty";
+    what = WhatItIs(range, *text);
   } else {
     if (range.Holds(value)) return;
     shown = held;
+    if (std::isnan(value)) what = "not a number";
+    if (std::isinf(value)) what = "not a finite number";
   }
   problems.push_back({configuration, FieldName(range), shown, RangeText(range),
-                      used == nullptr || *used == shown ? std::string() : *used});
+                      used == nullptr || *used == shown ? std::string() : *used, what});
 }
 
 // An input of the plan.
@@ -79,12 +94,16 @@ void CheckValue(const NumberRange& range, double value, const std::optional<std:
   CheckValue(range, value, text ? &*text : nullptr, held, used, {}, problems);
 }
 
-// A record's count, which the plan uses as it was read.
-void CheckCount(NumericInput input, const ConfigData& config, const std::string* text,
-                const std::string& configuration, std::vector<PlanValueProblem>& problems) {
-  const uint32_t value = config.*LimitOf(input).field;
-  CheckValue(EditorInputRange(input), value, text, FormatCount(value), nullptr, configuration,
-             problems);
+// A record's count, named as the file wrote it where it is no count.
+void CheckCount(NumericInput input, const ConfigData& config, const std::string& configuration,
+                std::vector<PlanValueProblem>& problems) {
+  uint32_t ConfigData::*const field = LimitOf(input).field;
+  const uint32_t value = config.*field;
+  const std::string* text = config.NumberAsWritten(field);
+  const NumberRange range = EditorInputRange(input);
+  // A plan's counts are mostly in range: no text of the value is made for them.
+  if (text == nullptr && range.Holds(value)) return;
+  CheckValue(range, value, text, FormatCount(value), nullptr, configuration, problems);
 }
 
 std::string Shown(double value) { return FormatGeneral(value, 15); }
@@ -153,10 +172,8 @@ constexpr std::array<std::string_view, 2> kUnits = {kUnitGB, kUnitTB};
 
 void CheckConfiguration(const ConfigData& config, const WrittenConfiguration* written,
                         std::vector<PlanValueProblem>& problems) {
-  for (const NumericInputLimit& limit : kNumericInputLimits) {
-    const std::string* text = written != nullptr ? written->NumberText(limit.field) : nullptr;
-    CheckCount(limit.input, config, text, config.ConfigName, problems);
-  }
+  for (const NumericInputLimit& limit : kNumericInputLimits)
+    CheckCount(limit.input, config, config.ConfigName, problems);
   for (const ChoiceField& choice : ChoiceFields()) {
     CheckChoice(choice.name, config.*choice.field, choice.choices, choice.allowed,
                 config.ConfigName, problems);
@@ -166,30 +183,144 @@ void CheckConfiguration(const ConfigData& config, const WrittenConfiguration* wr
     problem.configuration = config.ConfigName;
     problems.push_back(std::move(problem));
   }
+  const std::string* retentionText =
+      written != nullptr && written->retentionDays ? &*written->retentionDays : nullptr;
+  if (retentionText != nullptr || config.RetentionDays) {
+    const std::string held =
+        config.RetentionDays ? std::to_string(*config.RetentionDays) : std::string();
+    const std::string used = config.RetentionDays ? held : "the Expected Recording Duration";
+    CheckValue(kRetentionRange, config.RetentionDays.value_or(0), retentionText, held, &used,
+               config.ConfigName, problems);
+  }
+}
+
+// The disk inputs, of the plan or of its recorder model; their names begin with prefix.
+void CheckDisks(const SitePlanning& disks, std::string_view prefix,
+                const std::optional<std::string>& sizeText,
+                const std::optional<std::string>& levelWritten,
+                const std::optional<std::string>& disksPerArrayText,
+                const std::optional<std::string>& hotSparesText,
+                const std::optional<std::string>& reserveText,
+                std::vector<PlanValueProblem>& problems);
+
+void CheckRecorders(const RecorderModel& model, const WrittenRecorders& written,
+                    std::vector<PlanValueProblem>& problems) {
+  const RecorderModel used = ClampedRecorderModel(model);
+  const auto checkCount = [&](const NumberRange& range, uint32_t RecorderModel::*field,
+                              const std::optional<std::string>& text) {
+    const std::string usedCount = std::to_string(used.*field);
+    CheckValue(range, model.*field, text, std::to_string(model.*field), &usedCount, problems);
+  };
+  checkCount(kRecorderMaxCamerasRange, &RecorderModel::MaxCameras, written.maxCameras);
+  const std::string usedIncoming = Shown(used.MaxIncomingMbps);
+  CheckValue(kRecorderMaxIncomingRange, model.MaxIncomingMbps, written.maxIncomingMbps,
+             Shown(model.MaxIncomingMbps), &usedIncoming, problems);
+  checkCount(kRecorderDriveBaysRange, &RecorderModel::DriveBays, written.driveBays);
+  CheckDisks(model.Disks, "Recorder ", written.diskSize, written.raidLevel, written.disksPerArray,
+             written.hotSpares, written.reservePercent, problems);
+  checkCount(kSpareRecordersRange, &RecorderModel::SpareRecorders, written.spareRecorders);
+  checkCount(kLiveStreamsRange, &RecorderModel::LiveStreams, written.liveStreams);
+  checkCount(kPlaybackStreamsRange, &RecorderModel::PlaybackStreams, written.playbackStreams);
+}
+
+void CheckDisks(const SitePlanning& disks, std::string_view prefix,
+                const std::optional<std::string>& sizeText,
+                const std::optional<std::string>& levelWritten,
+                const std::optional<std::string>& disksPerArrayText,
+                const std::optional<std::string>& hotSparesText,
+                const std::optional<std::string>& reserveText,
+                std::vector<PlanValueProblem>& problems) {
+  const auto named = [prefix](NumberRange range, std::string& name) {
+    name = std::string(prefix) + std::string(range.name);
+    range.name = name;
+    return range;
+  };
+  std::string sizeName, disksName, sparesName, reserveName;
+  const SitePlanning used = ClampedSitePlanning(disks);
+  const std::string usedSize = Shown(used.DiskSizeTB);
+  CheckValue(named(kDiskSizeRange, sizeName), disks.DiskSizeTB, sizeText, Shown(disks.DiskSizeTB),
+             &usedSize, problems);
+  const std::vector<std::string_view> levels = RaidLevelTexts();
+  const std::string levelChoices = ChoicesText(levels);
+  const std::string levelText =
+      levelWritten ? *levelWritten : std::string(RaidLevelText(disks.Level));
+  if (std::find(levels.begin(), levels.end(), levelText) == levels.end()) {
+    problems.push_back({{}, std::string(prefix) + "RAID Level", Quoted(levelText), levelChoices,
+                        Quoted(RaidLevelText(used.Level))});
+  }
+  const auto checkCount = [&](const NumberRange& range, uint32_t SitePlanning::*field,
+                              const std::optional<std::string>& text) {
+    const std::string usedCount = std::to_string(used.*field);
+    CheckValue(range, disks.*field, text, std::to_string(disks.*field), &usedCount, problems);
+  };
+  checkCount(named(DisksPerArrayInputRange(disks.Level), disksName), &SitePlanning::DisksPerArray,
+             disksPerArrayText);
+  checkCount(named(kHotSparesRange, sparesName), &SitePlanning::HotSpares, hotSparesText);
+  checkCount(named(kReserveRange, reserveName), &SitePlanning::ReservePercent, reserveText);
 }
 
 }  // namespace
 
-const std::string* WrittenConfiguration::NumberText(uint32_t ConfigData::*field) const {
-  for (const auto& [member, text] : numbers) {
-    if (member == field) return &text;
-  }
-  return nullptr;
-}
-
 std::string PlanValueProblem::Text() const {
   std::string text = configuration.empty() ? std::string() : configuration + ": ";
-  text += field + " is " + value + ", allowed " + allowed;
+  text += field + " is " + value;
+  text += what.empty() ? ", allowed " + allowed : ", which is " + what + "; allowed " + allowed;
   if (!used.empty()) text += ", taken as " + used;
   return text;
+}
+
+std::string PlanValueProblem::Short() const { return field + " is " + value; }
+
+bool HasFigure(const ConfigData& config) {
+  if (!config.NumbersAsWritten.empty()) return false;
+  for (const NumericInputLimit& limit : kNumericInputLimits) {
+    if (config.*limit.field > limit.largest) return false;
+  }
+  for (const ChoiceField& choice : ChoiceFields()) {
+    const std::string& value = config.*choice.field;
+    if (std::find(choice.choices.begin(), choice.choices.end(), value) == choice.choices.end())
+      return false;
+  }
+  return true;
+}
+
+std::optional<PlanValueProblem> FigureProblem(const ConfigData& config) {
+  if (HasFigure(config)) return std::nullopt;
+  std::vector<PlanValueProblem> problems;
+  CheckConfiguration(config, nullptr, problems);
+  if (problems.empty()) return std::nullopt;
+  return std::move(problems.front());
+}
+
+std::vector<PlanValueProblem> PlanningInputProblems(const PlanningInputs& inputs) {
+  std::vector<PlanValueProblem> problems;
+  CheckValue(
+      kExpectedRecordDurationRange, inputs.ExpectedRecordDurationDays,
+      inputs.ExpectedRecordDurationAsWritten ? &*inputs.ExpectedRecordDurationAsWritten : nullptr,
+      Shown(inputs.ExpectedRecordDurationDays), nullptr, {}, problems);
+  CheckValue(
+      AvailableStorageSpaceRange(inputs.AvailableStorageSpaceUnit), inputs.AvailableStorageSpace,
+      inputs.AvailableStorageSpaceAsWritten ? &*inputs.AvailableStorageSpaceAsWritten : nullptr,
+      std::to_string(inputs.AvailableStorageSpace), nullptr, {}, problems);
+  return problems;
 }
 
 std::vector<NumberOutsideRange> NumbersOutsideRanges(const ConfigData& config) {
   std::vector<NumberOutsideRange> outside;
   for (const NumericInputLimit& limit : kNumericInputLimits) {
     std::vector<PlanValueProblem> problems;
-    CheckCount(limit.input, config, nullptr, {}, problems);
+    CheckCount(limit.input, config, {}, problems);
     if (!problems.empty()) outside.push_back({limit.input, std::move(problems.front())});
+  }
+  return outside;
+}
+
+std::vector<ChoiceOutside> ChoicesOutside(const ConfigData& config) {
+  std::vector<ChoiceOutside> outside;
+  for (const ChoiceField& choice : ChoiceFields()) {
+    std::vector<PlanValueProblem> problems;
+    CheckChoice(choice.name, config.*choice.field, choice.choices, choice.allowed, {}, problems);
+    if (!problems.empty()) outside.push_back({choice.field, std::move(problems.front())});
   }
   return outside;
 }
@@ -227,12 +358,8 @@ std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenP
   });
 
   const PlanningInputs& planning = plan.planning;
-  CheckValue(kExpectedRecordDurationRange, planning.ExpectedRecordDurationDays,
-             written.expectedRecordDurationDays, Shown(planning.ExpectedRecordDurationDays),
-             nullptr, problems);
-  CheckValue(AvailableStorageSpaceRange(planning.AvailableStorageSpaceUnit),
-             planning.AvailableStorageSpace, written.availableStorageSpace,
-             std::to_string(planning.AvailableStorageSpace), nullptr, problems);
+  for (PlanValueProblem& problem : PlanningInputProblems(planning))
+    problems.push_back(std::move(problem));
   const std::string units = ChoicesText(kUnits);
   if (written.unit) {
     if (!MatchUnitChoice(*written.unit)) {
@@ -248,27 +375,8 @@ std::vector<PlanValueProblem> PlanValueProblems(const Plan& plan, const WrittenP
   }
 
   // The disk inputs are brought into their ranges at Load: each is named with the value used.
-  const SitePlanning& disks = plan.disks;
-  const SitePlanning used = ClampedSitePlanning(disks);
-  const std::string usedSize = Shown(used.DiskSizeTB);
-  CheckValue(kDiskSizeRange, disks.DiskSizeTB, written.diskSize, Shown(disks.DiskSizeTB), &usedSize,
-             problems);
-  const std::vector<std::string_view> levels = RaidLevelTexts();
-  const std::string levelChoices = ChoicesText(levels);
-  const std::string levelText =
-      written.raidLevel ? *written.raidLevel : std::string(RaidLevelText(disks.Level));
-  if (std::find(levels.begin(), levels.end(), levelText) == levels.end()) {
-    problems.push_back(
-        {{}, "RAID Level", Quoted(levelText), levelChoices, Quoted(RaidLevelText(used.Level))});
-  }
-  const auto checkCount = [&](const NumberRange& range, uint32_t SitePlanning::*field,
-                              const std::optional<std::string>& text) {
-    const std::string usedCount = std::to_string(used.*field);
-    CheckValue(range, disks.*field, text, std::to_string(disks.*field), &usedCount, problems);
-  };
-  checkCount(DisksPerArrayInputRange(disks.Level), &SitePlanning::DisksPerArray,
-             written.disksPerArray);
-  checkCount(kHotSparesRange, &SitePlanning::HotSpares, written.hotSpares);
-  checkCount(kReserveRange, &SitePlanning::ReservePercent, written.reservePercent);
+  CheckDisks(plan.disks, {}, written.diskSize, written.raidLevel, written.disksPerArray,
+             written.hotSpares, written.reservePercent, problems);
+  if (plan.recorders) CheckRecorders(*plan.recorders, written.recorders, problems);
   return problems;
 }

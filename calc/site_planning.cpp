@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/config_name.h"
+#include "calc/plan_validation.h"
 #include "calc/text_format.h"
 #include "calc/vocabularies.h"
 
@@ -16,23 +18,6 @@ constexpr double kKbpsPerMbps = 1000;
 bool StreamsToRecorder(std::string_view mode) {
   return mode == kModeContinuous || mode == kModeScheduled || mode == kModeOnAlarm ||
          mode == kModeScheduledAndOnAlarm;
-}
-
-uint32_t DataDisksPerArray(RaidLevel level, uint32_t disksPerArray) {
-  switch (level) {
-    case RaidLevel::Raid1:
-      return 1;
-    case RaidLevel::Raid5:
-      return disksPerArray - 1;
-    case RaidLevel::Raid6:
-      return disksPerArray - 2;
-    case RaidLevel::Raid10:
-      return disksPerArray / 2;
-    case RaidLevel::Jbod:
-    case RaidLevel::Raid0:
-      break;
-  }
-  return disksPerArray;
 }
 
 uint64_t RedundancyDisks(RaidLevel level, uint64_t dataDisks, uint64_t arrays) {
@@ -91,8 +76,15 @@ double NetworkPeakLoadMbps(const ConfigData& c) {
 
 SiteTotals SumSite(const CameraConfigs& configs) {
   SiteTotals totals;
-  configs.ForEachInUse([&totals](uint32_t, const ConfigData& config) {
+  std::vector<std::string> namesLeftOut;
+  configs.ForEachInUse([&totals, &namesLeftOut](uint32_t, const ConfigData& config) {
     ++totals.Configurations;
+    // A configuration with a value to mend gives no figure, so it adds nothing.
+    if (!HasFigure(config)) {
+      if (++totals.ConfigurationsLeftOut <= kConfigurationsNamedLeftOut)
+        namesLeftOut.push_back(ShownConfigName(config.ConfigName));
+      return;
+    }
     totals.Cameras += config.NumberOfCamera;
     totals.NetworkLoadMbps += NetworkLoadMbps(config);
     totals.NetworkPeakLoadMbps += NetworkPeakLoadMbps(config);
@@ -100,6 +92,7 @@ SiteTotals SumSite(const CameraConfigs& configs) {
     totals.StoragePerDayTB += config.GetStoragePerDayTB();
     totals.StoragePerDay += StoragePerDayBreakdown(config);
   });
+  totals.LeftOutText = WithoutConfigurationsText(totals.ConfigurationsLeftOut, namesLeftOut);
   totals.AverageWriteRateMBps = totals.StoragePerDayTB * 1024 * 1024 / kSecondsPerDay;
   return totals;
 }
@@ -160,14 +153,36 @@ SitePlanning ClampedSitePlanning(SitePlanning inputs) {
   return inputs;
 }
 
+uint32_t DataDisksOfArray(RaidLevel level, uint32_t disksPerArray) {
+  switch (level) {
+    case RaidLevel::Raid1:
+      return 1;
+    case RaidLevel::Raid5:
+      return disksPerArray - 1;
+    case RaidLevel::Raid6:
+      return disksPerArray - 2;
+    case RaidLevel::Raid10:
+      return disksPerArray / 2;
+    case RaidLevel::Jbod:
+    case RaidLevel::Raid0:
+      break;
+  }
+  return disksPerArray;
+}
+
+double UsableTBPerDisk(const SitePlanning& inputs) {
+  return inputs.DiskSizeTB * kBytesPerDecimalTB / kBytesPerBinaryTB *
+         (1 - inputs.ReservePercent / 100.0);
+}
+
 DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double storagePerDayTB) {
   const SitePlanning inputs = ClampedSitePlanning(unclamped);
   DiskPlan plan;
   plan.Level = inputs.Level;
   plan.DiskSizeTB = inputs.DiskSizeTB;
+  plan.DisksPerArray = inputs.DisksPerArray;
   plan.RequiredTB = requiredTB;
-  plan.UsablePerDiskTB = inputs.DiskSizeTB * kBytesPerDecimalTB / kBytesPerBinaryTB *
-                         (1 - inputs.ReservePercent / 100.0);
+  plan.UsablePerDiskTB = UsableTBPerDisk(inputs);
   if (!(storagePerDayTB > 0)) {
     plan.Status = DiskPlanStatus::NothingRecorded;
     return plan;
@@ -183,7 +198,7 @@ DiskPlan PlanDisks(const SitePlanning& unclamped, double requiredTB, double stor
   }
   plan.Status = DiskPlanStatus::Planned;
   plan.DataDisks = std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(exactDataDisks)));
-  const uint64_t dataPerArray = DataDisksPerArray(inputs.Level, inputs.DisksPerArray);
+  const uint64_t dataPerArray = DataDisksOfArray(inputs.Level, inputs.DisksPerArray);
   plan.Arrays = (plan.DataDisks + dataPerArray - 1) / dataPerArray;
   if (NeedsTwoDataDisksPerArray(inputs.Level)) {
     plan.DataDisks = std::max(plan.DataDisks, 2 * plan.Arrays);
@@ -239,12 +254,19 @@ std::string DiskPlanText(const DiskPlan& plan) {
     case DiskPlanStatus::Planned:
       break;
   }
-  std::string text = std::to_string(plan.ArrayDisks()) + " \u00d7 " +
-                     DiskSizeText(plan.DiskSizeTB) +
-                     (plan.ArrayDisks() == 1 ? " disk in " : " disks in ") +
-                     Counted(plan.Arrays, std::string(RaidLevelText(plan.Level)) + " array",
-                             std::string(RaidLevelText(plan.Level)) + " arrays");
+  // Disks are sold in decimal TB, the calculator's storage is in binary TB: the text says which.
+  std::string text =
+      std::to_string(plan.ArrayDisks()) + " \u00d7 " + DiskSizeText(plan.DiskSizeTB) +
+      (plan.ArrayDisks() == 1 ? " disk (decimal TB) in " : " disks (decimal TB) in ") +
+      Counted(plan.Arrays, std::string(RaidLevelText(plan.Level)) + " array",
+              std::string(RaidLevelText(plan.Level)) + " arrays");
+  // Disks per Array is the most an array takes; fewer are planned where fewer hold the days.
+  if (plan.ArrayDisks() < plan.Arrays * plan.DisksPerArray) {
+    text += plan.Arrays == 1 ? " (" + Counted(plan.ArrayDisks(), "disk", "disks") + "; up to " +
+                                   std::to_string(plan.DisksPerArray) + " per array)"
+                             : " (up to " + std::to_string(plan.DisksPerArray) + " disks each)";
+  }
   if (plan.HotSpares > 0) text += " + " + Counted(plan.HotSpares, "hot spare", "hot spares");
-  return text + ": " + FormatFixed(plan.UsableTB, 3) + " TB usable, holds " +
+  return text + ": " + FormatFixed(plan.UsableTB, 3) + " TB usable (binary TB), holds " +
          FormatFixed(plan.DaysHeld, 1) + " days";
 }

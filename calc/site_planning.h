@@ -42,6 +42,8 @@ double NetworkPeakLoadMbps(const ConfigData& config);
 // The configurations in use, summed.
 struct SiteTotals {
   uint32_t Configurations = 0;
+  uint32_t ConfigurationsLeftOut = 0;  // in use but giving no figure, so not in the sums
+  std::string LeftOutText;             // " without 1 configuration (Yard)", after each sum's text
   uint64_t Cameras = 0;
   double NetworkLoadMbps = 0;
   double NetworkPeakLoadMbps = 0;
@@ -94,6 +96,11 @@ struct SitePlanning {
 // that is not a number gives the default), the disks per array to the level's range.
 SitePlanning ClampedSitePlanning(SitePlanning inputs);
 
+// The data disks of one array of disksPerArray disks; the others hold parity or mirrors.
+uint32_t DataDisksOfArray(RaidLevel level, uint32_t disksPerArray);
+// Binary TB that one disk of the (clamped) inputs holds after the reserve.
+double UsableTBPerDisk(const SitePlanning& inputs);
+
 enum class DiskPlanStatus {
   Planned,
   NoConfigurations,  // the set is empty
@@ -110,6 +117,7 @@ struct DiskPlan {
   double DiskSizeTB = 0;       // decimal TB
   double RequiredTB = 0;       // binary TB
   double UsablePerDiskTB = 0;  // binary TB, after the reserve
+  uint32_t DisksPerArray = 0;  // the most one array takes (the input, clamped)
   uint64_t DataDisks = 0;
   uint64_t Arrays = 0;
   uint64_t RedundancyDisks = 0;  // parity or mirror disks
@@ -144,6 +152,8 @@ std::string CameraCountText(uint64_t cameras);         // "12"
 std::string NetworkLoadText(double mbps);              // "12.000 Mbit/s"
 std::string WriteRateText(double megabytesPerSecond);  // "0.848 MB/s"
 std::string DiskSizeText(double diskSizeTB);           // "12 TB", "0.5 TB"
-// "12 × 12 TB disks in 2 RAID 5 arrays + 1 hot spare: 103.682 TB usable, holds 45.2 days", or
-// why there are no disks, worded as the planning results are.
+// "12 × 12 TB disks (decimal TB) in 2 RAID 5 arrays + 1 hot spare: 103.682 TB usable (binary
+// TB), holds 45.2 days", with "(4 disks; up to 12 per array)" after the arrays where they are
+// smaller than the disks per array allow, or why there are no disks, worded as the planning
+// results are.
 std::string DiskPlanText(const DiskPlan& plan);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/config_name.h"
+#include "calc/plan_validation.h"
 #include "calc/text_format.h"
 
 namespace {
@@ -16,8 +17,10 @@ StorageChartBar BarOf(const ConfigData& config) {
 
 std::vector<StorageChartBar> StorageChartBars(const CameraConfigs& configs, size_t maxBars) {
   std::vector<StorageChartBar> bars;
-  configs.ForEachInUse(
-      [&bars](uint32_t, const ConfigData& config) { bars.push_back(BarOf(config)); });
+  // A configuration with a value to mend has no figure to draw.
+  configs.ForEachInUse([&bars](uint32_t, const ConfigData& config) {
+    if (HasFigure(config)) bars.push_back(BarOf(config));
+  });
   maxBars = std::max<size_t>(maxBars, 2);
   if (bars.size() <= maxBars) return bars;
 

@@ -19,7 +19,7 @@ std::string FormatStorageTB(double terabytes) {
   return FormatFixed(terabytes, 3) + " TB";
 }
 
-std::string FormatCount(uint32_t value) { return std::to_string(static_cast<int32_t>(value)); }
+std::string FormatCount(uint32_t value) { return std::to_string(value); }
 
 std::string FormatGeneral(double value, int precision) {
   std::array<char, 400> buffer{};

@@ -1,5 +1,6 @@
 #include "calc/text_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -112,4 +113,20 @@ std::optional<double> ParseWholeDouble(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<uint32_t> ReadFileCount(std::string_view text) {
+  // Most counts are a few plain digits.
+  if (!text.empty() && text.size() <= 9 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); })) {
+    uint32_t value = 0;
+    for (char c : text) value = value * 10 + static_cast<uint32_t>(c - '0');
+    return value;
+  }
+  const auto number = ParseWholeDouble(text);
+  if (!number || !std::isfinite(*number) || *number < 0 || *number > 4294967295.0 ||
+      std::floor(*number) != *number) {
+    return std::nullopt;
+  }
+  return static_cast<uint32_t>(*number);
 }

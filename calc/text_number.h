@@ -19,3 +19,8 @@ std::optional<uint32_t> ParseWholeUnsigned(std::string_view text);
 
 // The whole text (white space around it allowed) as a decimal floating-point number.
 std::optional<double> ParseWholeDouble(std::string_view text);
+
+// A count as a file holds it: the whole text (white space around it allowed) a finite decimal
+// number without a fraction, 0 to 4294967295, in any form ("12", "1e9"); nothing for anything
+// else ("-5", "NaN", "12abc", "2.5", "", 20 digits).
+std::optional<uint32_t> ReadFileCount(std::string_view text);

@@ -162,6 +162,27 @@ int RunEstimate(const EstimateOptions& options, Console& console) {
   return kExitSuccess;
 }
 
+namespace {
+
+// The recorders of a plan that has a model; false, with each reason written, when a
+// configuration's camera exceeds the model's limits or the model holds nothing.
+bool RecordersChecked(Console& console, const std::string& path, const Plan& plan,
+                      std::string& summary) {
+  if (!plan.recorders) return true;
+  const RecorderPlan recorders = PlanRecorders(
+      plan.configs, plan.planning.ExpectedRecordDurationDays, *plan.recorders);
+  summary = "; recorders: " + RecorderPlanText(recorders);
+  for (const std::string& refused : recorders.Refused) FileError(console, path, refused);
+  if (recorders.Status == RecorderPlanStatus::HoldsNothing ||
+      recorders.Status == RecorderPlanStatus::TooManyRecorders) {
+    FileError(console, path, RecorderPlanText(recorders));
+    return false;
+  }
+  return recorders.Refused.empty();
+}
+
+}  // namespace
+
 int RunCheck(const std::vector<std::string>& plans, Console& console) {
   int status = kExitSuccess;
   for (const std::string& path : plans) {
@@ -172,9 +193,11 @@ int RunCheck(const std::vector<std::string>& plans, Console& console) {
     } else if (!read.Problems().empty()) {
       ValueProblems(console, path, read);
       status = kExitFileError;
+    } else if (std::string recorders; !RecordersChecked(console, path, read.Value(), recorders)) {
+      status = kExitFileError;
     } else if (!console.quiet) {
       console.out << path << ": ok, " << ConfigurationCount(read.Value().configs.InUseCount())
-                  << '\n';
+                  << recorders << '\n';
     }
   }
   return status;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "calc/camera_address.h"
+#include "calc/day_average.h"
 #include "calc/editor_rules.h"
 #include "calc/input_ranges.h"
 #include "calc/text_format.h"
@@ -19,7 +20,6 @@
 #include "cli/measure_command.h"
 #include "file_io/descriptor_output.h"
 #include "file_io/output_target.h"
-#include "media/day_average.h"
 #include "media/measure_camera.h"
 #include "ostrel_version.h"
 
@@ -228,7 +228,7 @@ void AddMeasure(CLI::App& app, MeasureCommandOptions& options) {
                    "Hours of the day each recording stands for, one per file, e.g. 16 8 (0: not "
                    "counted)")
       ->expected(1, -1)
-      ->check(NumberIn(0, media::kHoursPerDay, false, true));
+      ->check(NumberIn(0, kHoursPerDay, false, true));
   measure
       ->add_option_function<size_t>(
           "--stream", [&options](size_t stream) { options.videoStream = stream; },

@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "calc/camera_address.h"
+#include "calc/day_average.h"
 #include "calc/measure_texts.h"
 #include "calc/text_format.h"
-#include "media/day_average.h"
 #include "media/measure_json.h"
 #include "media/measure_recording.h"
 
@@ -80,14 +80,14 @@ void WriteFiguresText(const Measured& measured, const media::RecordingFigures& f
             FormatGeneral(measured.hours, 6) + (measured.hours > 0 ? "" : " (not counted)"));
 }
 
-std::string AudioText(const media::DayAverage& day) {
+std::string AudioText(const DayAverage& day) {
   if (!day.audioKbps) return "no audio";
   if (day.audioHours >= day.hours) return Kbps(*day.audioKbps);
   return Kbps(*day.audioKbps) + " over the day (" + FormatGeneral(day.audioHours, 6) + " of its " +
          FormatGeneral(day.hours, 6) + " hours with audio)";
 }
 
-void WriteAverageText(const media::DayAverage& day, const std::vector<std::string>& files,
+void WriteAverageText(const DayAverage& day, const std::vector<std::string>& files,
                       std::ostream& out) {
   out << "Time-weighted average of " << day.counted
       << (day.counted == 1 ? " recording" : " recordings") << " over "
@@ -129,8 +129,8 @@ Measured MeasureOneCamera(const std::string& address, double hours,
 
 int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   const std::vector<double> hours =
-      options.hours.empty() ? media::EqualHours(options.files.size()) : options.hours;
-  if (const auto problem = media::HoursProblem(hours, options.files.size())) {
+      options.hours.empty() ? EqualHours(options.files.size()) : options.hours;
+  if (const auto problem = HoursProblem(hours, options.files.size())) {
     console.err << "ostrel-storage: measure: " << *problem << '\n';
     return kExitUsage;
   }
@@ -173,7 +173,7 @@ int RunMeasure(const MeasureCommandOptions& options, Console& console) {
   }
   if (options.format == MeasureFormat::Json) {
     console.out << media::MeasurementJson(measured) << '\n';
-  } else if (const std::optional<media::DayAverage> day = media::DayAverageOf(measured)) {
+  } else if (const std::optional<DayAverage> day = media::DayAverageOf(measured)) {
     // As the output names them: a camera by its address without user and password.
     std::vector<std::string> names;
     for (const Measured& one : measured) names.push_back(one.name);

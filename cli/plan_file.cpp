@@ -30,7 +30,7 @@ std::optional<std::string> ApplyOverrides(const PlanningOverrides& overrides, Pl
     planning.AvailableStorageSpace = *overrides.availableStorageSpace;
   if (overrides.unit) planning.AvailableStorageSpaceUnit = *overrides.unit;
 
-  SitePlanning& disks = plan.disks;
+  SitePlanning& disks = DiskInputsOf(plan);
   if (overrides.diskSizeTB) disks.DiskSizeTB = *overrides.diskSizeTB;
   if (overrides.raidLevel) {
     disks.Level = *overrides.raidLevel;

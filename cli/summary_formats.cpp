@@ -10,6 +10,9 @@
 
 #include "calc/config_list.h"
 #include "calc/config_list_export.h"
+#include "calc/plan_validation.h"
+#include "calc/recorders.h"
+#include "calc/retention.h"
 #include "calc/text_format.h"
 #include "cli/display_width.h"
 
@@ -134,15 +137,25 @@ constexpr size_t kMotionColumn = 11;
 
 // One configuration's JSON object. nlohmann dumps the object once with every value null; the
 // texts between those nulls hold the keys, and each configuration only adds its values.
+// A plan whose configurations have retentions of their own: what each keeps and holds.
+struct RetentionOfPlan {
+  StorageCapacity capacity;
+  RetentionFigures figures;
+};
+
 class ConfigurationJson {
  public:
-  ConfigurationJson() {
+  explicit ConfigurationJson(const RetentionOfPlan* retention) : retention_(retention) {
     ordered_json object;
     for (const char* key : {"name", "cameras", "resolution", "frameRate", "encoding", "bitRateKbps",
                             "recordingMode", "recordingModeSummary", "alarmsSummary",
                             "videoAnalyticsMetadata", "motionHistoryRecording", "storagePerDayGB",
                             "storagePerDayText", "breakdownGB", "networkMbps"}) {
       object[key] = nullptr;
+    }
+    if (retention_ != nullptr) {
+      object["retentionDays"] = nullptr;
+      object["daysHeld"] = nullptr;
     }
     object["breakdownGB"] = BreakdownJson({});
     for (ordered_json& part : object["breakdownGB"]) part = nullptr;
@@ -172,30 +185,53 @@ class ConfigurationJson {
       out.Number(value);
       out.Json(*between++);
     };
+    // A count a file held as no count is its text; a configuration without figures has null
+    // in place of each figure and says why in its storage text.
+    const auto count = [&](uint32_t ConfigData::*field) {
+      if (const std::string* written = c.NumberAsWritten(field)) {
+        text(*written);
+      } else {
+        number(c.*field);
+      }
+    };
+    const bool figures = HasFigure(c);
+    const auto figure = [&](double value) {
+      if (figures) {
+        number(value);
+      } else {
+        out.Json("null");
+        out.Json(*between++);
+      }
+    };
     text(c.ConfigName);
-    number(c.NumberOfCamera);
+    count(&ConfigData::NumberOfCamera);
     recurring(c.VidResolution);
-    number(c.FrameRate);
+    count(&ConfigData::FrameRate);
     recurring(c.VidEncoding);
-    number(c.VideoBitRate);
+    count(&ConfigData::VideoBitRate);
     recurring(c.RecordingMode);
     recurring(ConfigListCell(row, c, kRecordingModeColumn));
     recurring(ConfigListCell(row, c, kAlarmsColumn));
     recurring(ConfigListCell(row, c, kMetaDataColumn));
     recurring(ConfigListCell(row, c, kMotionColumn));
     const double perDayTB = c.GetStoragePerDayTB();
-    number(perDayTB * 1024);
-    text(FormatStorageTB(perDayTB));
+    figure(perDayTB * 1024);
+    text(figures ? FormatStorageTB(perDayTB) : StoragePerDayShown(c));
     const StorageBreakdown parts = StoragePerDayBreakdown(c);
-    number(parts.VideoGB);
-    number(parts.AlarmGB);
-    number(parts.MetaDataGB);
-    number(parts.MotionHistoryGB);
-    number(NetworkLoadMbps(c));
+    figure(parts.VideoGB);
+    figure(parts.AlarmGB);
+    figure(parts.MetaDataGB);
+    figure(parts.MotionHistoryGB);
+    figure(NetworkLoadMbps(c));
+    if (retention_ != nullptr) {
+      number(RetentionDaysOf(c, retention_->capacity.ExpectedRecordDurationDays));
+      figure(DaysHeld(c, retention_->capacity, retention_->figures));
+    }
     assert(between == between_.cend());
   }
 
  private:
+  const RetentionOfPlan* retention_;
   std::vector<std::string> between_;  // one more than the values
   RecurringTexts recurring_;
 };
@@ -218,26 +254,84 @@ ordered_json DisksJson(const SitePlanning& inputs, const DiskPlan& plan) {
   };
 }
 
+ordered_json RecordersJson(const Plan& plan, const RecorderPlan& recorders) {
+  ordered_json items = ordered_json::array();
+  for (size_t i = 0; i < recorders.Recorders.size(); ++i) {
+    const Recorder& r = recorders.Recorders[i];
+    ordered_json configurations = ordered_json::array();
+    for (const RecorderShare& share : r.Configurations) {
+      configurations.push_back(
+          {{"name", plan.configs.Slot(share.Slot).ConfigName}, {"cameras", share.Cameras}});
+    }
+    items.push_back({{"name", RecorderName(*plan.recorders, i)},
+                     {"cameras", r.Cameras},
+                     {"configurations", std::move(configurations)},
+                     {"incomingMbps", r.IncomingMbps},
+                     {"peakIncomingMbps", r.PeakIncomingMbps},
+                     {"writeMBps", r.WriteMBps},
+                     {"storageRequiredTB", r.RequiredTB},
+                     {"disks", r.Disks.Disks},
+                     {"arrays", r.Disks.Arrays},
+                     {"usableTB", r.Disks.UsableTB},
+                     {"daysHeld", r.Disks.DaysHeld}});
+  }
+  return {{"inUse", recorders.Recorders.size()},
+          {"spare", recorders.SpareRecorders},
+          {"incomingMbps", recorders.IncomingMbps},
+          {"peakIncomingMbps", recorders.PeakIncomingMbps},
+          {"outgoingMbps", recorders.OutgoingMbps},
+          {"disks", recorders.Disks},
+          {"text", RecorderPlanText(recorders)},
+          {"refused", recorders.Refused},
+          {"items", std::move(items)}};
+}
+
+// The recorders' figures under the totals: the site's line, each refusal, then each recorder.
+void WriteRecordersText(const Plan& plan, const RecorderPlan& recorders, std::ostream& out) {
+  std::vector<Row> rows = {{"Recorders:", RecorderPlanText(recorders)}};
+  for (const std::string& refused : recorders.Refused) rows.push_back({"Refused:", refused});
+  out << '\n';
+  WriteAligned(rows, out);
+  for (size_t i = 0; i < recorders.Recorders.size(); ++i) {
+    out << RecorderName(*plan.recorders, i) << ":\n";
+    rows.clear();
+    for (const std::string& line : RecorderLines(plan.configs, recorders.Recorders[i])) {
+      const size_t colon = line.find(": ");
+      rows.push_back({"  " + line.substr(0, colon + 1), line.substr(colon + 2)});
+    }
+    WriteAligned(rows, out);
+  }
+}
+
 }  // namespace
 
 void WriteSummaryText(const Plan& plan, std::ostream& out) {
   std::vector<Row> rows(1);
   for (const ConfigListColumn& column : kConfigListColumns) rows[0].emplace_back(column.heading);
   rows[0].emplace_back("Network Load");
-  ForEachConfigInUse(plan.configs, [&rows](uint32_t row, const ConfigData& c) {
+  const StorageCapacity p = CapacityPlanningOf(plan);
+  const RetentionFigures retention = RetentionFiguresOf(plan.configs, p);
+  if (retention.Used) {
+    rows[0].emplace_back("Retention");
+    rows[0].emplace_back("Days Held");
+  }
+  ForEachConfigInUse(plan.configs, [&](uint32_t row, const ConfigData& c) {
     const auto cells = ConfigListRow(row, c);
     rows.emplace_back(cells.begin(), cells.end());
-    rows.back().push_back(NetworkLoadText(NetworkLoadMbps(c)));
+    rows.back().push_back(HasFigure(c) ? NetworkLoadText(NetworkLoadMbps(c)) : std::string());
+    if (retention.Used) {
+      rows.back().push_back(RetentionText(c, p.ExpectedRecordDurationDays));
+      rows.back().push_back(HasFigure(c) ? DaysHeldText(DaysHeld(c, p, retention)) : std::string());
+    }
   });
   WriteAligned(rows, out);
 
-  const StorageCapacity p = CapacityPlanningOf(plan);
-  const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
+  const SiteFigures site = ComputeSiteFigures(plan.configs, p, DiskInputsOf(plan));
   const StorageBreakdown& parts = site.Totals.StoragePerDay;
   out << '\n';
   std::vector<Row> totals = {
-      {"Cameras:", CameraCountText(site.Totals.Cameras)},
-      {"Network Load:", NetworkLoadText(site.Totals.NetworkLoadMbps)},
+      {"Cameras:", CameraCountText(site.Totals.Cameras) + site.Totals.LeftOutText},
+      {"Network Load:", NetworkLoadText(site.Totals.NetworkLoadMbps) + site.Totals.LeftOutText},
   };
   if (site.Totals.MeasuredPeak) {
     totals.push_back(
@@ -250,19 +344,25 @@ void WriteSummaryText(const Plan& plan, std::ostream& out) {
       {"  Alarm Images:", Gigabytes(parts.AlarmGB)},
       {"  Metadata:", Gigabytes(parts.MetaDataGB)},
       {"  Motion History:", Gigabytes(parts.MotionHistoryGB)},
-      {"Expected Recording Duration:", FormatGeneral(p.ExpectedRecordDurationDays, 15) + " days"},
+      {"Expected Recording Duration:", ExpectedDurationShown(plan.planning) + " days"},
       {"Storage Space Required:", p.StorageRequiredText},
       {"Available Storage Space:",
-       std::to_string(p.AvailableStorageSpace) + " " + p.AvailableStorageSpaceUnit},
+       AvailableStorageShown(plan.planning) + " " + p.AvailableStorageSpaceUnit},
       {"Maximum Recording Duration:", p.MaxRecordingDurationText},
       {"Disks:", DiskPlanText(site.Disks)},
   };
   totals.insert(totals.end(), rest.begin(), rest.end());
+  if (!p.RetentionHeldText.empty())
+    totals.insert(totals.end() - 1, {"Retention Held:", p.RetentionHeldText});
   WriteAligned(totals, out);
+  if (plan.recorders) {
+    WriteRecordersText(
+        plan, PlanRecorders(plan.configs, p.ExpectedRecordDurationDays, *plan.recorders), out);
+  }
 }
 
 void WriteSummaryCsv(const Plan& plan, std::ostream& out) {
-  out << ComposeConfigListCsv(plan.configs);
+  out << ComposePlanCsv(plan);
 }
 
 // The document is written one configuration at a time, one line each, so that a large plan is
@@ -270,7 +370,7 @@ void WriteSummaryCsv(const Plan& plan, std::ostream& out) {
 // empty array that the rest of the document is dumped with.
 void WriteSummaryJson(const Plan& plan, std::ostream& out) {
   const StorageCapacity p = CapacityPlanningOf(plan);
-  const SiteFigures site = ComputeSiteFigures(plan.configs, p, plan.disks);
+  const SiteFigures site = ComputeSiteFigures(plan.configs, p, DiskInputsOf(plan));
   ordered_json document;
   document["configurations"] = ordered_json::array();
   document["totals"] = {
@@ -280,22 +380,35 @@ void WriteSummaryJson(const Plan& plan, std::ostream& out) {
       {"networkMbps", site.Totals.NetworkLoadMbps},
       {"averageWriteMBps", site.Totals.AverageWriteRateMBps},
       {"breakdownGB", BreakdownJson(site.Totals.StoragePerDay)},
+      {"configurationsLeftOut", site.Totals.ConfigurationsLeftOut},
   };
   if (site.Totals.MeasuredPeak) document["totals"]["networkPeakMbps"] = site.Totals.NetworkPeakLoadMbps;
+  // An input a file held as no number is its text.
+  const PlanningInputs& inputs = plan.planning;
   document["planning"] = {
-      {"expectedRecordDurationDays", p.ExpectedRecordDurationDays},
+      {"expectedRecordDurationDays", inputs.ExpectedRecordDurationAsWritten
+                                         ? ordered_json(*inputs.ExpectedRecordDurationAsWritten)
+                                         : ordered_json(p.ExpectedRecordDurationDays)},
       {"storageRequiredText", p.StorageRequiredText},
-      {"availableStorageSpace", p.AvailableStorageSpace},
+      {"availableStorageSpace", inputs.AvailableStorageSpaceAsWritten
+                                    ? ordered_json(*inputs.AvailableStorageSpaceAsWritten)
+                                    : ordered_json(p.AvailableStorageSpace)},
       {"unit", p.AvailableStorageSpaceUnit},
       {"maxRecordingDurationText", p.MaxRecordingDurationText},
   };
-  document["disks"] = DisksJson(plan.disks, site.Disks);
+  if (!p.RetentionHeldText.empty()) document["planning"]["retentionHeldText"] = p.RetentionHeldText;
+  document["disks"] = DisksJson(DiskInputsOf(plan), site.Disks);
+  if (plan.recorders) {
+    document["recorders"] = RecordersJson(
+        plan, PlanRecorders(plan.configs, p.ExpectedRecordDurationDays, *plan.recorders));
+  }
+  RetentionOfPlan retention{p, RetentionFiguresOf(plan.configs, p)};
 
   const std::string frame = Dumped(document);
   const size_t arrayEnd = frame.find("[]") + 1;  // the configurations come first
   JsonTextBuffer text(out);
   text.Json(std::string_view(frame).substr(0, arrayEnd));
-  ConfigurationJson configuration;
+  ConfigurationJson configuration(retention.figures.Used ? &retention : nullptr);
   std::string_view separator = "\n";
   ForEachConfigInUse(plan.configs, [&](uint32_t row, const ConfigData& c) {
     text.Json(separator);

@@ -1,13 +1,18 @@
 #include "config_file/config_file_commands.h"
 
 #include <array>
+#include <cmath>
 #include <exception>
 #include <new>
 
+#include "calc/input_ranges.h"
+#include "calc/text_number.h"
 #include "config_file/config_file_reader.h"
 #include "config_file/config_file_writer.h"
 #include "config_file/project_element.h"
+#include "config_file/recorders_element.h"
 #include "config_file/site_planning_element.h"
+#include "config_file/xml_wrappers.h"
 
 namespace {
 
@@ -28,12 +33,37 @@ PlanReadFailure IncompleteConfigurationFile() {
           "incomplete configuration file: a configuration or the planning inputs lack a value"};
 }
 
+// A planning input whose text is no number is kept as written (the reader gave 0), so that
+// "NaN" is shown and saved as "NaN" rather than used as 0.
+void TakeWrittenPlanningInputs(const WrittenPlan& written, PlanningInputs& inputs) {
+  if (const auto& text = written.expectedRecordDurationDays) {
+    const auto days = ParseWholeDouble(*text);
+    const bool number = days && std::isfinite(*days);
+    inputs.ExpectedRecordDurationAsWritten = number ? std::nullopt : text;
+  }
+  if (const auto& text = written.availableStorageSpace) {
+    // Outside its range in another form than its digits ("3e9"), it is named as written too.
+    const auto space = ReadFileCount(*text);
+    const bool asWritten =
+        !space || (*space > kMaxAvailableStorageSpace && std::to_string(*space) != *text);
+    inputs.AvailableStorageSpaceAsWritten = asWritten ? text : std::nullopt;
+    if (asWritten) inputs.AvailableStorageSpace = 0;
+  }
+}
+
 }  // namespace
 
-std::string LoadFailureText(const PlanReadFailure& failure) {
+std::string LoadFailureText(const PlanReadFailure& failure, std::string_view fileName) {
   const std::string_view message =
       failure.outcome == LoadOutcome::LoadingError ? kLoadingErrorText : kReadingErrorText;
-  return std::string(message) + "\n" + failure.reason;
+  std::string text = std::string(message) + "\n";
+  if (!fileName.empty()) text.append(fileName).append(": ");
+  return text + failure.reason;
+}
+
+std::optional<PlanReadFailure> RefusedFileSize(uint64_t bytes) {
+  if (bytes <= kMaxPlanFileBytes) return std::nullopt;
+  return PlanReadFailure{LoadOutcome::ReadingError, PlanFileTooLargeReason()};
 }
 
 PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& current,
@@ -67,12 +97,15 @@ PlanReadResult LoadConfiguration(const std::string& utf8Path, const Plan& curren
                                           inputs.AvailableStorageSpace, unit, &written);
     if (result != kReadSucceeded) return IncompleteConfigurationFile();
     staged.configs.AcceptLoadedSlots();
+    TakeWrittenPlanningInputs(written, inputs);
     if (const auto choice = MatchUnitChoice(unit)) inputs.AvailableStorageSpaceUnit = *choice;
     const CXmlNodeWrapper root(document.GetRootElement());
     staged.disks = ReadSitePlanning(root, &written);
     staged.project = ReadProjectDetails(root);
+    staged.recorders = ReadRecorderModel(root, &written.recorders);
     std::vector<PlanValueProblem> problems = PlanValueProblems(staged, written);
     staged.disks = ClampedSitePlanning(staged.disks);
+    if (staged.recorders) staged.recorders = ClampedRecorderModel(*staged.recorders);
     return PlanReadResult(std::move(staged), std::move(problems));
   } catch (const std::bad_alloc&) {
     return IncompleteConfigurationFile();

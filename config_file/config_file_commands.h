@@ -1,6 +1,7 @@
 #pragma once
 // The Load and Save commands without their dialogs: the window asks for the path and shows
 // the message that the outcome names.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,12 @@ struct PlanReadFailure {
   std::string reason;
 };
 
-// The window's message for the failure, with the reason on a second line.
-std::string LoadFailureText(const PlanReadFailure& failure);
+// The window's message for the failure, with the reason on a second line; after the file's name
+// when one is given ("plan.xml: UTF-16 text; save it as UTF-8").
+std::string LoadFailureText(const PlanReadFailure& failure, std::string_view fileName = {});
+
+// The failure a file of this many bytes gives before it is read, when it is too large.
+std::optional<PlanReadFailure> RefusedFileSize(uint64_t bytes);
 
 // A plan read from a file, with the values in it that lie outside their inputs' ranges, or why
 // there is none.

@@ -1,14 +1,18 @@
 #include "config_file/config_file_reader.h"
 
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <span>
 #include <string_view>
 #include <variant>
 
+#include "calc/editor_rules.h"
+#include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/measurement_element.h"
+#include "config_file/recorders_element.h"
 #include "config_file/xml_wrappers.h"
 
 namespace {
@@ -73,14 +77,27 @@ constexpr Group kVideoAnalyticsGroups[] = {
     {"Motion", kMotion},
 };
 
-// written, when given, keeps the text of a number as the file held it, for the strict reading.
-void Store(ConfigData& record, const Field& field, std::string_view text,
-           WrittenConfiguration* written) {
+// A count outside its input's range written in another form than its digits ("1e9"), so that it
+// is named as written; within the range, the number is all that counts.
+bool WrittenOtherwise(uint32_t ConfigData::*field, uint32_t count, std::string_view text) {
+  for (const NumericInputLimit& limit : kNumericInputLimits) {
+    if (limit.field == field) return count > limit.largest && FormatCount(count) != text;
+  }
+  return false;
+}
+
+// A count that no count holds is kept as written, so that it is shown, named and saved as the
+// file held it rather than as another number.
+void Store(ConfigData& record, const Field& field, std::string_view text) {
   if (const auto* member = std::get_if<std::string ConfigData::*>(&field)) {
     record.*(*member) = text;
   } else if (const auto* member = std::get_if<uint32_t ConfigData::*>(&field)) {
-    record.*(*member) = static_cast<uint32_t>(ReadLeadingInt32(text));
-    if (written != nullptr) written->numbers.emplace_back(*member, std::string(text));
+    if (const auto count = ReadFileCount(text); count && !WrittenOtherwise(*member, *count, text)) {
+      record.SetNumber(*member, *count);
+    } else {
+      record.SetNumber(*member, 0);
+      record.NumbersAsWritten.emplace_back(*member, std::string(text));
+    }
   } else {
     record.*std::get<bool ConfigData::*>(field) = ReadLeadingInt32(text) == 1;
   }
@@ -103,8 +120,7 @@ std::array<pugi::xml_node, kMostNames> FindFirstChildren(const CXmlNodeWrapper& 
 }
 
 // Reads the group when it is present; false when it lacks a required leaf.
-bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData& record,
-               WrittenConfiguration* written) {
+bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData& record) {
   if (groupNode.IsNull()) return true;
   const auto found =
       FindFirstChildren(groupNode, group.leaves, [](const Leaf& leaf) { return leaf.name; });
@@ -114,12 +130,12 @@ bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData&
     if (!leafNode.IsNull()) {
       // Most leaves hold a single text, which needs no copy before it is stored.
       if (const auto single = leafNode.SingleText()) {
-        Store(record, leaf.field, *single, written);
+        Store(record, leaf.field, *single);
       } else {
-        Store(record, leaf.field, leafNode.ReadText(), written);
+        Store(record, leaf.field, leafNode.ReadText());
       }
     } else if (leaf.valueWhenAbsent) {
-      Store(record, leaf.field, leaf.valueWhenAbsent, written);
+      Store(record, leaf.field, leaf.valueWhenAbsent);
     } else {
       return false;
     }
@@ -129,25 +145,25 @@ bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData&
 
 // Reads the groups in table order, each when it is present.
 template <size_t N>
-bool ReadGroups(const CXmlNodeWrapper& parent, const Group (&groups)[N], ConfigData& record,
-                WrittenConfiguration* written) {
+bool ReadGroups(const CXmlNodeWrapper& parent, const Group (&groups)[N], ConfigData& record) {
   const auto found =
       FindFirstChildren(parent, groups, [](const Group& group) { return group.name; });
   for (size_t i = 0; i < N; ++i) {
-    if (!ReadGroup(CXmlNodeWrapper(found[i]), groups[i], record, written)) return false;
+    if (!ReadGroup(CXmlNodeWrapper(found[i]), groups[i], record)) return false;
   }
   return true;
 }
 
 bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record,
                        WrittenConfiguration* written) {
-  if (!ReadGroups(configNode, kTopGroups, record, written)) return false;
+  if (!ReadGroups(configNode, kTopGroups, record)) return false;
   const CXmlNodeWrapper videoAnalytics(configNode.FindChild(kVideoAnalyticsName));
-  if (!videoAnalytics.IsNull() &&
-      !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record, written))
+  if (!videoAnalytics.IsNull() && !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record))
     return false;
   record.Measurement =
       ReadMeasurement(configNode, written != nullptr ? &written->measurementLeftOut : nullptr);
+  record.RetentionDays =
+      ReadRetentionDays(configNode, written != nullptr ? &written->retentionDays : nullptr);
   record.InUse = true;
   return true;
 }
@@ -159,11 +175,13 @@ bool ReadStorageCapacity(const CXmlNodeWrapper& root, double& expectedRecordDura
   const CXmlNodeWrapper duration(capacity.FindChild("ExpectedRecordDurationDays"));
   if (duration.IsNull()) return false;
   const std::string durationText = duration.ReadText();
-  expectedRecordDurationDays = ReadLeadingDouble(durationText);
+  // Numbers as the counts are read; a text that is none reads as 0 and is kept as written.
+  const auto days = ParseWholeDouble(durationText);
+  expectedRecordDurationDays = days && std::isfinite(*days) ? *days : 0.0;
   const CXmlNodeWrapper space(capacity.FindChild("AvailableStorageSpace"));
   if (space.IsNull()) return false;
   const std::string spaceText = space.ReadText();
-  availableStorageSpace = static_cast<uint32_t>(ReadLeadingInt32(spaceText));
+  availableStorageSpace = ReadFileCount(spaceText).value_or(0);
   const CXmlNodeWrapper unitNode(capacity.FindChild("AvailableStorageSpaceUnit"));
   if (unitNode.IsNull()) return false;
   unit = unitNode.ReadText();
@@ -183,12 +201,18 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
   CXmlNodeListWrapper configs =
       CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
   if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
-  if (written != nullptr) written->configurations.resize(expectedCount);
   for (uint32_t i = 0; i < expectedCount; ++i) {
     const CXmlNodeWrapper configNode(configs.NextItem());
-    WrittenConfiguration* texts = written != nullptr ? &written->configurations[i] : nullptr;
-    if (!configNode.IsNull() && !ReadConfiguration(configNode, slots[i], texts))
+    WrittenConfiguration texts;
+    if (!configNode.IsNull() &&
+        !ReadConfiguration(configNode, slots[i], written != nullptr ? &texts : nullptr))
       return kReadLeafMissing;
+    // Most configurations hold nothing the strict reading needs beyond their values.
+    if (written != nullptr &&
+        (texts.measurementLeftOut || texts.retentionDays)) {
+      if (written->configurations.empty()) written->configurations.resize(expectedCount);
+      written->configurations[i] = std::move(texts);
+    }
   }
   if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit, written))
     return kReadLeafMissing;

@@ -147,6 +147,7 @@ class LineWriter {
         Tag(line.nameOrTag);
       }
     }
+    if (c.RetentionDays) IntegerLeaf("RetentionDays", *c.RetentionDays);
     Tag("</ConfigData>");
   }
 
@@ -163,12 +164,16 @@ class LineWriter {
 
  private:
   static constexpr size_t kBlockBytes = 1 << 20;
-  static constexpr size_t kMaxIntegerBytes = 11;  // "-2147483648"
+  static constexpr size_t kMaxIntegerBytes = 11;  // "4294967295", with room to spare
 
   // At most "&amp;" for every character of a text.
   static size_t MaxValueSize(const BlockValue& value, const ConfigData& c) {
     if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field))
       return 5 * (c.**text).size();
+    if (const auto* number = std::get_if<uint32_t ConfigData::*>(&value.field)) {
+      if (const std::string* written = c.NumberAsWritten(*number))
+        return std::max(5 * written->size(), kMaxIntegerBytes);
+    }
     return kMaxIntegerBytes;
   }
 
@@ -204,17 +209,23 @@ class LineWriter {
       }
     }
   }
-  // Unsigned fields are written as printf "%d" writes their bits.
+  // As the list shows a count: its decimal digits. A file's number that no count holds is kept
+  // as written, so a count is never written as the bits of another ("-1" for 4294967295).
   void PutInteger(uint32_t value) {
     char* at = buffer_.get() + size_;
-    const char* end = std::to_chars(at, at + kMaxIntegerBytes, static_cast<int32_t>(value)).ptr;
+    const char* end = std::to_chars(at, at + kMaxIntegerBytes, value).ptr;
     size_ += static_cast<size_t>(end - at);
   }
   void PutValue(const BlockValue& value, const ConfigData& c) {
     if (const auto* text = std::get_if<std::string ConfigData::*>(&value.field)) {
       PutEscaped(c.**text);
     } else if (const auto* number = std::get_if<uint32_t ConfigData::*>(&value.field)) {
-      PutInteger(c.**number);
+      // A file's number that no count holds is saved as the user sees it, not as 0.
+      if (const std::string* written = c.NumberAsWritten(*number)) {
+        PutEscaped(*written);
+      } else {
+        PutInteger(c.**number);
+      }
     } else {
       Put(c.*std::get<bool ConfigData::*>(value.field) ? "1" : "0");
     }
@@ -249,9 +260,38 @@ void ComposeProject(LineWriter& out, const ProjectDetails& project) {
   out.Tag("</Project>");
 }
 
+// The optional element after Project, only for a plan that has a recorder model.
+void ComposeRecorders(LineWriter& out, const std::optional<RecorderModel>& recorders) {
+  if (!recorders) return;
+  const RecorderModel& model = *recorders;
+  out.Tag("<Recorders>");
+  out.Leaf("Name", ProjectLeafContent(model.Name));
+  out.IntegerLeaf("MaxCameras", model.MaxCameras);
+  out.Leaf("MaxIncomingMbps", FormatFixed(model.MaxIncomingMbps, 1));
+  out.IntegerLeaf("DriveBays", model.DriveBays);
+  out.Leaf("DiskSizeTB", FormatFixed(model.Disks.DiskSizeTB, 1));
+  out.TextLeaf("RaidLevel", RaidLevelText(model.Disks.Level));
+  out.IntegerLeaf("DisksPerArray", model.Disks.DisksPerArray);
+  out.IntegerLeaf("HotSpares", model.Disks.HotSpares);
+  out.IntegerLeaf("ReservePercent", model.Disks.ReservePercent);
+  out.IntegerLeaf("SpareRecorders", model.SpareRecorders);
+  out.IntegerLeaf("LiveStreams", model.LiveStreams);
+  out.IntegerLeaf("PlaybackStreams", model.PlaybackStreams);
+  out.Tag("</Recorders>");
+}
+
+// What a file holds beside the configurations and the planning inputs.
+struct PlanExtras {
+  const SitePlanning& site;
+  const ProjectDetails& project;
+  const std::optional<RecorderModel>& recorders;
+};
+
+const std::optional<RecorderModel> kNoRecorders;
+
 // The whole file into out; false as soon as its sink fails.
 bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
-             const SitePlanning& site, const ProjectDetails& project) {
+             const PlanExtras& extras) {
   out.Tag("<?xml version=\"1.0\"?>");
   out.Tag("<ostrelStorageSpaceCalculatorConfig>");
   out.Tag("<CameraConfigs>");
@@ -261,31 +301,40 @@ bool Compose(LineWriter& out, const ConfigData* slots, uint32_t count, const Pla
   }
   out.Tag("</CameraConfigs>");
   out.Tag("<StorageCapacity>");
-  out.Leaf("ExpectedRecordDurationDays", FormatFixed(inputs.ExpectedRecordDurationDays, 6));
-  out.IntegerLeaf("AvailableStorageSpace", inputs.AvailableStorageSpace);
+  // An input that a file held as no number is saved as written, as its field shows it.
+  if (inputs.ExpectedRecordDurationAsWritten) {
+    out.TextLeaf("ExpectedRecordDurationDays", *inputs.ExpectedRecordDurationAsWritten);
+  } else {
+    out.Leaf("ExpectedRecordDurationDays", FormatFixed(inputs.ExpectedRecordDurationDays, 6));
+  }
+  if (inputs.AvailableStorageSpaceAsWritten) {
+    out.TextLeaf("AvailableStorageSpace", *inputs.AvailableStorageSpaceAsWritten);
+  } else {
+    out.IntegerLeaf("AvailableStorageSpace", inputs.AvailableStorageSpace);
+  }
   out.TextLeaf("AvailableStorageSpaceUnit", inputs.AvailableStorageSpaceUnit);
   out.Tag("</StorageCapacity>");
-  ComposeSitePlanning(out, site);
-  ComposeProject(out, project);
+  ComposeSitePlanning(out, extras.site);
+  ComposeProject(out, extras.project);
+  ComposeRecorders(out, extras.recorders);
   out.Tag("</ostrelStorageSpaceCalculatorConfig>");
   return out.Flush();
 }
 
 std::string ComposeToText(const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
-                          const SitePlanning& site, const ProjectDetails& project) {
+                          const PlanExtras& extras) {
   LineWriter out;
-  Compose(out, slots, count, inputs, site, project);
+  Compose(out, slots, count, inputs, extras);
   return out.Take();
 }
 
 // 0 when written; otherwise the error number of the first failure.
 int WriteToFile(const ConfigData* slots, uint32_t count, const PlanningInputs& inputs,
-                const SitePlanning& site, const ProjectDetails& project,
-                const std::string& utf8Path) {
+                const PlanExtras& extras, const std::string& utf8Path) {
   try {
     file_io::FileReplacement file(PathFromUtf8(utf8Path));
     LineWriter out(&file);
-    if (Compose(out, slots, count, inputs, site, project) && file.Commit()) return 0;
+    if (Compose(out, slots, count, inputs, extras) && file.Commit()) return 0;
     return file.Error() != 0 ? file.Error() : EIO;
   } catch (const std::filesystem::filesystem_error& error) {
     return error.code().value() != 0 ? error.code().value() : EIO;
@@ -301,20 +350,20 @@ int WriteToFile(const ConfigData* slots, uint32_t count, const PlanningInputs& i
 std::string ComposeConfigFile(const ConfigData* slots, uint32_t count,
                               uint32_t availableStorageSpace, const std::string& unit,
                               double expectedRecordDurationDays) {
-  return ComposeToText(slots, count, {availableStorageSpace, expectedRecordDurationDays, unit}, {},
-                       {});
+  return ComposeToText(slots, count, {availableStorageSpace, expectedRecordDurationDays, unit},
+                       {SitePlanning{}, ProjectDetails{}, kNoRecorders});
 }
 
 bool WriteConfigFile(const ConfigData* slots, uint32_t count, uint32_t availableStorageSpace,
                      const std::string& unit, const std::string& utf8Path,
                      double expectedRecordDurationDays) {
-  return WriteToFile(slots, count, {availableStorageSpace, expectedRecordDurationDays, unit}, {},
-                     {}, utf8Path) == 0;
+  return WriteToFile(slots, count, {availableStorageSpace, expectedRecordDurationDays, unit},
+                     {SitePlanning{}, ProjectDetails{}, kNoRecorders}, utf8Path) == 0;
 }
 
 std::string ComposePlanFile(const Plan& plan) {
-  return ComposeToText(plan.configs.Slots(), plan.configs.UsedCount(), plan.planning, plan.disks,
-                       plan.project);
+  return ComposeToText(plan.configs.Slots(), plan.configs.UsedCount(), plan.planning,
+                       {plan.disks, plan.project, plan.recorders});
 }
 
 bool WritePlanFile(const Plan& plan, const std::string& utf8Path) {
@@ -322,6 +371,6 @@ bool WritePlanFile(const Plan& plan, const std::string& utf8Path) {
 }
 
 int WritePlanFileError(const Plan& plan, const std::string& utf8Path) {
-  return WriteToFile(plan.configs.Slots(), plan.configs.UsedCount(), plan.planning, plan.disks,
-                     plan.project, utf8Path);
+  return WriteToFile(plan.configs.Slots(), plan.configs.UsedCount(), plan.planning,
+                     {plan.disks, plan.project, plan.recorders}, utf8Path);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/byte_buffer.h"
+#include "config_file/file_kind.h"
 #include "config_file/strict_xml.h"
 #include "config_file/utf8_path.h"
 
@@ -53,9 +54,15 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node node, pugi::xml_node top) {
 
 std::string SystemReason(int error) { return std::strerror(error != 0 ? error : EIO); }
 
-std::string TooLarge() {
+std::string TooLarge() { return PlanFileTooLargeReason(); }
+
+}  // namespace
+
+std::string PlanFileTooLargeReason() {
   return "too large: a plan file holds at most " + std::to_string(kMaxPlanFileBytes >> 20) + " MiB";
 }
+
+namespace {
 
 // The bytes of a regular file or a pipe, read in pieces up to the limit, so that a huge file
 // or an endless pipe is refused without being held; the reason when there are none.
@@ -152,7 +159,8 @@ bool CXmlDocumentWrapper::LoadFromFile(const std::string& utf8Path) {
   if (!failure_.empty()) return false;
   const std::string_view bytes(text.get(), size);
   if (const auto fault = FindStrictXmlFault(bytes)) {
-    failure_ = StrictFaultReason(bytes, *fault);
+    const auto foreign = ForeignFileReason(bytes);
+    failure_ = foreign ? *foreign : StrictFaultReason(bytes, *fault);
     return false;
   }
   // A blank-only text is kept when it is all an element holds: it is a value like any other.

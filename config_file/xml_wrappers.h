@@ -35,6 +35,8 @@ class CXmlDocumentWrapper {
 
 // Larger files are refused before they are read: well over 100,000 configurations.
 inline constexpr size_t kMaxPlanFileBytes = size_t{256} << 20;
+// Why a larger file is refused: "too large: a plan file holds at most 256 MiB".
+std::string PlanFileTooLargeReason();
 
 // "not well-formed XML at line L, column C: description" for a byte offset of text.
 std::string NotWellFormed(std::string_view text, size_t offset, std::string_view description);

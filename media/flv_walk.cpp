@@ -133,7 +133,7 @@ FlvWalkResult WalkFlv(const InputBytes& input, MeasureWatch& watch, bool withAud
     // used, which the window's next read replaces.
     if (end + 4 <= size) {
       const auto trailer = window.At(end, 4);
-      if (!trailer || trailer->size() < 4) return giveUp("a read error");
+      if (!trailer || trailer->size() < 4) return giveUp("a read error at a tag's size");
       if (Big(trailer->data(), 4) != length + static_cast<int64_t>(kTagHeaderBytes))
         return giveUp("a tag size out of step");
     }

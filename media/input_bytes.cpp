@@ -95,8 +95,11 @@ std::variant<std::unique_ptr<InputBytes>, MeasureError> InputBytes::OpenFile(
   return std::unique_ptr<InputBytes>(new InputBytes(fd, status.st_size, {}));
 }
 
-std::unique_ptr<InputBytes> InputBytes::FromMemory(std::span<const uint8_t> bytes) {
-  return std::unique_ptr<InputBytes>(new InputBytes(-1, static_cast<int64_t>(bytes.size()), bytes));
+std::unique_ptr<InputBytes> InputBytes::FromMemory(std::span<const uint8_t> bytes,
+                                                   int64_t unreadableFrom) {
+  std::unique_ptr<InputBytes> input(new InputBytes(-1, static_cast<int64_t>(bytes.size()), bytes));
+  input->unreadableFrom_ = unreadableFrom;
+  return input;
 }
 
 std::unique_ptr<InputBytes> InputBytes::FromReader(int64_t size, ReadBytesAt read) {
@@ -129,6 +132,7 @@ int64_t InputBytes::ReadAt(int64_t offset, std::span<uint8_t> buffer) const {
   if (fd_ < 0) {
     if (offset < 0 || offset >= size_) return 0;
     const auto count = std::min<int64_t>(size_ - offset, static_cast<int64_t>(buffer.size()));
+    if (offset + count > unreadableFrom_) return -EIO;
     std::memcpy(buffer.data(), memory_.data() + offset, static_cast<size_t>(count));
     return count;
   }
@@ -162,7 +166,9 @@ int InputBytes::Read(void* opaque, uint8_t* buffer, int size) {
   if (self.fd_ < 0) {
     const int64_t left = self.size_ - self.position_;
     if (left <= 0) return AVERROR_EOF;
-    const auto count = static_cast<int>(std::min<int64_t>(left, size));
+    if (self.position_ >= self.unreadableFrom_) return AVERROR(EIO);
+    const auto count =
+        static_cast<int>(std::min({left, int64_t{size}, self.unreadableFrom_ - self.position_}));
     std::memcpy(buffer, self.memory_.data() + self.position_, static_cast<size_t>(count));
     self.position_ += count;
     return count;

@@ -51,7 +51,10 @@ class InputBytes {
  public:
   // Opens a regular file read-only (a FIFO or a device is refused before it can block).
   static std::variant<std::unique_ptr<InputBytes>, MeasureError> OpenFile(const std::string& path);
-  static std::unique_ptr<InputBytes> FromMemory(std::span<const uint8_t> bytes);
+  // unreadableFrom: reads that reach this offset fail (EIO), as at a disk's bad sector; for the
+  // tests of what a read error does.
+  static std::unique_ptr<InputBytes> FromMemory(std::span<const uint8_t> bytes,
+                                                int64_t unreadableFrom = INT64_MAX);
   static std::unique_ptr<InputBytes> FromReader(int64_t size, ReadBytesAt read);
   ~InputBytes();
   InputBytes(const InputBytes&) = delete;
@@ -77,6 +80,7 @@ class InputBytes {
   int64_t size_ = 0;
   int64_t position_ = 0;
   std::span<const uint8_t> memory_;
+  int64_t unreadableFrom_ = INT64_MAX;
   ReadBytesAt read_;
   mutable std::optional<int> readFailure_;
   MeasureWatch* watch_ = nullptr;

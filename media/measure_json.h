@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "media/day_average.h"
+#include "calc/day_average.h"
 #include "media/measure_recording.h"
 
 namespace media {

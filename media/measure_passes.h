@@ -23,5 +23,7 @@ MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions&
                            PassChoice& pass);
 MeasureResult MeasureReader(const std::string& name, int64_t size, ReadBytesAt read,
                             const MeasureOptions& options, PassChoice& pass);
+class InputBytes;
+MeasureResult MeasureInput(InputBytes& input, const MeasureOptions& options, PassChoice& pass);
 
 }  // namespace media

@@ -589,7 +589,11 @@ MeasureResult MeasureFile(const std::string& path, const MeasureOptions& options
 MeasureResult MeasureBytes(std::span<const uint8_t> bytes, const MeasureOptions& options,
                            PassChoice& pass) {
   auto input = InputBytes::FromMemory(bytes);
-  return Measurement(*input, "", options, pass).Run();
+  return MeasureInput(*input, options, pass);
+}
+
+MeasureResult MeasureInput(InputBytes& input, const MeasureOptions& options, PassChoice& pass) {
+  return Measurement(input, "", options, pass).Run();
 }
 
 MeasureResult MeasureReader(const std::string& name, int64_t size, ReadBytesAt read,

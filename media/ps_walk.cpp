@@ -139,12 +139,13 @@ class WrapCheck {
 };
 
 // The length of the MPEG audio frame with this header; 0 for one the walk does not follow
-// (layer I, free format, reserved values).
+// (layer I, free format and the reserved bit-rate, whose 0 gives no length, other reserved
+// values).
 size_t MpegAudioFrameBytes(uint32_t header) {
-  static constexpr std::array<std::array<int, 15>, 3> kKbps{{
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},  // MPEG-1 layer II
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},   // MPEG-1 layer III
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},       // MPEG-2 and 2.5
+  static constexpr std::array<std::array<int, 16>, 3> kKbps{{
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},  // MPEG-1 layer II
+      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},   // MPEG-1 layer III
+      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},       // MPEG-2 and 2.5
   }};
   static constexpr std::array<int, 3> kRates{44100, 48000, 32000};
   if ((header & 0xFFE00000u) != 0xFFE00000u) return 0;
@@ -152,9 +153,7 @@ size_t MpegAudioFrameBytes(uint32_t header) {
   const int layer = (header >> 17) & 3;    // 2: II, 1: III
   const int rateIndex = (header >> 12) & 0x0F;
   const int frequency = (header >> 10) & 3;
-  if (version == 1 || (layer != 1 && layer != 2) || rateIndex == 0 || rateIndex == 15 ||
-      frequency == 3)
-    return 0;
+  if (version == 1 || (layer != 1 && layer != 2) || frequency == 3) return 0;
   const int table = version == 3 ? (layer == 2 ? 0 : 1) : 2;
   const int rate =
       kRates[static_cast<size_t>(frequency)] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
@@ -276,7 +275,6 @@ bool PsWalk::Pes(uint8_t id, std::span<const uint8_t> packet, int64_t position) 
 bool PsWalk::Video(std::span<const uint8_t> payload) {
   const uint64_t offset = videoTimes_.End() - payload.size();
   size_t taken = 0;
-  bool lost = false;
   // The head of the frame being gathered, up to where the next one starts.
   const auto keepHead = [&](uint64_t upTo) {
     if (upTo <= offset + taken) return;
@@ -294,17 +292,14 @@ bool PsWalk::Video(std::span<const uint8_t> payload) {
     EmitVideo(start);
     frameStart_ = start;
     frameFound_ = found;
+    // A unit is found at most 9 bytes after its start (a zero, the start code, its header and
+    // at most 5 bytes of slice header), in these bytes: the tail holds what came before them.
     if (start < offset) {
-      const uint64_t carried = offset - start;
-      if (carried > tail_.size()) {
-        lost = true;
-        return;
-      }
-      head_.insert(head_.begin(), tail_.end() - static_cast<std::ptrdiff_t>(carried), tail_.end());
+      const auto carried = static_cast<std::ptrdiff_t>(offset - start);
+      head_.insert(head_.begin(), tail_.end() - carried, tail_.end());
     }
   });
   if (!followed) return GiveUp("an H.264 unit the walk does not follow");
-  if (lost) return GiveUp("a start code spread over tiny packets");
   keepHead(offset + payload.size());
   // The last bytes, for a start code that continues in the next packet.
   const size_t newBytes = std::min(payload.size(), tail_.size());
@@ -374,9 +369,9 @@ void PsWalk::EmitAudio(uint64_t bytes) {
 
 bool PsWalk::Finish() {
   // The parser gives what is left of the video at the end as its last frame; an audio frame
-  // cut off the walk leaves to it.
-  if (streams_.audioId >= 0 && (audioFrameEnd_ > audioAt_ || headerHave_ > 0))
-    return GiveUp("an audio frame cut off");
+  // cut off (its header begun: a frame being gathered keeps its header's 4) the walk leaves to
+  // it.
+  if (streams_.audioId >= 0 && headerHave_ > 0) return GiveUp("an audio frame cut off");
   EmitVideo(videoTimes_.End());
   return true;
 }
@@ -439,7 +434,8 @@ PsWalkResult WalkPs(const InputBytes& input, MeasureWatch& watch, const PsStream
       return giveUp("a start code within a system header");
     if (chosen || media) {
       const auto packet = window.At(at, static_cast<size_t>(end - at));
-      if (!packet || packet->size() != static_cast<size_t>(end - at)) return giveUp("a read error");
+      if (!packet || packet->size() != static_cast<size_t>(end - at))
+        return giveUp("a read error within a packet");
       if (!walk.Pes(id, *packet, at)) return giveUp(walk.trouble);
     }
     at = end;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "calc/bitrate_estimate.h"
+#include "calc/config_list.h"
 #include "calc/plan_validation.h"
+#include "planner/retention_view.h"
 
 namespace planner {
 
-namespace {
-
-EditorInputsEnabled EnabledFor(const ConfigData& record) {
+EditorInputsEnabled InputsEnabledFor(const ConfigData& record) {
   EditorInputsEnabled enabled;
   enabled.bitRate = !record.AutoCalBitRate;
   // A text outside the recording modes leaves its inputs as they are: on.
@@ -27,17 +27,20 @@ EditorInputsEnabled EnabledFor(const ConfigData& record) {
   return enabled;
 }
 
+namespace {
+
 EditorView ViewOf(ConfigData record, std::string limitText) {
   EditorView view;
   for (const NumberOutsideRange& number : NumbersOutsideRanges(record)) {
     view.outOfRange.push_back(number.input);
   }
-  view.enabled = EnabledFor(record);
+  view.enabled = InputsEnabledFor(record);
   // A value outside its range stays editable, so that the user can mend it.
   for (const NumericInput input : view.outOfRange) {
     if (input == NumericInput::VideoBitRate) view.enabled.bitRate = true;
   }
-  record.FormatStoragePerDay(view.storagePerDayText);
+  view.storagePerDayText = StoragePerDayShown(record);
+  view.retentionText = RetentionInputText(record);
   view.record = std::move(record);
   view.limitText = std::move(limitText);
   return view;

@@ -29,10 +29,13 @@ struct EditorView {
   ConfigData record;
   std::string storagePerDayText;
   std::string limitText;  // "Minimum bitrate limit", "Maximum bitrate limit" or ""
+  std::string retentionText;  // the record's own days, "" for the plan's expected duration
   EditorInputsEnabled enabled;
   std::vector<NumericInput> outOfRange;  // a file's values the user must put in range first
 };
 
+// The inputs the record's mode, switches and reference bit-rate enable.
+EditorInputsEnabled InputsEnabledFor(const ConfigData& record);
 EditorView OpenedEditor(const ConfigData& record);
 // after as the user changed before: with the estimate run where the change calls for it.
 EditorView ChangedEditor(const ConfigData& before, const ConfigData& after);

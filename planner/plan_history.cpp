@@ -7,7 +7,8 @@ namespace planner {
 namespace {
 
 bool SameInputs(const Plan& a, const Plan& b) {
-  return a.planning == b.planning && a.disks == b.disks && a.project == b.project;
+  return a.planning == b.planning && a.disks == b.disks && a.project == b.project &&
+         a.recorders == b.recorders;
 }
 
 }  // namespace

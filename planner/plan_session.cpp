@@ -16,6 +16,8 @@
 #include "config_file/utf8_path.h"
 #include "file_io/file_replacement.h"
 #include "file_io/output_target.h"
+#include "planner/text_limits.h"
+#include "planner/recorders_view.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "report/report_font.h"
@@ -52,6 +54,18 @@ std::string_view DiskInputName(const SitePlanning& before, const SitePlanning& a
   if (before.DisksPerArray != after.DisksPerArray) return "Disks per Array";
   if (before.HotSpares != after.HotSpares) return "Hot Spares";
   return "Reserve";
+}
+
+// What changed in the model, named as its input.
+std::string_view RecorderInputName(const std::optional<RecorderModel>& before,
+                                   const std::optional<RecorderModel>& after) {
+  if (!before || !after) return kRecordersTitle;
+  if (before->Name != after->Name) return kRecorderNameInput;
+  for (const RecorderNumberInput& input : kRecorderNumberInputs) {
+    if (RecorderNumberOf(*before, input.number) != RecorderNumberOf(*after, input.number))
+      return input.range->name;
+  }
+  return DiskInputName(before->Disks, after->Disks);
 }
 
 std::optional<uint32_t> SlotOf(const CameraConfigs& configs, std::optional<uint32_t> row) {
@@ -128,7 +142,8 @@ Outcome PlanSession::Add(ConfigData record) { return AddRecord(Current(), std::m
 
 Outcome PlanSession::AddRecord(Plan next, ConfigData record) {
   // White space around a new name is no part of it.
-  record.ConfigName = string(TrimmedConfigName(record.ConfigName));
+  record.ConfigName =
+      string(TrimmedConfigName(CutToLength(record.ConfigName, kMaxConfigNameLength)));
   DropStaleMeasurement(record);
   if (const string refusal = NumbersOutsideRangesRefusal(record); !refusal.empty())
     return Outcome::Refusal(string(texts::kValidationError), refusal);
@@ -173,7 +188,7 @@ Outcome PlanSession::Rename(std::optional<uint32_t> row, std::string_view typed)
   Plan next = Current();
   const auto slot = SlotOf(next.configs, row);
   if (!slot) return NoSelection(texts::kSelectToRename);
-  const string name(TrimmedConfigName(typed));
+  const string name(TrimmedConfigName(CutToLength(typed, kMaxConfigNameLength)));
   ConfigData& record = next.configs.Slot(*slot);
   if (name == record.ConfigName) return Outcome::Unchanged();
   if (name.empty()) return Outcome::Refusal(string(texts::kValidationError), string(texts::kEmptyName));
@@ -226,18 +241,41 @@ Outcome PlanSession::SetPlanning(const PlanningInputs& inputs, std::string_view 
 }
 
 Outcome PlanSession::SetDisks(const SitePlanning& asked, std::string_view typing) {
-  const SitePlanning before = Current().disks;
+  const SitePlanning before = DiskInputsOf(Current());
   const SitePlanning disks = ClampedSitePlanning(asked);
   Outcome outcome = Outcome::Unchanged();
   if (disks != before) {
     Plan next = Current();
-    next.disks = disks;
+    DiskInputsOf(next) = disks;
     outcome = Change(std::move(next), texts::ChangeStep(DiskInputName(before, disks)),
                      std::nullopt, typing);
   }
   if (disks.Level != before.Level && disks.DisksPerArray != asked.DisksPerArray)
     outcome.tip = DisksPerArrayChangedTip(disks.Level, asked.DisksPerArray, disks.DisksPerArray);
   return outcome;
+}
+
+Outcome PlanSession::SetRaidLevel(RaidLevel level) {
+  const SitePlanning before = DiskInputsOf(Current());
+  SitePlanning disks = before;
+  disks.Level = level;
+  disks.DisksPerArray = DisksPerArrayRangeOf(level).Default;
+  Outcome outcome = SetDisks(disks);
+  if (outcome.DidChange() && disks.DisksPerArray != before.DisksPerArray)
+    outcome.tip = DisksPerArrayChangedTip(level, before.DisksPerArray, disks.DisksPerArray);
+  return outcome;
+}
+
+Outcome PlanSession::SetRecorders(const std::optional<RecorderModel>& asked,
+                                  std::string_view typing) {
+  std::optional<RecorderModel> model;
+  if (asked) model = ClampedRecorderModel(*asked);
+  const std::optional<RecorderModel>& before = Current().recorders;
+  if (model == before) return Outcome::Unchanged();
+  Plan next = Current();
+  const string name = texts::ChangeStep(RecorderInputName(before, model));
+  next.recorders = std::move(model);
+  return Change(std::move(next), name, std::nullopt, typing);
 }
 
 Outcome PlanSession::SetProject(const ProjectDetails& details) {
@@ -262,14 +300,17 @@ Outcome PlanSession::Read(const string& path, const string& shownFile, bool unsa
   PlanReadResult read =
       LoadConfiguration(path, Plan{CameraConfigs(), Current().planning, {}, {}},
                         unsaved ? NoConfigurations::Read : NoConfigurations::Refused);
-  if (!read.Succeeded()) return Outcome::Refusal(kTitle, LoadFailureText(read.Failure()));
+  if (!read.Succeeded())
+    return Outcome::Refusal(kTitle, LoadFailureText(read.Failure(), NameOfFile(shownFile)));
   const std::vector<PlanValueProblem> problems = read.Problems();
+  const string cutText = CutTextsText(CutOverlongTexts(read.Value()));
   if (unsaved)
     history_.Reset(std::move(read.Value()), shownFile, /*modified=*/true);
   else
     history_.Open(std::move(read.Value()), shownFile, texts::LoadStep(NameOfFile(shownFile)));
   Outcome opened = Outcome::Changed(0);
   if (!problems.empty()) opened.messages.push_back({kTitle, PlanValueProblemsText(problems), false});
+  if (!cutText.empty()) opened.messages.push_back({kTitle, cutText, false});
   return opened;
 }
 
@@ -312,14 +353,37 @@ SaveRoute PlanSession::Save() const {
   return route;
 }
 
-string PlanSession::ProposedFileName() const {
+string PlanSession::ProposedFileName(bool ownFileRefused) const {
   const string name = NameOfFile(File());
-  return name.empty() ? string(texts::kUntitledFileName) : name;
+  if (name.empty()) return string(texts::kUntitledFileName);
+  if (!ownFileRefused && file_io::CheckOutputTarget(PathFromUtf8(File())) == 0) return name;
+  // The file that refused is not proposed again: the first name beside it that no file has.
+  const fs::path own = PathFromUtf8(File());
+  const string stem = Utf8Of(own.stem());
+  for (int copy = 2;; ++copy) {
+    const string other = texts::OtherFileName(stem, copy);
+    std::error_code error;
+    if (!fs::exists(own.parent_path() / PathFromUtf8(other), error)) return other;
+  }
+}
+
+Outcome PlanSession::CheckFileSize(uint64_t bytes, const string& shownFile) {
+  const std::optional<PlanReadFailure> refused = RefusedFileSize(bytes);
+  return refused ? Outcome::Refusal(kTitle, LoadFailureText(*refused, NameOfFile(shownFile)))
+                 : Outcome::Unchanged();
 }
 
 Outcome PlanSession::SaveTo(const string& chosenPath) {
+  return WriteFile(ConfigFileSavePath(chosenPath));
+}
+
+Outcome PlanSession::SaveToOwnFile() {
+  if (File().empty()) return Outcome::Refusal(kTitle, string(texts::kSaveFailed), /*warning=*/true);
+  return WriteFile(File());
+}
+
+Outcome PlanSession::WriteFile(const string& path) {
   if (Outcome refused = CanSave(); refused.Refused()) return refused;
-  const string path = ConfigFileSavePath(chosenPath);
   const SaveResult saved = SaveConfiguration(Current(), path);
   if (saved != SaveOutcome::Saved)
     return Outcome::Refusal(kTitle, file_io::WriteFailureText(texts::kSaveFailed, saved.error, path),

@@ -77,6 +77,13 @@ class PlanSession {
   // The disk inputs, brought into their ranges; a level that changes the disks per array says
   // so in the outcome's tip.
   Outcome SetDisks(const SitePlanning& disks, std::string_view typing = {});
+  // A RAID level chosen: with the disks per array it proposes, one step; the tip says when the
+  // count changes.
+  Outcome SetRaidLevel(RaidLevel level);
+  // The recorder model, or none: one pool of storage as before. While the plan has a model, the
+  // disk inputs that SetDisks and SetRaidLevel change are the model's (planner/recorders_view.h).
+  // typing as for SetPlanning; the model is brought into its ranges.
+  Outcome SetRecorders(const std::optional<RecorderModel>& model, std::string_view typing = {});
   Outcome SetProject(const ProjectDetails& details);
 
   // Files. A file is read beside the shown plan, which keeps its planning inputs where the file
@@ -92,11 +99,18 @@ class PlanSession {
   SaveRoute Save() const;
   // Refused when there is nothing to save; else Save As may go on.
   Outcome CanSave() const;
-  // The name Save As proposes: the plan's own, else "ConfigData.xml".
-  std::string ProposedFileName() const;
+  // The name Save As proposes: the plan's own, else "ConfigData.xml"; when the plan's file may
+  // not be written (or the view was refused writing it: ownFileRefused), "name (2).xml", the
+  // first such name beside it that no file has.
+  std::string ProposedFileName(bool ownFileRefused = false) const;
+  // Refused, with the reason Load gives naming shownFile, for a file too large to be read: asked
+  // before reading.
+  static Outcome CheckFileSize(uint64_t bytes, const std::string& shownFile);
   // Writes the plan to path (".xml" added as the window adds it) and takes it as the plan's
   // file; a failure says why and changes nothing.
   Outcome SaveTo(const std::string& chosenPath);
+  // Writes the plan to its own file, under the name it has (Save's OwnFile).
+  Outcome SaveToOwnFile();
   // The page writes the bytes itself, then says they reached the file.
   std::string FileBytes() const;
   void MarkSaved(const std::string& shownFile = {});
@@ -115,6 +129,7 @@ class PlanSession {
                  std::string_view typing = {});
   Outcome Read(const std::string& path, const std::string& shownFile, bool unsaved);
   Outcome AddRecord(Plan next, ConfigData record);
+  Outcome WriteFile(const std::string& path);
 
   PlanHistory history_;
 };

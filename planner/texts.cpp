@@ -25,6 +25,15 @@ std::string ReportNotOpened(std::string_view shownPath) {
          ", but no application to open it was found.";
 }
 
+std::string LoadingFile(std::string_view fileName) {
+  return "Loading " + std::string(fileName.empty() ? std::string_view("the file") : fileName) +
+         "\u2026";
+}
+
+std::string FontNotUsed(std::string_view fileName) {
+  return std::string(fileName) + " is not a TrueType font that the report can draw with: it is not used.";
+}
+
 Question SaveChangesQuestion(std::string_view displayName, std::string_view beforeWhat) {
   return {std::string(kConfirmation),
           "Save changes to " + std::string(displayName) + " before " + std::string(beforeWhat) + "?",
@@ -60,6 +69,14 @@ Question DiscardProjectDetailsQuestion() {
   return {std::string(kConfirmation), std::string(kDiscardProjectDetails), false};
 }
 
+Question DiscardMeasurementQuestion(std::string_view dialogCaption) {
+  return {std::string(dialogCaption), std::string(kDiscardMeasurement), false};
+}
+
+Question CloseQuestion() {
+  return {std::string(kConfirmation), std::string(kCloseApplication), false};
+}
+
 std::string WindowTitle(std::string_view displayName) {
   return std::string(displayName) + "[*] - " + std::string(kProductName);
 }
@@ -79,15 +96,22 @@ std::string DeleteStep(const std::vector<std::string>& shownNames) {
   return "Delete " + std::to_string(shownNames.size()) + " Configurations";
 }
 
+std::string OtherFileName(std::string_view stem, int copy) {
+  return std::string(stem) + " (" + std::to_string(copy) + ").xml";
+}
+
 std::string LoadStep(std::string_view fileName) { return Joined("Load ", fileName); }
 std::string ChangeStep(std::string_view inputName) { return Joined("Change ", inputName); }
 
-std::string UndoActionText(std::string_view step) {
-  return step.empty() ? std::string("&Undo") : Joined("&Undo ", step);
+std::string UndoTip(std::string_view step) {
+  return step.empty() ? std::string("Undo") : Joined("Undo ", step);
 }
 
-std::string RedoActionText(std::string_view step) {
-  return step.empty() ? std::string("&Redo") : Joined("&Redo ", step);
+std::string RedoTip(std::string_view step) {
+  return step.empty() ? std::string("Redo") : Joined("Redo ", step);
 }
+
+std::string UndoActionText(std::string_view step) { return "&" + UndoTip(step); }
+std::string RedoActionText(std::string_view step) { return "&" + RedoTip(step); }
 
 }  // namespace planner::texts

@@ -20,11 +20,15 @@ inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kConfirmation = "Confirmation";
 inline constexpr std::string_view kEditorCaption = "Recording Configuration";
 inline constexpr std::string_view kBitRateNotesTitle = "Bit-rate - Notes";
+inline constexpr std::string_view kMeasureRecordingCaption = "Measure from Recording";
+inline constexpr std::string_view kMeasureCameraCaption = "Measure from Camera";
 
 // The name of a plan without a file.
 inline constexpr std::string_view kUntitled = "Untitled";
 // What Save As and Export CSV propose for a plan without a file.
 inline constexpr std::string_view kUntitledFileName = "ConfigData.xml";
+// Another name for a plan's file that may not be written: "stem (copy).xml", copy from 2.
+std::string OtherFileName(std::string_view stem, int copy);
 inline constexpr std::string_view kCsvFileName = "ConfigList.csv";
 
 // Messages of the configuration commands.
@@ -50,9 +54,20 @@ inline constexpr std::string_view kCancelEdit =
 inline constexpr std::string_view kCancelAdd = "Do you want to cancel adding new configuration?";
 inline constexpr std::string_view kDiscardProjectDetails =
     "Discard the changes to the project details?";
+inline constexpr std::string_view kDiscardMeasurement =
+    "Discard the measurement without applying it to the configuration?";
+inline constexpr std::string_view kCloseApplication = "Do you want to close the application?";
+// What a planning field that holds no number asks for.
+inline constexpr std::string_view kEnterPositiveInteger = "Enter a positive integer.";
+inline constexpr std::string_view kEnterNumber = "Enter a number.";
+// The question that Rename asks, with the row's name to type over.
+inline constexpr std::string_view kRenameCaption = "Rename Configuration";
+inline constexpr std::string_view kRenamePrompt = "New name of the configuration:";
 
 // Files.
 inline constexpr std::string_view kSaveFailed = "Error in saving configuration file.";
+// Why the page's Save failed when the browser did not let it write the chosen file.
+inline constexpr std::string_view kWriteNotAllowed = "Permission to write was not given.";
 inline constexpr std::string_view kExportFailed = "Error in exporting configuration list.";
 inline constexpr std::string_view kSaveUnderAnotherName =
     "Do you want to save it under another name?";
@@ -64,6 +79,9 @@ inline constexpr std::string_view kExportTitle = "Select path to export the conf
 inline constexpr std::string_view kReportNotMade = "The report could not be written.";
 inline constexpr std::string_view kNotAFont = "The report cannot use this file as a TrueType font.";
 inline constexpr std::string_view kWritingReport = "Writing the report\u2026";
+inline constexpr std::string_view kSaving = "Saving\u2026";
+// What the page's file pickers call the plan's files.
+inline constexpr std::string_view kConfigurationFiles = "Configuration XML Files";
 // What comes before a question about unsaved work: "loading another file", "closing".
 inline constexpr std::string_view kBeforeLoading = "loading another file";
 inline constexpr std::string_view kBeforeClosing = "closing";
@@ -71,6 +89,10 @@ inline constexpr std::string_view kBeforeNewPlan = "starting a new plan";
 
 std::string RecentFileGone(std::string_view shownPath);
 std::string ReportNotOpened(std::string_view shownPath);
+// "Loading NAME…" while a file is read; "" names none.
+std::string LoadingFile(std::string_view fileName);
+// A font file the report cannot draw with, which it does not use.
+std::string FontNotUsed(std::string_view fileName);
 // "Save changes to NAME before WHAT?", Save being the answer that keeps the work.
 Question SaveChangesQuestion(std::string_view displayName, std::string_view beforeWhat);
 // The page's offer of a copy of unsaved work it kept; keptAt as the browser shows a time, or "".
@@ -80,6 +102,10 @@ Question DeleteQuestion(const std::vector<std::string>& shownNames);
 // The question before a Cancel of the editor that would drop what was typed, No by default.
 Question CancelEditorQuestion(bool adding);
 Question DiscardProjectDetailsQuestion();
+// Closing a measuring dialog with a measurement not applied: Enter and Escape keep it (No).
+Question DiscardMeasurementQuestion(std::string_view dialogCaption);
+// Close of a window without unsaved work: Escape or Enter once too often keeps it (No).
+Question CloseQuestion();
 
 // The window's title: "NAME[*] - PRODUCT" ([*] is where the window marks unsaved work) and the
 // page's: "NAME - PRODUCT", with "*" after the name while modified.
@@ -95,7 +121,10 @@ std::string LoadStep(std::string_view fileName);
 inline constexpr std::string_view kNewPlanStep = "New Plan";
 inline constexpr std::string_view kProjectDetailsStep = "Project Details";
 std::string ChangeStep(std::string_view inputName);
-// "Undo STEP" / "Redo STEP", or the bare action name when there is no step.
+// "Undo STEP" / "Redo STEP", or the bare action name when there is no step: the page's
+// tooltips; the window's actions add their mnemonic ("&Undo STEP").
+std::string UndoTip(std::string_view step);
+std::string RedoTip(std::string_view step);
 std::string UndoActionText(std::string_view step);
 std::string RedoActionText(std::string_view step);
 

@@ -1,5 +1,6 @@
 #include "report/report_content.h"
 
+#include "calc/retention.h"
 #include "calc/storage_chart_bars.h"
 
 StorageReportContent ReportContentOf(const Plan& plan, const std::string& versionText,
@@ -16,10 +17,22 @@ StorageReportContent ReportContentOf(const Plan& plan, const std::string& versio
   content.MaxRecordingDurationText = planning.MaxRecordingDurationText;
   content.VersionText = versionText;
   content.LocalTime = localTime;
-  content.Site = ComputeSiteFigures(configs, planning, plan.disks);
-  content.DiskInputs = ClampedSitePlanning(plan.disks);
+  content.Site = ComputeSiteFigures(configs, planning, DiskInputsOf(plan));
+  content.DiskInputs = ClampedSitePlanning(DiskInputsOf(plan));
   content.Project = plan.project;
   content.ChartBars = StorageChartBars(configs, kReportChartBars);
+  content.Set = &configs;
+  content.RetentionHeldText = planning.RetentionHeldText;
+  if (!content.RetentionHeldText.empty()) {
+    const RetentionFigures retention = RetentionFiguresOf(configs, planning);
+    for (const ConfigData* config : content.configs)
+      content.DaysHeld.push_back(DaysHeld(*config, planning, retention));
+  }
+  if (plan.recorders) {
+    content.RecorderInputs = ClampedRecorderModel(*plan.recorders);
+    content.Recorders =
+        PlanRecorders(configs, planning.ExpectedRecordDurationDays, *content.RecorderInputs);
+  }
   return content;
 }
 

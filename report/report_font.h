@@ -25,13 +25,15 @@ void OfferReportFonts(const std::set<char32_t>& characters, const ReportFontTake
 // The fonts a report draws texts in (each text given by its characters), in the order in which
 // a text looks for the first that shows all its characters: of the fonts offered, each one that
 // shows some text whole that no font taken before it shows. So a report that one font shows
-// whole keeps that one font. The first font offered when none shows a text whole; none when
-// none is offered.
+// whole keeps that one font. A text that no font offered shows whole (two scripts in one name)
+// is drawn in runs, each in the first font that shows it: for its characters that the fonts
+// taken do not show, each further font offered that shows some of them is taken too. The first
+// font offered when none shows any text; none when none is offered.
 std::vector<ReportFont> ChooseReportFonts(const std::vector<std::u32string>& texts,
                                           const ReportFontOffer& offer = OfferReportFonts);
 
 // A text of the plan that the report shows, with the name the user knows it by: the
-// configuration's name, or the label of the project detail.
+// configuration's name, or for a project detail its own text.
 struct NamedText {
   std::string name;
   std::string text;
@@ -39,7 +41,8 @@ struct NamedText {
 std::vector<NamedText> PlanTextsOf(const StorageReportContent& content);
 
 // How a report draws its texts: the standard fonts while every text fits Windows-1252,
-// otherwise the Unicode fonts, each text in the first that shows it.
+// otherwise the Unicode fonts, each text in the first that shows it whole, and a text that none
+// shows whole in runs, each run in the first font that shows it.
 struct ReportTextStyle {
   std::vector<ReportFont> unicodeFonts;  // none: Windows-1252 and the standard fonts
   // Names whose texts hold characters the report cannot show, in the report's order.
@@ -51,6 +54,7 @@ struct ReportTextStyle {
 ReportTextStyle ReportTextStyleOf(const StorageReportContent& content,
                                   const ReportFontOffer& offer = OfferReportFonts);
 
-// What the window and the command line say before writing a report that cannot show every
-// character of these names (one sentence, UTF-8).
+// What the window, the page and the command line say before writing a report that cannot show
+// every character of these names (one sentence, UTF-8): each name quoted on one line, a long one
+// cut after 40 characters.
 std::string NamesNotShownText(const std::vector<std::string>& names);

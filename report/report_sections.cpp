@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "calc/config_list.h"
+#include "calc/plan_validation.h"
 #include "calc/text_format.h"
 
 namespace report_detail {
@@ -73,8 +75,8 @@ std::vector<DetailCell> SiteSummaryCells(const StorageReportContent& content) {
   const SitePlanning& disks = content.DiskInputs;
   std::vector<DetailCell> cells = {
       {true, "Site Summary"},
-      {false, "Total Cameras: " + CameraCountText(totals.Cameras)},
-      {false, "Network Load: " + NetworkLoadText(totals.NetworkLoadMbps)},
+      {false, "Total Cameras: " + CameraCountText(totals.Cameras) + totals.LeftOutText},
+      {false, "Network Load: " + NetworkLoadText(totals.NetworkLoadMbps) + totals.LeftOutText},
   };
   if (totals.MeasuredPeak) {
     cells.push_back(
@@ -107,7 +109,11 @@ std::vector<std::vector<std::string>> StorageBreakdownRows(const StorageReportCo
                                     GB(parts.TotalGB())};
   };
   for (const ConfigData* config : content.configs) {
-    rows.push_back(row(OnOneLine(config->ConfigName), StoragePerDayBreakdown(*config)));
+    if (HasFigure(*config)) {
+      rows.push_back(row(OnOneLine(config->ConfigName), StoragePerDayBreakdown(*config)));
+    } else {
+      rows.push_back({OnOneLine(config->ConfigName), StoragePerDayShown(*config), "", "", "", ""});
+    }
   }
   rows.push_back(row("Total", content.Site.Totals.StoragePerDay));
   return rows;

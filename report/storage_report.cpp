@@ -13,13 +13,12 @@ namespace report_detail {
 
 namespace {
 
-std::string Decimal(uint32_t value) { return std::to_string(value); }
-
-std::string StoragePerDay(const ConfigData& c) {
-  std::string text;
-  c.FormatStoragePerDay(text);
-  return text;
+// A count as the list shows it: a file's text where no count holds it.
+std::string Decimal(const ConfigData& c, uint32_t ConfigData::*field) {
+  return c.NumberShown(field);
 }
+
+std::string StoragePerDay(const ConfigData& c) { return StoragePerDayShown(c); }
 
 bool Contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
@@ -51,13 +50,14 @@ bool IsYes(std::string_view text) {
 const std::vector<SummaryRow>& SummaryRows() {
   static const std::vector<SummaryRow> rows = {
       {"Storage Requirement per day", [](const ConfigData& c) { return StoragePerDay(c); }},
-      {"Cameras", [](const ConfigData& c) { return Decimal(c.NumberOfCamera); }},
+      {"Cameras", [](const ConfigData& c) { return Decimal(c, &ConfigData::NumberOfCamera); }},
       {"Resolution", [](const ConfigData& c) { return c.VidResolution; }},
-      {"Framerate", [](const ConfigData& c) { return Decimal(c.FrameRate); }},
+      {"Framerate", [](const ConfigData& c) { return Decimal(c, &ConfigData::FrameRate); }},
       {"Encoding", [](const ConfigData& c) { return c.VidEncoding; }},
-      {"Bitrate", [](const ConfigData& c) { return Decimal(c.VideoBitRate); }},
+      {"Bitrate", [](const ConfigData& c) { return Decimal(c, &ConfigData::VideoBitRate); }},
       {"Recording Mode", [](const ConfigData& c) { return c.RecordingMode; }},
-      {"Alarms per hour", [](const ConfigData& c) { return Decimal(c.AlarmsPerHours); }},
+      {"Alarms per hour",
+       [](const ConfigData& c) { return Decimal(c, &ConfigData::AlarmsPerHours); }},
       {"Video Analytics Metadata",
        [](const ConfigData& c) { return EnabledText(c.MetaDataRecordingEnabled); }},
       {"Motion History Recording",
@@ -69,13 +69,13 @@ const std::vector<SummaryRow>& SummaryRows() {
 std::vector<DetailCell> DetailCells(const ConfigData& c) {
   std::vector<DetailCell> cells = {
       {true, "Camera Configuration Details: " + OnOneLine(c.ConfigName)},
-      {false, "Number of Cameras: " + Decimal(c.NumberOfCamera)},
+      {false, "Number of Cameras: " + Decimal(c, &ConfigData::NumberOfCamera)},
       {false, "Video Resolution: " + c.VidResolution},
-      {false, "Frame-rate: " + Decimal(c.FrameRate)},
+      {false, "Frame-rate: " + Decimal(c, &ConfigData::FrameRate)},
       {false, "Encoding: " + c.VidEncoding},
       {false, std::string("Automatically Calculate Reference Bit-rate: ") +
                   (c.AutoCalBitRate ? "Yes" : "No")},
-      {false, "Bit-rate(kbps): " + Decimal(c.VideoBitRate)},
+      {false, "Bit-rate(kbps): " + Decimal(c, &ConfigData::VideoBitRate)},
   };
   if (!c.Measurement.IsEmpty()) cells.push_back({false, MeasurementSummaryText(c.Measurement)});
   const std::vector<DetailCell> recording = {
@@ -84,37 +84,39 @@ std::vector<DetailCell> DetailCells(const ConfigData& c) {
   };
   cells.insert(cells.end(), recording.begin(), recording.end());
   if (Contains(c.RecordingMode, "Rule Based - Scheduled")) {
-    cells.push_back(
-        {false, "Average Number of Hours Recording Expected Per Day: " + Decimal(c.HoursPerDay)});
+    cells.push_back({false, "Average Number of Hours Recording Expected Per Day: " +
+                                Decimal(c, &ConfigData::HoursPerDay)});
   }
   if (Contains(c.RecordingMode, "On Alarm")) {
-    cells.push_back(
-        {false, "Pre-Alarm Recording Duration(seconds): " + Decimal(c.PreAlarmDuration)});
-    cells.push_back(
-        {false, "Post-Alarm Recording Duration(seconds): " + Decimal(c.PostAlarmDuration)});
+    cells.push_back({false, "Pre-Alarm Recording Duration(seconds): " +
+                                Decimal(c, &ConfigData::PreAlarmDuration)});
+    cells.push_back({false, "Post-Alarm Recording Duration(seconds): " +
+                                Decimal(c, &ConfigData::PostAlarmDuration)});
   }
   cells.push_back({true, "Alarms"});
-  cells.push_back({false, "Expected Number of Alarms (Per Hour): " + Decimal(c.AlarmsPerHours)});
+  cells.push_back(
+      {false, "Expected Number of Alarms (Per Hour): " + Decimal(c, &ConfigData::AlarmsPerHours)});
   cells.push_back({false, "Save Image On Alarm Enabled: " + c.SaveAlarmImageEnabled});
   if (IsYes(c.SaveAlarmImageEnabled)) {
-    cells.push_back({false, "For percent Alarms: " + Decimal(c.SaveImageForPercentAlarms)});
+    cells.push_back(
+        {false, "For percent Alarms: " + Decimal(c, &ConfigData::SaveImageForPercentAlarms)});
   }
   cells.push_back({true, "Video Analytics Meta-Data"});
   cells.push_back(
       {false, "Video Analytics Meta-Data Recording Enabled: " + c.MetaDataRecordingEnabled});
   if (IsYes(c.MetaDataRecordingEnabled)) {
     cells.push_back({true, "Video Analytics Meta-Data - Objects"});
-    cells.push_back(
-        {false, "Meta-Data Recording Frame-rate: " + Decimal(c.MetaDataRecordFrameRate)});
+    cells.push_back({false, "Meta-Data Recording Frame-rate: " +
+                                Decimal(c, &ConfigData::MetaDataRecordFrameRate)});
     cells.push_back({false, "Expected Object Existence in the scene (percent): " +
-                                Decimal(c.ObjExistancePercent)});
-    cells.push_back(
-        {false, "Expected Average Number of Objects in the Scene: " + Decimal(c.AvgNumOfObjects)});
+                                Decimal(c, &ConfigData::ObjExistancePercent)});
+    cells.push_back({false, "Expected Average Number of Objects in the Scene: " +
+                                Decimal(c, &ConfigData::AvgNumOfObjects)});
     cells.push_back({true, "Video Analytics Meta-Data - Motion"});
     cells.push_back({false, "Motion History Recording Enabled: " + c.MotionRecordEnabled});
     if (IsYes(c.MotionRecordEnabled)) {
-      cells.push_back(
-          {false, "Motion History Recording Frame-rate: " + Decimal(c.MotionRecordFrameRate)});
+      cells.push_back({false, "Motion History Recording Frame-rate: " +
+                                  Decimal(c, &ConfigData::MotionRecordFrameRate)});
       cells.push_back({false, "Motion History Recording Grid-size: " + c.MotionRecordGridSize});
     }
   }
@@ -145,6 +147,7 @@ StorageReportResult WriteStorageReport(const StorageReportContent& content,
     return {false, file_io::ErrorText(refused) + "\n" + path, refused};
   }
   zkPDFCreatorLibrary writer;
+  writer.setUnicodeFontRuns(true);  // a name in two scripts prints whole
   return ComposeStorageReport(writer, content, path);
 }
 
@@ -156,6 +159,7 @@ StorageReportResult WriteStorageReportThrough(const StorageReportContent& conten
     return (*static_cast<Sink*>(context))(std::string_view(bytes, size));
   };
   zkPDFCreatorLibrary writer;
+  writer.setUnicodeFontRuns(true);
   return ComposeStorageReport(writer, content, {}, [&](zkPDFCreatorLibrary& w) {
     return w.saveAndClosePDFThrough(pass, &sink);
   });

@@ -2,6 +2,7 @@
 // The storage report: the configuration set and the planning results as a PDF document.
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "calc/camera_configs.h"
 #include "calc/config_data.h"
 #include "calc/project_details.h"
+#include "calc/recorders.h"
 #include "calc/site_planning.h"
 #include "calc/storage_chart_bars.h"
 
@@ -32,6 +34,15 @@ struct StorageReportContent {
   SiteFigures Site;
   SitePlanning DiskInputs;
   std::vector<StorageChartBar> ChartBars;
+
+  // Additions after the site summary. The set the configurations are of (for the names of a
+  // recorder's configurations); retention is shown while RetentionHeldText is set, that is while
+  // a configuration has a retention of its own, and the recorders while the plan has a model.
+  const CameraConfigs* Set = nullptr;
+  std::string RetentionHeldText;
+  std::vector<double> DaysHeld;  // of each configuration of configs, with RetentionHeldText
+  std::optional<RecorderModel> RecorderInputs;  // clamped
+  RecorderPlan Recorders;
 };
 
 // Bars of the report's chart: every configuration up to this many, otherwise the largest

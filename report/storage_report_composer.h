@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/text_format.h"
+#include "report/recorder_sections.h"
 #include "report/report_font.h"
 #include "report/report_sections.h"
 #include "report/storage_report.h"
@@ -204,6 +205,21 @@ long WriteDetailTables(Writer& writer, const WriterText& shown, const StorageRep
   return 1;
 }
 
+// Retention per configuration and the recorders, when the plan has them.
+template <class Writer>
+long WriteRetentionAndRecorders(Writer& writer, const WriterText& shown,
+                                const StorageReportContent& c) {
+  if (const std::vector<DetailCell> retention = RetentionCells(c); !retention.empty()) {
+    if (const long written = WriteOneColumnTable(writer, shown, retention); Failed(written))
+      return written;
+  }
+  for (const std::vector<DetailCell>& table : RecorderTables(c)) {
+    if (const long written = WriteOneColumnTable(writer, shown, table); Failed(written))
+      return written;
+  }
+  return 1;
+}
+
 template <class Writer>
 std::string ErrorText(Writer& writer, long code) {
   std::array<char, 1024> buffer{};
@@ -253,6 +269,8 @@ std::vector<report_detail::ReportStep<Writer>> StorageReportSteps(
        [&c, shown](Writer& w) { return WriteOneColumnTable(w, shown, SiteSummaryCells(c)); }},
       {"the storage breakdown", [&c, shown](Writer& w) { return WriteStorageBreakdown(w, shown, c); }},
       {"the storage chart", [&c, shown](Writer& w) { return WriteStorageChart(w, shown, c); }},
+      {"the retention and recorders",
+       [&c, shown](Writer& w) { return WriteRetentionAndRecorders(w, shown, c); }},
   };
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "reportwriter/font_runs.h"
 #include "reportwriter/pdf_document.h"
 #include "reportwriter/result_code.h"
 #include "reportwriter/utf8_text.h"
@@ -29,15 +30,22 @@ void FillRectangle(HPDF_Page page, double x, double y, double width, double heig
   HPDF_Page_Fill(page);
 }
 
-void Text(HPDF_Page page, double x, double y, const std::string& text) {
+// The page's font is font's; a text in runs takes its other fonts on the way.
+void Text(HPDF_Page page, const TextFont& font, double x, double y, const std::string& text) {
   HPDF_Page_BeginText(page);
-  HPDF_Page_TextOut(page, Real(x), Real(y), text.c_str());
+  if (font.runs != nullptr) {
+    font.runs->Draw(page, x, y, text);
+  } else {
+    HPDF_Page_TextOut(page, Real(x), Real(y), text.c_str());
+  }
   HPDF_Page_EndText(page);
 }
 
-double TextWidth(HPDF_Font font, double size, const std::string& text) {
-  const HPDF_TextWidth width = HPDF_Font_TextWidth(
-      font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
+double TextWidth(const TextFont& font, double size, const std::string& text) {
+  if (font.runs != nullptr) return font.runs->Width(text, size);
+  const HPDF_TextWidth width =
+      HPDF_Font_TextWidth(font.font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                          static_cast<HPDF_UINT>(text.size()));
   return static_cast<double>(width.width) * size / 1000.0;
 }
 
@@ -109,7 +117,7 @@ class ChartDrawer {
     const double top = Y();
     const TextFont captionFont = pdf_.TextFor(caption_);
     HPDF_Page_SetFontAndSize(page, captionFont.font, Real(layout::kTextFontSize));
-    Text(page, columns_.left + static_cast<double>(layout::kTextInset),
+    Text(page, captionFont, columns_.left + static_cast<double>(layout::kTextInset),
          top - static_cast<double>(layout::kFirstBaseline),
          FittedLabel(captionFont, layout::kTextFontSize, columns_.labelRoom, caption_));
     const double axis = top - static_cast<double>(chart::kScaleRowHeight);
@@ -118,10 +126,12 @@ class ChartDrawer {
       const double mark = scale_.Mark(i);
       const double x = columns_.At(mark, scale_.end);
       const std::string text = ScaleMarkText(mark, scale_.step);
-      const HPDF_Font font = pdf_.TextFor(text).font;
-      if (font != markFont) HPDF_Page_SetFontAndSize(page, font, Real(chart::kScaleFontSize));
-      markFont = font;
-      Text(page, x - TextWidth(font, chart::kScaleFontSize, text) / 2, axis + 8, text);
+      const TextFont font = pdf_.TextFor(text);
+      if (font.font != markFont) {
+        HPDF_Page_SetFontAndSize(page, font.font, Real(chart::kScaleFontSize));
+      }
+      markFont = font.font;
+      Text(page, font, x - TextWidth(font, chart::kScaleFontSize, text) / 2, axis + 8, text);
     }
     DrawGrid(page, axis + kTickLength, kTickLength);
     HPDF_Page_SetRGBFill(page, kGridGrey, kGridGrey, kGridGrey);
@@ -143,13 +153,13 @@ class ChartDrawer {
     HPDF_Page_SetRGBFill(page, 0, 0, 0);
     const TextFont labelFont = pdf_.TextFor(bar.label);
     HPDF_Page_SetFontAndSize(page, labelFont.font, Real(layout::kTextFontSize));
-    Text(page, columns_.left + static_cast<double>(layout::kTextInset), baseline,
+    Text(page, labelFont, columns_.left + static_cast<double>(layout::kTextInset), baseline,
          FittedLabel(labelFont, layout::kTextFontSize, columns_.labelRoom, bar.label));
-    const HPDF_Font valueFont = pdf_.TextFor(bar.valueText).font;
-    if (valueFont != labelFont.font) {
-      HPDF_Page_SetFontAndSize(page, valueFont, Real(layout::kTextFontSize));
+    const TextFont valueFont = pdf_.TextFor(bar.valueText);
+    if (valueFont.font != labelFont.font) {
+      HPDF_Page_SetFontAndSize(page, valueFont.font, Real(layout::kTextFontSize));
     }
-    Text(page, columns_.barLeft + length + kValueGap, baseline, bar.valueText);
+    Text(page, valueFont, columns_.barLeft + length + kValueGap, baseline, bar.valueText);
     pdf_.MoveDown(chart::kBarRowHeight);
   }
 
@@ -197,7 +207,7 @@ std::string ScaleMarkText(double value, double step) {
 }
 
 std::string FittedLabel(const TextFont& face, double size, double width, const std::string& label) {
-  const HPDF_Font font = face.font;
+  const TextFont& font = face;
   const bool utf8 = face.unicode != nullptr;
   const std::string ellipsis(utf8 ? kUtf8Ellipsis : kEllipsis);
   if (TextWidth(font, size, label) <= width) return label;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "reportwriter/font_runs.h"
 #include "reportwriter/pdf_document.h"
 #include "reportwriter/result_code.h"
 #include "reportwriter/text_block.h"
@@ -27,6 +28,20 @@ void SetFill(HPDF_Page page, bool linkColour) {
   } else {
     HPDF_Page_SetRGBFill(page, 0, 0, 0);
   }
+}
+
+// A header or footer centred across the page below top, as HPDF_Page_TextRect centres one line;
+// a text in runs is centred by its width in its fonts.
+void DrawCentredLine(HPDF_Page page, const TextFont& font, double right, double top,
+                     const std::string& text) {
+  if (font.runs == nullptr) {
+    HPDF_Page_TextRect(page, 0, Real(top), Real(right), Real(layout::kDecorationBottom),
+                       text.c_str(), HPDF_TALIGN_CENTER, nullptr);
+    return;
+  }
+  const double size = HPDF_Page_GetCurrentFontSize(page);
+  const double ascent = HPDF_Font_GetAscent(font.font) * size / 1000.0;
+  font.runs->Draw(page, (right - font.runs->Width(text, size)) / 2, top - ascent, text);
 }
 
 void StrokeRectangle(HPDF_Page page, double lineWidth, double x, double y, double width,
@@ -193,11 +208,19 @@ void DrawTitle(PdfDocument& pdf, std::string_view title) {
   StrokeRectangle(page, layout::kTitleLine, layout::kTableLeft,
                   height - layout::kFirstPageStartFromTop, width - layout::kTableMargins,
                   layout::kTitleBoxHeight);
-  HPDF_Page_SetFontAndSize(page, pdf.TextFor(shown).font, Real(layout::kTitleFontSize));
-  const double textWidth = HPDF_Page_TextWidth(page, shown.c_str());
+  const TextFont font = pdf.TextFor(shown);
+  HPDF_Page_SetFontAndSize(page, font.font, Real(layout::kTitleFontSize));
+  const double textWidth = font.runs != nullptr
+                               ? font.runs->Width(shown, layout::kTitleFontSize)
+                               : HPDF_Page_TextWidth(page, shown.c_str());
+  const double x = (width - textWidth) / 2;
+  const double y = height - layout::kTitleBaselineFromTop;
   HPDF_Page_BeginText(page);
-  HPDF_Page_TextOut(page, Real((width - textWidth) / 2),
-                    Real(height - layout::kTitleBaselineFromTop), shown.c_str());
+  if (font.runs != nullptr) {
+    font.runs->Draw(page, x, y, shown);
+  } else {
+    HPDF_Page_TextOut(page, Real(x), Real(y), shown.c_str());
+  }
   HPDF_Page_EndText(page);
 }
 
@@ -292,8 +315,10 @@ void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
   const HPDF_REAL headerTop = Real(static_cast<Points>(pdf.Height() - layout::kHeaderTopFromTop));
   const HPDF_REAL fontSize = Real(layout::kTextFontSize);
   const HPDF_REAL bottom = Real(layout::kDecorationBottom);
-  const HPDF_Font footerFont = pdf.TextFor(footer.text).font;
-  const HPDF_Font headerFont = pdf.TextFor(header.text).font;
+  const TextFont footerText = pdf.TextFor(footer.text);
+  const TextFont headerText = pdf.TextFor(header.text);
+  const HPDF_Font footerFont = footerText.font;
+  const HPDF_Font headerFont = headerText.font;
   char pageNumber[64];
   for (std::size_t i = 0; i < pages.size(); ++i) {
     HPDF_Page page = pages[i];
@@ -308,13 +333,11 @@ void DrawPageDecorations(PdfDocument& pdf, const PageDecoration& header,
     SetFill(page, footer.inLinkColour);
     HPDF_Page_BeginText(page);
     HPDF_Page_SetFontAndSize(page, footerFont, fontSize);
-    HPDF_Page_TextRect(page, 0, Real(layout::kFooterTop), right, bottom, footer.text.c_str(),
-                       HPDF_TALIGN_CENTER, nullptr);
+    DrawCentredLine(page, footerText, right, layout::kFooterTop, footer.text);
     SetFill(page, header.inLinkColour);
     // The header shares the footer's text object, and its font where it is the same.
     if (headerFont != footerFont) HPDF_Page_SetFontAndSize(page, headerFont, fontSize);
-    HPDF_Page_TextRect(page, 0, headerTop, right, bottom, header.text.c_str(), HPDF_TALIGN_CENTER,
-                       nullptr);
+    DrawCentredLine(page, headerText, right, headerTop, header.text);
     HPDF_Page_EndText(page);
   }
 }

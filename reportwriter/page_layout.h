@@ -60,6 +60,9 @@ struct UnicodeFonts {
   // Characters that the font chosen for a text does not show are left out of it, rather than
   // drawn as the font's "missing" glyph.
   bool leaveOutMissing = false;
+  // A text that none of the fonts shows whole is drawn in runs, each character in the first font
+  // that shows it, rather than in the font that shows the most of it.
+  bool runs = false;
 };
 
 enum class CellKind { Text, Image, Link, Header };

@@ -53,17 +53,20 @@ std::unique_ptr<PdfDocument> PdfDocument::Create(PageSize pageSize,
     return nullptr;
   }
   return std::make_unique<PdfDocument>(std::move(doc), font, std::move(unicode),
-                                       unicodeFonts.leaveOutMissing, firstPage, pageSize);
+                                       unicodeFonts.leaveOutMissing, unicodeFonts.runs, firstPage,
+                                       pageSize);
 }
 
 PdfDocument::PdfDocument(DocHandle doc, HPDF_Font font,
                          std::vector<std::unique_ptr<DocumentFont>> unicode, bool leaveOutMissing,
-                         HPDF_Page firstPage, PageSize pageSize)
+                         bool runs, HPDF_Page firstPage, PageSize pageSize)
     : doc_(std::move(doc)),
       font_(font),
       unicode_(std::move(unicode)),
       leaveOutMissing_(leaveOutMissing),
       pageSize_(pageSize) {
+  // One font shows every text it is given.
+  if (runs && unicode_.size() > 1) runs_.emplace(unicode_);
   pages_.reserve(kPageListStep);
   pages_.push_back(firstPage);
   const HPDF_Box box = HPDF_Page_GetMediaBox(firstPage);
@@ -106,11 +109,13 @@ TextFont PdfDocument::TextFor(std::string_view text) const {
       }
     });
     if (all) return font->Text();
+    if (runs_) continue;
     if (best == nullptr || shown > bestShown) {
       best = font.get();
       bestShown = shown;
     }
   }
+  if (runs_) return {unicode_.front()->Font(), unicode_.front()->Text().unicode, &*runs_};
   return best->Text();
 }
 
@@ -120,10 +125,13 @@ std::string PdfDocument::Drawable(std::string text, bool oneLine) {
   // The characters kept are all shown by this font, and no earlier font shows them all: the
   // text keeps its font.
   const TextFont font = TextFor(text);
+  const auto shown = [&font](char32_t c) {
+    return font.runs != nullptr ? font.runs->Shows(c) : font.unicode->Shows(c);
+  };
   std::string kept;
   kept.reserve(text.size());
   ForEachCharacter(text, [&](const Utf8Character& c, std::size_t at) {
-    if (!IsDrawn(c.code) ? c.code == '\n' && !oneLine : font.unicode->Shows(c.code)) {
+    if (!IsDrawn(c.code) ? c.code == '\n' && !oneLine : shown(c.code)) {
       kept.append(text, at, c.length);
     }
   });

@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "reportwriter/document_font.h"
+#include "reportwriter/font_runs.h"
 #include "reportwriter/page_layout.h"
 #include "reportwriter/text_block.h"
 #include "reportwriter/unicode_measure.h"
@@ -32,7 +34,7 @@ class PdfDocument {
                                              const UnicodeFonts& unicodeFonts = {});
 
   PdfDocument(DocHandle doc, HPDF_Font font, std::vector<std::unique_ptr<DocumentFont>> unicode,
-              bool leaveOutMissing, HPDF_Page firstPage, PageSize pageSize);
+              bool leaveOutMissing, bool runs, HPDF_Page firstPage, PageSize pageSize);
 
   HPDF_Doc Handle() const { return doc_.get(); }
   // Whether the texts are UTF-8 in a Unicode font rather than Windows-1252.
@@ -40,7 +42,8 @@ class PdfDocument {
   // Whether a character that the font of its text does not show is left out of the text.
   bool LeavesOutMissing() const { return leaveOutMissing_; }
   // The font of a text: Helvetica, or of the Unicode fonts the first that shows every
-  // character of text, else the one that shows the most (the earlier one on a tie).
+  // character of text, else runs where the document draws in runs, else the one that shows the
+  // most (the earlier one on a tie).
   TextFont TextFor(std::string_view text) const;
   // Every text of a Unicode document passes here before it is measured or drawn, so that the
   // fonts hold its characters; where characters are left out, the text comes back without
@@ -92,6 +95,7 @@ class PdfDocument {
   HPDF_Font font_;  // Helvetica, or the first Unicode font as it started
   std::vector<std::unique_ptr<DocumentFont>> unicode_;  // none: Helvetica and Windows-1252
   bool leaveOutMissing_ = false;
+  std::optional<FontRuns> runs_;  // over unicode_, where texts are drawn in runs
   PageSize pageSize_;
   std::vector<HPDF_Page> pages_;
   double width_ = 0;

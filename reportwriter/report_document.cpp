@@ -34,6 +34,7 @@ long ReportDocument::Init(const char* path, bool overwrite) {
   path_ = path;
   UnicodeFonts fonts = unicodeFonts_;
   for (UnicodeFontFile& font : fonts.files) font.characters = unicodeFontCharacters_;
+  fonts.runs = unicodeFontRuns_;
   pdf_ = PdfDocument::Create(pageSize_, fonts);
   if (!pdf_) {
     std::fputs("error: cannot create PdfDoc object\n", stdout);
@@ -320,6 +321,11 @@ long ReportDocument::SetUnicodeFontCharacters(const char* text) {
     unicodeFontCharacters_.push_back(c.code);
     at += c.length;
   }
+  return kSuccess;
+}
+
+long ReportDocument::SetUnicodeFontRuns(bool on) {
+  unicodeFontRuns_ = on;
   return kSuccess;
 }
 

@@ -41,6 +41,7 @@ class ReportDocument {
   long SetUnicodeFont(const char* fontFile, int faceIndex);
   long SetUnicodeFonts(int fontCount, const char* const* fontFiles, const int* faceIndexes);
   long SetUnicodeFontCharacters(const char* text);
+  long SetUnicodeFontRuns(bool on);
   long SetKeepHeadingsWithNext(bool on);
   long MarkTableHeadingRow();
   long AddBarChart(const char* caption, int barCount, const char* const* labels,
@@ -76,6 +77,7 @@ class ReportDocument {
   PageSize pageSize_ = PageSize::A4;
   UnicodeFonts unicodeFonts_;              // for the next documents; none: Helvetica
   std::u32string unicodeFontCharacters_;  // those the next documents' texts hold
+  bool unicodeFontRuns_ = false;          // the next documents draw texts in runs
   RowFlow rowFlow_;
   int lastSystemError_ = 0;
 };

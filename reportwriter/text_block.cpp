@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "reportwriter/font_runs.h"
 #include "reportwriter/unicode_text_out.h"
 #include "reportwriter/utf8_text.h"
 
@@ -15,6 +16,7 @@ namespace {
 // long rest costs no more than the line it yields.
 std::size_t MeasurePrefix(const TextFont& font, double size, std::string_view rest,
                           std::size_t length, double width) {
+  if (font.runs != nullptr) return font.runs->Fit(rest.substr(0, length), width, size);
   if (font.unicode != nullptr) return font.unicode->Fit(rest.substr(0, length), width, size);
   const auto* bytes = reinterpret_cast<const HPDF_BYTE*>(rest.data());
   return HPDF_Font_MeasureText(font.font, bytes, static_cast<HPDF_UINT>(length),
@@ -73,7 +75,9 @@ void DrawTextBlock(HPDF_Page page, const TextFont& font, double size, double lef
     const double baseline =
         top - static_cast<double>(layout::kFirstBaseline + layout::kLineStep * lineIndex);
     const double x = left + static_cast<double>(layout::kTextInset);
-    if (font.unicode != nullptr) {
+    if (font.runs != nullptr) {
+      font.runs->Draw(page, x, baseline, std::string_view(text).substr(start, length));
+    } else if (font.unicode != nullptr) {
       UnicodeTextOut(page, *font.unicode, x, baseline, std::string_view(text).substr(start, length));
     } else {
       // The last line ends at the text's own NUL; only earlier lines need a copy.

@@ -12,11 +12,16 @@
 
 namespace report_writer {
 
+class FontRuns;
+
 // The one font of a document, with the measure of its UTF-8 text when it is a Unicode font
 // (null for the standard fonts, whose text is Windows-1252).
+// A text that none of a document's Unicode fonts shows whole has runs instead: each character
+// in the first font that shows it; font and unicode are then the first font's.
 struct TextFont {
   HPDF_Font font = nullptr;
   const UnicodeMeasure* unicode = nullptr;
+  const FontRuns* runs = nullptr;
 };
 
 // With the font at size, lines break after the last white space that fits (in a Unicode

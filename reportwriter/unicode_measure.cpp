@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::size_t kBasicPlane = 0x10000;
 
-bool IsWhiteSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 }  // namespace
 
 bool IsWideCharacter(char32_t c) {
@@ -50,28 +48,7 @@ int UnicodeMeasure::Advance(char32_t c) const {
 }
 
 std::size_t UnicodeMeasure::Fit(std::string_view text, double width, double size) const {
-  // The sum stays in thousandths of the size, as libharu keeps it, so that a text measured
-  // here and one measured by libharu end at the same width.
-  const double limit = width * 1000.0 / size;
-  double used = 0;
-  std::size_t lastBreak = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    const Utf8Character c = byte < 0x80 ? Utf8Character{byte, 1} : Utf8CharacterAt(text, at);
-    const std::size_t next = at + c.length;
-    if (c.code == '\n') return next;
-    const bool wide = c.code >= 0x1100 && IsWideCharacter(c.code);
-    if (IsWhiteSpace(c.code)) {
-      lastBreak = next;  // the space stays on the line even where it does not fit
-    } else if (wide && at > 0) {
-      lastBreak = at;
-    }
-    used += Advance(c.code);
-    if (used > limit) return lastBreak;
-    if (wide) lastBreak = next;
-    at = next;
-  }
-  return text.size();
+  return FitLine(text, width, size, [this](char32_t c) { return Advance(c); });
 }
 
 }  // namespace report_writer

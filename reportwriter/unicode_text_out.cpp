@@ -63,27 +63,50 @@ std::string ShowOperator(const UnicodeMeasure& measure, std::string_view text, d
 
 }  // namespace
 
-HPDF_STATUS UnicodeTextOut(HPDF_Page page, const UnicodeMeasure& measure, double x, double y,
-                           std::string_view text) {
+namespace {
+
+HPDF_PageAttr TextObjectOf(HPDF_Page page) {
   auto* attr = page != nullptr ? static_cast<HPDF_PageAttr>(page->attr) : nullptr;
   if (attr == nullptr || attr->gmode != HPDF_GMODE_TEXT_OBJECT || attr->gstate == nullptr ||
       attr->gstate->font == nullptr || attr->stream == nullptr) {
-    return HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
-                             std::string(text).c_str());
+    return nullptr;
   }
-  const HPDF_Point move = RelativeToLine(attr->text_matrix, x, y);
-  HPDF_STATUS status = HPDF_Page_MoveTextPos(page, move.x, move.y);
-  if (status != HPDF_OK || text.empty()) return status;
+  return attr;
+}
+
+HPDF_STATUS Show(HPDF_PageAttr attr, const UnicodeMeasure& measure, std::string_view text) {
   double width = 0;
   const std::string shown = ShowOperator(measure, text, width);
-  status = HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(shown.data()),
-                             static_cast<HPDF_UINT>(shown.size()));
+  const HPDF_STATUS status =
+      HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(shown.data()),
+                        static_cast<HPDF_UINT>(shown.size()));
   if (status != HPDF_OK) return status;
   // Where the text ends, as HPDF_Page_ShowText leaves it.
   const double advance = width * attr->gstate->font_size / 1000.0;
   attr->text_pos.x += static_cast<HPDF_REAL>(advance * attr->text_matrix.a);
   attr->text_pos.y += static_cast<HPDF_REAL>(advance * attr->text_matrix.b);
   return HPDF_OK;
+}
+
+}  // namespace
+
+HPDF_STATUS UnicodeTextOut(HPDF_Page page, const UnicodeMeasure& measure, double x, double y,
+                           std::string_view text) {
+  const HPDF_PageAttr attr = TextObjectOf(page);
+  if (attr == nullptr) {
+    return HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
+                             std::string(text).c_str());
+  }
+  const HPDF_Point move = RelativeToLine(attr->text_matrix, x, y);
+  const HPDF_STATUS status = HPDF_Page_MoveTextPos(page, move.x, move.y);
+  if (status != HPDF_OK || text.empty()) return status;
+  return Show(attr, measure, text);
+}
+
+HPDF_STATUS UnicodeTextShow(HPDF_Page page, const UnicodeMeasure& measure, std::string_view text) {
+  const HPDF_PageAttr attr = TextObjectOf(page);
+  if (attr == nullptr) return HPDF_Page_ShowText(page, std::string(text).c_str());
+  return text.empty() ? HPDF_OK : Show(attr, measure, text);
 }
 
 }  // namespace report_writer

@@ -22,6 +22,10 @@ namespace report_writer {
 HPDF_STATUS UnicodeTextOut(HPDF_Page page, const UnicodeMeasure& measure, double x, double y,
                            std::string_view text);
 
+// The same without moving: text goes on from where the last text shown ended, in the page's
+// current font, which measure measures.
+HPDF_STATUS UnicodeTextShow(HPDF_Page page, const UnicodeMeasure& measure, std::string_view text);
+
 }  // namespace report_writer
 
 #endif

@@ -153,6 +153,10 @@ long zkPDFCreatorLibrary::setUnicodeFontCharacters(const char* characters) {
                  [&](ReportDocument& d) { return d.SetUnicodeFontCharacters(characters); });
 }
 
+long zkPDFCreatorLibrary::setUnicodeFontRuns(bool on) {
+  return Guarded(m_state, [&](ReportDocument& d) { return d.SetUnicodeFontRuns(on); });
+}
+
 long zkPDFCreatorLibrary::setKeepHeadingsWithNext(bool on) {
   return Guarded(m_state, [&](ReportDocument& d) { return d.SetKeepHeadingsWithNext(on); });
 }

@@ -103,6 +103,12 @@ class ZKTOOLSREPORTWRITER_API zkPDFCreatorLibrary {
   // glyphs from the Unicode font, which makes a large font quick to use. A text with other
   // characters still prints whole. Null or empty: the whole font is read.
   long setUnicodeFontCharacters(const char* characters);
+  // With on, a text of the documents started by later initPDFFile calls that none of the fonts
+  // of setUnicodeFonts shows whole (two scripts in one name) is measured, wrapped and drawn in
+  // runs: each character in the first of the fonts that shows it, so one line may hold several
+  // fonts; only the characters that none of them shows are left out. A text that one of them
+  // shows whole is drawn in the first such font, as without the setting. Off by default.
+  long setUnicodeFontRuns(bool on);
   // With on, a row holding a non-empty header cell is never the last row on a page while
   // its table goes on: it moves to the next page together with the row that follows it.
   // The setting holds for the following tables and documents of the object.

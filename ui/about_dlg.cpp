@@ -9,7 +9,7 @@
 #include "ui/program_identity.h"
 
 namespace {
-constexpr char kLegalNotice[] = "Copyright (C) 2026 Ostrel. All rights reserved.";
+constexpr char kLegalNotice[] = "Copyright (C) 2027 The Ostrel Storage Space Calculator authors. MIT License.";
 constexpr char kMakerAddress[] = "https://www.ostrel.example/";
 }  // namespace
 

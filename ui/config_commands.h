@@ -1,7 +1,6 @@
 #pragma once
-// The commands on configurations: Add, Edit, Duplicate and Delete, with the editor and the
-// questions they bring; what they change goes to the document as one undoable step each.
-#include <QString>
+// The commands on configurations: Add, Edit, Duplicate, Rename and Delete, with the editor and
+// the questions they bring; each goes to the document as one step of undo.
 #include <cstdint>
 #include <optional>
 
@@ -22,12 +21,14 @@ class ConfigCommands {
   void Edit();  // the first selected row
   void EditRow(uint32_t row);
   void Duplicate();
+  void Rename();  // the first selected row
+  void RenameRow(uint32_t row);
   void Delete();  // every selected row
 
  private:
-  std::optional<uint32_t> ReserveSlot();  // none when the set cannot take one more
-  void AddThroughEditor(uint32_t slot, ConfigData record);
-  void EditSlot(uint32_t slot);
+  void AddThroughEditor(ConfigData record);
+  // The first selected row, or the refusal shown with text.
+  std::optional<uint32_t> SelectedRow(std::string_view refusal);
 
   PlanDocument& document_;
   const ConfigListPanel& list_;

@@ -17,12 +17,7 @@ const QColor kOutOfRangeTint(0xfd, 0xe2, 0xc8);
 const QColor kOutOfRangeText(0x8a, 0x1c, 0x00);
 
 QString OutOfRangeTip(const ConfigData& config, size_t column) {
-  QStringList lines;
-  for (const NumberOutsideRange& number : NumbersOutsideRanges(config)) {
-    if (ConfigListColumnOf(number.input) == column)
-      lines << QString::fromStdString(number.problem.Text());
-  }
-  return lines.join(QLatin1Char('\n'));
+  return QString::fromStdString(OutOfRangeCellTip(config, column));
 }
 
 }  // namespace
@@ -35,6 +30,20 @@ void ConfigListModel::Reload() {
   slotOfRow_.clear();
   configs_.ForEachInUse([this](uint32_t slot, const ConfigData&) { slotOfRow_.push_back(slot); });
   endResetModel();
+}
+
+void ConfigListModel::SetDaysHeld(std::optional<planner::DaysHeldColumn> column) {
+  const int at = static_cast<int>(kConfigListColumns.size());
+  if (column.has_value() != daysHeld_.has_value()) {
+    if (column) beginInsertColumns({}, at, at); else beginRemoveColumns({}, at, at);
+    daysHeld_ = std::move(column);
+    if (daysHeld_) endInsertColumns(); else endRemoveColumns();
+    return;
+  }
+  if (!column) return;
+  daysHeld_ = std::move(column);
+  if (!slotOfRow_.empty())
+    emit dataChanged(index(0, at), index(static_cast<int>(slotOfRow_.size()) - 1, at));
 }
 
 std::optional<uint32_t> ConfigListModel::SlotOfRow(int row) const {
@@ -50,7 +59,7 @@ int ConfigListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ConfigListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kConfigListColumns.size());
+  return parent.isValid() ? 0 : static_cast<int>(kConfigListColumns.size()) + (daysHeld_ ? 1 : 0);
 }
 
 QVariant ConfigListModel::data(const QModelIndex& index, int role) const {
@@ -58,6 +67,11 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const {
   if (!slot) return {};
   const ConfigData& config = configs_.Slot(*slot);
   const auto column = static_cast<size_t>(index.column());
+  if (column == kConfigListColumns.size()) {
+    const auto row = static_cast<size_t>(index.row());
+    if (role != Qt::DisplayRole || !daysHeld_ || row >= daysHeld_->cells.size()) return {};
+    return QString::fromStdString(daysHeld_->cells[row]);
+  }
   if (role == Qt::DisplayRole) {
     return QString::fromStdString(
         ConfigListCell(static_cast<uint32_t>(index.row()), config, column));
@@ -88,10 +102,10 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ConfigListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-      static_cast<size_t>(section) >= kConfigListColumns.size()) {
-    return {};
-  }
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0) return {};
+  if (daysHeld_ && static_cast<size_t>(section) == kConfigListColumns.size())
+    return QString::fromStdString(daysHeld_->heading);
+  if (static_cast<size_t>(section) >= kConfigListColumns.size()) return {};
   const std::string_view heading = kConfigListColumns[static_cast<size_t>(section)].heading;
   return QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
 }

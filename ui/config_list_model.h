@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "planner/retention_view.h"
+
 class CameraConfigs;
 
 class ConfigListModel : public QAbstractTableModel {
@@ -21,6 +23,8 @@ class ConfigListModel : public QAbstractTableModel {
 
   // Rebuilds the rows after the set changed.
   void Reload();
+  // The Days Held column after the others, or none while the plan uses no retention.
+  void SetDaysHeld(std::optional<planner::DaysHeldColumn> column);
   // The slot shown in a row, none for a row that is not there.
   std::optional<uint32_t> SlotOfRow(int row) const;
 
@@ -33,4 +37,5 @@ class ConfigListModel : public QAbstractTableModel {
  private:
   const CameraConfigs& configs_;
   std::vector<uint32_t> slotOfRow_;
+  std::optional<planner::DaysHeldColumn> daysHeld_;
 };

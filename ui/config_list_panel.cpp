@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -16,7 +17,6 @@
 #include "calc/camera_configs.h"
 #include "calc/config_list.h"
 #include "calc/storage_chart_bars.h"
-#include "ui/config_list_export_command.h"
 #include "ui/config_list_model.h"
 #include "ui/copy_key_filter.h"
 #include "ui/storage_chart.h"
@@ -27,6 +27,12 @@ QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* pa
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(objectName));
   return button;
+}
+
+// Shift+F10 and the Menu key open the context menu, as everywhere on the desktop.
+bool IsContextMenuKey(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
+         (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
 }
 
 }  // namespace
@@ -91,7 +97,7 @@ QWidget* ConfigListPanel::BuildListAndChart() {
   chartArea->setWidgetResizable(true);
   chartArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  new CopyKeyFilter(list_, [this] { CopySelectedRows(); });  // owned by the list
+  new CopyKeyFilter(list_, [this] { emit CopyRequested(); });  // owned by the list
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->setObjectName(QStringLiteral("listChartSplitter"));
@@ -109,18 +115,23 @@ void ConfigListPanel::SetContextMenus(QList<QAction*> rowActions, QList<QAction*
   otherActions_ = std::move(otherActions);
 }
 
-void ConfigListPanel::ShowConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow,
-                                  const QString& storagePerDayText) {
+void ConfigListPanel::ShowDaysHeld(std::optional<planner::DaysHeldColumn> column) {
+  model_->SetDaysHeld(std::move(column));
+}
+
+void ConfigListPanel::ShowConfigs(std::optional<uint32_t> row, const QString& storagePerDayText) {
+  const int current = list_->currentIndex().isValid() ? list_->currentIndex().row() : 0;
   model_->Reload();
   storagePerDayLabel_->setText(storagePerDayText);
   chart_->SetBars(StorageChartBars(configs_, StorageChart::kMaxBars));
   const int rows = model_->rowCount();
   if (rows == 0) return;
-  const auto slotRow = selectSlot ? configs_.RowOfSlot(*selectSlot) : std::nullopt;
-  const int row = static_cast<int>(
-      std::min<uint32_t>(slotRow.value_or(fallbackRow), static_cast<uint32_t>(rows - 1)));
-  list_->setCurrentIndex(model_->index(row, 0));
-  list_->scrollTo(model_->index(row, 0));
+  const int shown = static_cast<int>(std::min<uint32_t>(
+      row.value_or(static_cast<uint32_t>(current)), static_cast<uint32_t>(rows - 1)));
+  // The row alone, whatever modifier the key that led here (Ctrl+Z) holds down.
+  list_->selectionModel()->setCurrentIndex(
+      model_->index(shown, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list_->scrollTo(model_->index(shown, 0));
 }
 
 std::vector<uint32_t> ConfigListPanel::SelectedRows() const {
@@ -138,8 +149,6 @@ std::optional<uint32_t> ConfigListPanel::FirstSelectedRow() const {
   return rows.front();
 }
 
-void ConfigListPanel::CopySelectedRows() const { CopyConfigListRows(configs_, SelectedRows()); }
-
 void ConfigListPanel::OnContextMenu(const QPoint& position) {
   const QModelIndex index = list_->indexAt(position);
   const QPoint global = list_->viewport()->mapToGlobal(position);
@@ -154,14 +163,34 @@ void ConfigListPanel::OnContextMenu(const QPoint& position) {
   menu.exec(global);
 }
 
+// Shift+F10 and the Menu key: the menu of the current row, at the row (the one beside the rows
+// without one).
+void ConfigListPanel::OnContextMenuKey() {
+  const QModelIndex current = list_->currentIndex();
+  if (!current.isValid()) {
+    OnContextMenu({0, 0});
+    return;
+  }
+  list_->scrollTo(current);
+  const QRect row = list_->visualRect(current);
+  OnContextMenu({row.left() + row.height() / 2, row.center().y()});
+}
+
 bool ConfigListPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    const bool editKey =
-        key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_F2;
+    if (IsContextMenuKey(key)) {
+      OnContextMenuKey();
+      return true;
+    }
+    const bool editKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool renameKey = key.key() == Qt::Key_F2;
     const auto row = FirstSelectedRow();
-    if (editKey && key.modifiers() == Qt::NoModifier && row) {
-      emit EditRowRequested(*row);
+    if ((editKey || renameKey) && key.modifiers() == Qt::NoModifier && row) {
+      if (editKey)
+        emit EditRowRequested(*row);
+      else
+        emit RenameRowRequested(*row);
       return true;
     }
   }

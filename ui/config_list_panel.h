@@ -1,12 +1,15 @@
 #pragma once
 // The configuration list with its commands above it, the storage chart below it and the total
-// storage per day: a view of the plan's set. Several rows can be selected; Enter, F2 and a
-// left double click on a row ask for it to be edited, Ctrl+C copies the selected rows.
+// storage per day: a view of the plan's set. Several rows can be selected; Enter and a left
+// double click on a row ask for it to be edited, F2 for it to be renamed, Ctrl+C for the
+// selected rows to be copied.
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "planner/retention_view.h"
 
 class CameraConfigs;
 class ConfigListModel;
@@ -33,19 +36,20 @@ class ConfigListPanel : public QWidget {
   // The menu of a row (the commands on rows) and of the space beside them (all commands).
   void SetContextMenus(QList<QAction*> rowActions, QList<QAction*> otherActions);
 
-  // The set changed: rows, total and chart again; selects selectSlot's row, else the row at
-  // fallbackRow or the last one.
-  void ShowConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow,
-                   const QString& storagePerDayText);
+  // The set changed: rows, total and chart again; selects row (or the last one), else keeps
+  // the current row.
+  void ShowConfigs(std::optional<uint32_t> row, const QString& storagePerDayText);
+  // The Days Held column, while the plan uses retention.
+  void ShowDaysHeld(std::optional<planner::DaysHeldColumn> column);
   // The selected rows, top to bottom.
   std::vector<uint32_t> SelectedRows() const;
   // The first selected row from the top; none without a selection.
   std::optional<uint32_t> FirstSelectedRow() const;
-  // Puts the selected rows on the clipboard, tab-separated.
-  void CopySelectedRows() const;
-
  signals:
   void EditRowRequested(uint32_t row);
+  void RenameRowRequested(uint32_t row);
+  // Ctrl+C in the list.
+  void CopyRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +57,7 @@ class ConfigListPanel : public QWidget {
  private:
   QWidget* BuildListAndChart();
   void OnContextMenu(const QPoint& position);
+  void OnContextMenuKey();
 
   const CameraConfigs& configs_;
   std::unique_ptr<ConfigListModel> model_;

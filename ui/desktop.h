@@ -23,6 +23,10 @@ class Desktop {
   virtual bool Ask(QWidget* owner, const QString& title, const QString& text,
                    DefaultAnswer defaultAnswer, const QString& detail) = 0;
 
+  // A line of text to type, starting as text; empty when the user cancels.
+  virtual std::optional<QString> AskText(QWidget* owner, const QString& title,
+                                         const QString& label, const QString& text) = 0;
+
   enum class SaveChoice { Save, Discard, Cancel };
   // Unsaved work: Save (the default), Discard, or Cancel (also Escape).
   virtual SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) = 0;

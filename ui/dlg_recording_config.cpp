@@ -13,11 +13,15 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "calc/bitrate_estimate.h"
+#include "calc/config_list.h"
 #include "calc/config_name.h"
 #include "calc/measured_settings.h"
 #include "calc/text_number.h"
 #include "calc/vocabularies.h"
+#include "planner/editor_model.h"
+#include "planner/measurement_offer.h"
+#include "planner/retention_view.h"
+#include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
 #include "ui/editor_numeric_fields.h"
@@ -27,17 +31,7 @@
 #include "ui/measure_recording_dlg.h"
 #include "ui/number_edit_guard.h"
 
-namespace {
-
-const QString kValidationErrorTitle = QStringLiteral("Validation Error");
-const QString kDuplicateNameText =
-    QStringLiteral("The configuration name already exists. Please type another config name");
-const QString kConfirmationTitle = QStringLiteral("Confirmation");
-const QString kCancelEditText = QStringLiteral(
-    "All the changes done to the configuration will be lost. Do you want to proceed?");
-const QString kCancelAddText = QStringLiteral("Do you want to cancel adding new configuration?");
-
-}  // namespace
+namespace texts = planner::texts;
 
 zkDlgRecordingConfig::zkDlgRecordingConfig(ConfigData* callerRecord, NameAvailable isNameAvailable,
                                            Mode mode, Desktop& desktop, QWidget* parent)
@@ -65,55 +59,59 @@ void zkDlgRecordingConfig::Initialise() {
   }
 
   nameEdit_->setText(QString::fromStdString(working_.ConfigName));
+  retentionEdit_->setText(QString::fromStdString(planner::RetentionInputText(working_)));
   for (const NumericInputLimit& row : kNumericInputLimits) ValueOf(row.input) = working_.*row.field;
   heldOpen_.Open(working_);
   autoBitRateCheck_->setChecked(working_.AutoCalBitRate);
-  SelectByPrefix(resolutionList_, working_.VidResolution);
-  SelectByPrefix(encodingList_, working_.VidEncoding);
-  SelectByPrefix(recordingModeList_, working_.RecordingMode);
-  SelectByPrefix(saveImageList_, working_.SaveAlarmImageEnabled);
-  SelectByPrefix(metaDataList_, working_.MetaDataRecordingEnabled);
-  SelectByPrefix(motionList_, working_.MotionRecordEnabled);
-  SelectByPrefix(gridSizeList_, working_.MotionRecordGridSize);
+  SelectAsWritten(resolutionList_, working_.VidResolution);
+  SelectAsWritten(encodingList_, working_.VidEncoding);
+  SelectAsWritten(recordingModeList_, working_.RecordingMode);
+  SelectAsWritten(saveImageList_, working_.SaveAlarmImageEnabled);
+  SelectAsWritten(metaDataList_, working_.MetaDataRecordingEnabled);
+  SelectAsWritten(motionList_, working_.MotionRecordEnabled);
+  SelectAsWritten(gridSizeList_, working_.MotionRecordGridSize);
 
   notesButton_->LoadPngResource();
   WriteNumericValues();
-
-  ApplyRecordingModeRule();
-  ApplyAlarmImageRule();
-  ApplyMetaDataRule();
-
+  ApplyInputRules();
+  // The record as it is, its bit-rate too: the editor shows what the list does, and OK without
+  // an edit changes nothing. The estimate runs once an input it depends on changes.
   ReadNumericValues();
-  EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
-  // With automatic calculation on, the stored bit-rate gives way to the current reference
-  // (unless it lies outside its range: see RunEstimate).
-  if (AutoBitRate()) RunEstimate();
   WriteNumericValues();
+  // A text that is already the input's (an empty one) changes nothing, so mark each here.
+  for (const NumericEditUi& ui : kNumericEditUi)
+    ShowRangeMark(EditOf(ui.input), working_, ui.input);
   ShowResult();
   opening_ = false;
 }
 
 void zkDlgRecordingConfig::OnNumericTextChanged(NumericInput input) {
+  const ConfigData before = working_;
   QLineEdit* edit = EditOf(input);
   const NumericInputLimit& limit = LimitOf(input);
+  // A file's text shown as written is no edit: it stays until the user types another.
+  if (working_.NumberAsWritten(limit.field) != nullptr && edit->text() == ShownNumber(input)) {
+    ShowRangeMark(edit, working_, input);
+    return;
+  }
   const NumericText read = ReadNumericText(edit->text().toStdString(), limit.largest);
   switch (read.kind) {
     case NumericText::Kind::Empty:
-      working_.*limit.field = 0;
+      working_.SetNumber(limit.field, 0);
       break;
     case NumericText::Kind::Accepted:
-      working_.*limit.field = read.value;
+      working_.SetNumber(limit.field, read.value);
       ValueOf(input) = read.value;
       break;
     case NumericText::Kind::Refused:
       // A file's value outside the range stays as it is shown; any other refused text gives
       // way to the old value, whose own change notification takes it in again.
-      if (edit->text() == NumberText(ValueOf(input))) break;
-      edit->setText(NumberText(ValueOf(input)));
+      if (edit->text() == ShownNumber(input)) break;
+      edit->setText(ShownNumber(input));
       return;
   }
   ShowRangeMark(edit, working_, input);
-  if (limit.reestimates && AutoBitRate()) RunEstimate();
+  Reestimate(before);
   ShowResult();
 }
 
@@ -122,69 +120,69 @@ void zkDlgRecordingConfig::OnNumericFocusOut(NumericInput input) {
   // The sign left of a file's negative count once its digits are gone counts as empty.
   if (edit->text().isEmpty() || edit->text() == QLatin1String("-"))
     edit->setText(QStringLiteral("0"));
-  if (LimitOf(input).reestimates && AutoBitRate()) RunEstimate();
   ReadNumericValues();
   working_.*LimitOf(input).field = ValueOf(input);
   if (heldOpen_.Release(input, working_)) ApplyInputRules();
 }
 
 void zkDlgRecordingConfig::OnListChanged(QComboBox* list) {
+  const ConfigData before = working_;
   ReadNumericValues();
   if (list == resolutionList_) {
     working_.VidResolution = ListText(resolutionList_);
-    if (AutoBitRate()) RunEstimate();
   } else if (list == encodingList_) {
     working_.VidEncoding = ListText(encodingList_);
-    if (AutoBitRate()) RunEstimate();
-  } else if (list == recordingModeList_) {
-    ApplyRecordingModeRule();
-  } else if (list == saveImageList_) {
-    ApplyAlarmImageRule();
-  } else if (list == metaDataList_ || list == motionList_) {
-    ApplyMetaDataRule();
   } else if (list == gridSizeList_) {
     working_.MotionRecordGridSize = ListText(gridSizeList_);
+  } else {
+    ApplyInputRules();
   }
+  Reestimate(before);
   WriteNumericValues();
   ShowResult();
 }
 
 void zkDlgRecordingConfig::OnAutoBitRateClicked() {
   ReadNumericValues();
+  const ConfigData before = working_;
+  working_.AutoCalBitRate = AutoBitRate();
   // Clearing the box leaves the last bit-rate in place, now editable.
   EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
   bitRateLimitLabel_->clear();
-  if (AutoBitRate()) RunEstimate();
+  Reestimate(before);
 }
 
 void zkDlgRecordingConfig::OnMeasure() {
   const QStringList paths = MeasureRecordingDlg::ChooseRecordings(desktop_, this);
   if (paths.isEmpty()) return;
   MeasureRecordingDlg dialog(paths, ListText(resolutionList_), desktop_, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  ApplyMeasured(dialog.Settings(), dialog.Measurement());
+  if (dialog.exec() != QDialog::Accepted || !dialog.Applied()) return;
+  ApplyMeasured(*dialog.Applied());
 }
 
 void zkDlgRecordingConfig::OnMeasureCamera() {
-  MeasureCameraDlg dialog(ListText(resolutionList_), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  ApplyMeasured(dialog.Settings(), dialog.Measurement());
+  MeasureCameraDlg dialog(ListText(resolutionList_), desktop_,
+                          MeasureCameraDlg::LastChoiceOfTheRun(), this);
+  if (dialog.exec() != QDialog::Accepted || !dialog.Applied()) return;
+  ApplyMeasured(*dialog.Applied());
 }
 
-void zkDlgRecordingConfig::ApplyMeasured(const MeasuredSettings& settings,
-                                         const BitRateMeasurement& measurement) {
+void zkDlgRecordingConfig::ApplyMeasured(const planner::AppliedMeasurement& applied) {
+  const ConfigData measured = planner::WithMeasurementApplied(working_, applied);
   // Off first, so that none of the changes below runs the estimate over the measured bit-rate.
-  autoBitRateCheck_->setChecked(false);
+  autoBitRateCheck_->setChecked(measured.AutoCalBitRate);
   OnAutoBitRateClicked();
-  if (settings.resolution) SelectAsChanged(resolutionList_, *settings.resolution);
-  SelectAsChanged(encodingList_, settings.encoding);
+  // A resolution or frame rate the measurement does not give stays as it is shown.
+  if (measured.VidResolution != working_.VidResolution)
+    SelectAsChanged(resolutionList_, measured.VidResolution);
+  SelectAsChanged(encodingList_, measured.VidEncoding);
   // Each text goes through the edit's own change rule, as typing it would.
-  if (settings.frameRate)
-    EditOf(NumericInput::FrameRate)->setText(QString::number(*settings.frameRate));
-  EditOf(NumericInput::VideoBitRate)->setText(QString::number(settings.bitRateKbps));
+  if (measured.FrameRate != working_.FrameRate)
+    EditOf(NumericInput::FrameRate)->setText(QString::number(measured.FrameRate));
+  EditOf(NumericInput::VideoBitRate)->setText(QString::number(measured.VideoBitRate));
   ReadNumericValues();
   // OK keeps it only while the bit-rate is still the measured one.
-  working_.Measurement = measurement;
+  working_.Measurement = measured.Measurement;
 }
 
 void zkDlgRecordingConfig::SelectAsChanged(QComboBox* list, const std::string& text) {
@@ -210,16 +208,25 @@ void zkDlgRecordingConfig::OnOk() {
   working_.MotionRecordEnabled = ListText(motionList_);
   working_.MotionRecordGridSize = ListText(gridSizeList_);
   DropStaleMeasurement(working_);
+  // A retention not yet a value ("0") is asked for with its range, never taken as none.
+  const std::string retention = retentionEdit_->text().trimmed().toStdString();
+  if (const auto refusal = planner::RetentionRefusal(retention)) {
+    const planner::Message& message = refusal->messages.front();
+    desktop_.Inform(this, ToQString(message.title), ToQString(message.text));
+    retentionEdit_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  working_.RetentionDays = planner::ReadRetention(retention).days;
 
   // A value outside its range came from a file: the user puts one in range, never the editor.
   if (const QString refusal = OutOfRangeRefusal(working_); !refusal.isEmpty()) {
-    desktop_.Inform(this, kValidationErrorTitle, refusal);
+    desktop_.Inform(this, ToQString(texts::kValidationError), refusal);
     FocusFirstRangeMark(*this);
     return;
   }
 
   if (mode_ == Mode::Add && isNameAvailable_ && !isNameAvailable_(working_.ConfigName)) {
-    desktop_.Inform(this, kValidationErrorTitle, kDuplicateNameText);
+    desktop_.Inform(this, ToQString(texts::kValidationError), ToQString(texts::kDuplicateName));
     return;
   }
   if (callerRecord_ != nullptr) working_.CopyTo(*callerRecord_);
@@ -231,9 +238,11 @@ void zkDlgRecordingConfig::reject() {
     QDialog::reject();
     return;
   }
-  const QString& question = mode_ == Mode::Edit ? kCancelEditText : kCancelAddText;
   // Yes gives up what was typed: Enter (and Escape) keep it.
-  if (desktop_.Ask(this, kConfirmationTitle, question, Desktop::DefaultAnswer::No, {}))
+  const planner::Question question = texts::CancelEditorQuestion(mode_ == Mode::Add);
+  if (desktop_.Ask(this, ToQString(question.title), ToQString(question.text),
+                   question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No,
+                   {}))
     QDialog::reject();
 }
 
@@ -246,46 +255,14 @@ bool zkDlgRecordingConfig::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void zkDlgRecordingConfig::RunEstimate() {
-  // Opening changes nothing of a bit-rate outside its range: the editor shows what the list does.
-  if (opening_ && heldOpen_.HeldOpen(NumericInput::VideoBitRate)) return;
-  const BitRateEstimate estimate =
-      EstimateReferenceBitRate(working_.VidResolution, working_.FrameRate, working_.VidEncoding);
-  working_.VideoBitRate = static_cast<uint32_t>(estimate.BitRate);
-  EditOf(NumericInput::VideoBitRate)->setText(QString::number(estimate.BitRate));
-  bitRateLimitLabel_->setText(ToQString(BitRateLimitText(estimate.Status)));
+void zkDlgRecordingConfig::Reestimate(const ConfigData& before) {
+  if (opening_ || !planner::ChangeReestimates(before, working_)) return;
+  const planner::EditorView view = planner::ChangedEditor(before, working_);
+  working_.VideoBitRate = view.record.VideoBitRate;
+  EditOf(NumericInput::VideoBitRate)->setText(NumberText(view.record.VideoBitRate));
+  bitRateLimitLabel_->setText(ToQString(view.limitText));
   if (heldOpen_.Release(NumericInput::VideoBitRate, working_))
     EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
-}
-
-void zkDlgRecordingConfig::ApplyRecordingModeRule() {
-  working_.RecordingMode = ListText(recordingModeList_);
-  const std::optional<ModeInputsEnabled> enabled = ModeInputsFor(working_.RecordingMode);
-  if (!enabled) return;
-  EnableNumber(NumericInput::HoursPerDay, enabled->hoursPerDay);
-  EnableNumber(NumericInput::PreAlarmDuration, enabled->preAlarm);
-  EnableNumber(NumericInput::PostAlarmDuration, enabled->postAlarm);
-}
-
-void zkDlgRecordingConfig::ApplyAlarmImageRule() {
-  working_.SaveAlarmImageEnabled = ListText(saveImageList_);
-  EnableNumber(NumericInput::SaveImageForPercentAlarms, IsSwitchOn(working_.SaveAlarmImageEnabled));
-}
-
-void zkDlgRecordingConfig::ApplyMetaDataRule() {
-  working_.MetaDataRecordingEnabled = ListText(metaDataList_);
-  // With metadata off the motion switch is left as it is; OK takes it.
-  if (IsSwitchOn(working_.MetaDataRecordingEnabled))
-    working_.MotionRecordEnabled = ListText(motionList_);
-  const MetaDataInputsEnabled enabled =
-      MetaDataInputsFor(working_.MetaDataRecordingEnabled, working_.MotionRecordEnabled);
-  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate,
-                             NumericInput::ObjExistancePercent, NumericInput::AvgNumOfObjects}) {
-    EnableNumber(input, enabled.objects);
-  }
-  motionList_->setEnabled(enabled.motionSwitch);
-  EnableNumber(NumericInput::MotionRecordFrameRate, enabled.motion);
-  gridSizeList_->setEnabled(enabled.motion);
 }
 
 void zkDlgRecordingConfig::ReadNumericValues() {
@@ -296,17 +273,21 @@ void zkDlgRecordingConfig::ReadNumericValues() {
   }
 }
 
+QString zkDlgRecordingConfig::ShownNumber(NumericInput input) const {
+  if (const std::string* written = working_.NumberAsWritten(LimitOf(input).field))
+    return QString::fromStdString(*written);
+  return NumberText(values_[static_cast<size_t>(input)]);
+}
+
 void zkDlgRecordingConfig::WriteNumericValues() {
   for (const NumericEditUi& ui : kNumericEditUi) {
-    const QString text = NumberText(ValueOf(ui.input));
+    const QString text = ShownNumber(ui.input);
     if (EditOf(ui.input)->text() != text) EditOf(ui.input)->setText(text);
   }
 }
 
 void zkDlgRecordingConfig::ShowResult() {
-  std::string text;
-  working_.FormatStoragePerDay(text);
-  resultLabel_->setText(QString::fromStdString(text));
+  resultLabel_->setText(QString::fromStdString(StoragePerDayShown(working_)));
 }
 
 void zkDlgRecordingConfig::EnableNumber(NumericInput input, bool enabled) {
@@ -314,10 +295,26 @@ void zkDlgRecordingConfig::EnableNumber(NumericInput input, bool enabled) {
 }
 
 void zkDlgRecordingConfig::ApplyInputRules() {
-  ApplyRecordingModeRule();
-  ApplyAlarmImageRule();
-  ApplyMetaDataRule();
-  EnableNumber(NumericInput::VideoBitRate, !AutoBitRate());
+  working_.RecordingMode = ListText(recordingModeList_);
+  working_.SaveAlarmImageEnabled = ListText(saveImageList_);
+  working_.MetaDataRecordingEnabled = ListText(metaDataList_);
+  // With metadata off the motion switch is left as it is; OK takes it.
+  if (IsSwitchOn(working_.MetaDataRecordingEnabled))
+    working_.MotionRecordEnabled = ListText(motionList_);
+  working_.AutoCalBitRate = AutoBitRate();
+  const planner::EditorInputsEnabled on = planner::InputsEnabledFor(working_);
+  EnableNumber(NumericInput::HoursPerDay, on.hoursPerDay);
+  EnableNumber(NumericInput::PreAlarmDuration, on.preAlarm);
+  EnableNumber(NumericInput::PostAlarmDuration, on.postAlarm);
+  EnableNumber(NumericInput::SaveImageForPercentAlarms, on.saveImagePercent);
+  for (NumericInput input : {NumericInput::MetaDataRecordFrameRate,
+                             NumericInput::ObjExistancePercent, NumericInput::AvgNumOfObjects}) {
+    EnableNumber(input, on.metaDataObjects);
+  }
+  motionList_->setEnabled(on.motionSwitch);
+  EnableNumber(NumericInput::MotionRecordFrameRate, on.motion);
+  gridSizeList_->setEnabled(on.motion);
+  EnableNumber(NumericInput::VideoBitRate, on.bitRate);
 }
 
 bool zkDlgRecordingConfig::AutoBitRate() const { return autoBitRateCheck_->isChecked(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The "Recording Configuration" dialog: creates or changes one configuration on a private copy
 // of its record, limits every number while it is typed, enables the inputs that matter for the
-// chosen mode and switches, keeps the reference bit-rate current and shows the storage per day.
+// chosen mode and switches, keeps the reference bit-rate current once an input it depends on
+// changes, and shows the storage per day. The rules are the editor model's.
 #include <QDialog>
 #include <QStringList>
 #include <array>
@@ -15,6 +16,9 @@
 #include "ui/out_of_range_numbers.h"
 
 class Desktop;
+namespace planner {
+struct AppliedMeasurement;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -66,24 +70,25 @@ class zkDlgRecordingConfig : public QDialog {
   void OnAutoBitRateClicked();
   void OnMeasure();
   void OnMeasureCamera();
-  void ApplyMeasured(const MeasuredSettings& settings, const BitRateMeasurement& measurement);
+  void ApplyMeasured(const planner::AppliedMeasurement& applied);
   // Selects the item of that text and reacts as to the user's choice.
   void SelectAsChanged(QComboBox* list, const std::string& text);
   void OnOk();
 
-  void RunEstimate();
-  void ApplyRecordingModeRule();
-  void ApplyAlarmImageRule();
-  void ApplyMetaDataRule();
+  // The reference bit-rate again where the change from before calls for it.
+  void Reestimate(const ConfigData& before);
   void ReadNumericValues();
   void WriteNumericValues();
   void ShowResult();
   // Enables a numeric input as a rule says, unless it is held open for a value outside its range.
   void EnableNumber(NumericInput input, bool enabled);
+  // The lists' switches into the record, and the inputs they and the record's mode enable.
   void ApplyInputRules();
   bool AutoBitRate() const;
   QLineEdit* EditOf(NumericInput input) const { return numericEdits_[static_cast<size_t>(input)]; }
   uint32_t& ValueOf(NumericInput input) { return values_[static_cast<size_t>(input)]; }
+  // The value as its input shows it: a file's text that no count holds as written.
+  QString ShownNumber(NumericInput input) const;
 
   Desktop& desktop_;
   ConfigData* callerRecord_;
@@ -110,6 +115,7 @@ class zkDlgRecordingConfig : public QDialog {
   QComboBox* motionList_ = nullptr;
   QComboBox* gridSizeList_ = nullptr;
   QLabel* resultLabel_ = nullptr;
+  QLineEdit* retentionEdit_ = nullptr;  // the configuration's own days, empty for none
   QPushButton* measureButton_ = nullptr;
   QPushButton* cameraButton_ = nullptr;
   QPushButton* okButton_ = nullptr;

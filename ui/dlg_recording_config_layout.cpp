@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "calc/vocabularies.h"
+#include "planner/retention_view.h"
+#include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/editor_form.h"
 #include "ui/editor_numeric_fields.h"
@@ -22,12 +24,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Recording Configuration");
-const QString kNotesTitle = QStringLiteral("Bit-rate - Notes");
-const QString kNotesText = QStringLiteral(
-    "Notes -\n\n1.Please confirm that the target camera supports the selected bit-rate.\n\n"
-    "2.'Reference bit-rate' is for reference only.\nIt is important to ensure that the selected "
-    "bit-rate is compliant with project specifications.\n");
+namespace texts = planner::texts;
+
+const QString kCaption = ToQString(texts::kEditorCaption);
+const QString kNotesTitle = ToQString(texts::kBitRateNotesTitle);
+const QString kNotesText = ToQString(texts::kBitRateNotes);
 
 }  // namespace
 
@@ -188,6 +189,15 @@ QGroupBox* zkDlgRecordingConfig::BuildResultsGroup() {
   QFont bold = resultLabel_->font();
   bold.setBold(true);
   resultLabel_->setFont(bold);
+  // Empty: the plan's Expected Recording Duration.
+  retentionEdit_ = new QLineEdit;
+  retentionEdit_->setObjectName(QStringLiteral("retentionEdit"));
+  retentionEdit_->setPlaceholderText(QString::fromUtf8(planner::kRetentionPlaceholder.data(),
+                                                       static_cast<qsizetype>(planner::kRetentionPlaceholder.size())));
+  NumberEditGuard::Install(retentionEdit_, kRetentionRange);
+  AddRow(grid, QString::fromUtf8(planner::kRetentionLabel.data(),
+                                 static_cast<qsizetype>(planner::kRetentionLabel.size())),
+         retentionEdit_);
   AddRow(grid, QStringLiteral("Storage Space Requirement (per day):"), resultLabel_);
   return group;
 }

@@ -19,6 +19,17 @@ void SelectByPrefix(QComboBox* list, const std::string& text) {
   list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchStartsWith));
 }
 
+void SelectAsWritten(QComboBox* list, const std::string& text) {
+  const QSignalBlocker blocker(list);
+  const QString written = QString::fromStdString(text);
+  int index = list->findText(written, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index < 0) {
+    list->addItem(written);
+    index = list->count() - 1;
+  }
+  list->setCurrentIndex(index);
+}
+
 QGridLayout* FormGrid(QGroupBox* group) {
   auto* grid = new QGridLayout(group);
   grid->setColumnStretch(2, 1);

@@ -25,6 +25,9 @@ std::string ListText(const QComboBox* list);
 // The first item that begins with the text, whatever its letter case; none when nothing does.
 // The list does not signal the change.
 void SelectByPrefix(QComboBox* list, const std::string& text);
+// The item that is the text exactly; a text outside the list (a file's "MJPEG") is added as
+// written, so that it is shown and kept rather than blank or another choice.
+void SelectAsWritten(QComboBox* list, const std::string& text);
 
 // A grid whose third column takes the spare width.
 QGridLayout* FormGrid(QGroupBox* group);

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "planner/retention_view.h"
+#include "planner/texts.h"
 #include "ui/about_dlg.h"
 #include "ui/command_row.h"
 #include "ui/config_commands.h"
@@ -28,13 +30,18 @@
 #include "ui/program_identity.h"
 #include "ui/project_details_dlg.h"
 #include "ui/recent_files.h"
+#include "ui/recorders_panel.h"
 #include "ui/site_planning_panel.h"
 #include "ui/undo_key_filter.h"
 #include "ui/window_actions.h"
 
+namespace texts = planner::texts;
+
 namespace {
 
-const QString kProductName = QStringLiteral("Ostrel Storage Space Calculator");
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -44,13 +51,13 @@ COstrelStorageSpaceCalculatorDlg::COstrelStorageSpaceCalculatorDlg(Desktop& desk
       desktop_(desktop),
       document_(std::make_unique<PlanDocument>(desktop, this)) {
   BuildUi();
-  actions_ = std::make_unique<WindowActions>(this, document_->UndoStack());
+  actions_ = std::make_unique<WindowActions>(this);
   configCommands_ = std::make_unique<ConfigCommands>(*document_, *listPanel_, desktop_, this);
   SetToolTips();
   SetTabOrder();
   Connect();
   ConnectCommands();
-  ShowChangedConfigs(std::nullopt, 0);
+  ShowChangedConfigs(0);
   UpdateTitle();
 }
 
@@ -80,10 +87,16 @@ void COstrelStorageSpaceCalculatorDlg::BuildUi() {
   auto* group = new QGroupBox(this);
   listPanel_ = new ConfigListPanel(document_->Configs(), group);
   planningPanel_ = new PlanningPanel(*document_, desktop_, group);
-  sitePanel_ = new SitePlanningPanel(document_->Configs(), document_->Planning(),
-                                     document_->SiteInputs(), group);
+  sitePanel_ = new SitePlanningPanel(*document_, group);
+  recordersPanel_ = new RecordersPanel(*document_, group);
+  // The recorders under the planning groups, beside Network and Disks, whose results are the
+  // tallest: the list keeps the rest of the height.
+  auto* planningColumn = new QVBoxLayout;
+  planningColumn->addWidget(planningPanel_);
+  planningColumn->addWidget(recordersPanel_);
+  planningColumn->addStretch(1);
   auto* planning = new QHBoxLayout;
-  planning->addWidget(planningPanel_, 0, Qt::AlignTop);
+  planning->addLayout(planningColumn);
   planning->addWidget(sitePanel_, 1);
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(listPanel_, 1);
@@ -103,7 +116,7 @@ void COstrelStorageSpaceCalculatorDlg::SetToolTips() {
   listPanel_->DeleteButton()->setToolTip(
       WithKeys(QStringLiteral("Delete the selected configurations"), a.remove->shortcuts()));
   listPanel_->EditButton()->setToolTip(
-      QStringLiteral("Edit the selected configuration (%1 or %2 in the list)")
+      QStringLiteral("Edit the selected configuration (%1 in the list; %2 renames it)")
           .arg(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
                QKeySequence(Qt::Key_F2).toString(QKeySequence::NativeText)));
   commandRow_->SaveButton()->setToolTip(
@@ -126,6 +139,7 @@ void COstrelStorageSpaceCalculatorDlg::SetTabOrder() {
                            planningPanel_->DurationEdit(), planningPanel_->AvailableEdit(),
                            planningPanel_->UnitList()};
   order += sitePanel_->InTabOrder();
+  order += recordersPanel_->InTabOrder();
   order += commandRow_->InTabOrder();
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   // The chart is for the eye; its figures are all in the list.
@@ -142,14 +156,26 @@ void COstrelStorageSpaceCalculatorDlg::Connect() {
           &SitePlanningPanel::ShowInputs);
   connect(&document, &PlanDocument::TitleChanged, this,
           &COstrelStorageSpaceCalculatorDlg::UpdateTitle);
-  connect(sitePanel_, &SitePlanningPanel::InputsEdited, &document,
-          &PlanDocument::NoteSiteEdited);
+  // Every change can move cameras between recorders.
+  for (const auto signal : {&PlanDocument::RecordersChanged, &PlanDocument::PlanningResultsChanged,
+                            &PlanDocument::SiteResultsChanged, &PlanDocument::SiteInputsReplaced})
+    connect(&document, signal, recordersPanel_, &RecordersPanel::ShowPlan);
+  connect(&document, &PlanDocument::PlanningResultsChanged, this, [this] {
+    listPanel_->ShowDaysHeld(planner::DaysHeldColumnOf(document_->Value()));
+  });
   connect(listPanel_, &ConfigListPanel::EditRowRequested, this,
           [this](uint32_t row) { configCommands_->EditRow(row); });
+  connect(listPanel_, &ConfigListPanel::RenameRowRequested, this,
+          [this](uint32_t row) { configCommands_->RenameRow(row); });
+  connect(listPanel_, &ConfigListPanel::CopyRequested, this,
+          [this] { document_->CopyRows(listPanel_->SelectedRows()); });
   listPanel_->SetContextMenus(actions_->RowActions(), actions());
   QList<QWidget*> fields = {planningPanel_->DurationEdit(), planningPanel_->AvailableEdit()};
   for (QAbstractSpinBox* spin : sitePanel_->findChildren<QAbstractSpinBox*>()) fields << spin;
-  for (QWidget* field : fields) new UndoKeyFilter(field, document_->UndoStack());
+  for (QAbstractSpinBox* spin : recordersPanel_->findChildren<QAbstractSpinBox*>()) fields << spin;
+  for (QWidget* field : fields) {
+    new UndoKeyFilter(field, [&document] { document.Undo(); }, [&document] { document.Redo(); });
+  }
   actions_->FillRecentFilesOnShow([] { return RecentFiles().Files(); },
                                   [this](const QString& path) { document_->OpenRecentFile(path); });
 }
@@ -173,20 +199,25 @@ void COstrelStorageSpaceCalculatorDlg::ConnectCommands() {
   both(commandRow_->ProjectButton(), a.projectDetails, [this] { EditProjectDetails(); });
   both(commandRow_->CloseButton(), a.close, [this] { reject(); });
   connect(a.duplicate, &QAction::triggered, this, [list] { list->Duplicate(); });
-  connect(a.copy, &QAction::triggered, listPanel_, &ConfigListPanel::CopySelectedRows);
+  connect(a.rename, &QAction::triggered, this, [list] { list->Rename(); });
+  connect(a.copy, &QAction::triggered, this,
+          [this] { document_->CopyRows(listPanel_->SelectedRows()); });
+  connect(a.undo, &QAction::triggered, this, [document] { document->Undo(); });
+  connect(a.redo, &QAction::triggered, this, [document] { document->Redo(); });
+  connect(a.newPlan, &QAction::triggered, this, [document] { document->NewPlan(); });
   connect(a.saveAs, &QAction::triggered, this, [document] { document->SaveAs(); });
   connect(a.about, &QAction::triggered, this, &COstrelStorageSpaceCalculatorDlg::ShowAbout);
 }
 
 // A refresh: the fields are read (an unreadable one is prompted for), then the list, the
 // totals, the results and the site figures are shown again.
-void COstrelStorageSpaceCalculatorDlg::ShowChangedConfigs(std::optional<uint32_t> selectSlot,
-                                                          uint32_t fallbackRow) {
+void COstrelStorageSpaceCalculatorDlg::ShowChangedConfigs(std::optional<uint32_t> row) {
   planningPanel_->ReadAllFields();
-  listPanel_->ShowConfigs(selectSlot, fallbackRow,
-                          QString::fromStdString(document_->Planning().StoragePerDayText));
+  listPanel_->ShowConfigs(row, QString::fromStdString(document_->Planning().StoragePerDayText));
   planningPanel_->ShowAllFields();
+  listPanel_->ShowDaysHeld(planner::DaysHeldColumnOf(document_->Value()));
   sitePanel_->ShowSetChanged();
+  recordersPanel_->ShowPlan();
 }
 
 void COstrelStorageSpaceCalculatorDlg::EditProjectDetails() {
@@ -201,15 +232,11 @@ void COstrelStorageSpaceCalculatorDlg::ShowAbout() {
 
 void COstrelStorageSpaceCalculatorDlg::reject() {
   if (document_->IsModified()) {
-    if (document_->SettleUnsavedWork(QStringLiteral("closing"))) QDialog::reject();
+    if (document_->SettleUnsavedWork(texts::kBeforeClosing)) QDialog::reject();
     return;
   }
   // Escape or Enter pressed once too often keeps the window.
-  if (desktop_.Ask(this, QStringLiteral("Confirmation"),
-                   QStringLiteral("Do you want to close the application?"),
-                   Desktop::DefaultAnswer::No, {})) {
-    QDialog::reject();
-  }
+  if (document_->Ask(texts::CloseQuestion())) QDialog::reject();
 }
 
 // Escape in a field that is being typed in ends the typing; it closes from anywhere else.
@@ -233,8 +260,11 @@ void COstrelStorageSpaceCalculatorDlg::UpdateTitle() {
   // "[*]" is where Qt shows the modified marker; a "[*]" in a file name is written twice.
   QString name = document_->DisplayName();
   name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kProductName));
+  setWindowTitle(FromUtf8(texts::WindowTitle(name.toStdString())));
   setWindowModified(document_->IsModified());
+  const planner::PlanSession& session = document_->Session();
+  actions_->ShowSteps(session.CanUndo(), FromUtf8(texts::UndoActionText(session.UndoName())),
+                      session.CanRedo(), FromUtf8(texts::RedoActionText(session.RedoName())));
 }
 
 std::optional<QString> COstrelStorageSpaceCalculatorDlg::DroppedFile(const QMimeData* mime) {

@@ -22,6 +22,7 @@ class QDropEvent;
 class QGroupBox;
 class QKeyEvent;
 class QMimeData;
+class RecordersPanel;
 class SitePlanningPanel;
 struct WindowActions;
 
@@ -59,10 +60,10 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   void SetTabOrder();
   void Connect();
   void ConnectCommands();
-  void ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow);
+  void ShowChangedConfigs(std::optional<uint32_t> row);
   void EditProjectDetails();
   void ShowAbout();
-  void UpdateTitle();
+  void UpdateTitle();  // and the texts of Undo and Redo
 
   Desktop& desktop_;
   std::unique_ptr<PlanDocument> document_;
@@ -73,5 +74,6 @@ class COstrelStorageSpaceCalculatorDlg : public QDialog {
   ConfigListPanel* listPanel_ = nullptr;
   PlanningPanel* planningPanel_ = nullptr;
   SitePlanningPanel* sitePanel_ = nullptr;
+  RecordersPanel* recordersPanel_ = nullptr;
   CommandRow* commandRow_ = nullptr;
 };

@@ -2,63 +2,64 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStringList>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "calc/camera_address.h"
-#include "calc/text_format.h"
-#include "media/day_average.h"
+#include "planner/measurement_record.h"
+#include "planner/texts.h"
 #include "ui/camera_measurer.h"
-#include "ui/measured_settings_text.h"
-#include "ui/measurement_record.h"
+#include "ui/desktop.h"
+#include "ui/measurement_offer_panel.h"
+#include "ui/number_edit_guard.h"
 
 namespace {
 
 constexpr int kProgressSteps = 1000;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-QString Kbps(double kbps) { return Text(FormatFixed(kbps, 0) + " kbps"); }
-
-// The host of the address, the name the configuration's notes use for the camera.
-std::string HostOf(const std::string& shownAddress) {
-  const auto address = ParseCameraAddress(shownAddress);
-  if (!address) return "camera";
-  const std::string& authority = address->authority;
-  const size_t colon = authority.rfind(':');
-  const bool port = colon != std::string::npos && authority.back() != ']';
-  std::string host = port ? authority.substr(0, colon) : authority;
-  host.erase(std::remove(host.begin(), host.end(), '['), host.end());
-  host.erase(std::remove(host.begin(), host.end(), ']'), host.end());
-  return host;
-}
 
 }  // namespace
 
-MeasureCameraDlg::MeasureCameraDlg(std::string currentResolution, QWidget* parent)
+MeasureCameraDlg::MeasureCameraDlg(std::string currentResolution, Desktop& desktop,
+                                   planner::LastCameraChoice& last, QWidget* parent)
     : QDialog(parent),
-      currentResolution_(std::move(currentResolution)),
+      desktop_(desktop),
+      model_(std::move(currentResolution), planner::TodaysDate(), last),
       measurer_(std::make_unique<CameraMeasurer>()) {
-  BuildUi();
-  connect(measurer_.get(), &CameraMeasurer::Progress, this, [this](double done) {
-    progress_->setValue(static_cast<int>(done * kProgressSteps));
-  });
-  connect(measurer_.get(), &CameraMeasurer::Finished, this, &MeasureCameraDlg::OnFinished);
+  setObjectName(QStringLiteral("measureCameraDialog"));
+  setWindowTitle(Title());
+  figuresLabel_ = new QLabel;
+  figuresLabel_->setObjectName(QStringLiteral("cameraFiguresLabel"));
+  figuresLabel_->setWordWrap(true);
+  offerPanel_ = new MeasurementOfferPanel;
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(BuildForm());
+  layout->addLayout(BuildMeasureRow());
+  layout->addWidget(figuresLabel_);
+  layout->addWidget(offerPanel_);
+  resize(640, 420);
+  Connect();
   SetMeasuring(false);
-  ShowFigures();
+  ShowSummary();
 }
 
 // The measurer goes first: it stops and waits for its thread while the widgets still exist.
 MeasureCameraDlg::~MeasureCameraDlg() { measurer_.reset(); }
 
-QString MeasureCameraDlg::Title() { return QStringLiteral("Measure from Camera"); }
+QString MeasureCameraDlg::Title() {
+  return Text(std::string(planner::texts::kMeasureCameraCaption));
+}
+
+planner::LastCameraChoice& MeasureCameraDlg::LastChoiceOfTheRun() {
+  static planner::LastCameraChoice last;
+  return last;
+}
 
 void MeasureCameraDlg::OverrideLimits(std::chrono::milliseconds duration,
                                       std::chrono::milliseconds answer,
@@ -68,11 +69,8 @@ void MeasureCameraDlg::OverrideLimits(std::chrono::milliseconds duration,
   silenceLimit_ = silence;
 }
 
-void MeasureCameraDlg::BuildUi() {
-  setObjectName(QStringLiteral("measureCameraDialog"));
-  setWindowTitle(Title());
-
-  addressEdit_ = new QLineEdit;
+QFormLayout* MeasureCameraDlg::BuildForm() {
+  addressEdit_ = new QLineEdit(Text(model_.Last().address));
   addressEdit_->setObjectName(QStringLiteral("cameraAddressEdit"));
   addressEdit_->setPlaceholderText(QStringLiteral("rtsp://192.168.1.20:554/stream1"));
   addressEdit_->setMaxLength(static_cast<int>(kLongestCameraAddress));
@@ -85,8 +83,9 @@ void MeasureCameraDlg::BuildUi() {
   durationSpin_->setObjectName(QStringLiteral("cameraDurationSpin"));
   durationSpin_->setRange(static_cast<int>(media::kShortestCameraDuration.count()),
                           static_cast<int>(media::kLongestCameraDuration.count()));
-  durationSpin_->setValue(static_cast<int>(media::kDefaultCameraDuration.count()));
+  durationSpin_->setValue(static_cast<int>(model_.Last().duration.count()));
   durationSpin_->setSuffix(QStringLiteral(" s"));
+  TakeWheelOnlyWithFocus(durationSpin_);
   udpCheck_ = new QCheckBox(QStringLiteral("Receive the video over UDP"));
   udpCheck_->setObjectName(QStringLiteral("cameraUdpCheck"));
   auto* form = new QFormLayout;
@@ -95,7 +94,10 @@ void MeasureCameraDlg::BuildUi() {
   form->addRow(QStringLiteral("Password"), passwordEdit_);
   form->addRow(QStringLiteral("Duration"), durationSpin_);
   form->addRow(QString(), udpCheck_);
+  return form;
+}
 
+QHBoxLayout* MeasureCameraDlg::BuildMeasureRow() {
   measureButton_ = new QPushButton(QStringLiteral("Measure"));
   measureButton_->setObjectName(QStringLiteral("measureCameraButton"));
   progress_ = new QProgressBar;
@@ -103,164 +105,76 @@ void MeasureCameraDlg::BuildUi() {
   progress_->setRange(0, kProgressSteps);
   cancelButton_ = new QPushButton(QStringLiteral("Cancel"));
   cancelButton_->setObjectName(QStringLiteral("cancelCameraButton"));
-  auto* measureRow = new QHBoxLayout;
-  measureRow->addWidget(measureButton_);
-  measureRow->addWidget(progress_, 4);
-  measureRow->addWidget(cancelButton_);
-  measureRow->addStretch(1);
+  LeaveEnterToTheDefault(measureButton_);
+  LeaveEnterToTheDefault(cancelButton_);
+  auto* row = new QHBoxLayout;
+  row->addWidget(measureButton_);
+  row->addWidget(progress_, 4);
+  row->addWidget(cancelButton_);
+  row->addStretch(1);
+  return row;
+}
 
-  figuresLabel_ = new QLabel;
-  figuresLabel_->setObjectName(QStringLiteral("cameraFiguresLabel"));
-  figuresLabel_->setWordWrap(true);
-  settingsLabel_ = new QLabel;
-  settingsLabel_->setObjectName(QStringLiteral("settingsLabel"));
-  notesLabel_ = new QLabel;
-  notesLabel_->setObjectName(QStringLiteral("notesLabel"));
-  notesLabel_->setWordWrap(true);
-  // Offered, as for recordings, where the stream has audio.
-  includeAudioCheck_ = new QCheckBox(QStringLiteral("Include audio in the bit-rate"));
-  includeAudioCheck_->setObjectName(QStringLiteral("includeAudioCheck"));
-  includeAudioCheck_->setChecked(true);
-  includeAudioCheck_->setVisible(false);
-  auto* applies = new QGroupBox(QStringLiteral("Apply to the Configuration"));
-  auto* appliesLayout = new QVBoxLayout(applies);
-  appliesLayout->addWidget(includeAudioCheck_);
-  appliesLayout->addWidget(settingsLabel_);
-  appliesLayout->addWidget(notesLabel_);
-
-  applyButton_ = new QPushButton(QStringLiteral("Apply"));
-  applyButton_->setObjectName(QStringLiteral("applyButton"));
-  auto* closeButton = new QPushButton(QStringLiteral("Close"));
-  closeButton->setObjectName(QStringLiteral("closeButton"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton_);
-  buttons->addWidget(closeButton);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(measureRow);
-  layout->addWidget(figuresLabel_);
-  layout->addWidget(applies);
-  layout->addLayout(buttons);
-  resize(640, 420);
-
+void MeasureCameraDlg::Connect() {
+  connect(measurer_.get(), &CameraMeasurer::Progress, this, [this](double done) {
+    progress_->setValue(static_cast<int>(done * kProgressSteps));
+  });
+  connect(measurer_.get(), &CameraMeasurer::Finished, this, &MeasureCameraDlg::OnFinished);
   connect(addressEdit_, &QLineEdit::editingFinished, this,
           &MeasureCameraDlg::MoveCredentialsToFields);
   connect(measureButton_, &QPushButton::clicked, this, &MeasureCameraDlg::StartMeasuring);
   connect(cancelButton_, &QPushButton::clicked, this, [this] { measurer_->Cancel(); });
-  connect(includeAudioCheck_, &QCheckBox::toggled, this, &MeasureCameraDlg::ShowFigures);
-  connect(applyButton_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(closeButton, &QPushButton::clicked, this, &MeasureCameraDlg::reject);
+  connect(offerPanel_, &MeasurementOfferPanel::IncludeAudioToggled, this, [this](bool include) {
+    model_.SetIncludeAudio(include);
+    ShowSummary();
+  });
+  connect(offerPanel_->ApplyButton(), &QPushButton::clicked, this, &MeasureCameraDlg::Apply);
+  connect(offerPanel_->CloseButton(), &QPushButton::clicked, this, &MeasureCameraDlg::reject);
 }
 
-// A user and password typed into the address go to their own fields once the address is left,
-// so that the password is shown masked from then on; the fields win where they hold a user.
+planner::CameraCredentialFields MeasureCameraDlg::Fields() const {
+  return {addressEdit_->text().toStdString(), userEdit_->text().toStdString(),
+          passwordEdit_->text().toStdString()};
+}
+
+// Once the address is left, so that a password typed into it is shown masked from then on.
 void MeasureCameraDlg::MoveCredentialsToFields() {
-  const std::string typed = addressEdit_->text().toStdString();
-  if (!FindUserInformation(typed)) return;
-  const auto address = ParseCameraAddress(typed);
-  if (address && userEdit_->text().isEmpty()) {
-    userEdit_->setText(Text(address->user));
-    passwordEdit_->setText(Text(address->password));
-  }
-  addressEdit_->setText(Text(WithoutUserInformation(typed)));
+  const planner::CameraCredentialFields typed = Fields();
+  const planner::CameraCredentialFields moved = planner::MoveCredentialsToFields(typed);
+  if (moved == typed) return;
+  addressEdit_->setText(Text(moved.address));
+  userEdit_->setText(Text(moved.user));
+  passwordEdit_->setText(Text(moved.password));
 }
 
 void MeasureCameraDlg::StartMeasuring() {
   if (measurer_->Running()) return;
   MoveCredentialsToFields();
-  const std::string address = addressEdit_->text().trimmed().toStdString();
-  if (const auto problem = CameraAddressProblem(address)) {
-    result_.reset();
-    ShowFigures();
-    figuresLabel_->setText(QStringLiteral("Not a camera address: ") + Text(*problem) + '.');
-    return;
+  const planner::CameraInputs inputs{
+      Fields(), duration_.value_or(std::chrono::seconds(durationSpin_->value())),
+      udpCheck_->isChecked()};
+  std::optional<media::CameraOptions> options = model_.Start(inputs);
+  if (options) {
+    options->answerLimit = answerLimit_;
+    options->silenceLimit = silenceLimit_;
+    measurer_->Start(std::move(*options));
   }
-  media::CameraOptions options;
-  options.address = address;
-  options.user = userEdit_->text().toStdString();
-  options.password = passwordEdit_->text().toStdString();
-  options.duration = duration_.value_or(std::chrono::seconds(durationSpin_->value()));
-  options.udp = udpCheck_->isChecked();
-  options.answerLimit = answerLimit_;
-  options.silenceLimit = silenceLimit_;
-  result_.reset();
-  SetMeasuring(true);
-  ShowFigures();
-  measurer_->Start(std::move(options));
+  SetMeasuring(model_.Measuring());
+  ShowSummary();
 }
 
 void MeasureCameraDlg::OnFinished(const media::CameraResult& result) {
-  result_ = result;
+  model_.Finished(result);
   SetMeasuring(false);
-  ShowFigures();
+  ShowSummary();
 }
 
-void MeasureCameraDlg::ShowFigures() {
-  settings_ = {};
-  measurement_ = {};
-  settingsLabel_->clear();
-  notesLabel_->clear();
-  applyButton_->setEnabled(false);
-  if (!result_ || !std::holds_alternative<media::RecordingFigures>(result_->result))
-    includeAudioCheck_->setVisible(false);
-  if (measurer_->Running()) {
-    figuresLabel_->setText(QStringLiteral("Measuring..."));
-    return;
-  }
-  if (!result_) {
-    figuresLabel_->setText(
-        QStringLiteral("Type the camera's address and measure its stream for the time chosen."));
-    return;
-  }
-  const auto* figures = std::get_if<media::RecordingFigures>(&result_->result);
-  if (figures == nullptr) {
-    figuresLabel_->setText(QStringLiteral("Cannot be measured: ") +
-                           Text(std::get<media::MeasureError>(result_->result).reason));
-    return;
-  }
-  const media::VideoFigures& video = figures->video;
-  QStringList lines;
-  lines << Text(result_->shownAddress);
-  lines << QStringLiteral("%1, %2, %3 fps, read for %4 s")
-               .arg(Text(video.codec),
-                    video.width > 0 ? QStringLiteral("%1 x %2").arg(video.width).arg(video.height)
-                                    : QStringLiteral("picture size unknown"),
-                    Text(FormatFixed(video.frameRate, 2)), Text(FormatFixed(result_->seconds, 1)));
-  lines << QStringLiteral("Average %1, peak %2 (busiest second), audio %3")
-               .arg(Kbps(video.averageKbps), Kbps(video.peakKbps),
-                    figures->audio ? Kbps(figures->audio->averageKbps) : QStringLiteral("none"));
-  if (result_->endedEarly) {
-    lines << QStringLiteral("Stopped early (%1); the figures are those so far.")
-                 .arg(Text(result_->endedEarly->reason));
-  }
-  figuresLabel_->setText(lines.join('\n'));
-
-  const std::string host = HostOf(result_->shownAddress);
-  const MeasuredVideo measured{host,
-                               video.codec,
-                               static_cast<uint32_t>(std::max(video.width, 0)),
-                               static_cast<uint32_t>(std::max(video.height, 0)),
-                               video.frameRate,
-                               media::kHoursPerDay};
-  const media::RecordingShare share{figures, media::kHoursPerDay};
-  const media::DayAverage day = media::AverageOverDay({&share, 1});
-  includeAudioCheck_->setVisible(day.audioKbps.has_value());
-  const bool includeAudio = day.audioKbps && includeAudioCheck_->isChecked();
-  settings_ = SettingsFromMeasurement(
-      {&measured, 1}, includeAudio ? day.VideoAndAudioKbps() : day.averageKbps, currentResolution_);
-  if (settings_.refusal) {
-    notesLabel_->setText(QStringLiteral("Cannot apply: ") + Text(*settings_.refusal));
-    return;
-  }
-  const MeasuredFile file{host, media::kHoursPerDay, figures};
-  measurement_ = MeasurementRecord({&file, 1}, day, TodaysDate(), includeAudio);
-  if (!measurement_.IsEmpty()) measurement_.Recordings[0].Address = result_->shownAddress;
-  if (!IsPlausible(measurement_)) measurement_ = {};
-  settingsLabel_->setText(AppliedSettingsText(settings_, includeAudio));
-  notesLabel_->setText(SettingsNotesText(settings_));
-  applyButton_->setEnabled(true);
+void MeasureCameraDlg::ShowSummary() {
+  const planner::CameraSummary summary = model_.Summary();
+  figuresLabel_->setText(Text(summary.figuresText));
+  offerPanel_->Show(summary.offer);
+  // Enter measures until there is a measurement to apply.
+  if (!offerPanel_->CanApply()) measureButton_->setDefault(true);
 }
 
 void MeasureCameraDlg::SetMeasuring(bool measuring) {
@@ -273,7 +187,22 @@ void MeasureCameraDlg::SetMeasuring(bool measuring) {
     input->setEnabled(!measuring);
 }
 
+void MeasureCameraDlg::Apply() {
+  applied_ = model_.Summary().offer.toApply;
+  if (applied_) accept();
+}
+
 void MeasureCameraDlg::reject() {
-  measurer_->Cancel();
+  if (measurer_->Running()) {
+    measurer_->Cancel();
+  } else if (!MayClose(desktop_, this, model_.CloseQuestion())) {
+    return;
+  }
   QDialog::reject();
+}
+
+void MeasureCameraDlg::done(int result) {
+  model_.Remember(addressEdit_->text().toStdString(),
+                  std::chrono::seconds(durationSpin_->value()));
+  QDialog::done(result);
 }

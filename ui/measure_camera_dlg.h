@@ -1,20 +1,26 @@
 #pragma once
-// "Measure from Camera": reads a camera's live stream (rtsp:// or rtsps://) for a chosen time
-// and shows the same figures as a recording gives, and what the configuration takes from them.
-// Apply closes it accepted; the editor then sets its inputs from Settings() and keeps
-// Measurement(), which holds the address without the user and password.
+// "Measure from Camera": the window's view of planner::MeasureCameraModel. It reads a camera's
+// live stream (rtsp:// or rtsps://) on a worker thread for a chosen time and shows the same
+// figures as a recording gives, and what the configuration takes from them. Apply is the
+// default button while there is a measurement to apply (Measure before) and closes it
+// accepted; the editor then takes Applied(), which holds the address without the user and
+// password. Closing with a measurement not applied asks first. The address (without user and
+// password) and the duration are kept for the next time in the run.
 #include <QDialog>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "calc/bitrate_measurement.h"
-#include "calc/measured_settings.h"
 #include "media/measure_camera.h"
+#include "planner/measure_camera_model.h"
 
 class CameraMeasurer;
+class Desktop;
+class MeasurementOfferPanel;
 class QCheckBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -25,35 +31,44 @@ class MeasureCameraDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit MeasureCameraDlg(std::string currentResolution, QWidget* parent = nullptr);
+  // last: what the fields start with, and where the address and duration are kept on closing.
+  MeasureCameraDlg(std::string currentResolution, Desktop& desktop,
+                   planner::LastCameraChoice& last, QWidget* parent = nullptr);
   ~MeasureCameraDlg() override;
 
   static QString Title();
+  // The choice the program's dialogs share for as long as it runs.
+  static planner::LastCameraChoice& LastChoiceOfTheRun();
 
-  const MeasuredSettings& Settings() const { return settings_; }
-  const BitRateMeasurement& Measurement() const { return measurement_; }
-  const std::optional<media::CameraResult>& Result() const { return result_; }
+  const planner::MeasureCameraModel& Model() const { return model_; }
+  // What the editor takes; set once Apply was clicked.
+  const std::optional<planner::AppliedMeasurement>& Applied() const { return applied_; }
 
   // For tests: a shorter time than the user's 10 s at least, and shorter limits.
   void OverrideLimits(std::chrono::milliseconds duration, std::chrono::milliseconds answer,
                       std::chrono::milliseconds silence);
 
-  // Close and Escape: a measurement still running is cancelled.
+  // Close, Escape and the close box: a measurement still running is cancelled; one that was
+  // not applied is given up only when the user says so.
   void reject() override;
+  void done(int result) override;
 
  private:
-  void BuildUi();
-  void StartMeasuring();
+  QFormLayout* BuildForm();
+  QHBoxLayout* BuildMeasureRow();
+  void Connect();
+  planner::CameraCredentialFields Fields() const;
   void MoveCredentialsToFields();
+  void StartMeasuring();
   void OnFinished(const media::CameraResult& result);
-  void ShowFigures();
+  void ShowSummary();
   void SetMeasuring(bool measuring);
+  void Apply();
 
-  const std::string currentResolution_;
+  Desktop& desktop_;
+  planner::MeasureCameraModel model_;
+  std::optional<planner::AppliedMeasurement> applied_;
   std::unique_ptr<CameraMeasurer> measurer_;
-  std::optional<media::CameraResult> result_;
-  MeasuredSettings settings_;
-  BitRateMeasurement measurement_;
   std::optional<std::chrono::milliseconds> duration_;
   std::chrono::milliseconds answerLimit_ = media::kCameraAnswerLimit;
   std::chrono::milliseconds silenceLimit_ = media::kCameraSilenceLimit;
@@ -64,12 +79,9 @@ class MeasureCameraDlg : public QDialog {
   QLineEdit* passwordEdit_ = nullptr;
   QSpinBox* durationSpin_ = nullptr;
   QCheckBox* udpCheck_ = nullptr;
-  QCheckBox* includeAudioCheck_ = nullptr;
   QPushButton* measureButton_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   QLabel* figuresLabel_ = nullptr;
-  QLabel* settingsLabel_ = nullptr;
-  QLabel* notesLabel_ = nullptr;
-  QPushButton* applyButton_ = nullptr;
+  MeasurementOfferPanel* offerPanel_ = nullptr;
 };

@@ -54,7 +54,27 @@ NumberEditGuard::RangeSource Fixed(const NumberRange& range) {
   return [range] { return range; };
 }
 
+class WheelNeedsFocus final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+      // Ignored, the event goes on to the widgets around the spin box, which may scroll.
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
+
+void TakeWheelOnlyWithFocus(QAbstractSpinBox* spin) {
+  spin->setFocusPolicy(Qt::StrongFocus);
+  spin->installEventFilter(new WheelNeedsFocus(spin));
+}
 
 NumberEditGuard* NumberEditGuard::Install(QLineEdit* edit, RangeSource range,
                                           FractionTip fractionTip) {
@@ -67,6 +87,7 @@ NumberEditGuard* NumberEditGuard::Install(QLineEdit* edit, const NumberRange& ra
 }
 
 NumberEditGuard* NumberEditGuard::Install(QAbstractSpinBox* spin, RangeSource range) {
+  TakeWheelOnlyWithFocus(spin);
   return new NumberEditGuard(spin, spin->findChild<QLineEdit*>(), std::move(range), {});
 }
 

@@ -72,5 +72,10 @@ class NumberEditGuard : public QObject {
   InputTip* tip_ = nullptr;  // made at the first tip; owned by the input
 };
 
+// The wheel changes the spin box's value only while it has the focus: passing over it, the
+// wheel scrolls what holds it (a list, a form) and the value stays. The spin box takes the
+// focus by a click or Tab, no longer by the wheel. Every guarded spin box has it.
+void TakeWheelOnlyWithFocus(QAbstractSpinBox* spin);
+
 // A focus loss that counts as leaving the input: opening the input's own context menu does not.
 bool IsLeavingFocus(const QEvent* event);

@@ -12,7 +12,7 @@ const QColor kOutOfRangeTint(0xfd, 0xe2, 0xc8);
 
 bool IsOutside(const ConfigData& record, NumericInput input) {
   const NumericInputLimit& limit = LimitOf(input);
-  return record.*limit.field > limit.largest;
+  return record.*limit.field > limit.largest || record.NumberAsWritten(limit.field) != nullptr;
 }
 
 QString ProblemOf(const ConfigData& record, NumericInput input) {

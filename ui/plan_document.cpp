@@ -1,19 +1,17 @@
 #include "ui/plan_document.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <ctime>
-#include <utility>
 
-#include "config_file/config_file_commands.h"
-#include "file_io/output_target.h"
+#include "planner/texts.h"
 #include "report/report_content.h"
-#include "report/report_font.h"
-#include "ui/config_list_export_command.h"
 #include "ui/desktop.h"
-#include "ui/plan_commands.h"
 #include "ui/program_identity.h"
-#include "ui/project_details_command.h"
+
+namespace texts = planner::texts;
 
 namespace {
 
@@ -22,206 +20,210 @@ QString FromUtf8(std::string_view text) {
 }
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
-const QString kSaveTitle = QStringLiteral("Select path to save configurations file");
-const QString kUntitledName = QStringLiteral("ConfigData.xml");
-constexpr std::string_view kSaveFailed = "Error in saving configuration file.";
+// The program's title is the executable's name, as the window's own boxes show it.
+QString Caption(std::string_view title) {
+  return title == texts::kProgramTitle ? ProgramTitle() : FromUtf8(title);
+}
 
 }  // namespace
 
 PlanDocument::PlanDocument(Desktop& desktop, QWidget* dialogOwner)
     : desktop_(desktop), dialogOwner_(dialogOwner) {
-  connect(&undoStack_, &QUndoStack::cleanChanged, this, &PlanDocument::TitleChanged);
+  Recalculate(false);  // an empty set has no totals yet
 }
 
-PlanDocument::~PlanDocument() {
-  // The commands refer to the plan; they go while it is still whole.
-  undoStack_.clear();
+PlanDocument::~PlanDocument() = default;
+
+QString PlanDocument::FilePath() const { return FromUtf8(session_.File()); }
+
+QString PlanDocument::DisplayName() const { return FromUtf8(session_.DisplayName()); }
+
+void PlanDocument::Recalculate(bool totals) {
+  TakePlanningInputs(planning_, Inputs());
+  // The totals of the set, then the results of the inputs with them.
+  if (totals)
+    Configs().RecalculateTotals(planning_);
+  else
+    Configs().RecalculatePlanning(planning_);
 }
 
-QString PlanDocument::Folder() const {
-  return filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath();
+bool PlanDocument::Show(const planner::Outcome& outcome, QWidget* owner) {
+  QWidget* shownIn = owner != nullptr ? owner : dialogOwner_;
+  for (const planner::Message& message : outcome.messages) {
+    if (message.warning)
+      desktop_.Warn(shownIn, Caption(message.title), FromUtf8(message.text));
+    else
+      desktop_.Inform(shownIn, Caption(message.title), FromUtf8(message.text));
+  }
+  return !outcome.Refused();
 }
 
-QString PlanDocument::DisplayName() const {
-  return filePath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath_).fileName();
+bool PlanDocument::Ask(const planner::Question& question, QWidget* owner) {
+  return desktop_.Ask(
+      owner != nullptr ? owner : dialogOwner_, Caption(question.title), FromUtf8(question.text),
+      question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No,
+      FromUtf8(question.detail));
+}
+
+void PlanDocument::ShowReplaced(const planner::Outcome& outcome) {
+  if (outcome.DidChange()) {
+    Recalculate(true);
+    emit PlanningInputsReplaced();
+    emit SiteInputsReplaced();
+    emit ConfigsChanged(outcome.row);
+    emit PlanningResultsChanged();
+  }
+  emit TitleChanged();
 }
 
 // Changes
 
-void PlanDocument::AddConfig(uint32_t slot, const ConfigData& record) {
-  undoStack_.push(new AddConfigCommand(*this, slot, record));
+void PlanDocument::Undo() { ShowReplaced(session_.Undo()); }
+
+void PlanDocument::Redo() { ShowReplaced(session_.Redo()); }
+
+planner::Outcome PlanDocument::AddConfig(const ConfigData& record, QWidget* owner) {
+  planner::Outcome outcome = session_.Add(record);
+  if (outcome.DidChange()) ShowReplaced(outcome);
+  Show(outcome, owner);
+  return outcome;
 }
 
-void PlanDocument::EditConfig(uint32_t slot, const ConfigData& edited) {
-  const ConfigData before = plan_.configs.Slot(slot);
-  if (edited == before) {
-    ShowChangedConfigs(slot, 0);
-    return;
-  }
-  undoStack_.push(new EditConfigCommand(*this, slot, before, edited));
+planner::Outcome PlanDocument::EditConfig(uint32_t row, const ConfigData& edited, QWidget* owner) {
+  planner::Outcome outcome = session_.Edit(row, edited);
+  if (outcome.DidChange()) ShowReplaced(outcome);
+  Show(outcome, owner);
+  return outcome;
 }
 
-void PlanDocument::DeleteConfigs(const std::vector<uint32_t>& slotList) {
-  if (!slotList.empty()) undoStack_.push(new DeleteConfigsCommand(*this, slotList));
+void PlanDocument::RenameConfig(uint32_t row, const QString& name) {
+  const planner::Outcome outcome = session_.Rename(row, ToUtf8(name));
+  if (outcome.DidChange()) ShowReplaced(outcome);
+  Show(outcome);
 }
 
-void PlanDocument::TakeInputs(const PlanningInputs& inputs) {
-  plan_.planning = inputs;
-  planning_.AvailableStorageSpace = inputs.AvailableStorageSpace;
-  planning_.ExpectedRecordDurationDays = inputs.ExpectedRecordDurationDays;
-  planning_.AvailableStorageSpaceUnit = inputs.AvailableStorageSpaceUnit;
-  plan_.configs.RecalculatePlanning(planning_);
+void PlanDocument::DeleteConfigs(const std::vector<uint32_t>& rows) {
+  planner::Question question;
+  if (!Show(session_.DeleteQuestion(rows, question)) || !Ask(question)) return;
+  const planner::Outcome outcome = session_.Delete(rows);
+  if (outcome.DidChange()) ShowReplaced(outcome);
+  Show(outcome);
 }
 
-void PlanDocument::TypeInput(Input input, const PlanningInputs& inputs) {
-  TakeInputs(inputs);
+void PlanDocument::SetPlanning(const PlanningInputs& inputs, std::string_view typing) {
+  const planner::Outcome outcome = session_.SetPlanning(inputs, typing);
+  Recalculate(false);
   emit PlanningResultsChanged();
-  if (inputs == shownInputs_) return;
-  undoStack_.push(new PlanningInputsCommand(*this, input, shownInputs_, inputs));
-  shownInputs_ = inputs;
+  emit TitleChanged();
+  Show(outcome);
 }
 
-void PlanDocument::NoteSiteEdited(const SitePlanning& before, const SitePlanning& after) {
-  undoStack_.push(new SitePlanningCommand(*this, before, after));
+planner::Outcome PlanDocument::SetDisks(const SitePlanning& disks, std::string_view typing) {
+  planner::Outcome outcome = session_.SetDisks(disks, typing);
+  emit SiteResultsChanged();
+  emit TitleChanged();
+  Show(outcome);
+  return outcome;
+}
+
+planner::Outcome PlanDocument::SetRaidLevel(RaidLevel level) {
+  planner::Outcome outcome = session_.SetRaidLevel(level);
+  emit SiteInputsReplaced();
+  emit TitleChanged();
+  Show(outcome);
+  return outcome;
+}
+
+void PlanDocument::SetRecorders(const std::optional<RecorderModel>& model,
+                                std::string_view typing) {
+  const bool hadModel = Value().recorders.has_value();
+  const planner::Outcome outcome = session_.SetRecorders(model, typing);
+  // Turned on or off: the disk inputs shown are others.
+  if (hadModel != Value().recorders.has_value()) emit SiteInputsReplaced();
+  emit RecordersChanged();
+  emit TitleChanged();
+  Show(outcome);
 }
 
 void PlanDocument::ChangeProject(const ProjectDetails& details) {
-  if (details != plan_.project) {
-    undoStack_.push(new ProjectDetailsCommand(plan_.project, details));
-  }
-}
-
-// What the undo commands call
-
-void PlanDocument::ShowChangedConfigs(std::optional<uint32_t> selectSlot, uint32_t fallbackRow) {
-  plan_.configs.RecalculateTotals(planning_);
-  emit ConfigsChanged(selectSlot, fallbackRow);
-}
-
-void PlanDocument::SetPlanningInputs(const PlanningInputs& inputs) {
-  TakeInputs(inputs);
-  shownInputs_ = inputs;
-  emit PlanningInputsReplaced();
-  emit PlanningResultsChanged();
-}
-
-void PlanDocument::SetSitePlanning(const SitePlanning& inputs) {
-  plan_.disks = inputs;
-  emit SiteInputsReplaced();
-}
-
-void PlanDocument::SwapPlan(PlanFromFile& plan) {
-  std::swap(plan_.configs, plan.plan.configs);
-  std::swap(plan_.disks, plan.plan.disks);
-  std::swap(plan_.project, plan.plan.project);
-  std::swap(filePath_, plan.filePath);
-  const PlanningInputs replaced = Inputs();
-  SetPlanningInputs(plan.plan.planning);
-  plan.plan.planning = replaced;
-  emit SiteInputsReplaced();
+  Show(session_.SetProject(details));
   emit TitleChanged();
-  ShowChangedConfigs(std::nullopt, 0);
 }
 
 // Commands
 
-bool PlanDocument::RefuseEmptyPlan() {
-  if (plan_.configs.UsedCount() != 0) return false;
-  desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(kNoConfigurationsToSaveText));
-  return true;
-}
-
 bool PlanDocument::Save() {
-  if (filePath_.isEmpty()) return SaveAs();
-  if (RefuseEmptyPlan()) return false;
-  const std::string path = ToUtf8(filePath_);
-  // A file that may not be written (set read-only, in a folder that refuses) is named before
-  // anything is written, with another name offered: Yes keeps the work too.
-  if (const int refused = file_io::CheckOutputTarget(path)) {
-    const QString text = FromUtf8(file_io::WriteFailureText(kSaveFailed, refused, path));
-    if (!desktop_.Ask(dialogOwner_, ProgramTitle(), text, Desktop::DefaultAnswer::Yes,
-                      QStringLiteral("Do you want to save it under another name?")))
-      return false;
-    return SaveAs();
+  const planner::SaveRoute route = session_.Save();
+  switch (route.kind) {
+    case planner::SaveRoute::Kind::Refused:
+      return Show(route.refusal);
+    case planner::SaveRoute::Kind::SaveAs:
+      return SaveAs();
+    case planner::SaveRoute::Kind::AskSaveAs:
+      // Yes keeps the work under another name.
+      return route.question && Ask(*route.question) && SaveAs();
+    case planner::SaveRoute::Kind::OwnFile:
+      break;
   }
-  return WriteTo(path);
+  return Written(session_.SaveToOwnFile());
 }
 
 bool PlanDocument::SaveAs() {
-  if (RefuseEmptyPlan()) return false;
+  if (!Show(session_.CanSave())) return false;
   // The plan's own name and folder, so that a new name starts from there.
-  const QString proposed = filePath_.isEmpty() ? kUntitledName : QFileInfo(filePath_).fileName();
-  const auto chosen =
-      desktop_.ChooseSavePath(dialogOwner_, kSaveTitle, Folder(), proposed, QStringLiteral("xml"));
-  if (!chosen) return false;
-  return WriteTo(ConfigFileSavePath(ToUtf8(*chosen)));
+  const auto chosen = desktop_.ChooseSavePath(
+      dialogOwner_, FromUtf8(texts::kSaveTitle), FromUtf8(session_.Folder()),
+      FromUtf8(session_.ProposedFileName()), QStringLiteral("xml"));
+  return chosen && Written(session_.SaveTo(ToUtf8(*chosen)));
 }
 
-bool PlanDocument::WriteTo(const std::string& path) {
-  const SaveResult saved = SaveConfiguration(plan_, path);
-  if (saved != SaveOutcome::Saved) {
-    desktop_.Warn(dialogOwner_, ProgramTitle(),
-                  FromUtf8(file_io::WriteFailureText(kSaveFailed, saved.error, path)));
-    return false;
-  }
-  filePath_ = QString::fromStdString(path);
-  undoStack_.setClean();
+bool PlanDocument::Written(const planner::Outcome& saved) {
+  const bool written = Show(saved);
   emit TitleChanged();
-  recentFiles_.Add(filePath_);
-  return true;
+  if (written) recentFiles_.Add(FilePath());
+  return written;
 }
 
 void PlanDocument::Load() {
-  if (!SettleUnsavedWork(QStringLiteral("loading another file"))) return;
-  const auto chosen = desktop_.ChooseOpenPath(
-      dialogOwner_, QStringLiteral("Please Select Configuration File"), Folder(),
-      QStringLiteral("Configuration XML Files (*.xml);;All Files (*)"));
+  if (!SettleUnsavedWork(texts::kBeforeLoading)) return;
+  const auto chosen =
+      desktop_.ChooseOpenPath(dialogOwner_, FromUtf8(texts::kOpenTitle),
+                              FromUtf8(session_.Folder()), FromUtf8(texts::kOpenFilter));
   if (chosen) LoadFile(*chosen);
 }
 
 bool PlanDocument::OpenFile(const QString& path) {
-  return SettleUnsavedWork(QStringLiteral("loading another file")) && LoadFile(path);
+  return SettleUnsavedWork(texts::kBeforeLoading) && LoadFile(path);
 }
 
 void PlanDocument::OpenRecentFile(const QString& path) {
   if (!QFileInfo::exists(path)) {
     recentFiles_.Remove(path);
     desktop_.Inform(dialogOwner_, ProgramTitle(),
-                    QStringLiteral("The file %1 no longer exists. It was removed from the recent "
-                                   "files.")
-                        .arg(QDir::toNativeSeparators(path)));
+                    FromUtf8(texts::RecentFileGone(ToUtf8(QDir::toNativeSeparators(path)))));
     return;
   }
   OpenFile(path);
 }
 
 bool PlanDocument::LoadFile(const QString& path) {
-  // Read beside the shown plan, so that a file that cannot be loaded changes nothing.
-  PlanReadResult read = LoadConfiguration(ToUtf8(path), Plan{CameraConfigs(), Inputs(), {}, {}});
-  switch (read.Outcome()) {
-    case LoadOutcome::Loaded:
-      break;
-    case LoadOutcome::ReadingError:
-    case LoadOutcome::LoadingError:
-      desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(LoadFailureText(read.Failure())));
-      return false;
+  const planner::Outcome outcome = session_.Open(ToUtf8(path), ToUtf8(path));
+  if (outcome.DidChange()) {
+    ShowReplaced(outcome);
+    recentFiles_.Add(path);
   }
-  const auto problems = read.Problems();
-  PlanFromFile loaded{std::move(read.Value()), path};
-  undoStack_.push(new LoadPlanCommand(*this, std::move(loaded)));
-  undoStack_.setClean();
-  recentFiles_.Add(path);
-  if (!problems.empty()) {
-    desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(PlanValueProblemsText(problems)));
-  }
-  return true;
+  return Show(outcome);
 }
 
-bool PlanDocument::SettleUnsavedWork(const QString& beforeWhat) {
-  if (undoStack_.isClean()) return true;
-  const QString question =
-      QStringLiteral("Save changes to %1 before %2?").arg(DisplayName(), beforeWhat);
-  switch (desktop_.AskSaveChanges(dialogOwner_, QStringLiteral("Confirmation"), question)) {
+void PlanDocument::NewPlan() {
+  if (SettleUnsavedWork(texts::kBeforeNewPlan)) ShowReplaced(session_.NewPlan());
+}
+
+bool PlanDocument::SettleUnsavedWork(std::string_view beforeWhat) {
+  const auto question = session_.UnsavedWorkQuestion(beforeWhat);
+  if (!question) return true;
+  switch (
+      desktop_.AskSaveChanges(dialogOwner_, Caption(question->title), FromUtf8(question->text))) {
     case Desktop::SaveChoice::Save:
       return Save();
     case Desktop::SaveChoice::Discard:
@@ -233,35 +235,41 @@ bool PlanDocument::SettleUnsavedWork(const QString& beforeWhat) {
 }
 
 void PlanDocument::Print(PaperSize paper) {
-  if (RefuseEmptyPlan()) return;
   const std::tm now = LocalTimeNow();
+  const planner::ReportJob job = session_.Report(paper, ToUtf8(ProgramVersionText()), now);
+  if (!Show(job.refusal)) return;
   const auto chosen = desktop_.ChooseSavePath(
-      dialogOwner_, QStringLiteral("Select path to save configurations PDF file"), Folder(),
+      dialogOwner_, FromUtf8(texts::kReportTitle), FromUtf8(session_.Folder()),
       FromUtf8(ProposedReportFileName(now)), QStringLiteral("pdf"));
   if (!chosen) return;
   const std::string path = WithPdfExtension(ToUtf8(*chosen));
-
-  StorageReportContent content = ReportContentOf(plan_, ToUtf8(ProgramVersionText()), now);
-  content.Paper = paper;
-  const std::vector<std::string> notShown = ReportTextStyleOf(content).namesNotShown;
-  if (!notShown.empty()) {
-    desktop_.Inform(dialogOwner_, ProgramTitle(), FromUtf8(NamesNotShownText(notShown)));
+  if (job.warning) {
+    planner::Outcome warned;
+    warned.messages.push_back(*job.warning);
+    Show(warned);
   }
-  const StorageReportResult result = WriteStorageReport(content, path, ToUtf8(filePath_));
+  const StorageReportResult result = WriteStorageReport(job.content, path, session_.File());
   if (!result.written) {
     desktop_.Warn(dialogOwner_, ProgramTitle(), FromUtf8(result.errorText));
     return;
   }
-  const QString written = QString::fromStdString(path);
+  const QString written = FromUtf8(path);
   if (!desktop_.OpenDocument(written)) {
     // The report is written; say where, since nothing opens it.
-    desktop_.Inform(
-        dialogOwner_, ProgramTitle(),
-        QStringLiteral("The report was saved to %1, but no application to open it was found.")
-            .arg(QDir::toNativeSeparators(written)));
+    desktop_.Inform(dialogOwner_, ProgramTitle(),
+                    FromUtf8(texts::ReportNotOpened(ToUtf8(QDir::toNativeSeparators(written)))));
   }
 }
 
 void PlanDocument::ExportCsv() {
-  ExportConfigListCsv(dialogOwner_, desktop_, plan_.configs, filePath_);
+  if (!Show(session_.CanExport())) return;
+  const auto chosen = desktop_.ChooseSavePath(dialogOwner_, FromUtf8(texts::kExportTitle),
+                                              FromUtf8(session_.Folder()),
+                                              FromUtf8(texts::kCsvFileName), QStringLiteral("csv"));
+  if (chosen) Show(session_.ExportCsvTo(ToUtf8(*chosen)));
+}
+
+void PlanDocument::CopyRows(const std::vector<uint32_t>& rows) const {
+  const std::string text = session_.CopyRows(rows);
+  if (!text.empty()) QGuiApplication::clipboard()->setText(FromUtf8(text));
 }

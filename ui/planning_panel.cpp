@@ -13,10 +13,15 @@
 #include "calc/input_tips.h"
 #include "calc/text_format.h"
 #include "calc/text_number.h"
+#include "planner/result_texts.h"
+#include "planner/texts.h"
+#include "planner/retention_view.h"
 #include "ui/desktop.h"
 #include "ui/number_edit_guard.h"
 #include "ui/plan_document.h"
 #include "ui/program_identity.h"
+#include "ui/steady_label.h"
+#include "ui/wheel_guard.h"
 
 namespace {
 
@@ -24,6 +29,12 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+QStringList FromUtf8(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << FromUtf8(text);
+  return list;
+}
 
 }  // namespace
 
@@ -52,7 +63,8 @@ QGroupBox* PlanningPanel::BuildRequiredStorageGroup() {
   durationEdit_->setObjectName(QStringLiteral("durationEdit"));
   // Digits, and a decimal point so that a fractional duration from a file stays editable.
   NumberEditGuard::Install(durationEdit_, kExpectedRecordDurationRange);
-  storageRequiredLabel_ = MakeResultLabel("storageRequiredLabel");
+  storageRequiredLabel_ =
+      MakeResultLabel("storageRequiredLabel", planner::LongestResultTexts().storageRequired);
 
   auto* layout = new QGridLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Expected Recording Duration:"), group), 0, 0);
@@ -80,7 +92,9 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   unitList_->setObjectName(QStringLiteral("unitList"));
   unitList_->addItems({FromUtf8(kUnitGB), FromUtf8(kUnitTB)});
   unitList_->setCurrentIndex(1);
-  maxRecordingDurationLabel_ = MakeResultLabel("maxRecordingDurationLabel");
+  WheelGuard::Install(unitList_);
+  maxRecordingDurationLabel_ = MakeResultLabel(
+      "maxRecordingDurationLabel", planner::LongestResultTexts().maxRecordingDuration);
 
   auto* layout = new QGridLayout(group);
   layout->addWidget(new QLabel(QStringLiteral("Available Storage Space:"), group), 0, 0);
@@ -89,16 +103,21 @@ QGroupBox* PlanningPanel::BuildAvailableStorageGroup() {
   layout->addWidget(new QLabel(QStringLiteral("Maximum Recording Duration:"), group), 1, 0,
                     Qt::AlignTop);
   layout->addWidget(maxRecordingDurationLabel_, 1, 1, 1, 2);
+  // Only while a configuration has a retention of its own.
+  retentionHeldCaption_ = new QLabel(FromUtf8(planner::kRetentionHeldLabel), group);
+  retentionHeldLabel_ =
+      MakeResultLabel("retentionHeldLabel", planner::LongestResultTexts().retentionHeld);
+  layout->addWidget(retentionHeldCaption_, 2, 0, Qt::AlignTop);
+  layout->addWidget(retentionHeldLabel_, 2, 1, 1, 2);
   layout->setColumnStretch(3, 1);
   return group;
 }
 
-QLabel* PlanningPanel::MakeResultLabel(const char* objectName) {
-  auto* label = new QLabel(this);
+QLabel* PlanningPanel::MakeResultLabel(const char* objectName,
+                                       const std::vector<std::string>& longestForms) {
+  auto* label = new SteadyLabel(FromUtf8(longestForms), this);
   label->setObjectName(QString::fromLatin1(objectName));
-  label->setWordWrap(true);
   label->setMinimumWidth(200);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
 }
 
@@ -113,7 +132,8 @@ void PlanningPanel::OnAvailableTextChanged() {
   if (showing_) return;
   PlanningInputs inputs = document_.Inputs();
   inputs.AvailableStorageSpace = ReadAvailableStorageSpace(ToUtf8(availableStorageEdit_->text()));
-  document_.TypeInput(PlanDocument::Input::AvailableStorageSpace, inputs);
+  inputs.AvailableStorageSpaceAsWritten.reset();  // typed: the file's text is mended
+  document_.SetPlanning(inputs, "availableStorageSpace");
 }
 
 void PlanningPanel::OnDurationTextChanged() {
@@ -121,7 +141,8 @@ void PlanningPanel::OnDurationTextChanged() {
   PlanningInputs inputs = document_.Inputs();
   inputs.ExpectedRecordDurationDays =
       ReadExpectedRecordDurationDays(ToUtf8(durationEdit_->text()));
-  document_.TypeInput(PlanDocument::Input::ExpectedRecordDurationDays, inputs);
+  inputs.ExpectedRecordDurationAsWritten.reset();
+  document_.SetPlanning(inputs, "expectedRecordDurationDays");
 }
 
 void PlanningPanel::OnUnitChanged() {
@@ -129,7 +150,7 @@ void PlanningPanel::OnUnitChanged() {
   PlanningInputs inputs = document_.Inputs();
   inputs.AvailableStorageSpaceUnit = ToUtf8(
       unitList_->currentIndex() >= 0 ? unitList_->currentText() : unitList_->itemText(0));
-  document_.TypeInput(PlanDocument::Input::Unit, inputs);
+  document_.SetPlanning(inputs, "unit");
 }
 
 // An empty field becomes 0 when it is left.
@@ -140,12 +161,12 @@ void PlanningPanel::OnFieldFocusOut(QLineEdit* field) {
 
 bool PlanningPanel::ReadAllFields() {
   if (!ParseWholeUnsigned(ToUtf8(availableStorageEdit_->text()))) {
-    desktop_.Inform(window(), ProgramTitle(), QStringLiteral("Enter a positive integer."));
+    desktop_.Inform(window(), ProgramTitle(), FromUtf8(planner::texts::kEnterPositiveInteger));
     availableStorageEdit_->setFocus();
     return false;
   }
   if (!ParseWholeDouble(ToUtf8(durationEdit_->text()))) {
-    desktop_.Inform(window(), ProgramTitle(), QStringLiteral("Enter a number."));
+    desktop_.Inform(window(), ProgramTitle(), FromUtf8(planner::texts::kEnterNumber));
     durationEdit_->setFocus();
     return false;
   }
@@ -155,8 +176,8 @@ bool PlanningPanel::ReadAllFields() {
 void PlanningPanel::ShowAllFields() {
   const StorageCapacity& planning = document_.Planning();
   const bool wasShowing = std::exchange(showing_, true);
-  availableStorageEdit_->setText(QString::number(planning.AvailableStorageSpace));
-  durationEdit_->setText(FromUtf8(FormatGeneral(planning.ExpectedRecordDurationDays, 15)));
+  availableStorageEdit_->setText(FromUtf8(AvailableStorageShown(document_.Inputs())));
+  durationEdit_->setText(FromUtf8(ExpectedDurationShown(document_.Inputs())));
   const int unit = unitList_->findText(FromUtf8(planning.AvailableStorageSpaceUnit));
   if (unit >= 0) unitList_->setCurrentIndex(unit);
   showing_ = wasShowing;
@@ -167,4 +188,8 @@ void PlanningPanel::ShowResults() {
   const StorageCapacity& planning = document_.Planning();
   maxRecordingDurationLabel_->setText(FromUtf8(planning.MaxRecordingDurationText));
   storageRequiredLabel_->setText(FromUtf8(planning.StorageRequiredText));
+  const bool retention = !planning.RetentionHeldText.empty();
+  retentionHeldLabel_->setText(FromUtf8(planning.RetentionHeldText));
+  retentionHeldCaption_->setVisible(retention);
+  retentionHeldLabel_->setVisible(retention);
 }

@@ -4,6 +4,8 @@
 // its unit, maximum recording duration). A view of the document's planning inputs: what the
 // user types goes to the document at once, and what the document replaces is shown.
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class Desktop;
 class PlanDocument;
@@ -36,7 +38,7 @@ class PlanningPanel : public QWidget {
  private:
   QGroupBox* BuildRequiredStorageGroup();
   QGroupBox* BuildAvailableStorageGroup();
-  QLabel* MakeResultLabel(const char* objectName);
+  QLabel* MakeResultLabel(const char* objectName, const std::vector<std::string>& longestForms);
   void OnAvailableTextChanged();
   void OnDurationTextChanged();
   void OnFieldFocusOut(QLineEdit* field);
@@ -52,4 +54,6 @@ class PlanningPanel : public QWidget {
   QLineEdit* availableStorageEdit_ = nullptr;
   QComboBox* unitList_ = nullptr;
   QLabel* maxRecordingDurationLabel_ = nullptr;
+  QLabel* retentionHeldCaption_ = nullptr;
+  QLabel* retentionHeldLabel_ = nullptr;
 };

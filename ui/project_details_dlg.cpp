@@ -9,12 +9,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "planner/texts.h"
 #include "ui/desktop.h"
 #include "ui/form_snapshot.h"
 
 namespace {
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -54,14 +58,14 @@ CProjectDetailsDlg::CProjectDetailsDlg(const ProjectDetails& details, QWidget* p
 // Cancel is a choice to drop the changes; Escape and the close box may be a slip.
 bool CProjectDetailsDlg::MayDropChanges() {
   if (desktop_ == nullptr || FormSnapshot(*this) == opened_) return true;
-  return desktop_->Ask(this, QStringLiteral("Confirmation"),
-                       QStringLiteral("Discard the changes to the project details?"),
-                       Desktop::DefaultAnswer::No, {});
+  const planner::Question question = planner::texts::DiscardProjectDetailsQuestion();
+  return desktop_->Ask(
+      this, FromUtf8(question.title), FromUtf8(question.text),
+      question.defaultYes ? Desktop::DefaultAnswer::Yes : Desktop::DefaultAnswer::No, {});
 }
 
 void CProjectDetailsDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-      !MayDropChanges()) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !MayDropChanges()) {
     event->accept();
     return;
   }

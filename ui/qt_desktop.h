@@ -9,6 +9,8 @@ class QtDesktop final : public Desktop {
   void Warn(QWidget* owner, const QString& title, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text, DefaultAnswer defaultAnswer,
            const QString& detail) override;
+  std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& label,
+                                 const QString& text) override;
   SaveChoice AskSaveChanges(QWidget* owner, const QString& title, const QString& text) override;
   std::optional<QString> ChooseSavePath(QWidget* owner, const QString& title, const QString& folder,
                                         const QString& proposedName,

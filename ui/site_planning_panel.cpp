@@ -9,6 +9,10 @@
 
 #include "calc/text_format.h"
 #include "ui/number_edit_guard.h"
+#include "planner/result_texts.h"
+#include "ui/plan_document.h"
+#include "ui/steady_label.h"
+#include "ui/wheel_guard.h"
 
 namespace {
 
@@ -16,16 +20,18 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QStringList FromUtf8(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << FromUtf8(text);
+  return list;
+}
+
 const QString kBinaryTB = QStringLiteral("1 TB = 1024 GB = 2^40 bytes");
 
 }  // namespace
 
-SitePlanningPanel::SitePlanningPanel(const CameraConfigs& configs, const StorageCapacity& capacity,
-                                     SitePlanning& inputs, QWidget* parent)
-    : QGroupBox(QStringLiteral("Network and Disks"), parent),
-      configs_(configs),
-      capacity_(capacity),
-      inputs_(inputs) {
+SitePlanningPanel::SitePlanningPanel(PlanDocument& document, QWidget* parent)
+    : QGroupBox(QStringLiteral("Network and Disks"), parent), document_(document) {
   setObjectName(QStringLiteral("sitePlanningGroup"));
   BuildUi();
   ShowInputs();
@@ -33,14 +39,14 @@ SitePlanningPanel::SitePlanningPanel(const CameraConfigs& configs, const Storage
 }
 
 void SitePlanningPanel::BuildUi() {
-  camerasLabel_ =
-      MakeValueLabel("siteCamerasLabel", QStringLiteral("Cameras of all configurations together."));
+  camerasLabel_ = MakeValueLabel("siteCamerasLabel", planner::LongestResultTexts().cameras,
+                                 QStringLiteral("Cameras of all configurations together."));
   networkLoadLabel_ = MakeValueLabel(
-      "siteNetworkLoadLabel",
+      "siteNetworkLoadLabel", planner::LongestResultTexts().networkLoad,
       QStringLiteral("Video streams to the recorder in decimal Mbit/s (1 Mbit/s = 1000 kbit/s): "
                      "every camera's bit-rate, except for \"No Recording\"."));
   writeRateLabel_ = MakeValueLabel(
-      "siteWriteRateLabel",
+      "siteWriteRateLabel", planner::LongestResultTexts().writeRate,
       QStringLiteral("The storage per day written evenly over the day, in MB/s (1 MB = 2^20 "
                      "bytes)."));
 
@@ -73,7 +79,7 @@ void SitePlanningPanel::BuildUi() {
   reserveSpin_->setSuffix(QStringLiteral(" %"));
   reserveSpin_->setToolTip(
       QStringLiteral("Part of every disk kept free for the file system and the recorder."));
-  diskPlanLabel_ = MakeValueLabel("diskPlanLabel", {});
+  diskPlanLabel_ = MakeValueLabel("diskPlanLabel", planner::LongestResultTexts().diskPlan, {});
 
   auto* layout = new QGridLayout(this);
   int row = 0;
@@ -98,74 +104,66 @@ void SitePlanningPanel::BuildUi() {
 
   NumberEditGuard::Install(diskSizeSpin_, kDiskSizeRange);
   disksPerArrayGuard_ = NumberEditGuard::Install(
-      disksPerArraySpin_, [this] { return DisksPerArrayInputRange(inputs_.Level); });
+      disksPerArraySpin_, [this] { return DisksPerArrayInputRange(document_.Site().Level); });
   NumberEditGuard::Install(hotSparesSpin_, kHotSparesRange);
   NumberEditGuard::Install(reserveSpin_, kReserveRange);
+  for (QWidget* input : InTabOrder()) WheelGuard::Install(input);
   for (QSpinBox* spin : {disksPerArraySpin_, hotSparesSpin_, reserveSpin_}) {
-    connect(spin, &QSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
+    const QByteArray typing = spin->objectName().toLatin1();
+    connect(spin, &QSpinBox::valueChanged, this,
+            [this, typing] { OnInputEdited(typing.constData()); });
     // A count refused by the level (an odd RAID 10 array) shows as the one used.
     connect(spin, &QSpinBox::editingFinished, this, &SitePlanningPanel::ShowInputs);
   }
-  connect(diskSizeSpin_, &QDoubleSpinBox::valueChanged, this, &SitePlanningPanel::OnInputEdited);
+  connect(diskSizeSpin_, &QDoubleSpinBox::valueChanged, this,
+          [this] { OnInputEdited("diskSizeSpin"); });
   connect(raidLevelList_, &QComboBox::currentIndexChanged, this, &SitePlanningPanel::OnLevelChosen);
+  connect(&document_, &PlanDocument::SiteResultsChanged, this,
+          &SitePlanningPanel::ShowPlanningChanged);
 }
 
-QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName, const QString& toolTip) {
-  auto* label = new QLabel(this);
+QLabel* SitePlanningPanel::MakeValueLabel(const char* objectName,
+                                          const std::vector<std::string>& longestForms,
+                                          const QString& toolTip) {
+  auto* label = new SteadyLabel(FromUtf8(longestForms), this);
   label->setObjectName(QString::fromLatin1(objectName));
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setToolTip(toolTip);
-  label->setWordWrap(true);
   return label;
 }
 
-void SitePlanningPanel::OnInputEdited() {
-  const SitePlanning before = inputs_;
-  SitePlanning edited = inputs_;
+void SitePlanningPanel::OnInputEdited(const char* typing) {
+  SitePlanning edited = document_.Site();
   edited.DiskSizeTB = diskSizeSpin_->value();
   edited.DisksPerArray = static_cast<uint32_t>(disksPerArraySpin_->value());
   edited.HotSpares = static_cast<uint32_t>(hotSparesSpin_->value());
   edited.ReservePercent = static_cast<uint32_t>(reserveSpin_->value());
-  inputs_ = ClampedSitePlanning(edited);
-  ShowPlanningChanged();
-  TellEdit(before);
+  document_.SetDisks(edited, typing);
 }
 
 void SitePlanningPanel::OnLevelChosen() {
   const int index = raidLevelList_->currentIndex();
   if (index < 0 || static_cast<size_t>(index) >= kRaidLevels.size()) return;
-  const SitePlanning before = inputs_;
-  inputs_.Level = kRaidLevels[static_cast<size_t>(index)];
-  inputs_.DisksPerArray = DisksPerArrayRangeOf(inputs_.Level).Default;
-  ShowInputs();
-  if (inputs_.DisksPerArray != before.DisksPerArray) {
-    disksPerArrayGuard_->ShowTip(FromUtf8(
-        DisksPerArrayChangedTip(inputs_.Level, before.DisksPerArray, inputs_.DisksPerArray)));
-  }
-  TellEdit(before);
-}
-
-void SitePlanningPanel::TellEdit(const SitePlanning& before) {
-  // An odd RAID 10 count clamped back to the one used changes nothing.
-  if (inputs_ != before) emit InputsEdited(before, inputs_);
+  const planner::Outcome outcome = document_.SetRaidLevel(kRaidLevels[static_cast<size_t>(index)]);
+  if (!outcome.tip.empty()) disksPerArrayGuard_->ShowTip(FromUtf8(outcome.tip));
 }
 
 void SitePlanningPanel::ShowInputs() {
-  inputs_ = ClampedSitePlanning(inputs_);
-  const DisksPerArrayRange range = DisksPerArrayRangeOf(inputs_.Level);
+  const SitePlanning inputs = ClampedSitePlanning(document_.Site());
+  const DisksPerArrayRange range = DisksPerArrayRangeOf(inputs.Level);
   const QSignalBlocker blockSize(diskSizeSpin_);
   const QSignalBlocker blockLevel(raidLevelList_);
   const QSignalBlocker blockPerArray(disksPerArraySpin_);
   const QSignalBlocker blockSpares(hotSparesSpin_);
   const QSignalBlocker blockReserve(reserveSpin_);
-  diskSizeSpin_->setValue(inputs_.DiskSizeTB);
-  raidLevelList_->setCurrentText(FromUtf8(RaidLevelText(inputs_.Level)));
+  diskSizeSpin_->setValue(inputs.DiskSizeTB);
+  raidLevelList_->setCurrentText(FromUtf8(RaidLevelText(inputs.Level)));
   disksPerArraySpin_->setRange(static_cast<int>(range.Minimum), static_cast<int>(range.Maximum));
-  disksPerArraySpin_->setSingleStep(static_cast<int>(ArrowStep(DisksPerArrayInputRange(inputs_.Level))));
+  disksPerArraySpin_->setSingleStep(
+      static_cast<int>(ArrowStep(DisksPerArrayInputRange(inputs.Level))));
   disksPerArraySpin_->setEnabled(range.Minimum != range.Maximum);
-  disksPerArraySpin_->setValue(static_cast<int>(inputs_.DisksPerArray));
-  hotSparesSpin_->setValue(static_cast<int>(inputs_.HotSpares));
-  reserveSpin_->setValue(static_cast<int>(inputs_.ReservePercent));
+  disksPerArraySpin_->setValue(static_cast<int>(inputs.DisksPerArray));
+  hotSparesSpin_->setValue(static_cast<int>(inputs.HotSpares));
+  reserveSpin_->setValue(static_cast<int>(inputs.ReservePercent));
   ShowPlanningChanged();
 }
 
@@ -174,21 +172,17 @@ QList<QWidget*> SitePlanningPanel::InTabOrder() const {
 }
 
 void SitePlanningPanel::ShowSetChanged() {
-  totals_ = SumSite(configs_);
-  camerasLabel_->setText(FromUtf8(CameraCountText(totals_.Cameras)));
-  QString networkLoad = FromUtf8(NetworkLoadText(totals_.NetworkLoadMbps));
-  // Measured recordings also tell the busiest second, which the network must carry.
-  if (totals_.MeasuredPeak) {
-    networkLoad += QStringLiteral(", at peak %1 (measured)")
-                       .arg(FromUtf8(NetworkLoadText(totals_.NetworkPeakLoadMbps)));
-  }
-  networkLoadLabel_->setText(networkLoad);
+  totals_ = SumSite(document_.Configs());
+  // The sums leave out configurations that give no figure, and say so.
+  camerasLabel_->setText(FromUtf8(planner::CamerasShownText(totals_)));
+  networkLoadLabel_->setText(FromUtf8(planner::NetworkLoadShownText(totals_)));
   writeRateLabel_->setText(FromUtf8(WriteRateText(totals_.AverageWriteRateMBps)));
   ShowPlanningChanged();
 }
 
 void SitePlanningPanel::ShowPlanningChanged() {
-  const DiskPlan plan = PlanSiteDisks(totals_, capacity_.ExpectedRecordDurationDays, inputs_);
+  const DiskPlan plan =
+      PlanSiteDisks(totals_, document_.Planning().ExpectedRecordDurationDays, document_.Site());
   diskPlanLabel_->setText(FromUtf8(DiskPlanText(plan)));
   QString toolTip = QStringLiteral(
                         "Usable capacity in binary TB (%1), after the reserve; days "

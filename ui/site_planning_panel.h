@@ -1,14 +1,15 @@
 #pragma once
 // The "Network and Disks" group: totals of the cameras, their network load and write rate,
 // and the disks and RAID arrays that hold the expected recording duration. It shows the
-// window's model and edits only the disk inputs, and tells each edit so that it can be undone.
+// plan and edits only its disk inputs, each edit through the document as a step of undo.
 #include <QGroupBox>
+#include <string>
+#include <vector>
 
-#include "calc/camera_configs.h"
 #include "calc/site_planning.h"
-#include "calc/storage_capacity.h"
 
 class NumberEditGuard;
+class PlanDocument;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -18,9 +19,8 @@ class SitePlanningPanel : public QGroupBox {
   Q_OBJECT
 
  public:
-  // The three models belong to the window and must outlive the panel.
-  SitePlanningPanel(const CameraConfigs& configs, const StorageCapacity& capacity,
-                    SitePlanning& inputs, QWidget* parent = nullptr);
+  // document must outlive the panel.
+  explicit SitePlanningPanel(PlanDocument& document, QWidget* parent = nullptr);
 
   // The set changed: new totals, then the disks.
   void ShowSetChanged();
@@ -31,20 +31,16 @@ class SitePlanningPanel : public QGroupBox {
   // The inputs top to bottom, as Tab visits them.
   QList<QWidget*> InTabOrder() const;
 
- signals:
-  // The user changed the disk inputs; the change is already in the model and shown.
-  void InputsEdited(const SitePlanning& before, const SitePlanning& after);
-
  private:
   void BuildUi();
-  QLabel* MakeValueLabel(const char* objectName, const QString& toolTip);
-  void OnInputEdited();
+  // longestForms: the forms of its text it keeps room for (none: one line).
+  QLabel* MakeValueLabel(const char* objectName, const std::vector<std::string>& longestForms,
+                         const QString& toolTip);
+  // typing names the input typed into.
+  void OnInputEdited(const char* typing);
   void OnLevelChosen();
-  void TellEdit(const SitePlanning& before);
 
-  const CameraConfigs& configs_;
-  const StorageCapacity& capacity_;
-  SitePlanning& inputs_;
+  PlanDocument& document_;
   SiteTotals totals_;
 
   // Owned by their Qt parents.

@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QUndoStack>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -21,8 +21,8 @@ Step StepOf(const QKeyEvent& key) {
 
 }  // namespace
 
-UndoKeyFilter::UndoKeyFilter(QWidget* field, QUndoStack& undoStack)
-    : QObject(field), undoStack_(undoStack) {
+UndoKeyFilter::UndoKeyFilter(QWidget* field, std::function<void()> undo, std::function<void()> redo)
+    : QObject(field), undo_(std::move(undo)), redo_(std::move(redo)) {
   field->installEventFilter(this);
   for (QLineEdit* edit : field->findChildren<QLineEdit*>()) edit->installEventFilter(this);
 }
@@ -35,9 +35,9 @@ bool UndoKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (shortcut) {
     event->accept();  // the key press comes to the field, not to a window shortcut
   } else if (step == Step::Undo) {
-    undoStack_.undo();
+    undo_();
   } else {
-    undoStack_.redo();
+    redo_();
   }
   return true;
 }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QKeySequence>
 #include <QMenu>
-#include <QUndoStack>
 #include <QWidget>
 
 namespace {
@@ -25,24 +24,28 @@ QAction* Separator(QWidget* window) {
 
 }  // namespace
 
-// Enter and F2 on a list row are the list's own keys, since Enter elsewhere means Close.
-WindowActions::WindowActions(QWidget* window, QUndoStack& undoStack) {
-  undo = undoStack.createUndoAction(window, QStringLiteral("&Undo"));
-  undo->setObjectName(QStringLiteral("undoAction"));
-  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  redo = undoStack.createRedoAction(window, QStringLiteral("&Redo"));
-  redo->setObjectName(QStringLiteral("redoAction"));
-  redo->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+// Enter and F2 on a list row are the list's own keys (Edit and Rename), since Enter elsewhere
+// means Close.
+WindowActions::WindowActions(QWidget* window) {
+  undo = MakeAction(window, QStringLiteral("&Undo"), "undoAction",
+                    {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  redo = MakeAction(window, QStringLiteral("&Redo"), "redoAction",
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                     QKeySequence(Qt::CTRL | Qt::Key_Y)});
   add = MakeAction(window, QStringLiteral("Add &Configuration"), "addAction",
-                   {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)});
+                   {QKeySequence(Qt::Key_Insert)});
   edit = MakeAction(window, QStringLiteral("&Edit Configuration"), "editAction");
+  rename = MakeAction(window, QStringLiteral("Rena&me Configuration"), "renameAction",
+                      {QKeySequence(Qt::Key_F2)});
+  rename->setShortcutContext(Qt::WidgetShortcut);  // the list's own key, shown in the menus
   duplicate = MakeAction(window, QStringLiteral("Dupl&icate Configuration"), "duplicateAction",
                          {QKeySequence(Qt::CTRL | Qt::Key_D)});
   remove = MakeAction(window, QStringLiteral("&Delete Configuration"), "deleteAction",
                       {QKeySequence::Delete});
   copy = MakeAction(window, QStringLiteral("&Copy"), "copyAction", {QKeySequence::Copy});
   copy->setShortcutContext(Qt::WidgetShortcut);  // shown in the row menu only
+  newPlan = MakeAction(window, QStringLiteral("&New Plan"), "newPlanAction",
+                       {QKeySequence(Qt::CTRL | Qt::Key_N)});
   save = MakeAction(window, QStringLiteral("&Save Configuration"), "saveAction",
                     {QKeySequence(Qt::CTRL | Qt::Key_S)});
   saveAs = MakeAction(window, QStringLiteral("Sa&ve As..."), "saveAsAction",
@@ -61,14 +64,24 @@ WindowActions::WindowActions(QWidget* window, QUndoStack& undoStack) {
   close = MakeAction(window, QStringLiteral("Cl&ose"), "closeAction",
                      {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
-  window->addActions({undo, redo, Separator(window), add, edit, duplicate, remove,
-                      Separator(window), save, saveAs, load, recentFiles->menuAction(),
+  window->addActions({undo, redo, Separator(window), add, edit, duplicate, rename, remove,
+                      Separator(window), newPlan, save, saveAs, load, recentFiles->menuAction(),
                       Separator(window), print, exportCsv, projectDetails, Separator(window),
                       about, close});
   window->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-QList<QAction*> WindowActions::RowActions() const { return {edit, duplicate, remove, copy}; }
+QList<QAction*> WindowActions::RowActions() const {
+  return {edit, duplicate, rename, remove, copy};
+}
+
+void WindowActions::ShowSteps(bool canUndo, const QString& undoText, bool canRedo,
+                              const QString& redoText) {
+  undo->setEnabled(canUndo);
+  undo->setText(undoText);
+  redo->setEnabled(canRedo);
+  redo->setText(redoText);
+}
 
 void WindowActions::FillRecentFilesOnShow(std::function<QStringList()> files,
                                           std::function<void(const QString&)> open) const {

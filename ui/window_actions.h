@@ -9,13 +9,15 @@
 class QAction;
 class QKeySequence;
 class QMenu;
-class QUndoStack;
 class QWidget;
 
 struct WindowActions {
   // Creates the actions as children of window and adds them to it, so that their keys work
   // anywhere in it.
-  WindowActions(QWidget* window, QUndoStack& undoStack);
+  explicit WindowActions(QWidget* window);
+
+  // The texts and states of Undo and Redo: the names of the steps they would take, "" for none.
+  void ShowSteps(bool canUndo, const QString& undoText, bool canRedo, const QString& redoText);
 
   // For the menu of a row.
   QList<QAction*> RowActions() const;
@@ -28,9 +30,11 @@ struct WindowActions {
   QAction* add = nullptr;
   QAction* edit = nullptr;
   QAction* duplicate = nullptr;
+  QAction* rename = nullptr;
   QAction* remove = nullptr;
   // Ctrl+C belongs to the focused widget; in the list it copies the selected rows.
   QAction* copy = nullptr;
+  QAction* newPlan = nullptr;
   QAction* save = nullptr;
   QAction* saveAs = nullptr;
   QAction* load = nullptr;

@@ -10,13 +10,16 @@
 //   (d) the size of the single file;
 //   (e) the main thread during the Load of 1,000 configurations and the Undo of deleting them
 //       all: the longest task (Chromium's long-task observer, tasks over 50 ms) and the time
-//       until the list has drawn every row.
+//       until the list is whole (the rows in view drawn, every row counted and reachable);
+//   (f) a plan of 100,000 configurations: the Load to its figures, then the time to reach a
+//       row (End, and a scroll to anywhere in the list) until it is drawn, and the tab's
+//       memory (the renderer's resident set at its peak).
 // Repetitions are interleaved (page, reference, page, ...) and the median is given.
 // Usage: node bench/web/page_bench.mjs [--reps N] [--also PAGE]...   (environment as the tests:
 // OSTREL_PAGE, OSTREL_CLI, NODE_PATH or playwright-core in the web build folder); each --also
 // page (a variant being weighed) is measured in (a) too, interleaved with the others.
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -30,6 +33,8 @@ import {
 const repsArg = process.argv.indexOf('--reps');
 const reps = repsArg > 0 ? Number(process.argv[repsArg + 1]) : 7;
 /** @type {string[]} */
+// --large: only (f), the plan of 100,000 configurations.
+const largeOnly = process.argv.includes('--large');
 const otherPages = process.argv.flatMap((arg, i) => (arg === '--also' && process.argv[i + 1] ? [path.resolve(process.argv[i + 1])] : []));
 
 /** @param {number[]} values */
@@ -51,7 +56,7 @@ function line(label, values) {
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 
 const scratch = await mkdtemp(path.join(tmpdir(), 'ostrel-page-bench-'));
-const browser = await launchBrowser();
+let browser = await launchBrowser();
 try {
   const site = await readFile(path.join(paths.plans, 'site.xml'), 'utf8');
   const plan25 = Buffer.from(repeatedPlan(site, 25));
@@ -63,6 +68,10 @@ try {
 
   console.log(`Chromium ${browser.version()}, page ${paths.page}`);
   console.log(`${reps} interleaved repetitions each\n`);
+  if (largeOnly) {
+    await largePlanFigures(site);
+    process.exitCode = 0;
+  } else {
 
   // (a) ------------------------------------------------------------------------------------
   const summary25 = (await nativeSummary(file25)).json;
@@ -242,7 +251,7 @@ try {
       /** @type {any} */ (window).benchKey = performance.now();
     }, { capture: true, once: true }));
     await p.keyboard.press('Control+z');
-    await p.waitForFunction(() => document.querySelectorAll('#config-list tbody tr').length === 1000, null, { timeout: 120_000 });
+    await p.waitForFunction(() => document.getElementById('config-list')?.getAttribute('aria-rowcount') === '1001', null, { timeout: 120_000 });
     const undone = await tasksSince(p, await p.evaluate(() => /** @type {any} */ (window).benchKey));
     for (const key of /** @type {const} */ (['longest', 'over', 'drawn'])) undo[key].push(undone[key]);
     await fresh.context.close();
@@ -250,11 +259,14 @@ try {
   console.log('(e) the main thread with 1,000 configurations (long tasks: over 50 ms; 0 = none)');
   line('Load: the longest task, from the file given', load.longest);
   console.log(`  Load: tasks over 50 ms, each repetition: ${load.over.join(', ')}`);
-  line('Load: from the file given to every row drawn', load.drawn);
+  line('Load: from the file given to the list whole', load.drawn);
   line('Undo of deleting all: the longest task, from the key', undo.longest);
   console.log(`  Undo: tasks over 50 ms, each repetition: ${undo.over.join(', ')}`);
-  line('Undo of deleting all: from the key to every row drawn', undo.drawn);
+  line('Undo of deleting all: from the key to the list whole', undo.drawn);
   console.log('');
+
+  // (f) ------------------------------------------------------------------------------------
+  await largePlanFigures(site);
 
   const inPage = [];
   const native = [];
@@ -289,7 +301,117 @@ try {
   console.log('(d) the single file');
   console.log(`  ${path.basename(paths.page)}: ${single.length} bytes (${(single.length / 1048576).toFixed(2)} MiB), ` +
               `${gzipSync(single, { level: 9 }).length} bytes gzipped`);
+  }
 } finally {
   await browser.close();
   await rm(scratch, { recursive: true, force: true });
+}
+
+/**
+ * The peak resident set of the browser's renderer processes (the tab, its worker within), in
+ * bytes: from /proc, the children of the browser's process that run as renderers.
+ * @returns {Promise<number>}
+ */
+async function rendererPeakBytes() {
+  const root = browser.process ? /** @type {any} */ (browser).process()?.pid : undefined;
+  let peak = 0;
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const cmdline = await readFile(`/proc/${entry}/cmdline`, 'utf8');
+      if (!cmdline.includes('--type=renderer')) continue;
+      const status = await readFile(`/proc/${entry}/status`, 'utf8');
+      if (root !== undefined && !(await descendsFrom(Number(entry), root))) continue;
+      const hwm = /VmHWM:\s+(\d+) kB/.exec(status);
+      if (hwm) peak = Math.max(peak, Number(hwm[1]) * 1024);
+    } catch {
+      /* gone */
+    }
+  }
+  return peak;
+}
+
+/** @param {number} pid @param {number} root */
+async function descendsFrom(pid, root) {
+  for (let at = pid; at > 1;) {
+    if (at === root) return true;
+    const status = await readFile(`/proc/${at}/status`, 'utf8');
+    at = Number((/PPid:\s+(\d+)/.exec(status) || [])[1] || 0);
+  }
+  return false;
+}
+
+/** (f) A plan of 100,000 configurations, each repetition in a browser of its own. @param {string} site */
+async function largePlanFigures(site) {
+  const count = 100_000;
+  const bytes = Buffer.from(repeatedPlan(site, count));
+  // Given as a file: the driver hands over no buffer this large.
+  const file = path.join(scratch, `plan-${count}.xml`);
+  await writeFile(file, bytes);
+  const toFigures = [];
+  const toEnd = [];
+  const toAnywhere = [];
+  const memory = [];
+  for (let i = 0; i < 3; ++i) {
+    const own = await launchBrowser();
+    const saved = browser;
+    browser = own;
+    try {
+      const { page, context } = await openPlanner(own);
+      await page.evaluate(() => document.getElementById('open-file')?.addEventListener('change', () => {
+        /** @type {any} */ (window).benchFileGiven = performance.now();
+      }, { capture: true, once: true }));
+      const before = Number(await page.evaluate(() => document.body.dataset.version || 0));
+      await page.setInputFiles('#open-file', file);
+      await page.waitForFunction(([v, rows]) => Number(document.body.dataset.version || 0) > v &&
+          document.getElementById('config-list')?.getAttribute('aria-rowcount') === String(rows + 1),
+      [before, count], { timeout: 300_000, polling: 'raf' });
+      toFigures.push(await page.evaluate(() => performance.now() - /** @type {any} */ (window).benchFileGiven));
+      // End: from the key to the last row drawn.
+      await page.focus('#config-list');
+      await page.evaluate(() => document.addEventListener('keydown', () => {
+        /** @type {any} */ (window).benchKey = performance.now();
+      }, { capture: true, once: true }));
+      await page.keyboard.press('End');
+      toEnd.push(await page.evaluate(async (last) => {
+        await new Promise((resolve) => {
+          const check = () => (document.getElementById(`config-row-${last}`) ? resolve(null) : requestAnimationFrame(check));
+          check();
+        });
+        return performance.now() - /** @type {any} */ (window).benchKey;
+      }, count - 1));
+      // A scroll to anywhere: from setting the scroll position to that row drawn, painted.
+      toAnywhere.push(await page.evaluate(async (rows) => {
+        const wrap = /** @type {HTMLElement} */ (document.getElementById('config-list')?.parentElement);
+        const times = [];
+        for (const share of [0.13, 0.5, 0.77, 0.31]) {
+          const start = performance.now();
+          wrap.scrollTop = (wrap.scrollHeight - wrap.clientHeight) * share;
+          const wanted = Math.floor(rows * share * 0.98);
+          await new Promise((resolve) => {
+            const check = () => {
+              const first = Number(document.querySelector('#config-list tbody tr')?.getAttribute('data-row'));
+              if (first >= wanted - 100) requestAnimationFrame(() => resolve(null));
+              else requestAnimationFrame(check);
+            };
+            check();
+          });
+          times.push(performance.now() - start);
+        }
+        return Math.max(...times);
+      }, count));
+      memory.push(await rendererPeakBytes());
+      await context.close();
+    } finally {
+      browser = saved;
+      await own.close();
+    }
+  }
+  console.log(`(f) a plan of ${count.toLocaleString('en')} configurations (${(bytes.length / 1048576).toFixed(0)} MiB)`);
+  line('Load: from the file given to the figures and the list', toFigures);
+  line('End: from the key to the last row drawn', toEnd);
+  line('a scroll anywhere: to that row drawn (the slowest of 4)', toAnywhere);
+  const mib = memory.map((b) => b / 1048576);
+  console.log(`  the tab's peak resident memory: median ${median(mib).toFixed(0)} MiB ` +
+              `(min ${Math.min(...mib).toFixed(0)}, max ${Math.max(...mib).toFixed(0)})\n`);
 }

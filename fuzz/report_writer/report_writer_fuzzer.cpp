@@ -253,6 +253,7 @@ void UnicodeFont(zkPDFCreatorLibrary& writer, Input& in) {
       const char* files[] = {InstalledLatinFont().c_str(), InstalledUnicodeFont().c_str()};
       const int faces[] = {0, face};
       writer.setUnicodeFonts(in.Byte() % 3, files, faces);
+      writer.setUnicodeFontRuns(in.Byte() % 2 == 0);  // or a text in runs of both
       break;
     }
     default:

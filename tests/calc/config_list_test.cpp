@@ -45,6 +45,7 @@ TEST(OnOneLine, TheListAndTheChartShowNamesOnOneLine) {
   config.VidEncoding = "H.264\n";
   EXPECT_EQ(ConfigListCell(0, config, 1), "Gate North Side");
   EXPECT_EQ(ConfigListRow(0, config)[6], "H.264 ");
+  config.VidEncoding = "H.264";  // a choice outside the list gives no bar
   CameraConfigs configs;
   Load(configs, {config});
   EXPECT_EQ(StorageChartBars(configs, 21).at(0).Label, "Gate North Side");
@@ -70,8 +71,9 @@ TEST(ConfigList, TextsOutsideTheVocabularies) {
   config.MotionRecordEnabled = "YES";
   const auto row = ConfigListRow(41, config);
   EXPECT_EQ(row[0], "42");
-  EXPECT_EQ(row[8], "");  // summaries refuse texts they do not know
-  EXPECT_EQ(row[9], "");
+  // Summaries refuse texts they do not know: the list shows them as written.
+  EXPECT_EQ(row[8], "continuous");
+  EXPECT_EQ(row[9], "0, yes");
   EXPECT_EQ(row[10], "Enabled");
   EXPECT_EQ(row[11], "Disabled");
 }

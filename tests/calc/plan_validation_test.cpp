@@ -35,7 +35,7 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
       {"Cameras", [](Plan& p) { Lobby(p).NumberOfCamera = 4294967291u; },
-       "Lobby: Number of Cameras is -5, allowed 0 to 65000"},
+       "Lobby: Number of Cameras is 4294967291, allowed 0 to 65000"},
       {"FrameRate", [](Plan& p) { Lobby(p).FrameRate = 1001; },
        "Lobby: Frame-rate is 1001, allowed 0 to 1000"},
       {"BitRate", [](Plan& p) { Lobby(p).VideoBitRate = 65001; },
@@ -75,7 +75,7 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
       {"DiskSizeTwoDecimals", [](Plan& p) { p.disks.DiskSizeTB = 8.25; },
        "Disk Size is 8.25, allowed 0.5 to 100 TB, one decimal, taken as 8.3"},
       {"DiskSizeNotANumber", [nan](Plan& p) { p.disks.DiskSizeTB = nan; },
-       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal, taken as 8"},
+       "Disk Size is nan, which is not a number; allowed 0.5 to 100 TB, one decimal, taken as 8"},
       {"DisksPerArray", [](Plan& p) { p.disks.DisksPerArray = 33; },
        "Disks per Array for RAID 5 is 33, allowed 3 to 32, taken as 32"},
       {"DisksPerArrayOdd",
@@ -89,15 +89,17 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
       {"Reserve", [](Plan& p) { p.disks.ReservePercent = 60; },
        "Reserve is 60, allowed 0 to 50 %, taken as 50"},
       {"DurationNotANumber", [nan](Plan& p) { p.planning.ExpectedRecordDurationDays = nan; },
-       "Expected Recording Duration is nan, allowed 0 to 100000 days"},
+       "Expected Recording Duration is nan, which is not a number; allowed 0 to 100000 days"},
       {"DurationInfinite",
        [](Plan& p) {
          p.planning.ExpectedRecordDurationDays = std::numeric_limits<double>::infinity();
        },
-       "Expected Recording Duration is inf, allowed 0 to 100000 days"},
+       "Expected Recording Duration is inf, which is not a finite number; allowed 0 to 100000 "
+       "days"},
       {"DiskSizeInfinite",
        [](Plan& p) { p.disks.DiskSizeTB = -std::numeric_limits<double>::infinity(); },
-       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
+       "Disk Size is -inf, which is not a finite number; allowed 0.5 to 100 TB, one decimal, "
+       "taken as 0.5"},
       {"Resolution", [](Plan& p) { Lobby(p).VidResolution = "1000 x 1000"; },
        "Lobby: Video Resolution is \"1000 x 1000\", allowed one of the 57 listed resolutions, as "
        "\"128 x 80 (SQCIF NTSC)\""},
@@ -129,61 +131,73 @@ TEST(PlanValueProblems, EveryFieldAndInputPastItsRange) {
   }
 }
 
-// The texts a file held: each is checked as written and named as written, whatever the
-// reader kept of it; a text of a valid value passes.
+// The texts a file held where the plan keeps them as written (a count no count holds, a
+// planning input that is no number, the disk inputs and unit as read): each is named as written,
+// with what it is when it is no number; a text of a valid value passes. Which texts a reader
+// keeps as written is tested with the reader (FileValueForms).
 TEST(PlanValueProblems, ValuesAsTheFileWroteThem) {
   struct Case {
     const char* name;
-    std::function<void(WrittenPlan&)> write;
+    std::function<void(Plan&, WrittenPlan&)> write;
     const char* text;  // nullptr: no problem
   };
   const auto cameras = [](const char* text) {
-    return [text](WrittenPlan& w) {
-      w.configurations.resize(1);
-      w.configurations[0].numbers.emplace_back(&ConfigData::NumberOfCamera, text);
+    return [text](Plan& plan, WrittenPlan&) {
+      Lobby(plan).SetNumber(&ConfigData::NumberOfCamera, 0);
+      Lobby(plan).NumbersAsWritten.emplace_back(&ConfigData::NumberOfCamera, text);
+    };
+  };
+  const auto days = [](const char* text) {
+    return [text](Plan& plan, WrittenPlan&) {
+      plan.planning.ExpectedRecordDurationDays = 0;
+      plan.planning.ExpectedRecordDurationAsWritten = text;
     };
   };
   const Case cases[] = {
       {"NegativeCount", cameras("-5"), "Lobby: Number of Cameras is -5, allowed 0 to 65000"},
-      {"CountNotANumber", cameras("nan"), "Lobby: Number of Cameras is nan, allowed 0 to 65000"},
-      {"CountInfinite", cameras("inf"), "Lobby: Number of Cameras is inf, allowed 0 to 65000"},
-      {"CountWithExponent", cameras("1e2"), "Lobby: Number of Cameras is 1e2, allowed 0 to 65000"},
-      {"CountWithFraction", cameras("1.5"), "Lobby: Number of Cameras is 1.5, allowed 0 to 65000"},
+      {"CountNotANumber", cameras("nan"),
+       "Lobby: Number of Cameras is nan, which is not a number; allowed 0 to 65000"},
+      {"CountInfinite", cameras("inf"),
+       "Lobby: Number of Cameras is inf, which is not a finite number; allowed 0 to 65000"},
+      {"CountWithFraction", cameras("1.5"),
+       "Lobby: Number of Cameras is 1.5, which is not a whole number; allowed 0 to 65000"},
       {"CountWithWords", cameras("4 cameras"),
-       "Lobby: Number of Cameras is 4 cameras, allowed 0 to 65000"},
-      {"EmptyCount", cameras(""), "Lobby: Number of Cameras is empty, allowed 0 to 65000"},
-      {"CountWithSpaces", cameras(" 4\r\n"), nullptr},
-      {"Count", cameras("65000"), nullptr},
-      {"DaysNotANumber", [](WrittenPlan& w) { w.expectedRecordDurationDays = "nan"; },
-       "Expected Recording Duration is nan, allowed 0 to 100000 days"},
-      {"DaysOverflow", [](WrittenPlan& w) { w.expectedRecordDurationDays = "1e999"; },
-       "Expected Recording Duration is 1e999, allowed 0 to 100000 days"},
-      {"DaysWithWords", [](WrittenPlan& w) { w.expectedRecordDurationDays = "30 days"; },
-       "Expected Recording Duration is 30 days, allowed 0 to 100000 days"},
-      {"DaysWithFraction", [](WrittenPlan& w) { w.expectedRecordDurationDays = "30.25"; }, nullptr},
-      {"NegativeSpace", [](WrittenPlan& w) { w.availableStorageSpace = "-5"; },
+       "Lobby: Number of Cameras is 4 cameras, which is not a number; allowed 0 to 65000"},
+      {"EmptyCount", cameras(""),
+       "Lobby: Number of Cameras is empty, which is not a number; allowed 0 to 65000"},
+      {"TwentyDigits", cameras("12345678901234567890"),
+       "Lobby: Number of Cameras is 12345678901234567890, allowed 0 to 65000"},
+      {"DaysNotANumber", days("nan"),
+       "Expected Recording Duration is nan, which is not a number; allowed 0 to 100000 days"},
+      {"DaysWithWords", days("30 days"),
+       "Expected Recording Duration is 30 days, which is not a number; allowed 0 to 100000 days"},
+      {"NegativeDays",
+       [](Plan& plan, WrittenPlan&) { plan.planning.ExpectedRecordDurationDays = -5; },
+       "Expected Recording Duration is -5, allowed 0 to 100000 days"},
+      {"NegativeSpace",
+       [](Plan& plan, WrittenPlan&) { plan.planning.AvailableStorageSpaceAsWritten = "-5"; },
        "Available Storage Space is -5, allowed 0 to 2147483647 TB"},
-      {"UnknownUnit", [](WrittenPlan& w) { w.unit = "PB"; },
+      {"UnknownUnit", [](Plan&, WrittenPlan& w) { w.unit = "PB"; },
        "Available Storage Space Unit is \"PB\", allowed \"GB\" or \"TB\", taken as \"TB\""},
-      {"EmptyUnit", [](WrittenPlan& w) { w.unit = ""; },
+      {"EmptyUnit", [](Plan&, WrittenPlan& w) { w.unit = ""; },
        "Available Storage Space Unit is \"\", allowed \"GB\" or \"TB\", taken as \"TB\""},
-      {"UnitBeginning", [](WrittenPlan& w) { w.unit = "g"; }, nullptr},
-      {"DiskSizeNotANumber", [](WrittenPlan& w) { w.diskSize = "nan"; },
-       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal, taken as 8"},
-      {"UnknownLevel", [](WrittenPlan& w) { w.raidLevel = "RAID 9"; },
+      {"UnitBeginning", [](Plan&, WrittenPlan& w) { w.unit = "g"; }, nullptr},
+      {"DiskSizeNotANumber", [](Plan&, WrittenPlan& w) { w.diskSize = "nan"; },
+       "Disk Size is nan, which is not a number; allowed 0.5 to 100 TB, one decimal, taken as 8"},
+      {"UnknownLevel", [](Plan&, WrittenPlan& w) { w.raidLevel = "RAID 9"; },
        "RAID Level is \"RAID 9\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
        "\"RAID 6\" or \"RAID 10\", taken as \"RAID 5\""},
-      {"LevelInOtherCase", [](WrittenPlan& w) { w.raidLevel = "raid5"; },
+      {"LevelInOtherCase", [](Plan&, WrittenPlan& w) { w.raidLevel = "raid5"; },
        "RAID Level is \"raid5\", allowed \"JBOD\", \"RAID 0\", \"RAID 1\", \"RAID 5\", "
        "\"RAID 6\" or \"RAID 10\", taken as \"RAID 5\""},
-      {"NegativeDisksPerArray", [](WrittenPlan& w) { w.disksPerArray = "-8"; },
+      {"NegativeDisksPerArray", [](Plan&, WrittenPlan& w) { w.disksPerArray = "-8"; },
        "Disks per Array for RAID 5 is -8, allowed 3 to 32, taken as 8"},
-      {"NegativeSpares", [](WrittenPlan& w) { w.hotSpares = "-1"; },
+      {"NegativeSpares", [](Plan&, WrittenPlan& w) { w.hotSpares = "-1"; },
        "Hot Spares is -1, allowed 0 to 16, taken as 0"},
-      {"ReserveWithWords", [](WrittenPlan& w) { w.reservePercent = "5 %"; },
-       "Reserve is 5 %, allowed 0 to 50 %, taken as 5"},
+      {"ReserveWithWords", [](Plan&, WrittenPlan& w) { w.reservePercent = "5 %"; },
+       "Reserve is 5 %, which is not a number; allowed 0 to 50 %, taken as 5"},
       {"MeasurementLeftOut",
-       [](WrittenPlan& w) {
+       [](Plan&, WrittenPlan& w) {
          w.configurations.resize(1);
          w.configurations[0].measurementLeftOut =
              PlanValueProblem{{}, "Measurement Recording 1 Width", "70000", "0 to 65535", {}};
@@ -192,9 +206,10 @@ TEST(PlanValueProblems, ValuesAsTheFileWroteThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Plan plan = LobbyPlan();
     WrittenPlan written;
-    c.write(written);
-    const auto problems = PlanValueProblems(LobbyPlan(), written);
+    c.write(plan, written);
+    const auto problems = PlanValueProblems(plan, written);
     if (c.text == nullptr) {
       EXPECT_TRUE(problems.empty()) << problems.front().Text();
     } else {

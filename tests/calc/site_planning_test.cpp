@@ -141,12 +141,20 @@ TEST(SitePlanning, ResultTexts) {
     return DiskPlanText(PlanDisks(inputs, requiredTB, perDayTB));
   };
   EXPECT_EQ(text(Inputs(12, RaidLevel::Raid5, 8, 1), 100.0, 2.2938),
-            "12 \u00d7 12 TB disks in 2 RAID 5 arrays + 1 hot spare: 103.682 TB usable, holds "
+            "12 \u00d7 12 TB disks (decimal TB) in 2 RAID 5 arrays (up to 8 disks each) + 1 hot "
+            "spare: 103.682 TB usable (binary TB), holds "
             "45.2 days");
   EXPECT_EQ(text(Inputs(0.5, RaidLevel::Jbod, 16, 0, 0), 0.1, 0.01),
-            "1 \u00d7 0.5 TB disk in 1 JBOD array: 0.455 TB usable, holds 45.5 days");
+            "1 \u00d7 0.5 TB disk (decimal TB) in 1 JBOD array (1 disk; up to 16 per array): 0.455 "
+            "TB usable (binary TB), holds 45.5 days");
+  // Disks per Array is the most an array takes: two data disks hold the days, so the array has
+  // four, and the text says so rather than seeming to ignore the 6.
+  EXPECT_EQ(text(Inputs(12, RaidLevel::Raid6, 6, 0), 15.0, 1),
+            "4 \u00d7 12 TB disks (decimal TB) in 1 RAID 6 array (4 disks; up to 6 per array): "
+            "20.736 TB usable (binary TB), holds 20.7 days");
   EXPECT_EQ(text(Inputs(7.5, RaidLevel::Raid10, 4, 3, 0), 10.0, 1),
-            "4 \u00d7 7.5 TB disks in 1 RAID 10 array + 3 hot spares: 13.642 TB usable, holds "
+            "4 \u00d7 7.5 TB disks (decimal TB) in 1 RAID 10 array + 3 hot spares: 13.642 TB "
+            "usable (binary TB), holds "
             "13.6 days");
 }
 
@@ -265,7 +273,7 @@ TEST(SitePlanning, TotalsOfAThousandConfigurations) {
   for (int i = 0; i < 1000; ++i) {
     ConfigData c = i % 3 == 0 ? SecondWorkedExample() : ConfigData{};
     if (i % 3 == 2) c = NoRecordingWithEverythingElse();
-    c.NumberOfCamera = 4294967295u;  // the camera count needs 64 bits
+    c.NumberOfCamera = 65000;  // the largest count a configuration gives figures for
     records.push_back(c);
   }
   CameraConfigs configs;
@@ -275,7 +283,7 @@ TEST(SitePlanning, TotalsOfAThousandConfigurations) {
 
   const SiteTotals totals = SumSite(configs);
   EXPECT_EQ(totals.Configurations, 1000u);
-  EXPECT_EQ(totals.Cameras, uint64_t{1000} * 4294967295u);
+  EXPECT_EQ(totals.Cameras, uint64_t{1000} * 65000u);
   EXPECT_EQ(totals.StoragePerDayTB, capacity.TotalStoragePerDayTB);
   EXPECT_NEAR(totals.StoragePerDay.TotalGB(), totals.StoragePerDayTB * 1024,
               totals.StoragePerDayTB * 1024 * 1e-13);

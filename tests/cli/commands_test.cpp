@@ -112,6 +112,39 @@ TEST(Report, NamesWhatNoFontShowsAndWritesTheReportInTheScriptsItCan) {
   EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
 }
 
+// A project name in Arabic and Chinese, which no one font shows, prints whole in runs of two
+// fonts; what no font shows is named by its text.
+TEST(Report, AProjectNameInTwoScriptsPrintsWholeAndTheWarningQuotesTheText) {
+  const struct {
+    const char* name;
+    std::string project;
+    std::string warning;  // after the path
+  } cases[] = {
+      {"ArabicAndChinese", "\u0628\u0648\u0627\u0628\u0629 \u4e1c\u95e8", ""},
+      {"WithAnEmoji", "\u0628\u0648\u0627\u0628\u0629 \u4e1c\u95e8 \U0001F697",
+       ": No installed font shows every character of \"\u0628\u0648\u0627\u0628\u0629 "
+       "\u4e1c\u95e8 \U0001F697\"; the report is written without those characters.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory folder;
+    std::string plan = ReadFile(SitePlan());
+    plan.insert(plan.find("</ostrelStorageSpaceCalculatorConfig>"),
+                "<Project>\r\n<Name>" + c.project + "</Name>\r\n</Project>\r\n");
+    const std::string planPath = folder.File("plan.xml");
+    WriteFile(planPath, plan);
+    const std::string path = folder.File("names.pdf");
+    const ProgramResult result = Storage({"report", planPath, "-o", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, c.warning.empty() ? "" : path + c.warning);
+    const std::string text = report_writer_test::ExtractText(path);
+    for (const char* shown : {"\u0628", "\u0648", "\u0627", "\u0629", "\u4e1c\u95e8"}) {
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    }
+    EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
+  }
+}
+
 TEST(Report, AnExistingFileIsReplacedOnlyWithForce) {
   ScratchDirectory folder;
   const std::string path = folder.File("site.pdf");
@@ -283,13 +316,18 @@ TEST(Check, EveryValueThatGivesAWrongFigureIsNamedAsWritten) {
   const Case cases[] = {
       {"NegativeCount", "NumberOfCamera", "-5",
        "Entrance: Number of Cameras is -5, allowed 0 to 65000"},
-      {"NotANumber", "FrameRate", "nan", "Entrance: Frame-rate is nan, allowed 0 to 1000"},
-      {"Infinity", "VideoBitRate", "inf", "Entrance: Bit-rate is inf, allowed 0 to 65000 kbps"},
-      {"Exponent", "HoursPerDay", "2e1", "Entrance: Hours per Day is 2e1, allowed 0 to 24"},
+      {"NotANumber", "FrameRate", "nan",
+       "Entrance: Frame-rate is nan, which is not a number; allowed 0 to 1000"},
+      {"Infinity", "VideoBitRate", "inf",
+       "Entrance: Bit-rate is inf, which is not a finite number; allowed 0 to 65000 kbps"},
+      {"Exponent", "HoursPerDay", "3e1", "Entrance: Hours per Day is 3e1, allowed 0 to 24"},
       {"Fraction", "AlarmsPerHours", "1.5",
-       "Entrance: Expected Number of Alarms is 1.5, allowed 0 to 65000 per hour"},
+       "Entrance: Expected Number of Alarms is 1.5, which is not a whole number; allowed 0 to "
+       "65000 "
+       "per hour"},
       {"Words", "PreAlarmDuration", "30 s",
-       "Entrance: Pre-Alarm Recording Duration is 30 s, allowed 0 to 65000 seconds"},
+       "Entrance: Pre-Alarm Recording Duration is 30 s, which is not a number; allowed 0 to 65000 "
+       "seconds"},
       {"RecordingMode", "RecordingMode", "Sometimes",
        "Entrance: Recording Mode is \"Sometimes\", allowed \"Continuous\", \"No Recording\", "
        "\"Rule Based - Scheduled\", \"Rule Based - On Alarm\" or \"Rule Based - Scheduled and On "
@@ -309,9 +347,9 @@ TEST(Check, EveryValueThatGivesAWrongFigureIsNamedAsWritten) {
       {"NegativeSpace", "AvailableStorageSpace", "-5",
        "Available Storage Space is -5, allowed 0 to 2147483647 TB"},
       {"DaysNotANumber", "ExpectedRecordDurationDays", "nan",
-       "Expected Recording Duration is nan, allowed 0 to 100000 days"},
+       "Expected Recording Duration is nan, which is not a number; allowed 0 to 100000 days"},
       {"DaysOverflow", "ExpectedRecordDurationDays", "1e999",
-       "Expected Recording Duration is 1e999, allowed 0 to 100000 days"},
+       "Expected Recording Duration is 1e999, which is not a number; allowed 0 to 100000 days"},
   };
   ScratchDirectory folder;
   const std::string site = ReadFile(SitePlan());
@@ -353,11 +391,12 @@ TEST(Check, DiskInputsAreNamedAsWritten) {
       {"NegativeSpares", "<HotSpares>-5</HotSpares>",
        "Hot Spares is -5, allowed 0 to 16, taken as 0"},
       {"DiskSizeNotANumber", "<DiskSizeTB>nan</DiskSizeTB>",
-       "Disk Size is nan, allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
+       "Disk Size is nan, which is not a number; allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
       {"DiskSizeInfinite", "<DiskSizeTB>-inf</DiskSizeTB>",
-       "Disk Size is -inf, allowed 0.5 to 100 TB, one decimal, taken as 0.5"},
+       "Disk Size is -inf, which is not a finite number; allowed 0.5 to 100 TB, one decimal, "
+       "taken as 0.5"},
       {"ReserveWithWords", "<ReservePercent>5 %</ReservePercent>",
-       "Reserve is 5 %, allowed 0 to 50 %, taken as 5"},
+       "Reserve is 5 %, which is not a number; allowed 0 to 50 %, taken as 5"},
       {"NegativeDisksPerArray", "<DisksPerArray>-8</DisksPerArray>",
        "Disks per Array for RAID 5 is -8, allowed 3 to 32, taken as 3"},
   };

@@ -8,6 +8,7 @@
 
 #include "calc/config_list.h"
 #include "calc/site_planning.h"
+#include "calc/text_format.h"
 #include "calc/vocabularies.h"
 #include "cli/display_width.h"
 #include "config_file/config_file_writer.h"
@@ -181,8 +182,8 @@ TEST(SummaryText, AlignedListThenTotalsPlanningAndDisks) {
         "Storage Space Required:               3.334 TB\n",
         "Available Storage Space:              10 TB\n",
         "Maximum Recording Duration:           89.987 days\n",
-        "Disks:                                3 \u00d7 8 TB disks in 1 RAID 5 array: 13.824 TB "
-        "usable, holds 124.4 days\n"}) {
+        "Disks:                                3 \u00d7 8 TB disks (decimal TB) in 1 RAID 5 array "
+        "(3 disks; up to 8 per array): 13.824 TB usable (binary TB), holds 124.4 days\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   }
 }
@@ -353,6 +354,58 @@ TEST(SummaryJson, EveryRowCarriesItsOwnTextsInNlohmannsForm) {
   }
   std::getline(lines, line);
   EXPECT_EQ(line.substr(0, 11), "],\"totals\":");
+}
+
+}  // namespace
+
+namespace {
+
+std::string RecordersSitePlan() { return std::string(OSTREL_CLI_PLANS) + "/recorders_site.xml"; }
+
+// A plan without retention or recorders keeps its documents: no key or column of them.
+TEST(SummaryAdditions, APlanWithoutRetentionOrRecordersShowsNeither) {
+  const json document = SummaryJson();
+  EXPECT_FALSE(document.contains("recorders"));
+  EXPECT_FALSE(document["planning"].contains("retentionHeldText"));
+  EXPECT_FALSE(document["configurations"][0].contains("retentionDays"));
+  const ProgramResult csv = Storage({"summary", SitePlan(), "--format", "csv"});
+  EXPECT_EQ(csv.out.find("Days Held"), std::string::npos);
+}
+
+// The worked site: 420 cameras in 12 configurations of 90, 30 and 14 days on recorders of 64
+// cameras, 400 Mbit/s and 16 bays, one spare. The recorders hold every camera once, within
+// their limits, and their storage is the plan's.
+TEST(SummaryAdditions, RecordersOfTheWorkedSite) {
+  const ProgramResult result =
+      Storage({"summary", RecordersSitePlan(), "--format", "json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const json document = json::parse(result.out);
+  const json& recorders = document["recorders"];
+  EXPECT_EQ(recorders["spare"], 1);
+  EXPECT_EQ(recorders["inUse"], recorders["items"].size());
+  uint64_t cameras = 0;
+  double requiredTB = 0;
+  for (const json& item : recorders["items"]) {
+    uint64_t shares = 0;
+    for (const json& share : item["configurations"]) shares += share["cameras"].get<uint64_t>();
+    EXPECT_EQ(item["cameras"].get<uint64_t>(), shares);
+    EXPECT_LE(item["cameras"].get<uint64_t>(), 64u);
+    EXPECT_LE(item["peakIncomingMbps"].get<double>(), 400.0);
+    EXPECT_LE(item["disks"].get<uint64_t>(), 16u);
+    cameras += shares;
+    requiredTB += item["storageRequiredTB"].get<double>();
+  }
+  EXPECT_EQ(cameras, 420u);
+  EXPECT_EQ(document["planning"]["storageRequiredText"],
+            FormatFixed(requiredTB, 3) + " TB");
+  EXPECT_EQ(document["configurations"][0]["retentionDays"], 90.0);
+  EXPECT_EQ(document["configurations"][8]["retentionDays"], 30.0);  // the expected duration
+  const ProgramResult check = Storage({"check", RecordersSitePlan()});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("; recorders: " + recorders["text"].get<std::string>()),
+            std::string::npos);
+  const ProgramResult csv = Storage({"summary", RecordersSitePlan(), "--format", "csv"});
+  EXPECT_NE(csv.out.find(",Retention (days),Days Held\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -282,9 +282,8 @@ TEST(LoadConfiguration, LargeAndDeepFilesLoad) {
   EXPECT_EQ(Names(model.configs), (std::vector<std::string>{"Deep"}));
 }
 
-// Reading keeps the file's rules (a negative count wraps to 32 bits, disk inputs are brought
-// into range); the values outside the inputs' ranges are listed as the file wrote them ("-5",
-// not the 4294967291 the count holds).
+// A count that no count holds is kept as written (the count 0), disk inputs are brought into
+// range; the values outside the inputs' ranges are listed as the file wrote them ("-5").
 TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
   std::string file = WithLeaf(FileOf({Named("North"), Named("South")}), "NumberOfCamera", "-5", 1);
   file = WithLeaf(file, "ExpectedRecordDurationDays", "-2");
@@ -293,7 +292,8 @@ TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {
   const ScratchFolder folder;
   PlanReadResult read = LoadConfiguration(folder.Write("odd.xml", file), Plan{});
   ASSERT_TRUE(read.Succeeded());
-  EXPECT_EQ(read.Value().configs.Slot(1).NumberOfCamera, 4294967291u);
+  EXPECT_EQ(read.Value().configs.Slot(1).NumberOfCamera, 0u);
+  EXPECT_EQ(read.Value().configs.Slot(1).NumberShown(&ConfigData::NumberOfCamera), "-5");
   EXPECT_EQ(read.Value().planning.ExpectedRecordDurationDays, -2.0);
   EXPECT_EQ(read.Value().disks.DiskSizeTB, 100.0);
   std::vector<std::string> texts;

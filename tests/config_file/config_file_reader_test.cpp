@@ -97,7 +97,17 @@ TEST(ConfigFileReader, ReadingRules) {
     return [expected](const ReadResult& r) { EXPECT_EQ(r.slots[0].AutoCalBitRate, expected); };
   };
   auto cameras = [](uint32_t expected) {
-    return [expected](const ReadResult& r) { EXPECT_EQ(r.slots[0].NumberOfCamera, expected); };
+    return [expected](const ReadResult& r) {
+      EXPECT_EQ(r.slots[0].NumberOfCamera, expected);
+      EXPECT_TRUE(r.slots[0].NumbersAsWritten.empty());
+    };
+  };
+  // A text that no count holds is kept as written, the count 0.
+  auto camerasAsWritten = [](const char* expected) {
+    return [expected](const ReadResult& r) {
+      EXPECT_EQ(r.slots[0].NumberOfCamera, 0u);
+      EXPECT_EQ(r.slots[0].NumberShown(&ConfigData::NumberOfCamera), expected);
+    };
   };
   auto space = [](uint32_t expected) {
     return [expected](const ReadResult& r) { EXPECT_EQ(r.space, expected); };
@@ -118,14 +128,24 @@ TEST(ConfigFileReader, ReadingRules) {
       {"FlagTwo", "AutoCalBitRate", "2", autoCal(false)},
       {"FlagTrue", "AutoCalBitRate", "true", autoCal(false)},
       {"FlagYes", "AutoCalBitRate", "yes", autoCal(false)},
-      {"IntegerNoDigits", "NumberOfCamera", "abc", cameras(0)},
-      {"IntegerLeadingNumber", "NumberOfCamera", "12 cameras", cameras(12)},
-      {"IntegerMinusOne", "NumberOfCamera", "-1", cameras(4294967295u)},
-      {"IntegerTooSmall", "NumberOfCamera", "-99999999999", cameras(2147483648u)},
-      {"SpaceNegative", "AvailableStorageSpace", "-1294967296", space(3000000000u)},
-      {"SpaceTooLarge", "AvailableStorageSpace", "99999999999", space(2147483647u)},
+      {"IntegerNoDigits", "NumberOfCamera", "abc", camerasAsWritten("abc")},
+      {"IntegerLeadingNumber", "NumberOfCamera", "12 cameras", camerasAsWritten("12 cameras")},
+      {"IntegerMinusOne", "NumberOfCamera", "-1", camerasAsWritten("-1")},
+      {"IntegerTooSmall", "NumberOfCamera", "-99999999999", camerasAsWritten("-99999999999")},
+      {"IntegerFraction", "NumberOfCamera", "2.5", camerasAsWritten("2.5")},
+      {"IntegerEmpty", "NumberOfCamera", "", camerasAsWritten("")},
+      {"IntegerTwentyDigits", "NumberOfCamera", "12345678901234567890",
+       camerasAsWritten("12345678901234567890")},
+      {"IntegerExponent", "NumberOfCamera", "1e3", cameras(1000)},
+      {"IntegerExponentOutOfRange", "NumberOfCamera", "1e9", camerasAsWritten("1e9")},
+      {"IntegerOutOfRange", "NumberOfCamera", "70000", cameras(70000)},
+      {"IntegerAround", "NumberOfCamera", " 12 ", cameras(12)},
+      {"IntegerLargest", "NumberOfCamera", "4294967295", cameras(4294967295u)},
+      {"SpaceNegative", "AvailableStorageSpace", "-1294967296", space(0)},
+      {"SpaceExponent", "AvailableStorageSpace", "1e9", space(1000000000u)},
+      {"SpaceTooLarge", "AvailableStorageSpace", "99999999999", space(0)},
       {"DecimalExponent", "ExpectedRecordDurationDays", "1e3", days(1000.0)},
-      {"DecimalComma", "ExpectedRecordDurationDays", "7,5", days(7.0)},
+      {"DecimalComma", "ExpectedRecordDurationDays", "7,5", days(0.0)},
       {"DecimalNone", "ExpectedRecordDurationDays", "days", days(0.0)},
       {"UnitAsWritten", "AvailableStorageSpaceUnit", "tb", unit("tb")},
       {"TextEntity", "ConfigName", "A &amp; B", name("A & B")},

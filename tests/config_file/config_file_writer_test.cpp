@@ -96,11 +96,11 @@ TEST(ConfigFileWriter, RendersValuesAndSkipsFreeSlots) {
   EXPECT_NE(text.find("\r\n<ConfigName>Doors &amp; &lt;Gates&gt;</ConfigName>\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("\r\n<AutoCalBitRate>0</AutoCalBitRate>\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\n<VideoBitRate>-1</VideoBitRate>\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n<VideoBitRate>4294967295</VideoBitRate>\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n<ConfigName></ConfigName>\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n<ExpectedRecordDurationDays>0.500000</ExpectedRecordDurationDays>\r\n"),
             std::string::npos);
-  EXPECT_NE(text.find("\r\n<AvailableStorageSpace>-1294967296</AvailableStorageSpace>\r\n"),
+  EXPECT_NE(text.find("\r\n<AvailableStorageSpace>3000000000</AvailableStorageSpace>\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("\r\n<AvailableStorageSpaceUnit>GB</AvailableStorageSpaceUnit>\r\n"),
             std::string::npos);

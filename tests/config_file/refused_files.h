@@ -32,6 +32,13 @@ inline std::vector<RefusedFile> RefusedFiles() {
        declaration + "<" + root + ">\r\n  <CameraConfigs></Camera>\r\n</" + root + ">",
        LoadOutcome::ReadingError,
        "not well-formed XML at line 3, column 20: Start-end tags mismatch"},
+      // Files of another encoding or kind say what they are rather than where the XML breaks.
+      {"Utf16", std::string("\xFF\xFE<\0?\0x\0m\0l\0", 10), LoadOutcome::ReadingError,
+       "UTF-16 text; save it as UTF-8"},
+      {"Utf16WithoutMark", std::string("<\0?\0x\0m\0l\0", 8), LoadOutcome::ReadingError,
+       "UTF-16 text; save it as UTF-8"},
+      {"Pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n", LoadOutcome::ReadingError,
+       "not a configuration file: it is a PDF document"},
       {"Doctype", "<!DOCTYPE a>\r\n<a/>", LoadOutcome::ReadingError,
        "has a document type declaration (DOCTYPE), which a plan never has"},
       {"WrongRoot", declaration + "<notes><CameraConfigs/></notes>", LoadOutcome::ReadingError,

@@ -77,11 +77,19 @@ CameraServer::CameraServer(const std::vector<std::string>& options) {
   close(output[0]);
 }
 
+// Closing its standard input ends the server once it has written its last counts; a server
+// that does not end by itself is stopped.
 CameraServer::~CameraServer() {
   if (input_ >= 0) close(input_);
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+  if (pid_ <= 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      return;
+    }
+    poll(nullptr, 0, 10);
   }
 }
 

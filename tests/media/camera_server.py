@@ -118,18 +118,42 @@ class Tamper:
         self.client_ports = []
         self.counter = Counter(arguments.report)
         self.bound = []
+        self.counting = []
+        self.stopping = threading.Event()
         if arguments.source:
             for _ in range(4):
                 udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
                 udp.bind((arguments.source, 0))
                 self.bound.append(udp)
-                threading.Thread(target=self.count_arrivals, args=(udp,), daemon=True).start()
+                counting = threading.Thread(target=self.count_arrivals, args=(udp,), daemon=True)
+                counting.start()
+                self.counting.append(counting)
             write_report(arguments.report, 0)
+            AT_EXIT.append(self.stop_counting)
 
     def count_arrivals(self, udp):
-        while True:
-            udp.recv(CHUNK)
+        udp.settimeout(0.05)
+        while not self.stopping.is_set():
+            try:
+                udp.recv(CHUNK)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
             self.counter.add()
+        # What arrived before the end is counted too.
+        udp.setblocking(False)
+        try:
+            while True:
+                udp.recv(CHUNK)
+                self.counter.add()
+        except OSError:
+            pass
+
+    def stop_counting(self):
+        self.stopping.set()
+        for counting in self.counting:
+            counting.join()
 
     def request(self, message, client):
         """The request to pass on, or None when it was answered here."""
@@ -244,12 +268,22 @@ def answer_hugely(client, body, report):
             pass
 
 
+# Run once standard input closes, before the process ends, so that the counts a test reads after
+# the server is gone are the last ones.
+AT_EXIT = []
+
+
 def exit_when_stdin_closes():
     def watch():
         try:
             while sys.stdin.buffer.read(1):
                 pass
         finally:
+            for hook in AT_EXIT:
+                try:
+                    hook()
+                except Exception:
+                    pass
             os._exit(0)
     threading.Thread(target=watch, daemon=True).start()
 

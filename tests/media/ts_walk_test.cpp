@@ -1,13 +1,15 @@
 // Our walk of transport streams against libavformat's demultiplexer: its packets against
 // ffprobe's list of the demultiplexer's packets, and its figures against the packet loop's,
 // for clean files (where the walk is taken) and damaged ones (where it gives up).
+#include "media/ts_walk.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "media/input_bytes.h"
 #include "media/measure_passes.h"
-#include "media/ts_walk.h"
 #include "tests/media/clips.h"
 #include "tests/media/walk_figures.h"
 
@@ -136,11 +138,87 @@ std::pair<size_t, size_t> UnitStartInTheMiddle(const std::vector<uint8_t>& bytes
   return {0, 4};
 }
 
+// A unit's first packet left with this many bytes of payload behind an adaptation field: the
+// first bytes of its PES header. The file ends with it, so that a read past the payload is one
+// past the bytes.
+void HeaderBytesLeft(std::vector<uint8_t>& bytes, int pid, size_t left) {
+  const auto [at, payload] = UnitStartInTheMiddle(bytes, pid);
+  const std::vector<uint8_t> header(bytes.begin() + static_cast<long>(payload),
+                                    bytes.begin() + static_cast<long>(payload + left));
+  bytes[at + 3] |= 0x30;
+  bytes[at + 4] = static_cast<uint8_t>(188 - 5 - left);
+  bytes[at + 5] = 0;
+  std::copy(header.begin(), header.end(), bytes.begin() + static_cast<long>(at + 188 - left));
+  bytes.resize(at + 188);
+}
+
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (const uint8_t byte : bytes) {
+    crc ^= uint32_t{byte} << 24;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x80000000) != 0 ? crc << 1 ^ 0x04C11DB7 : crc << 1;
+  }
+  return crc;
+}
+
+// Every PMT section changed (from its table id to before its CRC), its length and CRC made
+// anew. The muxer's tables have no adaptation field and fit in one packet.
+void ChangePmts(std::vector<uint8_t>& bytes,
+                const std::function<void(std::vector<uint8_t>&)>& change) {
+  int pmtPid = -1;
+  for (size_t at = 0; at + 188 <= bytes.size(); at += 188) {
+    const int pid = (bytes[at + 1] & 0x1F) << 8 | bytes[at + 2];
+    if ((bytes[at + 1] & 0x40) == 0 || (pid != 0 && pid != pmtPid)) continue;
+    const size_t section = at + 5 + bytes[at + 4];
+    if (pid == 0) {
+      pmtPid = (bytes[section + 10] & 0x1F) << 8 | bytes[section + 11];
+      continue;
+    }
+    const size_t length = size_t{bytes[section + 1] & 0x0Fu} << 8 | bytes[section + 2];
+    std::vector<uint8_t> table(bytes.begin() + static_cast<long>(section),
+                               bytes.begin() + static_cast<long>(section + 3 + length - 4));
+    change(table);
+    const size_t newLength = table.size() - 3 + 4;
+    table[1] = static_cast<uint8_t>((table[1] & 0xF0) | newLength >> 8);
+    table[2] = static_cast<uint8_t>(newLength);
+    const uint32_t crc = Crc32(table);
+    for (const int shift : {24, 16, 8, 0}) table.push_back(static_cast<uint8_t>(crc >> shift));
+    ASSERT_LE(section + table.size(), at + 188);
+    std::copy(table.begin(), table.end(), bytes.begin() + static_cast<long>(section));
+  }
+}
+
+size_t ProgramInfoBytes(const std::vector<uint8_t>& section) {
+  return size_t{section[10] & 0x0Fu} << 8 | section[11];
+}
+
+// The streams of one type given another in the PMT.
+std::function<void(std::vector<uint8_t>&)> Retyped(uint8_t from, uint8_t to) {
+  return [=](std::vector<uint8_t>& section) {
+    for (size_t at = 12 + ProgramInfoBytes(section); at + 5 <= section.size();
+         at += 5 + (size_t{section[at + 3] & 0x0Fu} << 8 | section[at + 4]))
+      if (section[at] == from) section[at] = to;
+  };
+}
+
+// The program registered as a Blu-ray one, its AAC stream given the type of TrueHD with an
+// AC-3 core: the demultiplexer makes two streams of its PID.
+void TrueHdInBluRayProgram(std::vector<uint8_t>& section) {
+  Retyped(0x0F, 0x83)(section);
+  const std::vector<uint8_t> registration{0x05, 0x04, 'H', 'D', 'M', 'V'};
+  const size_t info = ProgramInfoBytes(section) + registration.size();
+  section.insert(section.begin() + 12, registration.begin(), registration.end());
+  section[10] = static_cast<uint8_t>((section[10] & 0xF0) | info >> 8);
+  section[11] = static_cast<uint8_t>(info);
+}
+
 struct Damage {
   const char* name;
   std::function<void(std::vector<uint8_t>&, int videoPid)> apply;
   PacketPass pass;      // the way it is read
   const char* trouble;  // why the walk gives up; empty where it does not
+  int64_t unreadableFrom = kAllReadable;
 };
 
 const Damage kDamages[] = {
@@ -159,8 +237,7 @@ const Damage kDamages[] = {
        std::fill_n(bytes.begin() + static_cast<long>(bytes.size() / 2 + 77), 1000, 0xA5);
      },
      PacketPass::PacketLoop, "lost sync"},
-    {"scrambled",
-     [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] |= 0x80; },
+    {"scrambled", [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] |= 0x80; },
      PacketPass::PacketLoop, "a scrambled packet"},
     {"reserved_adaptation_control",
      [](auto& bytes, int pid) { bytes[PacketInTheMiddle(bytes, pid) + 3] &= 0xCF; },
@@ -187,6 +264,25 @@ const Damage kDamages[] = {
     {"pes_header_short_for_its_times",
      [](auto& bytes, int pid) { bytes[UnitStartInTheMiddle(bytes, pid).second + 8] = 2; },
      PacketPass::PacketLoop, "a PES header too short for its times"},
+    // A unit's first packet that ends within the fixed part of its PES header, and within its
+    // header data (the times).
+    {"pes_header_split_before_its_header_data",
+     [](auto& bytes, int pid) { HeaderBytesLeft(bytes, pid, 8); }, PacketPass::PacketLoop,
+     "a PES header split over packets"},
+    {"pes_header_split_in_its_header_data",
+     [](auto& bytes, int pid) { HeaderBytesLeft(bytes, pid, 9); }, PacketPass::PacketLoop,
+     "a PES header split over packets"},
+    // Streams the demultiplexer probes as H.264 and AAC still, but reads otherwise: metadata
+    // and MPEG-4 SL packets, whose headers of their own it strips, and a PID of two streams. The
+    // walk itself reads them to the end; the measurement leaves them to the packet loop.
+    {"metadata_stream_type", [](auto& bytes, int) { ChangePmts(bytes, Retyped(0x1B, 0x15)); },
+     PacketPass::PacketLoop, ""},
+    {"sl_packetized_stream_type", [](auto& bytes, int) { ChangePmts(bytes, Retyped(0x1B, 0x12)); },
+     PacketPass::PacketLoop, ""},
+    {"pid_of_two_streams", [](auto& bytes, int) { ChangePmts(bytes, TrueHdInBluRayProgram); },
+     PacketPass::PacketLoop, ""},
+    // The file unreadable past its first 100 kB.
+    {"read_error", [](auto&, int) {}, PacketPass::PacketLoop, "", 100000},
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -201,7 +297,7 @@ TEST_P(DamagedTs, MeasuresAsThePacketLoopDoes) {
   const int videoPid = Probe(path, "v:0").id;
   GetParam().apply(bytes, videoPid);
   EXPECT_EQ(TsTrouble(bytes, videoPid, Probe(path, "a:0").id), GetParam().trouble);
-  ExpectWalkedAsThePacketLoop(bytes, GetParam().pass);
+  ExpectWalkedAsThePacketLoop(bytes, GetParam().pass, {}, GetParam().unreadableFrom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTs, testing::ValuesIn(kDamages),

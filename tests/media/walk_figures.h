@@ -52,16 +52,23 @@ inline void ExpectSameFigures(const media::RecordingFigures& a, const media::Rec
   }
 }
 
+// Reads of the bytes fail from this offset on; none by default.
+constexpr int64_t kAllReadable = INT64_MAX;
+
 // The bytes measured with the walks allowed, which take the given pass, and by the packet loop
 // alone: the same figures.
 inline media::RecordingFigures ExpectWalkedAsThePacketLoop(
     const std::vector<uint8_t>& bytes, media::PacketPass pass,
-    const media::MeasureOptions& options = {}) {
+    const media::MeasureOptions& options = {}, int64_t unreadableFrom = kAllReadable) {
+  const auto measured = [&](media::PassChoice& choice) {
+    const auto input = media::InputBytes::FromMemory(bytes, unreadableFrom);
+    return Measured(media::MeasureInput(*input, options, choice));
+  };
   media::PassChoice walk;
-  const media::RecordingFigures walked = Measured(media::MeasureBytes(bytes, options, walk));
+  const media::RecordingFigures walked = measured(walk);
   EXPECT_EQ(walk.taken, pass);
   media::PassChoice loop{.walkAllowed = false};
-  const media::RecordingFigures looped = Measured(media::MeasureBytes(bytes, options, loop));
+  const media::RecordingFigures looped = measured(loop);
   EXPECT_EQ(loop.taken, media::PacketPass::PacketLoop);
   ExpectSameFigures(walked, looped);
   EXPECT_GT(walked.video.frames, 2u);
@@ -71,7 +78,10 @@ inline media::RecordingFigures ExpectWalkedAsThePacketLoop(
 // Why each walk gives up on the bytes, fed to it directly; empty where it reads them to the end.
 inline std::string TsTrouble(const std::vector<uint8_t>& bytes, int videoPid, int audioPid) {
   media::TsWalk walk({.videoPid = videoPid, .audioPid = audioPid}, [](const media::TsUnit&) {});
-  walk.Walk(bytes);
+  // A copy of their size: a read past the bytes is one past the allocation, which the
+  // sanitizer sees.
+  const std::vector<uint8_t> exact(bytes);
+  walk.Walk(exact);
   walk.Finish();
   return walk.Trouble();
 }
@@ -80,15 +90,17 @@ inline media::FrameTally EmptyTally() {
   return media::FrameTally(media::PacketTally(1, 90000), media::PacketTally(1, 90000), nullptr);
 }
 
-inline std::string PsTrouble(const std::vector<uint8_t>& bytes, const media::PsStreams& streams) {
-  const auto input = media::InputBytes::FromMemory(bytes);
+inline std::string PsTrouble(const std::vector<uint8_t>& bytes, const media::PsStreams& streams,
+                             int64_t unreadableFrom = kAllReadable) {
+  const auto input = media::InputBytes::FromMemory(bytes, unreadableFrom);
   media::MeasureWatch watch(std::chrono::seconds(60), {});
   media::FrameTally tally = EmptyTally();
   return media::WalkPs(*input, watch, streams, tally).trouble;
 }
 
-inline std::string FlvTrouble(const std::vector<uint8_t>& bytes) {
-  const auto input = media::InputBytes::FromMemory(bytes);
+inline std::string FlvTrouble(const std::vector<uint8_t>& bytes,
+                              int64_t unreadableFrom = kAllReadable) {
+  const auto input = media::InputBytes::FromMemory(bytes, unreadableFrom);
   media::MeasureWatch watch(std::chrono::seconds(60), {});
   media::FrameTally tally = EmptyTally();
   return media::WalkFlv(*input, watch, true, 8192, tally).trouble;

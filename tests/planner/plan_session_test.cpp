@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config_file/config_file_commands.h"
+#include "config_file/xml_wrappers.h"
 #include "planner/texts.h"
 
 namespace {
@@ -239,11 +240,40 @@ TEST(PlanSessionFiles, SaveGoesToTheOwnFileOrAsksAndMarksTheWorkSaved) {
   ASSERT_TRUE(readOnly.question.has_value());
   EXPECT_TRUE(readOnly.question->defaultYes);
   EXPECT_EQ(readOnly.question->detail, planner::texts::kSaveUnderAnotherName);
+  // Save As then proposes a name beside it that no file has, never the file that refused.
+  EXPECT_EQ(session.ProposedFileName(), "plan (2).xml");
+  std::ofstream(folder / "plan (2).xml") << "taken";
+  EXPECT_EQ(session.ProposedFileName(), "plan (3).xml");
   const Outcome failed = session.SaveTo((folder / "missing" / "plan.xml").string());
   EXPECT_TRUE(failed.Refused());
   EXPECT_EQ(session.File(), chosen + ".xml");
   std::filesystem::permissions(chosen + ".xml", std::filesystem::perms::owner_all);
   std::filesystem::remove_all(folder);
+}
+
+TEST(PlanSessionFiles, AViewRefusedWritingTheOwnFileIsProposedAnotherName) {
+  PlanSession session(PlanOf({Named("Entrance")}));
+  session.MarkSaved("yard.xml");  // the page's plan: a file name without a folder
+  EXPECT_EQ(session.ProposedFileName(), "yard.xml");
+  EXPECT_EQ(session.ProposedFileName(/*ownFileRefused=*/true), "yard (2).xml");
+}
+
+// The page asks before it reads a file; the answer is the one reading the file gives.
+TEST(PlanSessionFiles, AFileTooLargeIsRefusedBeforeReadingWithTheReasonReadingGives) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("planner-large-" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file).close();
+  std::filesystem::resize_file(file, kMaxPlanFileBytes + 1);  // sparse: nothing is written
+  PlanSession session(PlanOf({Named("Entrance")}));
+  const Outcome read = session.Open(file.string(), "large.xml");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(read.Refused());
+  const Outcome asked = PlanSession::CheckFileSize(kMaxPlanFileBytes + 1, "large.xml");
+  ASSERT_TRUE(asked.Refused());
+  EXPECT_EQ(asked.messages.front().text, read.messages.front().text);
+  EXPECT_NE(asked.messages.front().text.find("256 MiB"), std::string::npos);
+  EXPECT_FALSE(PlanSession::CheckFileSize(kMaxPlanFileBytes, "large.xml").Refused());
+  EXPECT_EQ(NamesOf(session.Current()), std::vector<std::string>{"Entrance"});
 }
 
 TEST(PlanSessionFiles, UnsavedWorkIsAskedAboutWithSaveAsTheDefault) {

@@ -291,7 +291,9 @@ TEST_F(CustomerReport, NoPageEndsWithAHeadingWhoseTableGoesOn) {
 TEST_F(CustomerReport, SiteSummaryShowsTheModelsFigures) {
   const Plan plan(9);
   const SiteFigures figures = ComputeSiteFigures(plan.set, plan.capacity, plan.disks);
-  const std::string text = ExtractText(Write(plan.Content()));
+  // A long text wraps in its cell: the words count, not where its lines break.
+  std::string text = ExtractText(Write(plan.Content()));
+  std::replace(text.begin(), text.end(), '\n', ' ');
   for (const std::string& expected : {
            std::string("Site Summary"),
            "Total Cameras: " + CameraCountText(figures.Totals.Cameras),

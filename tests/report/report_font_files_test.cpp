@@ -45,6 +45,8 @@ TEST(ChooseReportFontsIn, EachTextFindsAGivenFileThatShowsIt) {
        {kMicroHei}},
       {"Arabic beside Chinese: a file for each", {kDejaVu, kMicroHei}, {arabic, chinese, greek},
        {kMicroHei, kDejaVu}},
+      {"Arabic and Chinese in one text: a file for each, in runs", {kDejaVu, kMicroHei},
+       {arabic + U" " + chinese}, {kMicroHei, kDejaVu}},
       {"a tie keeps the earlier", {kDejaVu, kDejaVu + "-copy-missing", kDejaVu}, {chinese},
        {kDejaVu}},
       {"what no file shows whole takes the first", {kDejaVu, kMicroHei}, {emoji}, {kDejaVu}},

@@ -96,11 +96,11 @@ TEST(StorageReportComposition, SummaryTablesSplitTheConfigurations) {
 TEST(StorageReportComposition, SummaryRowsOfOneConfiguration) {
   std::vector<ConfigData> configs = NamedConfigs(1);
   configs[0].MotionRecordEnabled = "Yes";  // shown as enabled even without metadata
-  configs[0].SaveAlarmImageEnabled = "YES";
+  configs[0].SaveAlarmImageEnabled = "YES";  // no choice: no figure
   const RecordingWriter writer = Compose(configs);
   const std::vector<std::vector<std::string>> expected = {
       {"1:H:Cam1"},
-      {"0:T:Storage Requirement per day", "1:T:11.614 GB"},
+      {"0:T:Storage Requirement per day", "1:T:no figure: Save Image on Alarm Enabled is \"YES\""},
       {"0:T:Cameras", "1:T:1"},
       {"0:T:Resolution", "1:T:720 x 576 (DV PAL)"},
       {"0:T:Framerate", "1:T:25"},

@@ -257,6 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {kArabic, "DejaVuSans"},
                      {"Storage Space Calculation Report", "WenQuanYiMicroHei"}},
                     {}},
+        ScriptsCase{"ArabicAndChineseInOneText",
+                    {kArabic + " 东门", "Gate"},
+                    kArabic + " 东门",
+                    {"DejaVuSans.ttf", "wqy-microhei.ttc"},
+                    {"Camera Configuration Details: Gate"},
+                    {{"Camera Configuration Details: " + kArabic + " ", "DejaVuSans"},
+                     {"东门", "WenQuanYiMicroHei"}},
+                    {}},
         ScriptsCase{"Emoji",
                     {"Lobby 😀", "东门"},
                     "",
@@ -300,7 +308,7 @@ TEST_F(UnicodeReport, NamesWithCharactersNoFontShowsAreNamedAndTheReportStillWri
   StorageReportContent content = SampleContent(configs);
   content.Project = {"Site", "", "", "Gate 😀"};  // beyond the Basic Multilingual Plane
   const ReportTextStyle style = ReportTextStyleOf(content);
-  EXPECT_EQ(style.namesNotShown, (std::vector<std::string>{"Notes", "Lobby 😀", "กล้อง หน้า"}));
+  EXPECT_EQ(style.namesNotShown, (std::vector<std::string>{"Gate 😀", "Lobby 😀", "กล้อง หน้า"}));
 
   const std::string text = ExtractText(Write(content));
   EXPECT_NE(text.find("Camera Configuration Details: 东门"), std::string::npos);
@@ -308,6 +316,15 @@ TEST_F(UnicodeReport, NamesWithCharactersNoFontShowsAreNamedAndTheReportStillWri
   EXPECT_NE(text.find("Camera Configuration Details: Lobby\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Camera Configuration Details:\n"), std::string::npos) << text;  // Thai
   EXPECT_EQ(text.find("�"), std::string::npos) << text;
+}
+
+// The warning quotes each text on one line, a long one cut.
+TEST(NamesNotShownText, QuotesEachTextOnOneLineCutWhereItIsLong) {
+  EXPECT_EQ(NamesNotShownText({"Gate 😀", "Notes 😀\nsecond line"}),
+            "No installed font shows every character of \"Gate 😀\", \"Notes 😀 second line\"; "
+            "the report is written without those characters.");
+  const std::string quoted = NamesNotShownText({"😀" + std::string(1000000, 'x')});
+  EXPECT_NE(quoted.find("\"😀" + std::string(39, 'x') + "…\";"), std::string::npos) << quoted;
 }
 
 }  // namespace

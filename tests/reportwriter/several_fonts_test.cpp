@@ -143,6 +143,114 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{u"Σημειώσεις", kMicroHei}, {u"δεύτερη", kMicroHei}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct RunsCase {
+  const char* name;
+  std::string text;
+  // Each run drawn, as UTF-16, with the family it is drawn in.
+  std::vector<std::pair<std::u16string, std::string>> runs;
+  std::vector<std::string> words;  // as pdftotext reads the line back
+};
+
+void PrintTo(const RunsCase& c, std::ostream* out) { *out << c.name; }
+
+class InRuns : public SeveralFonts, public ::testing::WithParamInterface<RunsCase> {};
+
+// With runs on, a text that no one font shows whole prints whole: in the title, a cell, a
+// description row and a chart label each run is in the first font that shows it, and only what
+// no font shows is left out. A text that one font shows whole keeps that font.
+TEST_P(InRuns, EachRunIsInTheFirstFontThatShowsIt) {
+  const RunsCase& c = GetParam();
+  zkPDFCreatorLibrary writer;
+  ASSERT_EQ(SetFonts(writer, {kDejaVu, kMicroHei}), 1);
+  ASSERT_EQ(writer.setUnicodeFontRuns(true), 1);
+  Open(writer);
+  ASSERT_EQ(writer.addReportTitle(c.text.c_str()), 1);
+  int width[] = {100};
+  ASSERT_EQ(writer.createTable(1, width, true), 1);
+  ASSERT_EQ(writer.addColumnText(c.text.c_str(), 0), 1);
+  ASSERT_EQ(writer.moveToNextRow(), 1);
+  ASSERT_EQ(writer.endTable(), 1);
+  ASSERT_EQ(writer.startReportDescriptionTable(), 1);
+  ASSERT_EQ(writer.addReportDescription(c.text.c_str()), 1);
+  ASSERT_EQ(writer.endReportDescriptionTable(), 1);
+  const char* labels[] = {c.text.c_str()};
+  const char* valueTexts[] = {"1 GB"};
+  const double values[] = {1};
+  ASSERT_EQ(writer.addHorizontalBarChart("GB", 1, labels, values, valueTexts), 1);
+  ASSERT_EQ(writer.saveAndClosePDFFile(), 1);
+
+  const PdfContent pdf = ReadPdf(File("report.pdf"));
+  for (const auto& [run, family] : c.runs) {
+    int found = 0;
+    for (const TextRun& drawn : pdf.pages.at(0).texts) {
+      if (drawn.text != Utf16Bytes(run)) continue;
+      ++found;
+      EXPECT_NE(drawn.font.find(PostScriptName(family)), std::string::npos) << drawn.font;
+    }
+    EXPECT_EQ(found, 4) << family;  // title, cell, description, label
+  }
+  const std::string text = ExtractText(File("report.pdf"));
+  for (const std::string& word : c.words) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+      ++count;
+    EXPECT_EQ(count, 4U) << word << " in\n" << text;
+  }
+  EXPECT_EQ(text.find("\uFFFD"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, InRuns,
+    ::testing::Values(
+        RunsCase{"ArabicAndChinese",
+                 "بوابة 东门",
+                 {{u"بوابة ", kDejaVu}, {u"东门", kMicroHei}},
+                 {"东门"}},
+        RunsCase{"LatinGreekArabicAndChinese",
+                 "Gate Αθήνα بوابة 东门",
+                 {{u"Gate Αθήνα بوابة ", kDejaVu}, {u"东门", kMicroHei}},
+                 {"Gate Αθήνα", "东门"}},
+        RunsCase{"EmojiNoFontShows",
+                 "Lobby \U0001F600 بوابة 东门",
+                 {{u"Lobby  بوابة ", kDejaVu}, {u"东门", kMicroHei}},
+                 {"Lobby", "东门"}},
+        RunsCase{"LatinGreekAndChineseInTheFontThatShowsThemAll",
+                 "Gate Αθήνα 东门",
+                 {{u"Gate Αθήνα 东门", kMicroHei}},
+                 {"Gate Αθήνα 东门"}},
+        RunsCase{"OneFontShowsItWhole",
+                 "Κάμερα εισόδου",
+                 {{u"Κάμερα εισόδου", kDejaVu}},
+                 {"Κάμερα εισόδου"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A long mixed text in runs wraps at the widths of each character's font: every word stays
+// inside its cell, the Chinese ones broken between characters.
+TEST_F(SeveralFonts, TextInRunsWrapsInsideItsCell) {
+  const std::string mixed =
+      "بوابة الشمال 东京駅前広場北口監視カメラ Gate Αθήνα 东京駅前広場北口監視カメラ بوابة";
+  zkPDFCreatorLibrary writer;
+  ASSERT_EQ(SetFonts(writer, {kDejaVu, kMicroHei}), 1);
+  ASSERT_EQ(writer.setUnicodeFontRuns(true), 1);
+  Open(writer);
+  int widths[] = {20, 80};
+  ASSERT_EQ(writer.createTable(2, widths, true), 1);
+  ASSERT_EQ(writer.addColumnText(mixed.c_str(), 0), 1);
+  ASSERT_EQ(writer.addColumnText("Gate", 1), 1);
+  ASSERT_EQ(writer.moveToNextRow(), 1);
+  ASSERT_EQ(writer.endTable(), 1);
+  ASSERT_EQ(writer.saveAndClosePDFFile(), 1);
+
+  const PdfContent pdf = ReadPdf(File("report.pdf"));
+  ASSERT_EQ(pdf.pages.at(0).rectangles.size(), 2U);
+  EXPECT_GE(pdf.pages[0].rectangles[0].height, 10 + 12 * 4);
+  for (const Word& word : ExtractWords(File("report.pdf"))) {
+    if (word.yMin > 700 || word.text == "Gate") continue;  // the page number, the other cell
+    EXPECT_GE(word.xMin, 40) << word.text;
+    EXPECT_LE(word.xMax, 143.01) << word.text;
+  }
+}
+
 // A row of an Arabic, a Chinese and a Latin cell in 20/20/60 columns: each cell wraps in the
 // widths of its own font (98 points hold twelve ideographs at size 8), the row is as high as
 // its tallest cell, and a row that does not fit moves to the next page whole.

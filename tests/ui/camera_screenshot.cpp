@@ -11,6 +11,7 @@
 
 #include "tests/media/camera_server.h"
 #include "tests/media/clip_maker.h"
+#include "tests/ui/fake_desktop.h"
 #include "ui/measure_camera_dlg.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the camera did not start\n");
     return 1;
   }
-  MeasureCameraDlg dialog("1920 x 1080 (1080P HD)");
+  FakeDesktop desktop;
+  planner::LastCameraChoice last;
+  MeasureCameraDlg dialog("1920 x 1080 (1080P HD)", desktop, last);
   dialog.show();
   dialog.findChild<QLineEdit*>(QStringLiteral("cameraAddressEdit"))
       ->setText(QString::fromStdString(server.Address()));
@@ -46,7 +49,8 @@ int main(int argc, char** argv) {
   dialog.findChild<QSpinBox*>(QStringLiteral("cameraDurationSpin"))->setValue(10);
   QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("measureCameraButton")),
                     Qt::LeftButton);
-  for (int waited = 0; waited < 30000 && !dialog.Result(); waited += 50) QTest::qWait(50);
+  for (int waited = 0; waited < 30000 && dialog.Model().Measuring(); waited += 50)
+    QTest::qWait(50);
   QTest::qWait(100);
   if (!dialog.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", argv[1]);

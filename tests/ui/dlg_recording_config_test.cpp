@@ -451,9 +451,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CancelCase{"EditByCloseBox", Mode::Edit, CancelBy::CloseBox}),
     [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RecordingConfigDialogTest, OpeningWithAutomaticCalculationReplacesTheStoredBitRate) {
+// The editor shows the record as the list does; the reference replaces the stored bit-rate only
+// once an input it depends on changes.
+TEST_F(RecordingConfigDialogTest, OpeningWithAutomaticCalculationKeepsTheStoredBitRateUntilAChange) {
   record_.VideoBitRate = 5000;
+  record_.InUse = true;
   Open(Mode::Edit);
+  EXPECT_EQ(Edit("bitRateEdit")->text(), QStringLiteral("5000"));
+  EXPECT_FALSE(Edit("bitRateEdit")->isEnabled());
+  EXPECT_EQ(dialog_->WorkingRecord().VideoBitRate, 5000u);
+  ClickOk();
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(record_, original_);
+
+  Open(Mode::Edit);
+  Retype(Edit("frameRateEdit"), QString::number(original_.FrameRate + 5));
+  EXPECT_NE(Edit("bitRateEdit")->text(), QStringLiteral("5000"));
+  Retype(Edit("frameRateEdit"), QString::number(original_.FrameRate));
   EXPECT_EQ(Edit("bitRateEdit")->text(), QStringLiteral("1024"));
   EXPECT_EQ(dialog_->WorkingRecord().VideoBitRate, 1024u);
 }
@@ -475,16 +489,16 @@ TEST_F(RecordingConfigDialogTest, RecordFromAFileWithUnlistedTextsAndLargeNumber
   record_.HoursPerDay = 48;                 // more than the editor accepts
   Open(Mode::Edit);
 
-  EXPECT_EQ(List("recordingModeList")->currentText(), QStringLiteral("Continuous"));
-  EXPECT_EQ(List("saveAlarmImageList")->currentText(), QStringLiteral("Yes"));
-  EXPECT_EQ(List("encodingList")->currentIndex(), -1);
-  EXPECT_EQ(dialog_->WorkingRecord().RecordingMode, "Continuous");
-  EXPECT_EQ(dialog_->WorkingRecord().SaveAlarmImageEnabled, "Yes");
-  EXPECT_EQ(dialog_->WorkingRecord().MetaDataRecordingEnabled, "Yes");
+  // Every text is shown as written and kept: none becomes the choice it resembles.
+  EXPECT_EQ(List("recordingModeList")->currentText(), QStringLiteral("continuous"));
+  EXPECT_EQ(List("saveAlarmImageList")->currentText(), QStringLiteral("Y"));
+  EXPECT_EQ(List("encodingList")->currentText(), QStringLiteral("H.266"));
+  EXPECT_EQ(dialog_->WorkingRecord().RecordingMode, "continuous");
+  EXPECT_EQ(dialog_->WorkingRecord().SaveAlarmImageEnabled, "Y");
+  EXPECT_EQ(dialog_->WorkingRecord().MetaDataRecordingEnabled, "On");
   EXPECT_EQ(dialog_->WorkingRecord().VidEncoding, "H.266");
   EXPECT_EQ(Edit("hoursPerDayEdit")->text(), QStringLiteral("48"));
   EXPECT_EQ(dialog_->WorkingRecord().HoursPerDay, 48u);
-  // Open to typing although "Continuous" disables it, so that it can be put in range.
   EXPECT_TRUE(Edit("hoursPerDayEdit")->isEnabled());
 
   ClickOk();  // asks for hours in range first, and changes nothing
@@ -495,10 +509,35 @@ TEST_F(RecordingConfigDialogTest, RecordFromAFileWithUnlistedTextsAndLargeNumber
   EXPECT_EQ(record_, original_);
   Retype(Edit("hoursPerDayEdit"), QStringLiteral("12"));
   LeaveFocus(Edit("hoursPerDayEdit"));
-  EXPECT_FALSE(Edit("hoursPerDayEdit")->isEnabled());  // the mode's rule again
   ClickOk();
-  EXPECT_EQ(record_.VidEncoding, "H.264");
+  EXPECT_EQ(record_.VidEncoding, "H.266");
+  EXPECT_EQ(record_.RecordingMode, "continuous");
   EXPECT_EQ(record_.HoursPerDay, 12u);
+}
+
+// A file's number that no count holds shows as written in its input, marked; OK without an edit
+// asks for it and changes nothing, and typing a count mends it.
+TEST_F(RecordingConfigDialogTest, NumbersAsWrittenStayUntilTyped) {
+  for (const char* written : {"-5", "NaN", "", "12abc", "12345678901234567890"}) {
+    SCOPED_TRACE(written);
+    desktop_.ClearCalls();
+    record_ = ConfigData{};
+    record_.AutoCalBitRate = false;
+    record_.SetNumber(&ConfigData::FrameRate, 0);
+    record_.NumbersAsWritten.emplace_back(&ConfigData::FrameRate, written);
+    Open(Mode::Edit);
+    EXPECT_EQ(Edit("frameRateEdit")->text(), QString::fromUtf8(written));
+    EXPECT_TRUE(Edit("frameRateEdit")->property("outOfRange").toBool());
+    ClickOk();
+    ASSERT_EQ(desktop_.Calls().size(), 1u);
+    EXPECT_TRUE(
+        desktop_.Calls()[0].text.startsWith(QStringLiteral("Please type a value in range")));
+    EXPECT_EQ(record_, original_);
+    Retype(Edit("frameRateEdit"), QStringLiteral("30"));
+    ClickOk();
+    EXPECT_EQ(record_.FrameRate, 30u);
+    EXPECT_TRUE(record_.NumbersAsWritten.empty());
+  }
 }
 
 struct EnterOnCancelCase {

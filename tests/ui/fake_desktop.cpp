@@ -23,11 +23,11 @@ void FakeDesktop::Record(DesktopCall call) {
 }
 
 void FakeDesktop::Inform(QWidget* owner, const QString& title, const QString& text) {
-  Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}, {}, false, {}});
+  Record({DesktopCall::Kind::Inform, owner, title, text, {}, {}, {}, false, {}, {}});
 }
 
 void FakeDesktop::Warn(QWidget* owner, const QString& title, const QString& text) {
-  Record({DesktopCall::Kind::Warn, owner, title, text, {}, {}, {}, false, {}});
+  Record({DesktopCall::Kind::Warn, owner, title, text, {}, {}, {}, false, {}, {}});
 }
 
 bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text,
@@ -40,13 +40,20 @@ bool FakeDesktop::Ask(QWidget* owner, const QString& title, const QString& text,
           {},
           detail,
           defaultAnswer == DefaultAnswer::No,
+          {},
           {}});
   return Next(answers_, title, false);
 }
 
+std::optional<QString> FakeDesktop::AskText(QWidget* owner, const QString& title,
+                                            const QString& label, const QString& text) {
+  Record({DesktopCall::Kind::AskText, owner, title, label, {}, {}, {}, false, {}, text});
+  return Next(texts_, title, std::optional<QString>());
+}
+
 Desktop::SaveChoice FakeDesktop::AskSaveChanges(QWidget* owner, const QString& title,
                                                 const QString& text) {
-  Record({DesktopCall::Kind::AskSaveChanges, owner, title, text, {}, {}, {}, false, {}});
+  Record({DesktopCall::Kind::AskSaveChanges, owner, title, text, {}, {}, {}, false, {}, {}});
   return Next(saveChoices_, title, SaveChoice::Cancel);
 }
 
@@ -62,23 +69,25 @@ std::optional<QString> FakeDesktop::ChooseSavePath(QWidget* owner, const QString
           defaultExtension,
           {},
           false,
-          folder});
+          folder,
+          {}});
   return Next(savePaths_, title, std::optional<QString>());
 }
 
 std::optional<QString> FakeDesktop::ChooseOpenPath(QWidget* owner, const QString& title,
                                                    const QString& folder, const QString& filters) {
-  Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}, {}, false, folder});
+  Record({DesktopCall::Kind::ChooseOpenPath, owner, title, filters, {}, {}, {}, false, folder, {}});
   return Next(openPaths_, title, std::optional<QString>());
 }
 
 QStringList FakeDesktop::ChooseOpenPaths(QWidget* owner, const QString& title,
                                          const QString& folder, const QString& filters) {
-  Record({DesktopCall::Kind::ChooseOpenPaths, owner, title, filters, {}, {}, {}, false, folder});
+  Record(
+      {DesktopCall::Kind::ChooseOpenPaths, owner, title, filters, {}, {}, {}, false, folder, {}});
   return Next(openPathLists_, title, QStringList());
 }
 
 bool FakeDesktop::OpenDocument(const QString& path) {
-  Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}, {}, false, {}});
+  Record({DesktopCall::Kind::OpenDocument, nullptr, {}, path, {}, {}, {}, false, {}, {}});
   return openDocumentResult_;
 }

@@ -12,8 +12,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QGroupBox>
 #include <QTest>
 #include <memory>
 #include <string_view>
@@ -271,6 +273,9 @@ TEST_F(InputRangesTest, ATipCoversNoOtherInputTakesNoClickAndGoesWithTheFocus) {
   for (QWidget* host :
        {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(editor_.get())}) {
     SCOPED_TRACE(host->objectName().toStdString());
+    // The recorder model's inputs too, which show while recorders are planned.
+    if (auto* recorders = host->findChild<QGroupBox*>(QStringLiteral("recordersGroup")))
+      recorders->setChecked(true);
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host));
     std::vector<QWidget*> inputs;

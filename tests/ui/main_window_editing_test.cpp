@@ -365,9 +365,8 @@ TEST_F(MainWindowEditingTest, KeysRunTheCommandsAndTooltipsNameThem) {
     const char* button;  // whose tooltip names the keys
   };
   const Case cases[] = {
-      {"addAction",
-       {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)},
-       "addButton"},
+      {"addAction", {QKeySequence(Qt::Key_Insert)}, "addButton"},
+      {"newPlanAction", {QKeySequence(Qt::CTRL | Qt::Key_N)}, nullptr},
       {"deleteAction", {QKeySequence(Qt::Key_Delete)}, "deleteButton"},
       {"saveAction", {QKeySequence(Qt::CTRL | Qt::Key_S)}, "saveButton"},
       {"loadAction", {QKeySequence(Qt::CTRL | Qt::Key_O)}, "loadButton"},
@@ -387,14 +386,13 @@ TEST_F(MainWindowEditingTest, KeysRunTheCommandsAndTooltipsNameThem) {
           Find<QPushButton>(c.button)->toolTip().contains(key.toString(QKeySequence::NativeText)));
     }
   }
-  EXPECT_TRUE(Find<QPushButton>("editButton")->toolTip().contains(QStringLiteral("F2")));
+  EXPECT_TRUE(Find<QPushButton>("editButton")->toolTip().contains(QStringLiteral("Return")));
 
   // Pressed for real on the window, which is active again after every modal dialog.
   const auto press = [&](QKeySequence key) { QTest::keySequence(window_.get(), key); };
-  for (QKeySequence key : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_Insert)}) {
-    Activate();
-    EXPECT_EQ(ModalOpenedBy([&] { press(key); }), QStringLiteral("Recording Configuration"));
-  }
+  Activate();
+  EXPECT_EQ(ModalOpenedBy([&] { press(QKeySequence(Qt::Key_Insert)); }),
+            QStringLiteral("Recording Configuration"));
   AddConfig(QStringLiteral("Gate"));
   desktop_.ClearCalls();
   Activate();
@@ -423,9 +421,9 @@ TEST_F(MainWindowEditingTest, KeysRunTheCommandsAndTooltipsNameThem) {
   EXPECT_EQ(RowCount(), 1);
 }
 
-TEST_F(MainWindowEditingTest, EnterAndF2OnARowEditItAndOnlyALeftDoubleClickDoes) {
+TEST_F(MainWindowEditingTest, EnterOnARowEditsItAndOnlyALeftDoubleClickDoes) {
   AddConfig(QStringLiteral("Gate"));
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F2}) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
     EXPECT_EQ(ModalOpenedBy([&] { QTest::keyClick(List(), key); }),
               QStringLiteral("Recording Configuration"));
   }
@@ -514,8 +512,8 @@ TEST_F(MainWindowEditingTest, OpenFileAsFromTheCommandLineUsesTheLoadPath) {
   EXPECT_FALSE(window_->OpenFile(QString::fromStdString(bad.string())));
   ASSERT_EQ(desktop_.Calls().size(), 1u);
   EXPECT_EQ(desktop_.Calls()[0].text,
-            QStringLiteral("Error in reading configuration file.\nnot well-formed XML at line 1, "
-                           "column 1: text outside the root element"));
+            QStringLiteral("Error in reading configuration file.\nbad.xml: not well-formed XML at "
+                           "line 1, column 1: text outside the root element"));
   EXPECT_EQ(Names(), QStringList{"Gate"});
   EXPECT_EQ(window_->windowTitle(),
             QStringLiteral("plan.xml[*] - Ostrel Storage Space Calculator"));

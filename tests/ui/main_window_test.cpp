@@ -346,16 +346,16 @@ TEST_F(MainWindowTest, FailedLoadsAndSavesChangeNothing) {
   };
   const Case cases[] = {
       {write("not.xml", "this is not XML"),
-       "Error in reading configuration file.\nnot well-formed XML at line 1, column 1: text "
-       "outside the root element"},
+       "Error in reading configuration file.\nnot.xml: not well-formed XML at line 1, column 1: "
+       "text outside the root element"},
       {write("empty.xml", "<?xml version=\"1.0\"?><a><CameraConfigs/></a>"),
-       "Error in reading configuration file.\nthe root element is <a>, not "
+       "Error in reading configuration file.\nempty.xml: the root element is <a>, not "
        "<ostrelStorageSpaceCalculatorConfig>"},
       {write("broken.xml",
              "<a><CameraConfigs><ConfigData><CameraProperties><ConfigName>x</ConfigName>"
              "</CameraProperties></ConfigData></CameraConfigs></a>"),
-       "Error in loading configuration file\nincomplete configuration file: a configuration or "
-       "the planning inputs lack a value"},
+       "Error in loading configuration file\nbroken.xml: incomplete configuration file: a "
+       "configuration or the planning inputs lack a value"},
   };
   const QStringList before = Row(0);
   for (const Case& c : cases) {

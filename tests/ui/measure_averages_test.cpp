@@ -1,6 +1,7 @@
-// Measure from Recording, what its average counts: the hours typed kept as recordings come and
-// go, the hours' range, recordings of no hours, audio weighted and included in the bit-rate, a
-// tie in hours, long durations and files whose figures leave part of them out.
+// Measure from Recording on real recordings, what its average shows (the rules themselves are
+// the model's, in tests/planner): the hours typed kept as recordings come and go, the hours'
+// range, recordings of no hours, audio weighted and included in the bit-rate, long durations
+// and files whose figures leave part of them out.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,8 +17,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "calc/day_average.h"
 #include "calc/measured_settings.h"
-#include "media/day_average.h"
 #include "media/measure_recording.h"
 #include "tests/media/clips.h"
 #include "tests/ui/fake_desktop.h"
@@ -146,23 +147,9 @@ TEST_F(MeasureAveragesTest, ARecordingOfNoHoursIsNotCountedAndSaysSo) {
       << average.toStdString();
   EXPECT_TRUE(average.contains("\nh265.mkv stands for 0 hours and is not counted."))
       << average.toStdString();
-  // Its codec and size differ, but it gives nothing: no note, and the record leaves it out.
+  // Its codec and size differ, but it gives nothing (tests/planner: nor to the record).
   EXPECT_EQ(Notes(*dialog), "");
-  ASSERT_TRUE(Child<QPushButton>(dialog.get(), "applyButton")->isEnabled());
-  EXPECT_EQ(dialog->Settings().encoding, "H.264");
-  ASSERT_EQ(dialog->Measurement().Recordings.size(), 1u);
-  EXPECT_EQ(dialog->Measurement().PeakKbps, FiguresOf(day).video.peakKbps);
-}
-
-TEST_F(MeasureAveragesTest, ATieInHoursIsNamed) {
-  const std::string day = DayClip();
-  const std::string night = H265Clip();
-  ASSERT_FALSE(day.empty());
-  ASSERT_FALSE(night.empty());
-  auto dialog = Open({day, night});
-  EXPECT_EQ(Notes(*dialog),
-            "The recordings differ in codec; h264.mp4 and h265.mkv stand for the same hours, the "
-            "most, and these are taken from h264.mp4, the first of them.");
+  EXPECT_TRUE(Child<QPushButton>(dialog.get(), "applyButton")->isEnabled());
 }
 
 TEST_F(MeasureAveragesTest, DurationsOverAMinuteShowInMinutes) {
@@ -260,8 +247,8 @@ TEST_F(IncludeAudioTest, ApplyAddsTheAudioOfTheDayUnlessCleared) {
   const media::RecordingFigures withAudio = FiguresOf(audio);
   const media::RecordingFigures silent = FiguresOf(day);
   ASSERT_TRUE(withAudio.audio);
-  const media::RecordingShare shares[] = {{&withAudio, 6}, {&silent, 18}};
-  const media::DayAverage expected = media::AverageOverDay(shares);
+  const RecordingShare shares[] = {{&withAudio, 6}, {&silent, 18}};
+  const DayAverage expected = AverageOverDay(shares);
   ASSERT_NEAR(*expected.audioKbps, withAudio.audio->averageKbps / 4, 1e-9);
 
   MeasureAndApply({audio, day}, [&](QWidget& measure) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <chrono>
 
@@ -71,6 +72,8 @@ class MeasureFromCameraTest : public testing::Test {
           auto* camera = qobject_cast<MeasureCameraDlg*>(dialog);
           ASSERT_NE(camera, nullptr);
           camera->OverrideLimits(duration, 3s, 1s);
+          // The address of the run's last measurement, which the dialog opens with, goes.
+          Child<QLineEdit>(dialog, "cameraAddressEdit")->clear();
           QTest::keyClicks(Child<QLineEdit>(dialog, "cameraAddressEdit"),
                            QString::fromStdString(server_->Address("someone:else")));
           QTest::keyClicks(Child<QLineEdit>(dialog, "cameraUserEdit"), "viewer");
@@ -121,9 +124,44 @@ TEST_F(MeasureFromCameraTest, CancelGivesTheFiguresSoFar) {
                     ->text()
                     .contains("Stopped early (the measurement was cancelled)"));
     EXPECT_TRUE(Child<QPushButton>(dialog, "applyButton")->isEnabled());
+    // Figures not applied: Close asks, and Yes gives them up.
+    desktop_.QueueAnswer(true);
     QTest::mouseClick(Child<QPushButton>(dialog, "closeButton"), Qt::LeftButton);
   });
   EXPECT_TRUE(editor_->WorkingRecord().Measurement.IsEmpty());
+  ASSERT_FALSE(desktop_.Calls().empty());
+  EXPECT_EQ(desktop_.Calls().back().kind, DesktopCall::Kind::Ask);
+  EXPECT_TRUE(desktop_.Calls().back().defaultIsNo);
+  EXPECT_TRUE(desktop_.AllAnswersUsed());
+}
+
+// Enter applies the figures whatever button has the focus, and the next dialog of the run
+// opens on the address, without its user and password, and on the duration.
+TEST_F(MeasureFromCameraTest, EnterAppliesAndTheNextDialogOpensOnTheAddressAndDuration) {
+  Measure(1s, [&](QDialog* dialog) {
+    Child<QSpinBox>(dialog, "cameraDurationSpin")->setValue(75);
+    ASSERT_TRUE(WaitUntil([&] { return MeasuringDone(dialog); }));
+    auto* close = Child<QPushButton>(dialog, "closeButton");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  });
+  EXPECT_EQ(Child<QLineEdit>(editor_.get(), "frameRateEdit")->text(), "25");
+  EXPECT_FALSE(editor_->WorkingRecord().Measurement.IsEmpty());
+  WithModal(
+      [&] {
+        QTest::mouseClick(Child<QPushButton>(editor_.get(), "measureFromCameraButton"),
+                          Qt::LeftButton);
+      },
+      [&](QDialog* dialog) {
+        EXPECT_EQ(Child<QLineEdit>(dialog, "cameraAddressEdit")->text().toStdString(),
+                  server_->Address());
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "cameraUserEdit")->text().isEmpty());
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "cameraPasswordEdit")->text().isEmpty());
+        EXPECT_EQ(Child<QSpinBox>(dialog, "cameraDurationSpin")->value(), 75);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      });
+  EXPECT_TRUE(desktop_.AllAnswersUsed());
 }
 
 TEST_F(MeasureFromCameraTest, ARefusedPasswordIsShownAndNothingApplies) {
@@ -136,6 +174,7 @@ TEST_F(MeasureFromCameraTest, ARefusedPasswordIsShownAndNothingApplies) {
         // A password typed into the address, "/" and all, leaves it for the masked field as soon
         // as the address is left.
         auto* address = Child<QLineEdit>(dialog, "cameraAddressEdit");
+        address->clear();  // the run's last address
         QTest::keyClicks(address, QString::fromStdString(server_->Address("viewer:wr/ng")));
         EXPECT_TRUE(QMetaObject::invokeMethod(address, "editingFinished"));
         EXPECT_EQ(address->text().toStdString(), server_->Address());

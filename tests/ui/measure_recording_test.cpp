@@ -18,14 +18,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "calc/day_average.h"
 #include "calc/measured_settings.h"
 #include "config_file/config_file_writer.h"
-#include "media/day_average.h"
+#include "planner/measurement_record.h"
 #include "tests/media/clips.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/dlg_recording_config.h"
 #include "ui/measure_recording_dlg.h"
-#include "ui/measurement_record.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ TEST_F(MeasureFromRecordingTest, AppliesTheTimeWeightedFiguresOfADayAndANightCli
   const std::string& night = clips.night;
   const media::RecordingFigures& dayFigures = clips.dayFigures;
   const media::RecordingFigures& nightFigures = clips.nightFigures;
-  const media::RecordingShare shares[] = {{&dayFigures, 18}, {&nightFigures, 6}};
-  const double expectedKbps = media::AverageOverDay(shares).averageKbps;
+  const RecordingShare shares[] = {{&dayFigures, 18}, {&nightFigures, 6}};
+  const double expectedKbps = AverageOverDay(shares).averageKbps;
   ASSERT_GT(std::abs(dayFigures.video.averageKbps - nightFigures.video.averageKbps), 50)
       << "the weighting cannot show with clips of one bit-rate";
 
@@ -195,8 +195,8 @@ TEST_F(MeasureFromRecordingTest, OkKeepsWhereTheBitRateCameFromAndThePlanSavesIt
   const std::string& night = clips.night;
   const media::RecordingFigures& dayFigures = clips.dayFigures;
   const media::RecordingFigures& nightFigures = clips.nightFigures;
-  const media::RecordingShare shares[] = {{&dayFigures, 12}, {&nightFigures, 12}};
-  const media::DayAverage expected = media::AverageOverDay(shares);
+  const RecordingShare shares[] = {{&dayFigures, 12}, {&nightFigures, 12}};
+  const DayAverage expected = AverageOverDay(shares);
   const std::string dayName = QFileInfo(QString::fromStdString(day)).fileName().toStdString();
 
   Measure(Paths({day, night}), [&](QDialog* measure) { Click(measure, "applyButton"); });
@@ -208,7 +208,7 @@ TEST_F(MeasureFromRecordingTest, OkKeepsWhereTheBitRateCameFromAndThePlanSavesIt
   EXPECT_EQ(kept.Recordings[1].FileName, "ui_night.mkv");
   for (const MeasuredRecording& recording : kept.Recordings) {
     EXPECT_EQ(recording.Hours, 12);
-    EXPECT_EQ(recording.Date, TodaysDate());
+    EXPECT_EQ(recording.Date, planner::TodaysDate());
   }
   EXPECT_EQ(kept.Recordings[0].Codec, "H.264");
   EXPECT_EQ(kept.Recordings[0].Width, 320u);
@@ -228,7 +228,7 @@ TEST_F(MeasureFromRecordingTest, OkKeepsWhereTheBitRateCameFromAndThePlanSavesIt
   ASSERT_NE(element, std::string::npos) << file;
   EXPECT_NE(file.find("<FileName>" + dayName + "</FileName>", element), std::string::npos);
   EXPECT_NE(file.find("<FileName>ui_night.mkv</FileName>", element), std::string::npos);
-  EXPECT_NE(file.find("<Date>" + TodaysDate() + "</Date>", element), std::string::npos);
+  EXPECT_NE(file.find("<Date>" + planner::TodaysDate() + "</Date>", element), std::string::npos);
 }
 
 // A change to the bit-rate after Apply leaves it no longer measured: OK drops the stale source.

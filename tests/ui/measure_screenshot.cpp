@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
   dialog.show();
   for (int waited = 0; waited < 60000; waited += 50) {
     QTest::qWait(50);
-    const auto& recordings = dialog.Recordings();
-    if (recordings.size() == 2 && recordings[0].result && recordings[1].result) break;
+    if (!dialog.Model().Measuring()) break;
   }
   QTest::qWait(100);
   if (!dialog.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {

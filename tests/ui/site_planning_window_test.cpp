@@ -129,20 +129,23 @@ TEST_F(SitePlanningWindowTest, GroupShowsTotalsAndDisksLive) {
   EXPECT_EQ(Label("siteCamerasLabel"), QStringLiteral("12"));
   EXPECT_EQ(Label("siteNetworkLoadLabel"), QStringLiteral("12.288 Mbit/s"));
   EXPECT_EQ(Label("siteWriteRateLabel"), QStringLiteral("1.652 MB/s"));
-  EXPECT_EQ(Disks(), QStringLiteral("3 \u00d7 8 TB disks in 1 RAID 5 array: 13.824 TB usable, "
-                                    "holds 101.6 days"));
+  EXPECT_EQ(Disks(), QStringLiteral("3 \u00d7 8 TB disks (decimal TB) in 1 RAID 5 array (3 disks; "
+                                    "up to 8 per array): 13.824 TB usable (binary TB), holds "
+                                    "101.6 days"));
 
   // Choosing a level proposes its array size; spares and the duration count at once.
   Find<QComboBox>("raidLevelList")->setCurrentText(QStringLiteral("RAID 6"));
   EXPECT_EQ(Find<QSpinBox>("disksPerArraySpin")->value(), 12);
   Find<QSpinBox>("hotSparesSpin")->setValue(2);
-  EXPECT_EQ(Disks(), QStringLiteral("4 \u00d7 8 TB disks in 1 RAID 6 array + 2 hot spares: "
-                                    "13.824 TB usable, holds 101.6 days"));
+  EXPECT_EQ(Disks(), QStringLiteral("4 \u00d7 8 TB disks (decimal TB) in 1 RAID 6 array (4 disks; "
+                                    "up to 12 per array) + 2 hot spares: 13.824 TB usable (binary "
+                                    "TB), holds 101.6 days"));
   auto* duration = Find<QLineEdit>("durationEdit");
   duration->selectAll();
   QTest::keyClicks(duration, QStringLiteral("300"));
-  EXPECT_EQ(Disks(), QStringLiteral("8 \u00d7 8 TB disks in 1 RAID 6 array + 2 hot spares: "
-                                    "41.473 TB usable, holds 304.7 days"));
+  EXPECT_EQ(Disks(), QStringLiteral("8 \u00d7 8 TB disks (decimal TB) in 1 RAID 6 array (8 disks; "
+                                    "up to 12 per array) + 2 hot spares: 41.473 TB usable (binary "
+                                    "TB), holds 304.7 days"));
   duration->selectAll();
   QTest::keyClick(duration, Qt::Key_Backspace);
   EXPECT_EQ(Disks(),
@@ -194,7 +197,8 @@ TEST_F(SitePlanningWindowTest, DiskInputsAreSavedWithThePlan) {
   EXPECT_EQ(Find<QComboBox>("raidLevelList")->currentText(), QStringLiteral("RAID 6"));
   EXPECT_EQ(Find<QDoubleSpinBox>("diskSizeSpin")->value(), 12.5);
   EXPECT_EQ(Find<QSpinBox>("reservePercentSpin")->value(), 10);
-  EXPECT_TRUE(Disks().startsWith(QStringLiteral("4 \u00d7 12.5 TB disks in 1 RAID 6 array")));
+  EXPECT_TRUE(
+      Disks().startsWith(QStringLiteral("4 \u00d7 12.5 TB disks (decimal TB) in 1 RAID 6 array")));
 }
 
 TEST_F(SitePlanningWindowTest, ChartHasABarPerConfigurationBesideTheList) {

@@ -61,6 +61,7 @@ TEST_F(WindowKeyboardTest, TabVisitsTheWindowAsTheScreenShowsIt) {
       "disksPerArraySpin",  //
       "hotSparesSpin",      //
       "reservePercentSpin", //
+      "recordersGroup",     // "Recorders": its box, the model's inputs hidden while unticked
       "exportCsvButton",    // the row of commands, left to right
       "projectButton",      //
       "saveButton",         //
@@ -92,11 +93,11 @@ TEST_F(WindowKeyboardTest, ContextMenuHoldsEveryCommandWithItsKeys) {
       {"redoAction",
        "&Redo",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}},
-      {"addAction",
-       "Add &Configuration",
-       {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)}},
+      {"addAction", "Add &Configuration", {QKeySequence(Qt::Key_Insert)}},
       {"editAction", "&Edit Configuration", {}},
       {"duplicateAction", "Dupl&icate Configuration", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
+      {"renameAction", "Rena&me Configuration", {QKeySequence(Qt::Key_F2)}},
+      {"newPlanAction", "&New Plan", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
       {"deleteAction", "&Delete Configuration", {QKeySequence(Qt::Key_Delete)}},
       {"saveAction", "&Save Configuration", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
       {"saveAsAction", "Sa&ve As...", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},

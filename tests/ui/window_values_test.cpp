@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr int kStorageColumn = 2;
 constexpr int kCamerasColumn = 3;
 constexpr int kBitRateColumn = 7;
 constexpr int kModeColumn = 8;
@@ -32,7 +33,8 @@ ConfigData Record(const char* name) {
 // with 25 hours a day on a schedule; the file writes them as the reader reads them back.
 std::vector<ConfigData> OddRecords() {
   ConfigData entrance = Record("Entrance");
-  entrance.NumberOfCamera = static_cast<uint32_t>(-5);
+  entrance.SetNumber(&ConfigData::NumberOfCamera, 0);
+  entrance.NumbersAsWritten.emplace_back(&ConfigData::NumberOfCamera, "-5");  // saved as written
   ConfigData carPark = Record("Car Park");
   carPark.NumberOfCamera = 4;
   carPark.VidResolution = "1920 x 1080 (1080P HD)";
@@ -99,26 +101,50 @@ TEST_F(WindowValuesTest, TheListShowsAValueOutsideItsRangeAsWrittenAndMarksIt) {
   EXPECT_EQ(Cell(1, kBitRateColumn).data().toString(), QStringLiteral("999999999 kbps"));
   EXPECT_EQ(Cell(2, kModeColumn).data().toString(),
             QStringLiteral("Rule Based - Scheduled, 25 hours per day"));
-  EXPECT_EQ(MarkedColumns(0), std::vector<int>{kCamerasColumn});
-  EXPECT_EQ(MarkedColumns(1), std::vector<int>{kBitRateColumn});
-  EXPECT_EQ(MarkedColumns(2), std::vector<int>{kModeColumn});
+  // Each value is marked, and so is the storage it keeps from a figure.
+  EXPECT_EQ(MarkedColumns(0), (std::vector<int>{kStorageColumn, kCamerasColumn}));
+  EXPECT_EQ(MarkedColumns(1), (std::vector<int>{kStorageColumn, kBitRateColumn}));
+  EXPECT_EQ(MarkedColumns(2), (std::vector<int>{kStorageColumn, kModeColumn}));
   EXPECT_EQ(Cell(0, kCamerasColumn).data(Qt::ToolTipRole).toString(),
             QStringLiteral("Number of Cameras is -5, allowed 0 to 65000"));
   EXPECT_TRUE(Cell(0, kCamerasColumn).data(Qt::BackgroundRole).isValid());
   EXPECT_FALSE(Cell(0, 1).data(Qt::BackgroundRole).isValid());
-  // The figures are those of the values shown: Car Park's storage in the list and the chart.
+  // No figure from a value to mend: the cell says which value, the chart draws no bar.
+  EXPECT_EQ(Cell(0, kStorageColumn).data().toString(),
+            QStringLiteral("no figure: Number of Cameras is -5"));
+  EXPECT_EQ(Cell(1, kStorageColumn).data().toString(),
+            QStringLiteral("no figure: Bit-rate is 999999999"));
   auto* chart = window_->findChild<StorageChart*>(QStringLiteral("storageChart"));
   ASSERT_NE(chart, nullptr);
-  ASSERT_EQ(chart->Bars().size(), 3u);
-  EXPECT_EQ(chart->Bars()[1].Label, "Car Park");
-  EXPECT_EQ(Cell(1, 2).data().toString().toStdString(),
-            FormatStorageTB(chart->Bars()[1].StoragePerDayTB));
-  EXPECT_EQ(Cell(1, 2).data().toString(), QStringLiteral("44250.490 TB"));  // of 999999999 kbps
+  EXPECT_TRUE(chart->Bars().empty());
+  EXPECT_EQ(Label("storageRequiredLabel"),
+            QStringLiteral("no figure: every configuration holds a value to mend"));
+  EXPECT_EQ(Label("siteCamerasLabel"),
+            QStringLiteral("0 without 3 configurations (Entrance, Car Park and Lobby)"));
+
+  // Mended in the editor, Entrance gives its figures again; the totals leave out the other two.
+  EditRow(0, [&](QDialog* editor) {
+    QLineEdit* cameras = Child<QLineEdit>(editor, "cameraCountEdit");
+    EXPECT_EQ(cameras->text(), QStringLiteral("-5"));
+    Retype(cameras, QStringLiteral("4"));
+    ClickOk(editor);
+  });
+  EXPECT_EQ(Cell(0, kCamerasColumn).data().toString(), QStringLiteral("4"));
+  EXPECT_FALSE(Cell(0, kStorageColumn).data().toString().startsWith(QStringLiteral("no figure")));
+  EXPECT_TRUE(Label("storageRequiredLabel")
+                  .endsWith(QStringLiteral(" without 2 configurations (Car Park and Lobby)")))
+      << Label("storageRequiredLabel").toStdString();
 }
 
 // Every total of the chart shows in full, that of a bar off the scale and that of a short one.
 TEST_F(WindowValuesTest, TheChartShowsEveryTotalInFull) {
-  LoadRecords(OddRecords());
+  std::vector<ConfigData> records = {Record("Entrance"), Record("Car Park"), Record("Lobby")};
+  records[1].NumberOfCamera = 65000;
+  records[1].AutoCalBitRate = false;
+  records[1].VideoBitRate = 65000;
+  records[2].RecordingMode = "Rule Based - Scheduled";
+  records[2].HoursPerDay = 1;
+  LoadRecords(records);
   auto* chart = window_->findChild<StorageChart*>(QStringLiteral("storageChart"));
   ASSERT_NE(chart, nullptr);
   const QFontMetrics metrics = chart->fontMetrics();
@@ -188,7 +214,7 @@ TEST_P(WindowOutOfRangeEditTest, AsksForAValueInRangeAndChangesNothingElse) {
     ClickOk(editor);
   });
   ConfigData expected = loaded;
-  expected.*c.field = c.stored;
+  expected.SetNumber(c.field, c.stored);
   EXPECT_EQ(window_->Configs().Slot(static_cast<uint32_t>(c.row)), expected);
   EXPECT_TRUE(MarkedColumns(c.row).empty());
 }

@@ -73,6 +73,22 @@ TEST_F(PlannerTest, ARefusedFileLeavesThePlanAsItWas) {
     EXPECT_NE(opened["message"].get<std::string>().find(reason), std::string::npos) << opened;
     EXPECT_EQ(planner.View(), before);
   }
+  // Too large: refused before the page reads the file, with the reason Open would give.
+  const json large = json::parse(planner.CheckFileSize(300.0 * 1048576, "large.xml"));
+  EXPECT_FALSE(large["ok"].get<bool>());
+  EXPECT_NE(large["messages"][0]["text"].get<std::string>().find("large.xml: too large"),
+            std::string::npos)
+      << large;
+  EXPECT_NE(large["messages"][0]["text"].get<std::string>().find("256 MiB"), std::string::npos) << large;
+  EXPECT_TRUE(json::parse(planner.CheckFileSize(1e6, "small.xml"))["ok"].get<bool>());
+  EXPECT_FALSE(json::parse(planner.CheckFileSize(1e300, "huge.xml"))["ok"].get<bool>());
+  EXPECT_EQ(planner.View(), before);
+}
+
+TEST_F(PlannerTest, SaveAsAfterTheBrowserRefusedTheFileProposesAnotherName) {
+  OpenSite();
+  EXPECT_EQ(planner.ProposedFileName(false), "site.xml");
+  EXPECT_EQ(planner.ProposedFileName(true), "site (2).xml");
 }
 
 // As the desktop shows them: named as the file writes them, marked, and kept as they are (the
@@ -86,12 +102,12 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     int column;
     const char* cell;
     const char* key;
-    int64_t value;  // as the editor shows it
+    json value;  // as the editor shows it: a file's text that no count holds as written
   } cases[] = {
       {"<NumberOfCamera>4</NumberOfCamera>", "<NumberOfCamera>70000</NumberOfCamera>",
        "Car Park: Number of Cameras is 70000", 1, 3, "70000", "cameras", 70000},
       {"<NumberOfCamera>1</NumberOfCamera>", "<NumberOfCamera>-5</NumberOfCamera>",
-       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", -5},
+       "Entrance: Number of Cameras is -5,", 0, 3, "-5", "cameras", "-5"},
       {"<VideoBitRate>3000</VideoBitRate>", "<VideoBitRate>999999999</VideoBitRate>",
        "Car Park: Bit-rate is 999999999", 1, 7, "999999999 kbps", "bitRateKbps", 999999999},
   };
@@ -105,16 +121,16 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
     EXPECT_NE(opened["problems"].get<std::string>().find(c.problem), std::string::npos) << opened;
     const json row = View(planner)["rows"][c.row];
     EXPECT_EQ(row["cells"][c.column], c.cell);
-    EXPECT_EQ(row["outOfRange"], json::array({c.column}));
+    EXPECT_EQ(row["outOfRange"], json::array({2, c.column}));  // with the storage it keeps
+    EXPECT_EQ(row["cells"][2].get<std::string>().rfind("no figure: ", 0), 0u) << row;
     const json state = json::parse(planner.EditorState(planner.ConfigAt(c.row), ""));
     EXPECT_EQ(state["config"][c.key], c.value);
     EXPECT_EQ(state["outOfRange"], json::array({c.key}));
-    // What the editor shows comes back as the same values.
-    ConfigData echoed;
-    ApplyConfigJson(state["config"], echoed);
+    // What the editor shows comes back as the same record: no edit, no change.
     const ConfigData& held = planner.Current().configs.Slot(static_cast<uint32_t>(c.row));
-    for (const NumericInputLimit& limit : kNumericInputLimits)
-      EXPECT_EQ(echoed.*limit.field, held.*limit.field);
+    ConfigData echoed = held;
+    ApplyConfigJson(state["config"], echoed);
+    EXPECT_EQ(echoed, held);
     // OK asks for a value in range first, and changes nothing till then.
     const std::string before = planner.View();
     const json refused =
@@ -130,6 +146,50 @@ TEST_F(PlannerTest, ValuesOutsideTheirRangesAreListedAndMarkedNotChanged) {
         json::parse(planner.Edit(static_cast<size_t>(c.row), fixed.dump()))["ok"].get<bool>());
     EXPECT_EQ(View(planner)["rows"][c.row]["outOfRange"], json::array());
   }
+}
+
+// The planning inputs a file held as no number show as written and give no result; typing into
+// the other input keeps them (the page sends both), typing into one mends it. A refused file
+// names itself.
+TEST_F(PlannerTest, PlanningInputsAsWrittenStayUntilTypedInto) {
+  std::string bytes = FileBytes(kSitePlan);
+  const auto put = [&bytes](const std::string& leaf, const std::string& text) {
+    const std::string start = "<" + leaf + ">";
+    const size_t at = bytes.find(start) + start.size();
+    bytes.replace(at, bytes.find('<', at) - at, text);
+  };
+  put("ExpectedRecordDurationDays", "NaN");
+  put("AvailableStorageSpace", "-5");
+  ASSERT_TRUE(json::parse(planner.Open(bytes, "site.xml"))["ok"].get<bool>());
+  json planning = View(planner)["planning"];
+  EXPECT_EQ(planning["expectedText"], "NaN");
+  EXPECT_EQ(planning["availableText"], "-5");
+  EXPECT_EQ(planning["storageRequiredText"], "no figure: Expected Recording Duration is NaN");
+  EXPECT_EQ(planning["maxRecordingDurationText"], "no figure: Available Storage Space is -5");
+
+  const std::string daysTyped =
+      R"({"typing": "expectedRecordDurationDays", "expectedRecordDurationDays": 60,)"
+      R"( "availableStorageSpace": -5, "unit": "TB"})";
+  ASSERT_TRUE(json::parse(planner.SetPlanning(daysTyped))["ok"].get<bool>());
+  planning = View(planner)["planning"];
+  EXPECT_EQ(planning["expectedText"], "60");
+  EXPECT_EQ(planning["availableText"], "-5");
+  EXPECT_EQ(planning["maxRecordingDurationText"], "no figure: Available Storage Space is -5");
+  const std::string spaceTyped =
+      R"({"typing": "availableStorageSpace", "expectedRecordDurationDays": 60,)"
+      R"( "availableStorageSpace": 20, "unit": "TB"})";
+  ASSERT_TRUE(json::parse(planner.SetPlanning(spaceTyped))["ok"].get<bool>());
+  planning = View(planner)["planning"];
+  EXPECT_EQ(planning["availableText"], "20");
+  EXPECT_EQ(planning["maxRecordingDurationText"].get<std::string>().find("no figure"),
+            std::string::npos);
+
+  const json refused = json::parse(planner.Open("%PDF-1.4\n", "scan.xml"));
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_NE(refused["message"].get<std::string>().find(
+                "scan.xml: not a configuration file: it is a PDF document"),
+            std::string::npos)
+      << refused;
 }
 
 // White space around a new name is no part of it: the same name for the duplicate-name rule, and
@@ -164,6 +224,7 @@ TEST_F(PlannerTest, EveryChangeIsOneStepOfUndoAndUndoingToTheSaveIsNotModified) 
   for (json* v : {&undone, &opened}) {
     v->erase("canRedo");
     v->erase("redoName");
+    v->erase("redoTip");
   }
   EXPECT_EQ(undone, opened);  // modified no more, too
   EXPECT_TRUE(planner.Undo());  // the open itself
@@ -269,6 +330,7 @@ TEST_F(PlannerTest, TypingBackToWhereItBeganLeavesNoStep) {
     for (json* v : {&after, &was}) {
       v->erase("canRedo");
       v->erase("redoName");
+      v->erase("redoTip");
     }
     EXPECT_EQ(after, was) << c.name;  // not modified, and undo goes to the open
     // Typing on after that is a step from the plan as it was.
@@ -331,7 +393,7 @@ TEST_F(PlannerTest, TheCopyOfUnsavedWorkHoldsAPlanWithoutConfigurations) {
   EXPECT_EQ(view["rows"].size(), 0u);
   json shown = View(planner);
   for (json* v : {&view, &shown})
-    for (const char* key : {"modified", "canUndo", "canRedo", "undoName", "redoName", "title"})
+    for (const char* key : {"modified", "canUndo", "canRedo", "undoName", "redoName", "undoTip", "redoTip", "title"})
       v->erase(key);
   EXPECT_EQ(view, shown);
   EXPECT_EQ(later.CopyBytes(), copy);
@@ -549,3 +611,85 @@ TEST_F(PlannerTest, TheReportIsAPdfNamedForToday) {
 }
 
 }  // namespace
+
+namespace {
+
+json Parsed(const std::string& text) { return json::parse(text); }
+
+}  // namespace
+
+// The page's Rename and New plan: each one step of undo, asked about and refused with the core's
+// texts; the page's own lines come from the module too.
+TEST_F(PlannerTest, RenameAndNewPlanAreStepsOfTheCore) {
+  OpenSite();
+  const json renamed = Parsed(planner.Rename(1, "  Gate  "));
+  ASSERT_TRUE(renamed["changed"].get<bool>()) << renamed;
+  EXPECT_EQ(View(planner)["rows"][1]["cells"][1], "Gate");
+  EXPECT_EQ(View(planner)["undoTip"], "Undo Rename Car Park to Gate");
+  const json taken = Parsed(planner.Rename(1, "Entrance"));
+  EXPECT_FALSE(taken["ok"].get<bool>());
+  EXPECT_EQ(taken["messages"][0]["title"], "Validation Error");
+  EXPECT_EQ(Parsed(planner.Rename(1, "Gate"))["changed"], false);
+
+  const json asked = Parsed(planner.UnsavedWorkQuestion("newPlan"));
+  EXPECT_EQ(asked["question"]["text"], "Save changes to site.xml before starting a new plan?");
+  EXPECT_TRUE(asked["question"]["defaultYes"].get<bool>());
+  ASSERT_TRUE(Parsed(planner.NewPlan())["changed"].get<bool>());
+  json view = View(planner);
+  EXPECT_EQ(view["rows"].size(), 0u);
+  EXPECT_EQ(view["title"], "Untitled - Ostrel Storage Space Calculator");
+  EXPECT_EQ(view["undoName"], "New Plan");
+  EXPECT_TRUE(Parsed(planner.UnsavedWorkQuestion("loading"))["question"].is_null());
+  ASSERT_TRUE(planner.Undo());
+  view = View(planner);
+  EXPECT_EQ(view["rows"][1]["cells"][1], "Gate");
+  EXPECT_EQ(view["title"], "site.xml* - Ostrel Storage Space Calculator");
+}
+
+// Delete takes the selected row, also where another row has its name.
+TEST_F(PlannerTest, DeleteTakesTheSelectedRowAmongSameNamedRows) {
+  OpenSite();
+  std::string bytes = Saved();
+  const std::string::size_type at = bytes.find("Car Park");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 8, "Entrance");
+  ASSERT_TRUE(Parsed(planner.Open(bytes, "twins.xml"))["ok"].get<bool>());
+  const json asked = Parsed(planner.DeleteQuestion({1}));
+  EXPECT_EQ(asked["question"]["text"], "Do you want to remove the selected configuration?");
+  EXPECT_EQ(asked["question"]["detail"], "Entrance");
+  EXPECT_FALSE(asked["question"]["defaultYes"].get<bool>());
+  ASSERT_TRUE(Parsed(planner.Delete({1}))["changed"].get<bool>());
+  const json view = View(planner);
+  ASSERT_EQ(view["rows"].size(), 2u);
+  EXPECT_EQ(view["rows"][0]["cells"][3], "1");  // the first Entrance, one camera, stays
+  EXPECT_EQ(view["rows"][1]["cells"][1], "Lobby & Café");
+  EXPECT_EQ(Parsed(planner.DeleteQuestion({}))["messages"][0]["text"],
+            "Please select configuration to delete");
+}
+
+TEST_F(PlannerTest, ThePageTakesItsTextsFromTheCore) {
+  const json texts = Parsed(planner.Texts());
+  EXPECT_EQ(texts["selectToEdit"]["text"], "Please select configuration to edit");
+  EXPECT_EQ(texts["cancelAdd"]["defaultYes"], false);
+  EXPECT_EQ(Parsed(planner.RestoreOffer("", "1/5/2027, 3:00 AM"))["text"],
+            "This browser kept a copy of work that was not saved: Untitled, 1/5/2027, 3:00 AM.\n"
+            "Restore it?");
+  EXPECT_EQ(planner.ProgressText("open", "site.xml"), "Loading site.xml\u2026");
+  EXPECT_EQ(planner.ProgressText("undo", ""), "");
+  const json refused = Parsed(planner.FontTaken(false, "notes.ttf"));
+  EXPECT_EQ(refused["messages"][0]["text"],
+            "notes.ttf is not a TrueType font that the report can draw with: it is not used.");
+  EXPECT_EQ(refused["tip"], "The report cannot use this file as a TrueType font.");
+  EXPECT_TRUE(Parsed(planner.FontTaken(true, "font.ttf"))["ok"].get<bool>());
+}
+
+// The page keeps room for each result's longest forms, by the id of the output that shows it.
+TEST_F(PlannerTest, ThePageKeepsRoomForTheLongestFormOfEveryResult) {
+  const json longest = Parsed(planner.Texts())["longestResults"];
+  for (const char* id : {"cameras", "networkLoadText", "averageWriteRateText", "planText",
+                         "storageRequiredText", "maxRecordingDurationText"}) {
+    ASSERT_TRUE(longest.contains(id)) << id;
+    EXPECT_FALSE(longest[id].empty()) << id;
+  }
+  EXPECT_NE(longest["networkLoadText"][0].get<std::string>().find("(measured)"), std::string::npos);
+}

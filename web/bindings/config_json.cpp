@@ -1,8 +1,11 @@
 #include "web/bindings/config_json.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
+
+#include "planner/retention_view.h"
 
 namespace {
 
@@ -66,6 +69,17 @@ std::optional<uint32_t> NumberOf(const json& value) {
   return std::nullopt;
 }
 
+// The text is the number as a file wrote it: the record's own, or the one its JSON carries.
+bool IsAsWritten(const json& object, std::string_view key, const std::string* held,
+                 const std::string& text) {
+  if (held != nullptr && *held == text) return true;
+  const auto texts = object.find("numbersAsWritten");
+  if (texts == object.end() || !texts->is_object()) return false;
+  const auto written = texts->find(std::string(key));
+  return written != texts->end() && written->is_string() &&
+         written->get_ref<const std::string&>() == text;
+}
+
 }  // namespace
 
 std::optional<NumericInput> NumericInputOfKey(std::string_view key) {
@@ -82,10 +96,19 @@ std::string_view KeyOfNumericInput(NumericInput input) {
 json ConfigJson(const ConfigData& config) {
   json object = json::object();
   for (const TextKey& text : kTextKeys) object[std::string(text.key)] = config.*text.field;
-  // As the file writes a count and the list shows it: a file's -5 is -5, not 4294967291.
-  for (const NumberKey& number : kNumberKeys)
-    object[std::string(number.key)] = static_cast<int32_t>(config.*LimitOf(number.input).field);
+  // As the file writes a count and the list shows it: a file's text that no count holds ("-5",
+  // "NaN") as written, else the number; the texts again under "numbersAsWritten", so that the
+  // record comes back whole from the page.
+  json asWritten = json::object();
+  for (const NumberKey& number : kNumberKeys) {
+    uint32_t ConfigData::*const field = LimitOf(number.input).field;
+    const std::string* written = config.NumberAsWritten(field);
+    object[std::string(number.key)] = written != nullptr ? json(*written) : json(config.*field);
+    if (written != nullptr) asWritten[std::string(number.key)] = *written;
+  }
+  if (!asWritten.empty()) object["numbersAsWritten"] = std::move(asWritten);
   object["autoBitRate"] = config.AutoCalBitRate;
+  object["retentionDays"] = config.RetentionDays ? json(*config.RetentionDays) : json(nullptr);
   return object;
 }
 
@@ -98,8 +121,29 @@ void ApplyConfigJson(const json& object, ConfigData& record) {
   for (const NumberKey& number : kNumberKeys) {
     const auto found = object.find(std::string(number.key));
     if (found == object.end()) continue;
-    if (const auto value = NumberOf(*found)) record.*LimitOf(number.input).field = *value;
+    // A file's text given back unchanged is no edit: the number stays as written.
+    uint32_t ConfigData::*const field = LimitOf(number.input).field;
+    if (found->is_string() && IsAsWritten(object, number.key, record.NumberAsWritten(field),
+                                          found->get_ref<const std::string&>())) {
+      const std::string text = found->get<std::string>();
+      record.SetNumber(field, 0);
+      record.NumbersAsWritten.emplace_back(field, text);
+      continue;
+    }
+    if (const auto value = NumberOf(*found)) record.SetNumber(field, *value);
   }
   if (const auto found = object.find("autoBitRate"); found != object.end() && found->is_boolean())
     record.AutoCalBitRate = found->get<bool>();
+  // null or "" for the plan's expected duration; typed text only where it is a retention.
+  if (const auto found = object.find("retentionDays"); found != object.end()) {
+    if (found->is_null() || (found->is_string() && found->get_ref<const std::string&>().empty())) {
+      record.RetentionDays.reset();
+    } else if (found->is_number_unsigned()) {
+      record.RetentionDays = static_cast<uint32_t>(
+          std::min<std::uint64_t>(found->get<std::uint64_t>(), std::numeric_limits<uint32_t>::max()));
+    } else if (found->is_string()) {
+      const planner::TypedRetention typed = planner::ReadRetention(found->get<std::string>());
+      if (typed.verdict == TypedNumber::Fits) record.RetentionDays = typed.days;
+    }
+  }
 }

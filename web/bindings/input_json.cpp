@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "calc/input_ranges.h"
-#include "calc/input_tips.h"
 #include "calc/site_planning.h"
 #include "calc/vocabularies.h"
+#include "planner/recorders_view.h"
+#include "planner/typed_number.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/json_text.h"
 
@@ -24,10 +25,13 @@ std::optional<NumberRange> RangeOfKey(const std::string& key, const json& contex
   if (key == "diskSizeTB") return kDiskSizeRange;
   if (key == "disksPerArray") {
     const auto level = RaidLevelFromText(TextOf(context, "raidLevel", ""));
-    return DisksPerArrayInputRange(level.value_or(plan.disks.Level));
+    return DisksPerArrayInputRange(level.value_or(planner::DiskInputsOf(plan).Level));
   }
   if (key == "hotSpares") return kHotSparesRange;
   if (key == "reservePercent") return kReserveRange;
+  if (key == "retentionDays") return kRetentionRange;
+  if (const planner::RecorderNumberInput* input = planner::RecorderNumberInputOf(key))
+    return *input->range;
   return std::nullopt;
 }
 
@@ -53,25 +57,15 @@ json TypedNumberJson(const std::string& key, const std::string& text, const json
                      const Plan& plan) {
   const std::optional<NumberRange> range = RangeOfKey(key, context, plan);
   if (!range) return Verdict("fits", "");
-  const bool decimal = range->decimals != 0;
-  for (size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if ((c >= '0' && c <= '9') || (decimal && c == '.')) continue;
-    if (key == "availableStorageSpace" && IsDecimalSeparator(static_cast<unsigned char>(c))) {
-      const std::string unit = TextOf(context, "unit", plan.planning.AvailableStorageSpaceUnit);
-      return Verdict("refused", StorageFractionTip(text.substr(0, at), text.substr(at + 1), unit));
-    }
-    return Verdict("refused", decimal ? kDecimalNumberTip : kDigitsOnlyTip);
-  }
-  switch (CheckTypedNumber(*range, text)) {
-    case TypedNumber::Fits:
-      return Verdict("fits", "");
-    case TypedNumber::Incomplete:
-      return Verdict("incomplete", RangeTip(*range));
-    case TypedNumber::Refused:
-      break;
-  }
-  return Verdict("refused", RangeTip(*range));
+  const std::string unit = key == "availableStorageSpace"
+                               ? TextOf(context, "unit", plan.planning.AvailableStorageSpaceUnit)
+                               : std::string();
+  const planner::TypedVerdict verdict = planner::JudgeTypedNumber(*range, text, unit);
+  using Kind = planner::TypedVerdict::Kind;
+  return Verdict(verdict.kind == Kind::Fits         ? "fits"
+                 : verdict.kind == Kind::Incomplete ? "incomplete"
+                                                    : "refused",
+                 verdict.tip);
 }
 
 json VocabulariesJson(const Plan& plan) {
@@ -87,7 +81,10 @@ json VocabulariesJson(const Plan& plan) {
     add(KeyOfNumericInput(input.input), EditorInputRange(input.input));
   add("expectedRecordDurationDays", kExpectedRecordDurationRange);
   add("availableStorageSpace", AvailableStorageSpaceRange(plan.planning.AvailableStorageSpaceUnit));
-  ranges.update(DiskRangesJson(plan.disks));
+  add("retentionDays", kRetentionRange);
+  for (const planner::RecorderNumberInput& input : planner::kRecorderNumberInputs)
+    add(input.key, *input.range);
+  ranges.update(DiskRangesJson(planner::DiskInputsOf(plan)));
   return {
       {"resolutions", std::move(resolutions)},
       {"encodings", kEncodings},

@@ -2,7 +2,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,9 +73,39 @@ val ExportCsv(const Planner& planner) {
 
 val CopyBytes(const Planner& planner) { return Bytes(planner.CopyBytes()); }
 
+// A Uint8Array (or what has its length and subarray: the worker's reader of a file) written to
+// the module's file a piece at a time, the file sized first: the module never holds the whole
+// of a large plan beside the file and the parse.
+bool WriteTypedArray(const std::string& path, const val& bytes) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const auto size = bytes["length"].as<std::size_t>();
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                             &std::fclose);
+  if (!file || ftruncate(fileno(file.get()), static_cast<off_t>(size)) != 0) return false;
+  std::vector<unsigned char> piece;
+  for (std::size_t at = 0; at < size; at += kPiece) {
+    const std::size_t count = std::min(kPiece, size - at);
+    piece.resize(count);
+    val(emscripten::typed_memory_view(count, piece.data()))
+        .call<void>("set", bytes.call<val>("subarray", at, at + count));
+    if (std::fwrite(piece.data(), 1, count, file.get()) != count) return false;
+  }
+  return std::fflush(file.get()) == 0;
+}
+
+std::string OpenFile(Planner& planner, const val& bytes, const std::string& fileName) {
+  return planner.OpenWith([&bytes](const std::string& path) { return WriteTypedArray(path, bytes); },
+                          fileName, /*unsaved=*/false);
+}
+
+std::string RestoreFile(Planner& planner, const val& bytes, const std::string& fileName) {
+  return planner.OpenWith([&bytes](const std::string& path) { return WriteTypedArray(path, bytes); },
+                          fileName, /*unsaved=*/true);
+}
+
 // Fonts live in the module's own file system, where the report writer reads them. A file that
 // the report could not draw with is not kept, so that the page does not call it taken.
-bool AddFont(Planner&, const std::string& bytes, const std::string& name) {
+bool TakeFont(const std::string& bytes) {
   static int fonts = 0;
   const std::string path = "/fonts-" + std::to_string(++fonts) + ".ttf";
   {
@@ -82,13 +116,17 @@ bool AddFont(Planner&, const std::string& bytes, const std::string& name) {
       return false;
     }
   }
-  (void)name;
   if (!IsReportFontFile(path)) {
     std::remove(path.c_str());
     return false;
   }
   GiveReportFontFile(path);
   return true;
+}
+
+// An Outcome: the file's name says which file the refusal is about.
+std::string AddFont(const Planner& planner, const std::string& bytes, const std::string& fileName) {
+  return planner.FontTaken(TakeFont(bytes), fileName);
 }
 
 }  // namespace
@@ -113,17 +151,22 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("newPlan", &Planner::NewPlan)
       .function("unsavedWorkQuestion", &Planner::UnsavedWorkQuestion)
       .function("texts", &Planner::Texts)
+      .function("restoreOffer", &Planner::RestoreOffer)
+      .function("progressText", &Planner::ProgressText)
       .function("setPlanning", &Planner::SetPlanning)
       .function("setDisks", &Planner::SetDisks)
+      .function("setRecorders", &Planner::SetRecorders)
       .function("setProject", &Planner::SetProject)
       .function("setPaper", &Planner::SetPaper)
       .function("undo", &Planner::Undo)
       .function("redo", &Planner::Redo)
-      .function("open", &Planner::Open)
-      .function("restore", &Planner::Restore)
+      .function("checkFileSize", &Planner::CheckFileSize)
+      .function("open", &OpenFile)
+      .function("restore", &RestoreFile)
       .function("save", &Save)
       .function("copyBytes", &CopyBytes)
       .function("markSaved", &Planner::MarkSaved)
+      .function("proposedFileName", &Planner::ProposedFileName)
       .function("exportCsv", &ExportCsv)
       .function("addFont", &AddFont)
       .function("report", &MakeReport)

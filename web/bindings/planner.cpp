@@ -1,17 +1,23 @@
 #include "web/bindings/planner.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "calc/site_planning.h"
 #include "config_file/config_file_commands.h"
 #include "ostrel_version.h"
 #include "planner/editor_model.h"
+#include "planner/result_texts.h"
+#include "planner/recorders_view.h"
+#include "planner/retention_view.h"
 #include "planner/texts.h"
 #include "report/report_content.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
 #include "web/bindings/json_text.h"
+#include "web/bindings/recorders_json.h"
 #include "web/bindings/scratch_folder.h"
 #include "web/bindings/view_json.h"
 
@@ -24,6 +30,7 @@ using page_json::TextOf;
 namespace {
 
 namespace texts = planner::texts;
+using std::string;
 
 json MessageJson(const planner::Message& message) {
   return {{"title", message.title}, {"text", message.text}, {"warning", message.warning}};
@@ -67,6 +74,25 @@ std::string FileNameOf(const std::string& name) {
   return name.empty() ? std::string() : std::filesystem::path(name).filename().string();
 }
 
+// By the id of the output that shows each result.
+json LongestResultsJson() {
+  const planner::LongestResultForms& forms = planner::LongestResultTexts();
+  return {{"cameras", forms.cameras},
+          {"networkLoadText", forms.networkLoad},
+          {"averageWriteRateText", forms.writeRate},
+          {"planText", forms.diskPlan},
+          {"storageRequiredText", forms.storageRequired},
+          {"maxRecordingDurationText", forms.maxRecordingDuration}};
+}
+
+// A retention typed that is not one yet is refused as the window's OK refuses it.
+std::optional<planner::Outcome> RetentionTypedRefusal(const std::string& configJson) {
+  const json given = ParsedObject(configJson);
+  const auto typed = given.find("retentionDays");
+  if (typed == given.end() || !typed->is_string()) return std::nullopt;
+  return planner::RetentionRefusal(typed->get<std::string>());
+}
+
 }  // namespace
 
 Planner::Planner() = default;
@@ -80,6 +106,8 @@ std::string Planner::View() const {
   view["canRedo"] = session_.CanRedo();
   view["undoName"] = session_.UndoName();
   view["redoName"] = session_.RedoName();
+  view["undoTip"] = texts::UndoTip(session_.UndoName());
+  view["redoTip"] = texts::RedoTip(session_.RedoName());
   view["title"] = texts::PageTitle(session_.DisplayName(), session_.Modified());
   return Dumped(view);
 }
@@ -102,12 +130,37 @@ std::string Planner::Texts() const {
                  {"editorCaption", texts::kEditorCaption},
                  {"bitRateNotesTitle", texts::kBitRateNotesTitle},
                  {"bitRateNotes", texts::kBitRateNotes},
+                 {"renameCaption", texts::kRenameCaption},
+                 {"configurationFiles", texts::kConfigurationFiles},
+                 {"selectToEdit", MessageJson({string(texts::kValidationError), string(texts::kSelectToEdit)})},
+                 {"selectToRename", MessageJson({string(texts::kValidationError), string(texts::kSelectToRename)})},
                  {"cancelAdd", QuestionJson(texts::CancelEditorQuestion(true))},
                  {"cancelEdit", QuestionJson(texts::CancelEditorQuestion(false))},
                  {"discardProjectDetails", QuestionJson(texts::DiscardProjectDetailsQuestion())},
                  {"saveFailed", texts::kSaveFailed},
+                 {"writeNotAllowed", texts::kWriteNotAllowed},
                  {"notAFont", texts::kNotAFont},
-                 {"writingReport", texts::kWritingReport}});
+                 {"writingReport", texts::kWritingReport},
+                 {"longestResults", LongestResultsJson()}});
+}
+
+std::string Planner::RestoreOffer(const std::string& fileName, const std::string& keptAt) const {
+  return Dumped({{"text", texts::RestoreOffer(FileNameOf(fileName), keptAt)}});
+}
+
+std::string Planner::ProgressText(const std::string& command, const std::string& fileName) const {
+  if (command == "open" || command == "restore") return texts::LoadingFile(FileNameOf(fileName));
+  if (command == "report") return string(texts::kWritingReport);
+  if (command == "save") return string(texts::kSaving);
+  return {};
+}
+
+std::string Planner::FontTaken(bool taken, const std::string& fileName) const {
+  if (taken) return Answer(planner::Outcome::Unchanged());
+  planner::Outcome refused =
+      planner::Outcome::Refusal(string(texts::kProgramTitle), texts::FontNotUsed(FileNameOf(fileName)));
+  refused.tip = texts::kNotAFont;
+  return Answer(refused);
 }
 
 std::string Planner::CheckTyped(const std::string& key, const std::string& text,
@@ -127,10 +180,12 @@ std::string Planner::ConfigAt(std::size_t row) const {
 }
 
 std::string Planner::Add(const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   return Answer(session_.Add(RecordOf(configJson)));
 }
 
 std::string Planner::Edit(std::size_t row, const std::string& configJson) {
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   const auto slot = Current().configs.SlotOfRow(static_cast<uint32_t>(row));
   ConfigData record = slot ? Current().configs.Slot(*slot) : ConfigData{};
   return Answer(session_.Edit(RowOf(row), RecordOf(configJson, std::move(record))));
@@ -147,6 +202,7 @@ std::string Planner::AddCopy(std::size_t row, const std::string& configJson) {
   ConfigData proposal;
   const planner::Outcome outcome = session_.CopyProposal(RowOf(row), proposal);
   if (outcome.Refused()) return Answer(outcome);
+  if (const auto refusal = RetentionTypedRefusal(configJson)) return Answer(*refusal);
   // The whole record, its measurement too, as the editor left it.
   return Answer(session_.Add(RecordOf(configJson, std::move(proposal))));
 }
@@ -179,24 +235,46 @@ std::string Planner::UnsavedWorkQuestion(const std::string& beforeWhat) const {
 std::string Planner::SetPlanning(const std::string& planningJson) {
   const json given = ParsedObject(planningJson);
   PlanningInputs planning = Current().planning;
-  planning.ExpectedRecordDurationDays =
-      NumberOf(given, "expectedRecordDurationDays", planning.ExpectedRecordDurationDays);
-  planning.AvailableStorageSpace =
-      NumberOf(given, "availableStorageSpace", planning.AvailableStorageSpace);
+  // An input that still shows a file's text as written stays so (the page sends both inputs
+  // whichever it typed into, a number for "-5"); only typing into it mends it.
+  const std::string typing = TextOf(given, "typing", "");
+  const auto stillAsWritten = [&](const char* key, const std::optional<std::string>& text) {
+    if (!text) return false;
+    if (!typing.empty() && typing != key) return true;
+    const auto found = given.find(key);
+    if (found == given.end()) return true;
+    return (found->is_string() ? found->get<std::string>() : found->dump()) == *text;
+  };
+  if (!stillAsWritten("expectedRecordDurationDays", planning.ExpectedRecordDurationAsWritten)) {
+    planning.ExpectedRecordDurationDays =
+        NumberOf(given, "expectedRecordDurationDays", planning.ExpectedRecordDurationDays);
+    planning.ExpectedRecordDurationAsWritten.reset();
+  }
+  if (!stillAsWritten("availableStorageSpace", planning.AvailableStorageSpaceAsWritten)) {
+    planning.AvailableStorageSpace =
+        NumberOf(given, "availableStorageSpace", planning.AvailableStorageSpace);
+    planning.AvailableStorageSpaceAsWritten.reset();
+  }
   const std::string unit = TextOf(given, "unit", planning.AvailableStorageSpaceUnit);
   if (unit == kUnitGB || unit == kUnitTB) planning.AvailableStorageSpaceUnit = unit;
-  return Answer(session_.SetPlanning(planning, TextOf(given, "typing", "")));
+  return Answer(session_.SetPlanning(planning, typing));
 }
 
 std::string Planner::SetDisks(const std::string& disksJson) {
   const json given = ParsedObject(disksJson);
-  SitePlanning disks = Current().disks;
+  SitePlanning disks = planner::DiskInputsOf(Current());
   disks.DiskSizeTB = NumberOf(given, "diskSizeTB", disks.DiskSizeTB);
   if (const auto level = RaidLevelFromText(TextOf(given, "raidLevel", ""))) disks.Level = *level;
   disks.DisksPerArray = NumberOf(given, "disksPerArray", disks.DisksPerArray);
   disks.HotSpares = NumberOf(given, "hotSpares", disks.HotSpares);
   disks.ReservePercent = NumberOf(given, "reservePercent", disks.ReservePercent);
   return Answer(session_.SetDisks(disks, TextOf(given, "typing", "")));
+}
+
+std::string Planner::SetRecorders(const std::string& recordersJson) {
+  const json given = ParsedObject(recordersJson);
+  return Answer(
+      session_.SetRecorders(RecorderModelOfJson(given, Current()), TextOf(given, "typing", "")));
 }
 
 std::string Planner::SetProject(const std::string& projectJson) {
@@ -217,18 +295,27 @@ bool Planner::Undo() { return session_.Undo().DidChange(); }
 bool Planner::Redo() { return session_.Redo().DidChange(); }
 
 std::string Planner::Open(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/false);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/false);
+}
+
+std::string Planner::CheckFileSize(double bytes, const std::string& fileName) const {
+  // A size past what a double counts exactly is too large all the same.
+  const double most = static_cast<double>(std::numeric_limits<uint64_t>::max());
+  return Answer(planner::PlanSession::CheckFileSize(
+      bytes >= most ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(std::max(bytes, 0.0)),
+      fileName));
 }
 
 std::string Planner::Restore(const std::string& bytes, const std::string& fileName) {
-  return OpenBytes(bytes, fileName, /*unsaved=*/true);
+  return OpenWith([&bytes](const std::string& path) { return WriteBytes(path, bytes); }, fileName,
+                  /*unsaved=*/true);
 }
 
-std::string Planner::OpenBytes(const std::string& bytes, const std::string& fileName,
-                               bool unsaved) {
+std::string Planner::OpenWith(const FileWriter& write, const std::string& fileName, bool unsaved) {
   const ScratchFolder folder;
   const std::string path = folder.PathOf(fileName);
-  if (!folder.Made() || !WriteBytes(path, bytes))
+  if (!folder.Made() || !write(path))
     return Answer(planner::Outcome::Refusal(std::string(texts::kProgramTitle),
                                             std::string(kReadingErrorText)));
   const std::string name = fileName.empty() ? std::string() : FileNameOf(path);
@@ -249,6 +336,10 @@ std::string Planner::Save(std::string* outcome) const {
 }
 
 std::string Planner::CopyBytes() const { return session_.FileBytes(); }
+
+std::string Planner::ProposedFileName(bool ownFileRefused) const {
+  return session_.ProposedFileName(ownFileRefused);
+}
 
 void Planner::MarkSaved(const std::string& fileName) { session_.MarkSaved(FileNameOf(fileName)); }
 

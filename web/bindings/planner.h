@@ -11,12 +11,14 @@
 //               metaDataFrameRate, objectExistencePercent, objectCount, motionHistory
 //               ("Yes"/"No"), motionFrameRate, motionGridSize}
 //               A numeric field may also be given as its typed text ("" counts as 0).
-//   Outcome    {ok (bool), title?, message?, messages: [{title, text, warning}], row?, tip?}: what
+//   Outcome    {ok (bool), changed (bool), title?, message?, messages: [{title, text, warning}],
+//               row?, tip?}: what
 //               the desktop would say when it refuses (title and message: the first message);
 //               messages also holds what is shown after a change (a Load's values out of range).
 //   Question   {title, text, detail, defaultYes}
 #include <cstddef>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,14 @@ class Planner {
   std::string EditorState(const std::string& configJson, const std::string& beforeJson) const;
   // Every fixed text the page shows from the core: captions, the editor's notes and questions.
   std::string Texts() const;
+  // {text}: the offer of a copy of unsaved work the page kept; keptAt as the browser shows a
+  // time, or "".
+  std::string RestoreOffer(const std::string& fileName, const std::string& keptAt) const;
+  // What the page says while a long command runs ("open", "restore", "report", "save"), "" for
+  // the others; fileName: the file being read.
+  std::string ProgressText(const std::string& command, const std::string& fileName) const;
+  // The Outcome of giving the report a font file: refused with why, its tip the short reason.
+  std::string FontTaken(bool taken, const std::string& fileName) const;
   // What a numeric input makes of typed text: {verdict: "fits"|"incomplete"|"refused", tip}.
   // input: the Config key, or "expectedRecordDurationDays", "availableStorageSpace" (with
   // unit), "diskSizeTB", "disksPerArray" (with raidLevel), "hotSpares", "reservePercent".
@@ -72,6 +82,10 @@ class Planner {
   std::string SetPlanning(const std::string& planningJson);
   // {diskSizeTB, raidLevel, disksPerArray, hotSpares, reservePercent, typing}
   std::string SetDisks(const std::string& disksJson);
+  // {on, name, maxCameras, maxIncomingMbps, driveBays, spareRecorders, liveStreams,
+  // playbackStreams, typing}: the recorder model (on: false for none); while it is set, setDisks
+  // changes the model's disk inputs. See recorders_json.h.
+  std::string SetRecorders(const std::string& recordersJson);
   std::string SetProject(const std::string& projectJson);  // {name, customer, preparedBy, notes}
   void SetPaper(const std::string& paper);                 // "A4" or "Letter"; not a change
   bool Undo();
@@ -82,13 +96,21 @@ class Planner {
   // is nothing to save. MarkSaved after the bytes reached the user.
   // Open is one step of undo, which returns to the plan and the file it replaced.
   std::string Open(const std::string& bytes, const std::string& fileName);
+  // An Outcome asked before a file is read: refused, with Open's message, when it is too large.
+  std::string CheckFileSize(double bytes, const std::string& fileName) const;
   // The copy of unsaved work the page kept: read as Open reads, as a new start, still unsaved.
   std::string Restore(const std::string& bytes, const std::string& fileName);
+  // As Open and Restore, the file's bytes written by write to the path it is given: the page's
+  // bytes go to the module's file without a copy of them all in its memory.
+  using FileWriter = std::function<bool(const std::string& path)>;
+  std::string OpenWith(const FileWriter& write, const std::string& fileName, bool unsaved);
   std::string Save(std::string* outcome) const;
   // The plan's bytes for the page's copy of unsaved work: also a plan that Save refuses (one
   // without configurations), which Restore reads back.
   std::string CopyBytes() const;
   void MarkSaved(const std::string& fileName);
+  // The name Save As proposes; ownFileRefused: the browser would not write the plan's file.
+  std::string ProposedFileName(bool ownFileRefused) const;
   // The list as the desktop exports it, empty with *outcome saying why when there is nothing.
   std::string ExportCsv(std::string* outcome) const;
   // The rows (from 0) as tab-separated text for the clipboard, as the desktop copies them.
@@ -103,7 +125,6 @@ class Planner {
   const Plan& Current() const { return session_.Current(); }
 
  private:
-  std::string OpenBytes(const std::string& bytes, const std::string& fileName, bool unsaved);
 
   planner::PlanSession session_;
   std::string paper_ = "A4";

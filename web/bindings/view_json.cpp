@@ -9,24 +9,27 @@
 #include "calc/site_planning.h"
 #include "calc/storage_chart_bars.h"
 #include "calc/text_format.h"
+#include "planner/plan_figures.h"
+#include "planner/recorders_view.h"
+#include "planner/retention_view.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
+#include "web/bindings/recorders_json.h"
 
 namespace {
 
 using nlohmann::json;
 
-// As many bars as the desktop's chart draws.
-constexpr size_t kChartBars = 20;
-
-std::string Gigabytes(double gigabytes) { return FormatFixed(gigabytes, 3) + " GB"; }
-
-json RowsJson(const CameraConfigs& configs) {
+// daysHeld: the Days Held cells, one per row, while the plan uses retention.
+json RowsJson(const CameraConfigs& configs, const std::vector<std::string>* daysHeld) {
   json rows = json::array();
   uint32_t row = 0;
   configs.ForEachInUse([&](uint32_t, const ConfigData& c) {
     json cells = json::array();
-    for (std::string& cell : ConfigListRow(row++, c)) cells.push_back(OnOneLine(std::move(cell)));
+    if (daysHeld != nullptr) cells.get_ref<json::array_t&>().reserve(kConfigListColumns.size() + 1);
+    for (std::string& cell : ConfigListRow(row, c)) cells.push_back(OnOneLine(std::move(cell)));
+    if (daysHeld != nullptr && row < daysHeld->size()) cells.push_back((*daysHeld)[row]);
+    ++row;
     json outOfRange = json::array();
     for (const size_t column : OutOfRangeColumns(c)) outOfRange.push_back(column);
     rows.push_back({{"cells", std::move(cells)}, {"outOfRange", std::move(outOfRange)}});
@@ -36,7 +39,7 @@ json RowsJson(const CameraConfigs& configs) {
 
 json ChartJson(const CameraConfigs& configs) {
   json bars = json::array();
-  for (const StorageChartBar& bar : StorageChartBars(configs, kChartBars)) {
+  for (const StorageChartBar& bar : StorageChartBars(configs, planner::kListChartBars)) {
     const StorageBreakdown& parts = bar.StoragePerDay;
     bars.push_back({{"label", OnOneLine(bar.Label)},
                     {"videoTB", parts.VideoGB / 1024},
@@ -51,12 +54,8 @@ json ChartJson(const CameraConfigs& configs) {
 
 json BreakdownJson(const StorageBreakdown& parts) {
   json list = json::array();
-  for (const auto& [part, gigabytes] :
-       {std::pair{"Video", parts.VideoGB}, std::pair{"Alarm Images", parts.AlarmGB},
-        std::pair{"Metadata", parts.MetaDataGB},
-        std::pair{"Motion History", parts.MotionHistoryGB}}) {
-    list.push_back({{"part", part}, {"text", Gigabytes(gigabytes)}, {"gb", gigabytes}});
-  }
+  for (const planner::StoragePart& part : planner::StorageParts(parts))
+    list.push_back({{"part", part.name}, {"text", part.text}, {"gb", part.gigabytes}});
   return list;
 }
 
@@ -71,42 +70,47 @@ json ProjectJson(const ProjectDetails& project) {
 
 json PlanViewJson(const Plan& plan) {
   const StorageCapacity capacity = CapacityPlanningOf(plan);
-  const SiteFigures site = ComputeSiteFigures(plan.configs, capacity, plan.disks);
+  const SitePlanning& diskInputs = planner::DiskInputsOf(plan);
+  const SiteFigures site = ComputeSiteFigures(plan.configs, capacity, diskInputs);
   json columns = json::array();
   for (const ConfigListColumn& column : kConfigListColumns) columns.push_back(column.heading);
+  const std::optional<planner::DaysHeldColumn> daysHeld = planner::DaysHeldColumnOf(plan);
+  if (daysHeld) columns.push_back(daysHeld->heading);
   const SiteTotals& totals = site.Totals;
   json view = {
       {"columns", std::move(columns)},
-      {"rows", RowsJson(plan.configs)},
+      {"rows", RowsJson(plan.configs, daysHeld ? &daysHeld->cells : nullptr)},
       {"totals",
-       {{"cameras", CameraCountText(totals.Cameras)},
-        {"networkLoadText", NetworkLoadText(totals.NetworkLoadMbps)},
+       {{"cameras", CameraCountText(totals.Cameras) + totals.LeftOutText},
+        {"networkLoadText", NetworkLoadText(totals.NetworkLoadMbps) + totals.LeftOutText},
         {"networkPeakText", totals.MeasuredPeak ? NetworkLoadText(totals.NetworkPeakLoadMbps) : ""},
         {"averageWriteRateText", WriteRateText(totals.AverageWriteRateMBps)},
         {"storagePerDayText", capacity.StoragePerDayText}}},
       {"breakdown", BreakdownJson(totals.StoragePerDay)},
       {"planning",
        {{"expectedRecordDurationDays", plan.planning.ExpectedRecordDurationDays},
-        {"expectedText", FormatGeneral(plan.planning.ExpectedRecordDurationDays, 15)},
+        {"expectedText", ExpectedDurationShown(plan.planning)},
         {"availableStorageSpace", plan.planning.AvailableStorageSpace},
+        {"availableText", AvailableStorageShown(plan.planning)},
         {"unit", plan.planning.AvailableStorageSpaceUnit},
         {"storagePerDayText", capacity.StoragePerDayText},
         {"storageRequiredText", capacity.StorageRequiredText},
-        {"maxRecordingDurationText", capacity.MaxRecordingDurationText}}},
+        {"maxRecordingDurationText", capacity.MaxRecordingDurationText},
+        {"retentionHeld", RetentionHeldJson(capacity.RetentionHeldText)}}},
+      // The recorder model's disk inputs while the plan has one.
       {"disks",
-       {{"diskSizeTB", plan.disks.DiskSizeTB},
-        {"raidLevel", RaidLevelText(plan.disks.Level)},
-        {"disksPerArray", plan.disks.DisksPerArray},
-        {"hotSpares", plan.disks.HotSpares},
-        {"reservePercent", plan.disks.ReservePercent},
-        // A level that allows one count only (RAID 1) leaves nothing to type.
-        {"disksPerArrayFixed", DisksPerArrayRangeOf(plan.disks.Level).Minimum ==
-                                   DisksPerArrayRangeOf(plan.disks.Level).Maximum},
+       {{"diskSizeTB", diskInputs.DiskSizeTB},
+        {"raidLevel", RaidLevelText(diskInputs.Level)},
+        {"disksPerArray", diskInputs.DisksPerArray},
+        {"hotSpares", diskInputs.HotSpares},
+        {"reservePercent", diskInputs.ReservePercent},
+        {"disksPerArrayFixed", planner::DisksPerArrayFixed(diskInputs.Level)},
         // The steps and limits of the inputs as they stand: the level sets the disks per array's.
-        {"ranges", DiskRangesJson(plan.disks)},
+        {"ranges", DiskRangesJson(diskInputs)},
         {"planText", DiskPlanText(site.Disks)}}},
       {"chart", ChartJson(plan.configs)},
       {"project", ProjectJson(plan.project)},
+      {"recorders", RecordersViewJson(plan)},
   };
   return view;
 }
@@ -119,6 +123,7 @@ json EditorViewJson(const planner::EditorView& view) {
       {"config", ConfigJson(view.record)},
       {"storagePerDayText", view.storagePerDayText},
       {"limitText", view.limitText},
+      {"retentionText", view.retentionText},
       {"enabled",
        {{"bitRateKbps", on.bitRate},
         {"hoursPerDay", on.hoursPerDay},

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "media/day_average.h"
+#include "calc/day_average.h"
 #include "media/measure_json.h"
 #include "media/measure_recording.h"
 #include "media/recording_formats.h"
@@ -42,8 +42,8 @@ Request ParseRequest(const std::string& text, size_t files) {
   if (const auto hours = parsed.find("hours"); hours != parsed.end() && hours->is_array()) {
     for (const json& each : *hours) request.hours.push_back(each.is_number() ? each.get<double>() : -1);
   }
-  if (request.hours.empty()) request.hours = media::EqualHours(files);
-  if (const auto problem = media::HoursProblem(request.hours, files)) request.problem = *problem;
+  if (request.hours.empty()) request.hours = EqualHours(files);
+  if (const auto problem = HoursProblem(request.hours, files)) request.problem = *problem;
   if (const auto stream = parsed.find("videoStream"); stream != parsed.end() && stream->is_number_unsigned()) {
     if (stream->get<size_t>() == 0) request.problem = "the video streams count from 1";
     else request.options.videoStream = stream->get<size_t>() - 1;

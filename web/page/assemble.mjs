@@ -17,6 +17,7 @@
 // Node 18 or newer; only node's own modules.
 import { readFile, writeFile, rename, mkdir } from "node:fs/promises";
 import { gzipSync } from "node:zlib";
+import { createHash } from "node:crypto";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { argv, exit, stderr, stdout } from "node:process";
@@ -80,16 +81,22 @@ function parseArguments(args) {
   return options;
 }
 
-// Starts the worker from worker.js alone, before anything else is read; the messages it sends
-// before the page listens are kept for it (planner_client.js takes both). give(id, key) then
-// posts a block's text to it as soon as the parser has read the block, and drops the block: the
-// WebAssembly first, which the browser compiles in the background while the worker runs the
-// module's JavaScript, given next.
+// Starts the worker, made of the module's JavaScript and worker.js after it (so that the worker
+// evaluates no text: the policy allows no eval), before the rest of the page is read; the
+// messages it sends before the page listens are kept for it (planner_client.js takes both).
+// give(id, key) then posts a block's text to it as soon as the parser has read the block, and
+// drops the block: the WebAssembly, which the browser compiles in the background while the
+// worker runs the module's JavaScript.
 const EARLY_START = `(function () {
   "use strict";
   try {
-    var text = document.getElementById("ostrel-worker").textContent;
-    var url = URL.createObjectURL(new Blob([text], { type: "text/javascript" }));
+    var parts = ["ostrel-module", "ostrel-worker"].map(function (id) {
+      var block = document.getElementById(id);
+      var text = block.textContent;
+      block.remove();
+      return text;
+    });
+    var url = URL.createObjectURL(new Blob([parts[0], "\\n", parts[1]], { type: "text/javascript" }));
     var started = { worker: new Worker(url, { name: "ostrel-planner" }), url: url, messages: [],
                     errors: [] };
     started.worker.onmessage = function (event) { started.messages.push(event); };
@@ -136,9 +143,35 @@ async function mediaBlocks(options) {
   return { blocks, workerText };
 }
 
+// The page runs only the scripts whose hashes its policy lists: each one the assembler writes.
+const scriptHashes = [];
+/** @param {string} text the script element's whole text */
+function runScript(text) {
+  scriptHashes.push(`'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`);
+  return `<script>${text}</script>\n`;
+}
+
 /** @param {string} id @param {string} key */
-const give = (id, key) =>
-  `<script>window.ostrelStartedWorker && window.ostrelStartedWorker.give("${id}", "${key}");</script>\n`;
+const give = (id, key) => runScript(`window.ostrelStartedWorker && window.ostrelStartedWorker.give("${id}", "${key}");`);
+
+// The page's policy with the hashes of its scripts and style sheet in place of what index.html
+// allows when it is served from its sources ('self'): WebAssembly may compile, nothing else
+// runs that the page does not carry.
+function policyOf(html, styleHashes) {
+  const pattern = /(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(")/;
+  const found = html.match(pattern);
+  if (!found) throw new Error("index.html has no Content-Security-Policy");
+  const directives = found[2].split(";").map((directive) => directive.trim()).filter(Boolean);
+  const replaced = directives.map((directive) => {
+    const name = directive.split(/\s+/)[0];
+    if (name === "script-src") return ["script-src", "'wasm-unsafe-eval'", ...scriptHashes].join(" ");
+    if (name === "style-src") return ["style-src", ...styleHashes].join(" ");
+    return directive;
+  });
+  const policy = replaced.join("; ");
+  if (/'unsafe-(?:eval|inline)'/.test(policy)) throw new Error(`the page's policy allows too much: ${policy}`);
+  return html.replace(pattern, (_, before, _policy, after) => before + policy + after);
+}
 
 // Blink keeps a document that is all ASCII in one byte a character, which it decodes about
 // twice as fast: every other character is written as an escape of the language it stands in.
@@ -172,9 +205,11 @@ async function main() {
   // The style sheet.
   const linkPattern = /<link\s+rel="stylesheet"\s+href="([^"]+)"\s*\/?>/g;
   const links = [...html.matchAll(linkPattern)];
+  const styleHashes = [];
   for (const link of links) {
-    const css = await readFile(join(here, link[1]), "utf8");
-    html = html.replace(link[0], () => `<style>\n${styleText(css)}</style>`);
+    const css = `\n${styleText(await readFile(join(here, link[1]), "utf8"))}`;
+    styleHashes.push(`'sha256-${createHash("sha256").update(css, "utf8").digest("base64")}'`);
+    html = html.replace(link[0], () => `<style>${css}</style>`);
   }
 
   // The page's scripts, one block in their order.
@@ -204,15 +239,14 @@ async function main() {
   // The worker, the WebAssembly and the module's JavaScript go first, right after the page's
   // security policy, so that the module starts while the browser reads and draws the page.
   const early =
-    `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
-    `<script>\n${scriptText(EARLY_START)}</script>\n` +
-    `<script type="text/plain" id="ostrel-wasm">${wasm}</script>\n` +
-    give("ostrel-wasm", "wasm") +
     `<script type="text/plain" id="ostrel-module">\n${scriptText(moduleText)}\n</script>\n` +
-    give("ostrel-module", "module");
+    `<script type="text/plain" id="ostrel-worker">\n${scriptText(workerText)}</script>\n` +
+    runScript(`\n${scriptText(EARLY_START)}`) +
+    `<script type="text/plain" id="ostrel-wasm">${wasm}</script>\n` +
+    give("ostrel-wasm", "wasm");
   // The font is read at the first Print only, the media module at the first measurement: after
   // the scripts, so that they start sooner.
-  const inlined = `<script>\n${scriptText(parts.join("\n"))}</script>\n` + fontBlock + media.blocks;
+  const inlined = runScript(`\n${scriptText(parts.join("\n"))}`) + fontBlock + media.blocks;
 
   // Nothing may come from elsewhere (the page's own tags; the scripts are checked apart).
   const outside = html.replace(scriptPattern, "").match(/\b(?:src|href)\s*=\s*"(?!#|data:|blob:)[^"]*"/i);
@@ -236,6 +270,8 @@ async function main() {
     /<!-- The assembler puts[^>]*-->\n?/,
     "<!-- Assembled by web/page/assemble.mjs: the page, its workers, the modules and the font in one file. -->\n",
   );
+
+  html = policyOf(html, styleHashes);
 
   const wide = html.match(/[^\0-\x7f]/u);
   if (wide) throw new Error(`the page still holds a character outside ASCII (${wide[0]})`);

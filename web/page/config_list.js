@@ -1,6 +1,7 @@
 // @ts-check
 // The configuration list (a table of view().rows, several rows selectable) and the chart of
-// view().chart under it, stacked by the four parts.
+// view().chart under it, stacked by the four parts. The table draws only the rows in view and
+// a few around them, as a model view does: a plan of any size is drawn in one short task.
 (function () {
   "use strict";
 
@@ -14,33 +15,15 @@
     { key: "motionTB", className: "part-motion" },
   ];
 
-  /** Rows changed in the task of a view: the screenful of a tall window. */
-  const FIRST_ROWS = 40;
   /**
-   * Rows changed in each later task, one a frame: every frame lays out the whole table, so that
-   * a few rows more a frame keep a plan of a thousand rows under 50 ms a frame.
+   * Rows drawn beyond each end of the list's visible part, so that a scroll of a few rows shows
+   * rows already there.
    */
-  const ROWS_PER_FRAME = 25;
-  /**
-   * Rows whose selection changes in a frame once the rows around the current one have theirs
-   * (a selection restyles each of its row's cells, a few times cheaper than drawing the row).
-   */
-  const SELECTIONS_PER_FRAME = 200;
-
-  /**
-   * Runs next at the next frame; where the page has no frames (a hidden tab) a moment later.
-   * @param {() => void} next
-   */
-  function nextFrame(next) {
-    let ran = false;
-    const once = () => {
-      if (ran) return;
-      ran = true;
-      next();
-    };
-    requestAnimationFrame(once);
-    setTimeout(once, 100);
-  }
+  const OVERSCAN = 12;
+  /** A row's height until one is drawn and measured. */
+  const FIRST_ROW_HEIGHT = 24;
+  /** Rows drawn when the list has no height yet (hidden, or not laid out). */
+  const ROWS_WITHOUT_HEIGHT = 40;
 
   /**
    * @param {string} tag
@@ -56,7 +39,7 @@
 
   class ConfigList {
     /**
-     * @param {{onEdit: (row: number) => void, onDelete: () => void, onAdd: () => void,
+     * @param {{onEdit: (row: number) => void,
      *          onCopy: (rows: number[]) => void, onSelectionChanged?: () => void}} handlers
      */
     constructor(handlers) {
@@ -73,21 +56,19 @@
       this.rowCount = 0;
       /** @type {string} */
       this.columnsKey = "";
-      /** The key of each row shown (its view's row as JSON), to redraw only rows that changed. */
-      /** @type {string[]} */
-      this.keys = [];
-      /** The rows of the view being drawn and the first of them not drawn yet. */
+      /** The view's rows; only those in view (and a few around them) are drawn. */
       /** @type {{cells: string[], outOfRange?: number[]}[]} */
-      this.pending = [];
-      this.nextRow = 0;
-      /** Counts the views drawn: a newer view ends the drawing of an older one. */
-      this.generation = 0;
-      /** The current row, once drawn, is scrolled into view. */
-      this.scrollWanted = false;
-      /** The first drawn row whose selection may differ from what it shows (-1: none). */
-      this.selectionFrom = -1;
-      /** @type {(() => void)[]} */
-      this.waiting = [];
+      this.rows = [];
+      /** The first row drawn: the table's body holds the rows from it on. */
+      this.first = 0;
+      /** The height of a drawn row, measured once one is drawn (0: not yet). */
+      this.rowHeight = 0;
+      /** The widths the columns have had since the view was drawn: a scroll never narrows them. */
+      /** @type {number[]} */
+      this.widths = [];
+      this.wrap = /** @type {HTMLElement} */ (this.table.parentElement);
+      this.wrap.addEventListener("scroll", () => this.drawInView(), { passive: true });
+      if (typeof ResizeObserver === "function") new ResizeObserver(() => this.drawInView()).observe(this.wrap);
       this.table.addEventListener("mousedown", (event) => this.onMouseDown(event));
       this.table.addEventListener("dblclick", (event) => this.onDoubleClick(event));
       this.table.addEventListener("keydown", (event) => this.onKeyDown(event));
@@ -98,20 +79,13 @@
 
     /**
      * @param {any} view
-     * @returns {Promise<void>} settled once the list shows all of the view's rows (or a newer
-     *     view's)
+     * @returns {Promise<void>} settled once the list shows the view's rows
      */
     draw(view) {
       this.drawHead(view.columns || []);
       const drawn = this.drawRows(view.rows || []);
       this.drawChart(view);
       return drawn;
-    }
-
-    /** @returns {Promise<void>} settled once no view is left to draw */
-    drawn() {
-      if (!this.busy()) return Promise.resolve();
-      return new Promise((resolve) => this.waiting.push(resolve));
     }
 
     /** @param {string[]} columns */
@@ -129,90 +103,114 @@
     }
 
     /**
-     * Shows the rows: those already shown are changed where they differ, the first ones at once
-     * and the rest in later tasks.
+     * Takes the view's rows and draws those in view.
      * @param {{cells: string[], outOfRange?: number[]}[]} rows
      * @returns {Promise<void>} as draw
      */
     drawRows(rows) {
+      this.rows = rows;
       this.rowCount = rows.length;
-      const generation = ++this.generation;
-      const shown = this.body.rows;
-      if (shown.length > rows.length) {
-        // At once: removing rows from the end lays out no other row.
-        const range = document.createRange();
-        range.setStartBefore(shown[rows.length]);
-        range.setEndAfter(/** @type {Node} */ (this.body.lastChild));
-        range.deleteContents();
-        this.keys.length = rows.length;
-      }
       this.table.setAttribute("aria-rowcount", String(rows.length + 1));
       // The selection keeps to the rows that are left.
-      const kept = [...this.selected].filter((row) => row < rows.length);
-      this.selected = new Set(kept);
+      if ([...this.selected].some((row) => row >= rows.length)) {
+        this.selected = new Set([...this.selected].filter((row) => row < rows.length));
+      }
       if (this.current >= rows.length) this.current = rows.length - 1;
       if (this.anchor >= rows.length) this.anchor = this.current;
       if (rows.length > 0 && this.selected.size === 0 && this.current >= 0) this.selected.add(this.current);
-      this.pending = rows;
-      this.nextRow = 0;
-      this.drawSome(FIRST_ROWS);
+      this.widths = [];
+      this.drawInView();
       this.showSelection(false);
-      if (this.nextRow >= rows.length) {
-        this.settle();
-        return this.drawn();
-      }
-      this.table.setAttribute("aria-busy", "true");
-      const drawn = this.drawn();
-      const more = () => {
-        if (generation !== this.generation) return;
-        this.drawSome(ROWS_PER_FRAME);
-        if (this.nextRow < this.pending.length) nextFrame(more);
-        else this.settle();
-      };
-      nextFrame(more);
-      return drawn;
+      return Promise.resolve();
     }
 
-    /** @returns {boolean} whether rows or their selection are still to be drawn */
-    busy() {
-      return this.nextRow < this.pending.length || this.selectionFrom >= 0;
+    /** @returns {number} the height of the sticky heading row */
+    headHeight() {
+      const head = this.table.tHead;
+      return head ? head.offsetHeight : 0;
     }
 
     /**
-     * Draws the pending rows, up to most of them that differ from what is shown.
-     * @param {number} most
+     * Draws the rows in the list's visible part and a few around them; the table's margins
+     * stand for the rows above and below, so that the scroll bar is the whole list's.
      */
-    drawSome(most) {
-      const rows = this.pending;
-      const shown = this.body.rows;
-      const existing = shown.length;
+    drawInView() {
+      const count = this.rows.length;
+      const height = this.rowHeight || FIRST_ROW_HEIGHT;
+      const visible = this.wrap.clientHeight;
+      const top = Math.max(0, this.wrap.scrollTop - this.headHeight());
+      const shownRows = visible > 0 ? Math.ceil(visible / height) : ROWS_WITHOUT_HEIGHT;
+      const first = Math.max(0, Math.min(Math.floor(top / height), count - shownRows) - OVERSCAN);
+      const last = Math.min(count, Math.floor(top / height) + shownRows + OVERSCAN);
+      this.drawRange(first, Math.max(first, last));
+      if (!this.rowHeight && this.body.rows.length > 0) {
+        const measured = this.body.rows[0].getBoundingClientRect().height;
+        if (measured > 0) {
+          this.rowHeight = measured;
+          if (Math.abs(measured - height) > 0.5) this.drawInView();
+          return;
+        }
+      }
+      this.keepColumnWidths();
+    }
+
+    /**
+     * Makes the body hold the rows from first to last (not included), changing only the
+     * rows that differ.
+     * @param {number} first
+     * @param {number} last
+     */
+    drawRange(first, last) {
+      const body = this.body;
+      const wanted = last - first;
+      while (body.rows.length > wanted) body.deleteRow(-1);
       /** @type {DocumentFragment | null} */
       let fragment = null;
-      let changed = 0;
-      let index = this.nextRow;
-      for (; index < rows.length && changed < most; ++index) {
-        const row = rows[index];
+      for (let index = first; index < last; ++index) {
+        const at = index - first;
+        const existing = at < body.rows.length ? body.rows[at] : null;
+        const tr = existing || document.createElement("tr");
+        const row = this.rows[index];
         const key = JSON.stringify(row);
-        if (index < existing) {
-          if (this.keys[index] === key) continue;
-          this.fillRow(shown[index], row);
-        } else {
-          const tr = document.createElement("tr");
+        const drawn = /** @type {any} */ (tr);
+        if (drawn.rowKey !== key || tr.dataset.row !== String(index)) {
           tr.id = "config-row-" + index;
           tr.dataset.row = String(index);
           tr.setAttribute("aria-rowindex", String(index + 2));
-          tr.setAttribute("aria-selected", this.selected.has(index) ? "true" : "false");
-          if (index === this.current) tr.classList.add("current");
           this.fillRow(tr, row);
+          drawn.rowKey = key;
+        }
+        this.showRowSelection(tr, index);
+        if (!existing) {
           if (!fragment) fragment = document.createDocumentFragment();
           fragment.appendChild(tr);
         }
-        this.keys[index] = key;
-        ++changed;
       }
-      if (fragment) this.body.appendChild(fragment);
-      this.nextRow = index;
-      if (this.current >= existing && this.current < shown.length) this.showCurrent();
+      if (fragment) body.appendChild(fragment);
+      this.first = first;
+      const height = this.rowHeight || FIRST_ROW_HEIGHT;
+      this.table.style.marginTop = first * height + "px";
+      this.table.style.marginBottom = (this.rows.length - last) * height + "px";
+      this.showActive();
+    }
+
+    /** Each column keeps the widest it has been since the view was drawn. */
+    keepColumnWidths() {
+      const headings = this.head.cells;
+      for (let column = 0; column < headings.length; ++column) {
+        const th = headings[column];
+        const width = th.getBoundingClientRect().width;
+        if (width > (this.widths[column] || 0) + 0.5) {
+          this.widths[column] = width;
+          th.style.minWidth = width + "px";
+        }
+      }
+    }
+
+    /** @param {number} row @returns {HTMLTableRowElement | null} the row's drawn element */
+    drawnRow(row) {
+      const at = row - this.first;
+      return at >= 0 && at < this.body.rows.length ? this.body.rows[at] : null;
     }
 
     /**
@@ -234,20 +232,11 @@
       });
     }
 
-    /** Once the whole view and its selection are shown, whoever waits for it goes on. */
-    settle() {
-      if (this.busy()) return;
-      this.table.removeAttribute("aria-busy");
-      const waiting = this.waiting;
-      this.waiting = [];
-      for (const resolve of waiting) resolve();
-    }
-
     /** @param {any} view */
     drawChart(view) {
       const breakdown = Array.isArray(view.breakdown) ? view.breakdown : [];
       this.legend.replaceChildren(
-        ...breakdown.map((/** @type {{part: string, text: string}} */ part, index) => {
+        ...breakdown.map((/** @type {{part: string, text: string}} */ part, /** @type {number} */ index) => {
           const item = make("span", "legend-item");
           const swatch = make("span", "swatch " + (PARTS[index] ? PARTS[index].className : ""));
           swatch.setAttribute("aria-hidden", "true");
@@ -342,80 +331,47 @@
     }
 
     /**
-     * Shows the selection: at once on the rows around the current one, then on the others from
-     * the first, a number of rows a frame, so that selecting every row of a large plan does not
-     * restyle them all in one task.
-     * @param {boolean} scroll
+     * Shows the selection on the drawn rows (the others take it when they are drawn).
+     * @param {boolean} scroll whether the current row is scrolled into view
      */
     showSelection(scroll) {
+      if (scroll && this.current >= 0) this.scrollToRow(this.current);
       const rows = this.body.rows;
-      const around = Math.max(0, this.current);
-      for (let i = Math.max(0, around - FIRST_ROWS); i < Math.min(rows.length, around + FIRST_ROWS); ++i) {
-        this.showRowSelection(rows[i], i);
-      }
-      const sweeping = this.selectionFrom >= 0;
-      this.selectionFrom = 0;
-      this.sweepSelection(SELECTIONS_PER_FRAME);
-      if (this.selectionFrom >= 0 && !sweeping) {
-        this.table.setAttribute("aria-busy", "true");
-        const more = () => {
-          if (this.selectionFrom >= 0) this.sweepSelection(SELECTIONS_PER_FRAME);
-          if (this.selectionFrom >= 0) nextFrame(more);
-          else this.settle();
-        };
-        nextFrame(more);
-      }
-      if (scroll) this.scrollWanted = true;
-      if (this.current >= 0 && this.current < rows.length) {
-        this.showCurrent();
-      } else {
-        // A current row not drawn yet is shown (and scrolled to) when it is.
-        if (this.current < 0) this.scrollWanted = false;
-        this.table.removeAttribute("aria-activedescendant");
-      }
+      for (let at = 0; at < rows.length; ++at) this.showRowSelection(rows[at], this.first + at);
+      this.showActive();
       if (this.handlers.onSelectionChanged) this.handlers.onSelectionChanged();
-    }
-
-    /**
-     * Gives the drawn rows from selectionFrom their selection, up to most rows that change.
-     * @param {number} most
-     */
-    sweepSelection(most) {
-      const rows = this.body.rows;
-      let changed = 0;
-      let index = this.selectionFrom;
-      for (; index < rows.length && changed < most; ++index) {
-        if (this.showRowSelection(rows[index], index)) ++changed;
-      }
-      this.selectionFrom = index < rows.length ? index : -1;
     }
 
     /**
      * @param {HTMLTableRowElement} tr
      * @param {number} index
-     * @returns {boolean} whether the row's selection changed
      */
     showRowSelection(tr, index) {
-      let changed = false;
       const selected = this.selected.has(index) ? "true" : "false";
-      if (tr.getAttribute("aria-selected") !== selected) {
-        tr.setAttribute("aria-selected", selected);
-        changed = true;
-      }
+      if (tr.getAttribute("aria-selected") !== selected) tr.setAttribute("aria-selected", selected);
       const current = index === this.current;
-      if (tr.classList.contains("current") !== current) {
-        tr.classList.toggle("current", current);
-        changed = true;
-      }
-      return changed;
+      if (tr.classList.contains("current") !== current) tr.classList.toggle("current", current);
     }
 
-    /** The current row, drawn, becomes the active one and is scrolled to if that was asked. */
-    showCurrent() {
-      const row = this.body.rows[this.current];
-      this.table.setAttribute("aria-activedescendant", row.id);
-      if (this.scrollWanted) row.scrollIntoView({ block: "nearest" });
-      this.scrollWanted = false;
+    /** The current row, when drawn, is the active one. */
+    showActive() {
+      const row = this.current >= 0 ? this.drawnRow(this.current) : null;
+      if (row) this.table.setAttribute("aria-activedescendant", row.id);
+      else this.table.removeAttribute("aria-activedescendant");
+    }
+
+    /**
+     * Scrolls the list so that the row shows whole below the heading, then draws what is in view.
+     * @param {number} row
+     */
+    scrollToRow(row) {
+      const height = this.rowHeight || FIRST_ROW_HEIGHT;
+      const head = this.headHeight();
+      const rowTop = head + row * height;
+      const wrap = this.wrap;
+      if (rowTop - head < wrap.scrollTop) wrap.scrollTop = rowTop - head;
+      else if (rowTop + height > wrap.scrollTop + wrap.clientHeight) wrap.scrollTop = rowTop + height - wrap.clientHeight;
+      this.drawInView();
     }
 
     /**
@@ -459,7 +415,7 @@
     /** @param {KeyboardEvent} event */
     onKeyDown(event) {
       const count = this.rowCount;
-      const page = Math.max(1, Math.floor(this.table.parentElement ? this.table.parentElement.clientHeight / 26 : 10));
+      const page = Math.max(1, Math.floor((this.wrap.clientHeight - this.headHeight()) / (this.rowHeight || FIRST_ROW_HEIGHT)));
       /** @type {number | null} */
       let target = null;
       const from = this.current < 0 ? -1 : this.current;
@@ -483,25 +439,6 @@
         case "End":
           target = count - 1;
           break;
-        case "Enter":
-        case "F2":
-          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
-          event.preventDefault();
-          {
-            const row = this.firstSelected();
-            if (row !== null) this.handlers.onEdit(row);
-          }
-          return;
-        case "Delete":
-          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
-          event.preventDefault();
-          this.handlers.onDelete();
-          return;
-        case "Insert":
-          if (event.ctrlKey || event.shiftKey || event.altKey || event.metaKey) return;
-          event.preventDefault();
-          this.handlers.onAdd();
-          return;
         case "a":
         case "A":
           if ((event.ctrlKey || event.metaKey) && count > 0) {

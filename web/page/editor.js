@@ -7,17 +7,6 @@
 
   const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
 
-  const CAPTION = "Recording Configuration";
-  const NOTES_TITLE = "Bit-rate - Notes";
-  const NOTES_TEXT =
-    "Notes -\n\n1.Please confirm that the target camera supports the selected bit-rate.\n\n" +
-    "2.'Reference bit-rate' is for reference only.\nIt is important to ensure that the selected " +
-    "bit-rate is compliant with project specifications.\n";
-  const CONFIRMATION = "Confirmation";
-  const CANCEL_EDIT_TEXT =
-    "All the changes done to the configuration will be lost. Do you want to proceed?";
-  const CANCEL_ADD_TEXT = "Do you want to cancel adding new configuration?";
-
   /** The numeric inputs in the desktop's order. */
   const NUMERIC_KEYS = [
     "cameras",
@@ -98,11 +87,14 @@
 
   class Editor {
     /**
-     * @param {{call: (method: string, ...args: any[]) => Promise<any>}} client
-     * @param {any} vocabularies
+     * @param {PlannerClient} client
+     * @param {Vocabularies} vocabularies
+     * @param {PlannerTexts} texts the notes, the caption and the questions of Cancel
      */
-    constructor(client, vocabularies) {
+    constructor(client, vocabularies, texts) {
       this.client = client;
+      this.texts = texts;
+      /** @type {HTMLElement} */ (document.getElementById("editor-title")).textContent = texts.editorCaption;
       this.dialog = /** @type {HTMLDialogElement} */ (document.getElementById("editor"));
       this.form = /** @type {HTMLFormElement} */ (document.getElementById("editor-form"));
       this.okButton = /** @type {HTMLButtonElement} */ (document.getElementById("editor-ok"));
@@ -128,10 +120,19 @@
       this.resolveRun = null;
 
       for (const [key, vocabulary] of Object.entries(LIST_KEYS)) {
-        const list = vocabularies && Array.isArray(vocabularies[vocabulary]) ? vocabularies[vocabulary] : [];
+        const list = vocabularies[/** @type {"resolutions" | "encodings" | "recordingModes" | "yesNo" | "gridSizes"} */ (vocabulary)];
         fill(/** @type {HTMLSelectElement} */ (this.field(key)), list);
       }
 
+      /** The configuration's own retention, typed apart from the counts: empty is a value. */
+      this.retention = new ns.NumberField(/** @type {HTMLInputElement} */ (this.field("retentionDays")), {
+        client,
+        key: "retentionDays",
+        onText: (/** @type {string} */ text) => {
+          this.working.retentionDays = text;
+          this.updateState();
+        },
+      });
       /** @type {Record<string, any>} */
       this.numbers = {};
       for (const key of NUMERIC_KEYS) {
@@ -159,7 +160,7 @@
         this.updateState();
       });
       /** @type {HTMLElement} */ (document.getElementById("editor-notes")).addEventListener("click", () => {
-        ns.messages.inform(NOTES_TITLE, NOTES_TEXT);
+        ns.messages.inform(texts.bitRateNotesTitle, texts.bitRateNotes);
       });
       this.okButton.addEventListener("click", () => this.ok());
       this.cancelButton.addEventListener("click", () => this.cancel());
@@ -251,6 +252,7 @@
         const value = config[key];
         this.numbers[key].set(value === undefined || value === null ? "" : String(value));
       }
+      this.retention.set(config.retentionDays === undefined || config.retentionDays === null ? "" : String(config.retentionDays));
       for (const key of Object.keys(LIST_KEYS)) {
         choose(/** @type {HTMLSelectElement} */ (this.field(key)), config[key]);
       }
@@ -274,7 +276,7 @@
     updateState() {
       const seq = ++this.stateSeq;
       const sent = { ...this.working };
-      const before = this.shown === null ? "" : JSON.stringify(this.shown);
+      const before = this.shown === null ? "" : this.shown;
       this.shown = sent;
       const done = this.client.call("editorState", sent, before).then(
         (/** @type {any} */ state) => {
@@ -312,7 +314,7 @@
 
     /** The inputs as they stand, to tell whether anything was changed. */
     snapshot() {
-      const values = [this.nameInput.value, String(this.autoBox.checked)];
+      const values = [this.nameInput.value, String(this.autoBox.checked), this.retention.input.value];
       for (const key of [...NUMERIC_KEYS, ...Object.keys(LIST_KEYS)]) {
         values.push(/** @type {HTMLInputElement} */ (this.field(key)).value);
       }
@@ -322,6 +324,7 @@
     /** Waits for the checks of typed text and the last state. */
     async settle() {
       for (const key of NUMERIC_KEYS) await this.numbers[key].settled();
+      await this.retention.settled();
       await this.stateDone;
     }
 
@@ -339,6 +342,9 @@
             this.working[key] = "0";
           }
         }
+        await this.retention.settled();
+        // Empty: the plan's Expected Recording Duration.
+        this.working.retentionDays = this.retention.input.value.trim();
         this.working.name = this.nameInput.value;
         this.working.autoBitRate = this.autoBox.checked;
         for (const key of Object.keys(LIST_KEYS)) {
@@ -351,8 +357,8 @@
             : this.mode === "copy"
               ? await this.client.call("addCopy", this.row, this.working)
               : await this.client.call("add", this.working);
-        if (outcome && outcome.ok === false) {
-          await ns.messages.inform(outcome.title || "Validation Error", outcome.message || "");
+        if (!outcome.ok) {
+          await ns.messages.showAll(outcome.messages);
           if (focused instanceof HTMLElement && focused.isConnected && !(/** @type {any} */ (focused).disabled)) {
             focused.focus();
           }
@@ -361,7 +367,7 @@
         this.finish(outcome || { ok: true });
       } catch (error) {
         console.error(error);
-        await ns.messages.inform(CAPTION, String(error instanceof Error ? error.message : error));
+        await ns.messages.inform(this.texts.editorCaption, String(error instanceof Error ? error.message : error));
       } finally {
         this.busy = false;
       }
@@ -376,9 +382,9 @@
           this.finish(null);
           return;
         }
-        const question = this.mode === "edit" ? CANCEL_EDIT_TEXT : CANCEL_ADD_TEXT;
+        const question = this.mode === "edit" ? this.texts.cancelEdit : this.texts.cancelAdd;
         const focused = document.activeElement;
-        if (await ns.messages.ask(CONFIRMATION, question, { defaultNo: true })) {
+        if (await ns.messages.askQuestion(question)) {
           this.finish(null);
         } else if (focused instanceof HTMLElement && focused.isConnected) {
           focused.focus();

@@ -8,9 +8,13 @@
 
   const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
 
-  const UNTITLED_FILE = "ConfigData.xml";
-  const CSV_FILE = "ConfigList.csv";
-  const XML_TYPES = [{ description: "Configuration XML Files", accept: { "text/xml": [".xml"] } }];
+  /**
+   * The pickers' kind of file, named by the module.
+   * @param {PlannerTexts} texts
+   */
+  function xmlTypes(texts) {
+    return [{ description: texts.configurationFiles, accept: { "text/xml": [".xml"] } }];
+  }
 
   /**
    * Bytes or text handed to the user as a download.
@@ -32,21 +36,6 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  /**
-   * The report's file name for today: OstrelStorageSpaceCalculationReport_YYYYMMDD.pdf.
-   * @param {Date} [now]
-   */
-  function reportFileName(now = new Date()) {
-    const two = (/** @type {number} */ n) => String(n).padStart(2, "0");
-    return (
-      "OstrelStorageSpaceCalculationReport_" +
-      now.getFullYear() +
-      two(now.getMonth() + 1) +
-      two(now.getDate()) +
-      ".pdf"
-    );
-  }
-
   /** @param {any} error */
   function isAbort(error) {
     return error && (error.name === "AbortError" || error.name === "NotAllowedError" && /cancel/i.test(error.message));
@@ -55,14 +44,15 @@
   /**
    * @param {any} handle a FileSystemFileHandle
    * @param {Uint8Array} bytes
+   * @param {PlannerTexts} texts
    */
-  async function writeToHandle(handle, bytes) {
+  async function writeToHandle(handle, bytes, texts) {
     if (typeof handle.queryPermission === "function") {
       let permission = await handle.queryPermission({ mode: "readwrite" });
       if (permission !== "granted" && typeof handle.requestPermission === "function") {
         permission = await handle.requestPermission({ mode: "readwrite" });
       }
-      if (permission !== "granted") throw new DOMException("Permission to write was not given.", "NotAllowedError");
+      if (permission !== "granted") throw new DOMException(texts.writeNotAllowed, "NotAllowedError");
     }
     const writable = await handle.createWritable();
     try {
@@ -90,6 +80,8 @@
        * @type {Map<string, any>}
        */
       this.handles = new Map();
+      /** The plan's file that the browser last refused to write ("" for none). */
+      this.refusedName = "";
       this.openInput = /** @type {HTMLInputElement} */ (document.getElementById("open-file"));
       this.fontInput = /** @type {HTMLInputElement} */ (document.getElementById("font-file"));
       this.fontStatus = /** @type {HTMLElement} */ (document.getElementById("font-status"));
@@ -101,20 +93,15 @@
       this.watchDrops();
     }
 
-    displayName() {
-      const view = this.app.view || {};
-      return view.fileName ? String(view.fileName) : "Untitled";
-    }
-
     /**
-     * Unsaved work is saved, dropped, or the command is given up (the desktop's question).
-     * @param {string} beforeWhat
+     * Unsaved work is saved, dropped, or the command is given up (the module's question).
+     * @param {"loading" | "newPlan"} beforeWhat
      * @returns {Promise<boolean>} whether to go on
      */
     async settleUnsavedWork(beforeWhat) {
-      if (!this.app.hasUnsavedWork()) return true;
-      const question = "Save changes to " + this.displayName() + " before " + beforeWhat + "?";
-      const choice = await ns.messages.askSaveChanges("Confirmation", question);
+      const asked = await this.app.call("unsavedWorkQuestion", beforeWhat);
+      if (!asked.question) return true;
+      const choice = await ns.messages.askSaveChanges(asked.question);
       if (choice === "save") return this.save();
       return choice === "discard";
     }
@@ -123,12 +110,12 @@
 
     // Run as a command (the button, Ctrl+O), which already holds the page for it.
     async open() {
-      if (!(await this.settleUnsavedWork("loading another file"))) return;
+      if (!(await this.settleUnsavedWork("loading"))) return;
       const picker = /** @type {any} */ (window).showOpenFilePicker;
       if (typeof picker === "function") {
         let handles;
         try {
-          handles = await picker.call(window, { types: XML_TYPES, multiple: false });
+          handles = await picker.call(window, { types: xmlTypes(this.app.texts), multiple: false });
         } catch (error) {
           if (isAbort(error)) return;
           // No picker after all (for example without a user gesture): the file input.
@@ -156,7 +143,7 @@
       this.settledForInput = false;
       if (!file) return;
       this.openInput.value = "";
-      if (!settled && !(await this.settleUnsavedWork("loading another file"))) return;
+      if (!settled && !(await this.settleUnsavedWork("loading"))) return;
       await this.openFile(file, null);
     }
 
@@ -165,13 +152,19 @@
      * @param {any} handle
      */
     async openFile(file, handle) {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      return this.openBytes(bytes, file.name, handle);
+      // A file too large for a plan is refused before it is read, as the native program does.
+      const allowed = await this.app.call("checkFileSize", file.size, file.name);
+      if (!allowed.ok) {
+        await ns.messages.showAll(allowed.messages);
+        return false;
+      }
+      // The file itself goes to the worker, which reads it a piece at a time.
+      return this.openBytes(file, file.name, handle);
     }
 
     /**
      * Gives a file's bytes to the planner; a refused file leaves the plan as it was.
-     * @param {Uint8Array} bytes
+     * @param {Uint8Array | Blob} bytes
      * @param {string} name "" for the copy of an untitled plan
      * @param {any} handle
      * @param {{restoring?: boolean}} [options] restoring: the copy of unsaved work, which the
@@ -179,20 +172,21 @@
      */
     async openBytes(bytes, name, handle, options = {}) {
       const result = await this.app.call(options.restoring ? "restore" : "open", bytes, name);
-      if (!result || !result.ok) {
-        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+      if (!result.ok) {
+        await ns.messages.showAll(result.messages);
         return false;
       }
       const opened = String(result.view && result.view.fileName ? result.view.fileName : name);
       if (handle) await this.rememberOpened(opened, handle);
       else this.handles.delete(opened);
       this.app.history.opened(!!options.restoring);
-      this.app.history.lastCopyBytes = bytes.length;
+      this.app.history.lastCopyBytes = bytes instanceof Blob ? bytes.size : bytes.length;
       this.app.list.selected = new Set();
       this.app.list.current = -1;
       await this.app.show(result.view, !!options.restoring);
       this.app.list.selectOnly(0);
-      if (result.problems) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.problems));
+      // The values outside their ranges, after the plan is shown.
+      await ns.messages.showAll(result.messages);
       return true;
     }
 
@@ -241,7 +235,7 @@
       // Questions wait until the drag has ended.
       await new Promise((resolve) => setTimeout(resolve, 0));
       const handle = await handlePromise;
-      if (!(await this.settleUnsavedWork("loading another file"))) return;
+      if (!(await this.settleUnsavedWork("loading"))) return;
       await this.openFile(file, handle && handle.kind === "file" ? handle : null);
     }
 
@@ -250,8 +244,8 @@
     /** @returns {Promise<{bytes: Uint8Array} | null>} the plan's bytes, or null after the refusal */
     async planBytes() {
       const result = await this.app.call("save");
-      if (!result || !result.ok) {
-        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+      if (!result.ok || !result.bytes) {
+        await ns.messages.showAll(result.messages);
         return null;
       }
       return { bytes: result.bytes };
@@ -287,14 +281,12 @@
       if (handle === null) return this.saveAs();
       if (handle) {
         try {
-          await writeToHandle(handle, saved.bytes);
+          await writeToHandle(handle, saved.bytes, this.app.texts);
           return this.saved(handle.name || name);
         } catch (error) {
           if (isAbort(error)) return false;
-          await ns.messages.inform(
-            ns.messages.PROGRAM_TITLE,
-            "Error in saving configuration file.\n" + String(error && error.message ? error.message : error),
-          );
+          this.refusedName = name;
+          await this.saveFailed(error);
           return false;
         }
       }
@@ -306,24 +298,23 @@
     async saveAs() {
       const saved = await this.planBytes();
       if (!saved) return false;
-      const proposed = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : UNTITLED_FILE;
+      const own = this.app.view && this.app.view.fileName ? String(this.app.view.fileName) : "";
+      // After the browser refused the plan's own file, another name.
+      const proposed = await this.app.call("proposedFileName", own !== "" && own === this.refusedName);
       const picker = /** @type {any} */ (window).showSaveFilePicker;
       if (typeof picker === "function") {
         let handle = null;
         try {
-          handle = await picker.call(window, { suggestedName: proposed, types: XML_TYPES });
+          handle = await picker.call(window, { suggestedName: proposed, types: xmlTypes(this.app.texts) });
         } catch (error) {
           if (isAbort(error)) return false;
           handle = null; // no picker without a gesture: a download
         }
         if (handle) {
           try {
-            await writeToHandle(handle, saved.bytes);
+            await writeToHandle(handle, saved.bytes, this.app.texts);
           } catch (error) {
-            await ns.messages.inform(
-              ns.messages.PROGRAM_TITLE,
-              "Error in saving configuration file.\n" + String(error && error.message ? error.message : error),
-            );
+            await this.saveFailed(error);
             return false;
           }
           this.handles.set(handle.name || proposed, handle);
@@ -336,11 +327,18 @@
       return this.saved(proposed);
     }
 
+    /** @param {any} error why the browser did not write the file */
+    async saveFailed(error) {
+      const reason = String(error && error.message ? error.message : error);
+      await ns.messages.inform(ns.messages.programTitle(), this.app.texts.saveFailed + "\n" + reason);
+    }
+
     /**
      * @param {string} name
      * @returns {Promise<boolean>}
      */
     async saved(name) {
+      this.refusedName = "";
       await this.app.call("markSaved", name);
       this.app.history.saved();
       await this.app.refresh();
@@ -351,11 +349,11 @@
 
     async exportCsv() {
       const result = await this.app.call("exportCsv");
-      if (!result || !result.ok) {
-        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+      if (!result.ok || !result.bytes) {
+        await ns.messages.showAll(result.messages);
         return;
       }
-      download(result.bytes, CSV_FILE, "text/csv;charset=utf-8");
+      download(result.bytes, this.app.texts.csvFileName, "text/csv;charset=utf-8");
     }
 
     // Print
@@ -363,15 +361,15 @@
     async print() {
       await this.app.givePageFont();
       const missing = await this.app.call("reportCharactersMissing");
-      if (missing) await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(missing));
+      if (missing) await ns.messages.inform(ns.messages.programTitle(), missing);
       const result = await this.app.call("report");
-      if (!result || !result.ok) {
-        await ns.messages.inform((result && result.title) || ns.messages.PROGRAM_TITLE, (result && result.message) || "");
+      if (!result.ok || !result.pdf) {
+        await ns.messages.showAll(result.messages);
         return;
       }
-      download(result.pdf, result.fileName ? String(result.fileName) : reportFileName(), "application/pdf");
+      download(result.pdf, result.fileName, "application/pdf");
       if (result.namesNotShown && result.namesNotShown !== missing) {
-        await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(result.namesNotShown));
+        await ns.messages.inform(ns.messages.programTitle(), result.namesNotShown);
       }
     }
 
@@ -384,17 +382,13 @@
       const name = file.name.replace(/\.[^.]*$/, "");
       this.fontInput.value = "";
       await this.app.givePageFont();
-      const taken = await this.app.call("addFont", bytes, name);
-      this.fontStatus.textContent = taken ? name : name + " ✗";
-      if (!taken) {
-        await ns.messages.inform(ns.messages.PROGRAM_TITLE,
-          file.name + " is not a TrueType font that the report can draw with: it is not used.");
-      }
-      this.fontStatus.title = taken ? "" : "The report cannot use this file as a TrueType font.";
+      const outcome = await this.app.call("addFont", bytes, file.name);
+      this.fontStatus.textContent = outcome.ok ? name : name + " \u2717";
+      this.fontStatus.title = outcome.tip || "";
+      await ns.messages.showAll(outcome.messages);
     }
   }
 
   ns.Files = Files;
   ns.download = download;
-  ns.reportFileName = reportFileName;
 })();

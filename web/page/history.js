@@ -102,16 +102,6 @@
     return bytes;
   }
 
-  /**
-   * Whether keys go to a text the browser edits itself (its own undo applies there).
-   * @param {EventTarget | null} target
-   */
-  function isTyping(target) {
-    if (target instanceof HTMLTextAreaElement) return true;
-    if (!(target instanceof HTMLInputElement)) return false;
-    return ["text", "search", "number", "email", "url", "tel", "password", ""].includes(target.type);
-  }
-
   class History {
     /** @param {any} app */
     constructor(app) {
@@ -137,7 +127,6 @@
       this.beatTimer = undefined;
       this.undoButton.addEventListener("click", () => this.undo());
       this.redoButton.addEventListener("click", () => this.redo());
-      document.addEventListener("keydown", (event) => this.onKeyDown(event));
       // A tab closed without crashing leaves its copy to the next visit at once.
       window.addEventListener("pagehide", () => {
         if (!this.useLocks && this.tabId) removeItem(BEAT_PREFIX + this.tabId);
@@ -161,28 +150,20 @@
       await this.app.refresh(!!changed);
     }
 
-    /** @param {KeyboardEvent} event */
-    onKeyDown(event) {
-      if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
-      const key = event.key.toLowerCase();
-      if (key !== "z" && key !== "y") return;
-      if (this.app.modalOpen()) return;
-      // The planning and disk inputs give these keys to the plan, as the list does: the plan
-      // has already taken each of their texts as a change.
-      const field = this.app.planFieldOf(event.target);
-      if (!field && isTyping(event.target)) return;
-      if (field && key === "y" && event.shiftKey) return;
-      event.preventDefault();
-      const redo = key === "y" || event.shiftKey;
+    /**
+     * Undo or redo by its key (keys.js). In a planning or disk input the texts typed before the
+     * key reach the plan first, and the input shows the plan's value after.
+     * @param {"undo" | "redo"} command
+     * @param {any} field the input's NumberField, or null
+     */
+    fromKey(command, field) {
+      const run = () => (command === "redo" ? this.redo() : this.undo());
       if (!field) {
-        if (redo) this.redo();
-        else this.undo();
+        run();
         return;
       }
-      // The texts typed before the key reach the plan first.
       field.settled().then(async () => {
-        if (redo) await this.redo();
-        else await this.undo();
+        await run();
         this.app.showPlanValue(field);
       });
     }
@@ -191,6 +172,9 @@
     draw(view) {
       this.undoButton.disabled = !view.canUndo;
       this.redoButton.disabled = !view.canRedo;
+      // The step each would take back or again, with its key.
+      this.undoButton.title = view.undoTip + " (Ctrl+Z)";
+      this.redoButton.title = view.redoTip + " (Ctrl+Shift+Z, Ctrl+Y)";
     }
 
     // The copy of unsaved work: one per tab, written and removed only by its tab; a copy whose
@@ -464,11 +448,9 @@
       const dialog = /** @type {HTMLDialogElement} */ (document.getElementById("restore"));
       const text = /** @type {HTMLElement} */ (document.getElementById("restore-text"));
       const when = new Date(copy.keptAt);
-      const name = copy.fileName || "Untitled";
-      text.textContent =
-        "This browser kept a copy of work that was not saved: " + name +
-        (Number.isNaN(when.getTime()) ? "" : ", " + when.toLocaleString()) +
-        ".\nRestore it?";
+      const offered = await this.app.call("restoreOffer", copy.fileName || "",
+        Number.isNaN(when.getTime()) ? "" : when.toLocaleString());
+      text.textContent = offered.text;
       /** @type {"restore" | "discard" | "later"} */
       const answer = await new Promise((resolve) => {
         const yes = /** @type {HTMLButtonElement} */ (document.getElementById("restore-yes"));

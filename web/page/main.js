@@ -6,10 +6,6 @@
 
   const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
 
-  const PRODUCT_NAME = "Ostrel Storage Space Calculator";
-  const VALIDATION_ERROR = "Validation Error";
-  /** The list's column of the configuration's name (kConfigListNameColumn in calc/config_list.h). */
-  const NAME_COLUMN = 1;
   const PAPER_LABELS = /** @type {Record<string, string>} */ ({ Letter: "US Letter" });
   /** The paper last chosen, in localStorage. */
   const PAPER_KEY = "ostrel-planner.paper";
@@ -36,15 +32,6 @@
   /** @param {string} id */
   function byId(id) {
     return /** @type {HTMLElement} */ (document.getElementById(id));
-  }
-
-  /**
-   * @param {EventTarget | null} target
-   * @returns {boolean}
-   */
-  function isTyping(target) {
-    if (target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement) return true;
-    return target instanceof HTMLInputElement && target.type !== "checkbox" && target.type !== "file";
   }
 
   /**
@@ -86,28 +73,33 @@
 
   class App {
     /**
-     * @param {any} client
-     * @param {any} vocabularies
+     * @param {PlannerClient} client
+     * @param {Vocabularies} vocabularies
+     * @param {PlannerTexts} texts
      */
-    constructor(client, vocabularies) {
+    constructor(client, vocabularies, texts) {
       this.client = client;
-      this.vocabularies = vocabularies || {};
+      this.vocabularies = vocabularies;
+      /** Every caption, message and question the page shows of its own accord: the module's. */
+      this.texts = texts;
+      ns.messages.setProgramTitle(texts.programTitle);
       /** The page's own font reaches the module when a report first needs it, not at start. */
       this.pageFontGiven = false;
-      /** @type {any} */
+      /** @type {View | null} */
       this.view = null;
       this.version = 0;
       this.busy = false;
       this.list = new ns.ConfigList({
         onEdit: (/** @type {number} */ row) => this.command(() => this.editRow(row)),
-        onDelete: () => this.command(() => this.remove()),
-        onAdd: () => this.command(() => this.add()),
         onCopy: (/** @type {number[]} */ rows) => this.command(() => this.copyRows(rows)),
       });
-      this.editor = new ns.Editor(client, this.vocabularies);
+      this.editor = new ns.Editor(client, this.vocabularies, texts);
+      ns.keepRoomForResults(texts.longestResults);
       this.planning = new ns.Planning(this);
       this.site = new ns.SitePlanning(this);
+      this.recorders = new ns.Recorders(this);
       this.project = new ns.ProjectDetails(this);
+      this.renamer = new ns.RenameDialog(this);
       this.files = new ns.Files(this);
       this.history = new ns.History(this);
       this.paper = /** @type {HTMLSelectElement} */ (byId("paper"));
@@ -156,18 +148,18 @@
      * @param {any} field a NumberField of planFieldOf
      */
     showPlanValue(field) {
-      const view = this.view || {};
-      const planning = view.planning || {};
+      const view = this.view;
+      if (!view) return;
+      const planning = view.planning;
+      /** @type {string | number | undefined} */
       let value;
       if (field === this.planning.duration) {
-        value = planning.expectedText !== undefined && planning.expectedText !== null
-          ? planning.expectedText
-          : planning.expectedRecordDurationDays;
+        value = planning.expectedText;
       } else if (field === this.planning.available) {
         value = planning.availableStorageSpace;
       } else {
         const key = Object.keys(this.site.fields).find((name) => this.site.fields[name] === field);
-        value = key && view.disks ? view.disks[key] : undefined;
+        value = key ? view.disks[/** @type {DiskKey} */ (key)] : undefined;
       }
       if (value === undefined || value === null) return;
       ns.tip.hideFor(field.input);
@@ -179,6 +171,8 @@
       const buttons = [
         ["add", () => this.add()],
         ["edit", () => this.edit()],
+        ["rename", () => this.rename()],
+        ["new-plan", () => this.newPlan()],
         ["duplicate", () => this.duplicate()],
         ["delete", () => this.remove()],
         ["open", () => this.files.open()],
@@ -198,14 +192,21 @@
         await this.call("setPaper", this.paper.value);
         await this.refresh();
       });
-      document.addEventListener("keydown", (event) => this.onKeyDown(event));
+      ns.keys.listen({
+        isPlanField: (/** @type {EventTarget | null} */ target) => !!this.planFieldOf(target),
+        list: this.list.table,
+        blocked: () => this.modalOpen(),
+        run: (/** @type {string} */ command, /** @type {EventTarget | null} */ target) => this.runKey(command, target),
+      });
       this.client.onProgress((/** @type {string} */ text) => this.showProgress(text));
     }
 
     /**
      * Calls the planner.
-     * @param {string} method
-     * @param {...any} args
+     * @template {PlannerMethod} M
+     * @param {M} method
+     * @param {Parameters<PlannerCalls[M]>} args
+     * @returns {Promise<ReturnType<PlannerCalls[M]>>}
      */
     call(method, ...args) {
       return this.client.call(method, ...args);
@@ -269,12 +270,11 @@
       const listDrawn = this.list.draw(view);
       this.planning.draw(view);
       this.site.draw(view);
+      this.recorders.draw(view);
       this.history.draw(view);
       if (view.paper && this.paper.value !== view.paper) this.paper.value = view.paper;
-      const name = view.fileName ? String(view.fileName) : "Untitled";
-      const title = name + (this.hasUnsavedWork() ? "*" : "") + " - " + PRODUCT_NAME;
-      document.title = title;
-      byId("window-title").textContent = title;
+      document.title = view.title;
+      byId("window-title").textContent = view.title;
       document.body.dataset.modified = view.modified ? "1" : "0";
       this.version += 1;
       // A large list is drawn over several frames: the version says the whole view is shown.
@@ -285,9 +285,11 @@
     }
 
     /**
-     * A change of the plan: its refusal is shown, the view drawn again, the copy kept.
-     * @param {string} method
-     * @param {...any} args
+     * A change of the plan: its messages are shown, the view drawn again, the copy kept.
+     * @template {"remove" | "rename" | "newPlan" | "setPlanning" | "setDisks" | "setRecorders" | "setProject"} M
+     * @param {M} method
+     * @param {Parameters<PlannerCalls[M]>} args
+     * @returns {Promise<Outcome | null>}
      */
     async change(method, ...args) {
       let outcome;
@@ -298,9 +300,7 @@
         await this.refresh();
         return null;
       }
-      if (outcome && outcome.ok === false && outcome.message) {
-        await ns.messages.inform(outcome.title || ns.messages.PROGRAM_TITLE, outcome.message);
-      }
+      await ns.messages.showAll(outcome.messages);
       await this.refresh(true);
       return outcome;
     }
@@ -336,7 +336,7 @@
     /** @param {any} error */
     async showError(error) {
       console.error(error);
-      await ns.messages.inform(ns.messages.PROGRAM_TITLE, String(error && error.message ? error.message : error));
+      await ns.messages.inform(ns.messages.programTitle(), String(error && error.message ? error.message : error));
     }
 
     /** @param {string} text */
@@ -356,13 +356,33 @@
       await this.afterListChange(outcome, this.view ? this.view.rows.length : 0);
     }
 
-    async edit() {
+    /** The first selected row, or null after the module's message that none is. */
+    async selectedRow(/** @type {PlannerMessage} */ noSelection) {
       const row = this.list.firstSelected();
-      if (row === null) {
-        await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to edit");
-        return;
-      }
-      await this.editRow(row);
+      if (row === null) await ns.messages.showAll([noSelection]);
+      return row;
+    }
+
+    async edit() {
+      const row = await this.selectedRow(this.texts.selectToEdit);
+      if (row !== null) await this.editRow(row);
+    }
+
+    async rename() {
+      const row = await this.selectedRow(this.texts.selectToRename);
+      if (row === null) return;
+      const renamed = await this.renamer.run(row);
+      this.list.table.focus();
+      if (renamed) this.selectRow(row);
+    }
+
+    /** A new, untitled plan, after the question about unsaved work. */
+    async newPlan() {
+      if (!(await this.files.settleUnsavedWork("newPlan"))) return;
+      await this.change("newPlan");
+      this.list.selected = new Set();
+      this.list.current = -1;
+      this.list.table.focus();
     }
 
     /** @param {number} row */
@@ -374,16 +394,13 @@
     }
 
     async duplicate() {
-      const row = this.list.firstSelected();
-      if (row === null) {
-        await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to edit");
-        return;
-      }
+      const row = await this.selectedRow(this.texts.selectToEdit);
+      if (row === null) return;
       const outcome = await this.editor.runCopy(row);
       this.list.table.focus();
       if (!outcome) return;
-      if (outcome.ok === false) {
-        await ns.messages.inform(outcome.title || ns.messages.PROGRAM_TITLE, outcome.message || "");
+      if (!outcome.ok) {
+        await ns.messages.showAll(outcome.messages);
         return;
       }
       await this.afterListChange(outcome, this.view ? this.view.rows.length : 0);
@@ -400,21 +417,14 @@
 
     async remove() {
       const rows = this.list.selectedRows();
-      if (rows.length === 0) {
-        await ns.messages.inform(VALIDATION_ERROR, "Please select configuration to delete");
+      const asked = await this.call("deleteQuestion", rows);
+      if (!asked.ok || !asked.question) {
+        await ns.messages.showAll(asked.messages);
         return;
       }
-      // The names as the list shows them.
-      const view = this.view || { rows: [] };
-      const names = rows.map((row) => (view.rows[row] ? view.rows[row].cells[NAME_COLUMN] : "")).join("\n");
-      const question =
-        rows.length === 1
-          ? "Do you want to remove the selected configuration?"
-          : "Do you want to remove the " + rows.length + " selected configurations?";
-      const yes = await ns.messages.ask("Confirmation", question, { defaultNo: true, detail: names });
-      if (!yes) return;
+      if (!(await ns.messages.askQuestion(asked.question))) return;
       const outcome = await this.change("remove", rows);
-      if (outcome && outcome.ok !== false) {
+      if (outcome && outcome.ok) {
         // The row that takes the place of the first one deleted.
         this.list.selected = new Set();
         this.selectRow(rows[0]);
@@ -442,33 +452,42 @@
       byId("project-details").focus();
     }
 
-    /** @param {KeyboardEvent} event */
-    onKeyDown(event) {
-      if (event.defaultPrevented || this.modalOpen()) return;
-      // Escape in a field being typed in ends the typing, as in the desktop.
-      if (event.key === "Escape" && isTyping(event.target) && !(event.target instanceof HTMLSelectElement)) {
-        event.preventDefault();
+    /**
+     * A command of the keyboard map (keys.js).
+     * @param {string} command
+     * @param {EventTarget | null} target
+     */
+    runKey(command, target) {
+      /** @type {Record<string, () => Promise<any>>} */
+      const commands = {
+        add: () => this.add(),
+        edit: () => this.edit(),
+        rename: () => this.rename(),
+        duplicate: () => this.duplicate(),
+        delete: () => this.remove(),
+        newPlan: () => this.newPlan(),
+        open: () => this.files.open(),
+        save: () => this.files.save(),
+        saveAs: () => this.files.saveAs(),
+        print: () => this.files.print(),
+      };
+      if (command === "undo" || command === "redo") {
+        this.history.fromKey(command, this.planFieldOf(target));
+      } else if (command === "endTyping") {
         this.list.table.focus();
-        return;
+      } else if (commands[command]) {
+        this.command(commands[command]);
       }
-      const ctrl = event.ctrlKey || event.metaKey;
-      const key = event.key.toLowerCase();
-      /** @type {(() => Promise<any>) | null} */
-      let run = null;
-      if (ctrl && !event.altKey) {
-        if (key === "s") run = event.shiftKey ? () => this.files.saveAs() : () => this.files.save();
-        else if (key === "o" && !event.shiftKey) run = () => this.files.open();
-        else if (key === "p" && !event.shiftKey) run = () => this.files.print();
-        else if (key === "d" && !event.shiftKey) run = () => this.duplicate();
-        else if (key === "n" && !event.shiftKey) run = () => this.add();
-      } else if (!event.altKey && !event.shiftKey && !isTyping(event.target)) {
-        if (event.key === "Insert") run = () => this.add();
-        else if (event.key === "Delete") run = () => this.remove();
-      }
-      if (!run) return;
-      event.preventDefault();
-      this.command(run);
     }
+  }
+
+  /**
+   * Why the module could not start. This text stays in the page: without the module there is
+   * no one else to give it.
+   * @param {unknown} error
+   */
+  function failureText(error) {
+    return String(error instanceof Error ? error.message : error);
   }
 
   /** @param {string} text */
@@ -491,14 +510,15 @@
       client = await ns.startPlanner();
     } catch (error) {
       progress.hidden = true;
-      showStartFailure(String(error && error.message ? error.message : error));
+      showStartFailure(failureText(error));
       return;
     }
-    /** @type {any} */ (window).ostrelPlanner = client;
+    window.ostrelPlanner = client;
     try {
       // The worker sent the first answers with its start.
-      const first = client.start || {};
-      const app = new App(client, first.vocabularies);
+      const first = client.start;
+      if (!first) throw new Error("The planner gave no start.");
+      const app = new App(client, first.vocabularies, first.texts);
       ns.app = app;
       app.history.learnEmptyPlan(first.emptyCopy);
       // The tab's id and lock are settled while the page draws; a copy waits for them.
@@ -510,7 +530,7 @@
         view = await client.call("view");
       } else if (view.paper !== paper) {
         // The paper is all that setPaper changes in a view: the worker takes it in its turn.
-        client.call("setPaper", paper).catch((error) => console.error(error));
+        client.call("setPaper", paper).catch((/** @type {unknown} */ error) => console.error(error));
         view = { ...view, paper };
       }
       await app.show(view);
@@ -520,7 +540,7 @@
       await app.command(() => app.history.offerRestore());
     } catch (error) {
       progress.hidden = true;
-      showStartFailure(String(error && error.message ? error.message : error));
+      showStartFailure(failureText(error));
     }
   }
 

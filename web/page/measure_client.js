@@ -67,7 +67,7 @@
         partText("ostrel-media-worker", "media_worker.js"),
         partText("ostrel-media-module", "ostrel-media.js"),
       ]);
-      const url = URL.createObjectURL(new Blob([workerText], { type: "text/javascript" }));
+      const url = URL.createObjectURL(new Blob([moduleText, "\n", workerText], { type: "text/javascript" }));
       const worker = new Worker(url, { name: "ostrel-media" });
       this.worker = worker;
       try {
@@ -86,10 +86,7 @@
           };
           worker.onerror = (event) => reject(new Error(event.message || "The measuring module could not start."));
           (this.compiled ? Promise.resolve(this.compiled) : wasmPayload()).then(
-            (wasm) => {
-              worker.postMessage({ wasm });
-              worker.postMessage({ module: moduleText });
-            },
+            (wasm) => worker.postMessage({ wasm }),
             reject,
           );
         });

@@ -1,8 +1,9 @@
 // @ts-check
-// Runs inside the measuring Web Worker, which the page starts at its first measurement. Takes
-// the media module's WebAssembly ({wasm}: gzipped base64 text, the bytes, or the module that an
-// earlier worker compiled) and its JavaScript ({module}: text that defines OstrelMediaModule),
-// then posts {loaded: true, cancelled: the reason of a cancelled measurement, compiled: the
+// Runs inside the measuring Web Worker, which the page starts at its first measurement, made of
+// the media module's JavaScript (which defines OstrelMediaModule) and this file after it, so
+// that nothing is evaluated from text: the page's policy allows no eval. Takes the module's
+// WebAssembly ({wasm}: gzipped base64 text, the bytes, or the module that an earlier worker
+// compiled), then posts {loaded: true, cancelled: the reason of a cancelled measurement, compiled: the
 // WebAssembly.Module, which the page keeps for the next worker}. Answers {id, files, request}
 // (File objects, and the choices as JSON text) with {id, progress: part done} while it measures,
 // then {id, json, memoryBytes} (the document of `ostrel-storage measure --format json`, and the
@@ -22,12 +23,6 @@
   /** @type {Promise<WebAssembly.Module>} */
   const wasmCompiled = new Promise((resolve) => {
     takeWasm = resolve;
-  });
-  /** @type {(text: string) => void} */
-  let takeModule = () => {};
-  /** @type {Promise<string>} */
-  const moduleGiven = new Promise((resolve) => {
-    takeModule = resolve;
   });
 
   /**
@@ -89,8 +84,6 @@
   }
 
   const ready = (async () => {
-    // The module's JavaScript defines OstrelMediaModule in this worker's global scope.
-    (0, eval)(await moduleGiven);
     const compiled = await wasmCompiled;
     /** @type {(error: any) => void} */
     let failed = () => {};
@@ -142,7 +135,6 @@
   self.onmessage = (event) => {
     const message = event.data;
     if (message && "wasm" in message) takeWasm(compile(message.wasm));
-    if (message && "module" in message) takeModule(message.module);
     if (!message || typeof message.id !== "number") return;
     queue = queue.then(() => handle(message));
   };

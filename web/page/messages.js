@@ -6,8 +6,8 @@
 
   const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
 
-  /** The program's title: the caption of the desktop's own messages. */
-  const PROGRAM_TITLE = "OstrelStorageSpaceCalculator";
+  /** The program's title, the caption of an unexpected failure: the module's, once it is there. */
+  let programTitle = "";
 
   /**
    * @typedef {{id: string, label: string, value: any}} ButtonChoice
@@ -105,7 +105,30 @@
   }
 
   const messages = {
-    PROGRAM_TITLE,
+    /** @param {string} title the module's program title */
+    setProgramTitle(title) {
+      programTitle = title;
+    },
+    /** The caption of a failure that no command of the module describes. */
+    programTitle() {
+      return programTitle;
+    },
+    /**
+     * The messages of a module's outcome, one after the other.
+     * @param {readonly PlannerMessage[] | undefined} list
+     * @returns {Promise<void>}
+     */
+    async showAll(list) {
+      for (const message of list || []) await messages.inform(message.title, message.text);
+    },
+    /**
+     * A module's question with Yes and No; Enter gives its default answer, Escape No.
+     * @param {PlannerQuestion} question
+     * @returns {Promise<boolean>}
+     */
+    askQuestion(question) {
+      return messages.ask(question.title, question.text, { defaultNo: !question.defaultYes, detail: question.detail });
+    },
     /**
      * A message with one OK button.
      * @param {string} title
@@ -115,7 +138,7 @@
      */
     inform(title, text, detail) {
       return show({
-        title: title || PROGRAM_TITLE,
+        title: title || programTitle,
         text,
         detail,
         buttons: [{ id: "message-ok", label: "OK", value: true }],
@@ -132,7 +155,7 @@
      */
     ask(title, text, options = {}) {
       return show({
-        title: title || PROGRAM_TITLE,
+        title: title || programTitle,
         text,
         detail: options.detail,
         buttons: [
@@ -144,21 +167,21 @@
       });
     },
     /**
-     * Unsaved work: Save (the default), Discard, or Cancel (also Escape).
-     * @param {string} title
-     * @param {string} text
+     * The module's question about unsaved work: Save (Yes, the default where the question's is
+     * Yes), Discard, or Cancel (also Escape).
+     * @param {PlannerQuestion} question
      * @returns {Promise<"save" | "discard" | "cancel">}
      */
-    askSaveChanges(title, text) {
+    askSaveChanges(question) {
       return show({
-        title,
-        text,
+        title: question.title,
+        text: question.text,
         buttons: [
           { id: "message-yes", label: "Save", value: "save" },
           { id: "message-no", label: "Discard", value: "discard" },
           { id: "message-cancel", label: "Cancel", value: "cancel" },
         ],
-        defaultValue: "save",
+        defaultValue: question.defaultYes ? "save" : "discard",
         escapeValue: "cancel",
       });
     },

@@ -4,7 +4,8 @@
 // and shows the module's tip at the input (until the next key). The keys typed right after a
 // refusal are judged with it, as the text the user typed ("7.5" is refused whole, never taken
 // as 75). Other edits (deleting, the browser's own undo) are judged after they happened and a
-// refused one puts the previous text back. Up and Down step a spin-like input.
+// refused one puts the previous text back. Up and Down step every numeric input by the module's
+// step for it (the owner's step, else the one of its key's range).
 (function () {
   "use strict";
 
@@ -190,6 +191,14 @@
       });
     }
 
+    /** @returns {{step: number, decimals: number} | null} the step of Up and Down */
+    arrowStep() {
+      if (this.options.step) return this.options.step();
+      const start = /** @type {any} */ (this.options.client).start;
+      const ranges = start && start.vocabularies ? start.vocabularies.ranges : null;
+      return (ranges && ranges[this.options.key]) || null;
+    }
+
     /** Waits for the checks of what was typed so far. */
     settled() {
       return this.pending;
@@ -200,10 +209,10 @@
       const character = event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey;
       // A key that is not a character ends the typing that a refusal continued.
       if (!character && !MODIFIER_KEYS.has(event.key)) this.enqueue(async () => this.forgetTyped());
-      if (!this.options.step || (event.key !== "ArrowUp" && event.key !== "ArrowDown")) return;
-      if (this.input.readOnly) return;
+      if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
+      if (this.input.readOnly || this.input.disabled) return;
       if (event.altKey || event.ctrlKey || event.metaKey) return;
-      const step = this.options.step();
+      const step = this.arrowStep();
       if (!step || !step.step) return;
       event.preventDefault();
       const up = event.key === "ArrowUp";
@@ -211,7 +220,13 @@
         const now = Number(this.input.value.replace(",", "."));
         if (!Number.isFinite(now)) return;
         const next = now + (up ? step.step : -step.step);
-        const text = step.decimals > 0 ? String(Number(next.toFixed(step.decimals))) : String(Math.round(next));
+        // A range of any decimals keeps the digits typed, without the sum's binary remainder.
+        const text =
+          step.decimals > 0
+            ? String(Number(next.toFixed(step.decimals)))
+            : step.decimals < 0
+              ? String(Number(next.toPrecision(15)))
+              : String(Math.round(next));
         const answer = await this.check(text);
         if (answer.verdict !== "fits") {
           ns.tip.show(this.input, answer.tip);

@@ -5,28 +5,7 @@
 (function () {
   "use strict";
 
-  /**
-   * @typedef {{ok: boolean, title?: string, message?: string, row?: number, tip?: string}} Outcome
-   * @typedef {{cells: string[], outOfRange: number[]}} ViewRow
-   * @typedef {{label: string, videoTB: number, alarmTB: number, metaDataTB: number, motionTB: number, totalTB: number, totalText: string}} ChartBar
-   * @typedef {{
-   *   columns: string[],
-   *   rows: ViewRow[],
-   *   totals: {cameras: any, networkLoadText: string, networkPeakText: string, averageWriteRateText: string, storagePerDayText: string},
-   *   breakdown: {part: string, text: string, gb: number}[],
-   *   planning: {expectedRecordDurationDays: number, expectedText?: string, availableStorageSpace: number, unit: string, storagePerDayText: string, storageRequiredText: string, maxRecordingDurationText: string},
-   *   disks: {diskSizeTB: number, raidLevel: string, disksPerArray: number, disksPerArrayFixed: boolean, hotSpares: number, reservePercent: number, planText: string},
-   *   chart: {bars: ChartBar[]} | ChartBar[],
-   *   project: {name: string, customer: string, preparedBy: string, notes: string},
-   *   paper: string, fileName: string, modified: boolean, canUndo: boolean, canRedo: boolean
-   * }} View
-   * @typedef {{minimum: number, maximum: number, decimals: number, step: number, tip: string}} Range
-   * @typedef {{
-   *   resolutions: string[], encodings: string[], recordingModes: string[], yesNo: string[],
-   *   gridSizes: string[], units: string[], raidLevels: string[], papers: string[],
-   *   ranges: Record<string, Range>
-   * }} Vocabularies
-   */
+  // The shapes of the module's answers are declared in web/bindings/ostrel-module.d.ts.
 
   /**
    * The text of an inlined part of the page, or the file beside it when the page is run from
@@ -56,7 +35,8 @@
     }
   }
 
-  class PlannerClient {
+  /** @implements {PlannerClient} */
+  class WorkerClient {
     /** @param {Worker} worker */
     constructor(worker) {
       this.worker = worker;
@@ -65,7 +45,7 @@
       this.pending = new Map();
       /** @type {((text: string) => void)[]} */
       this.progressListeners = [];
-      /** The worker's first answers: {vocabularies, view, emptyCopy}. @type {any} */
+      /** The worker's first answers. @type {PlannerClient["start"]} */
       this.start = null;
       /** @type {Promise<void>} */
       this.loaded = new Promise((resolve, reject) => {
@@ -82,10 +62,11 @@
     }
 
     /**
-     * Calls a method of the planner.
-     * @param {string} method
-     * @param {...any} args
-     * @returns {Promise<any>}
+     * Calls a method of the planner: what it answers, as ostrel-module.d.ts declares.
+     * @template {PlannerMethod} M
+     * @param {M} method
+     * @param {Parameters<PlannerCalls[M]>} args
+     * @returns {Promise<ReturnType<PlannerCalls[M]>>}
      */
     call(method, ...args) {
       const id = this.nextId++;
@@ -113,6 +94,7 @@
           this.start = {
             vocabularies: parsedAnswer(start.vocabularies),
             view: parsedAnswer(start.view),
+            texts: parsedAnswer(start.texts),
             emptyCopy: start.emptyCopy,
           };
           if (this.resolveLoaded) this.resolveLoaded();
@@ -133,14 +115,14 @@
   /**
    * Starts the worker from worker.js and gives it the module (the WebAssembly and its
    * JavaScript): the page's blocks where the page holds them, else the files beside it.
-   * @returns {Promise<PlannerClient>}
+   * @returns {Promise<WorkerClient>}
    */
   async function startPlanner() {
     // The assembled page started the worker before it read anything else.
     const started = /** @type {any} */ (window).ostrelStartedWorker;
     if (started && started.worker) {
       /** @type {any} */ (window).ostrelStartedWorker = null;
-      const client = new PlannerClient(started.worker);
+      const client = new WorkerClient(started.worker);
       for (const event of started.errors) client.worker.onerror?.(event);
       for (const event of started.messages) client.receive(event.data);
       await client.loaded;
@@ -151,9 +133,10 @@
       partText("ostrel-module", "ostrel-module.js"),
       partText("ostrel-worker", "worker.js"),
     ]);
-    const url = URL.createObjectURL(new Blob([workerText], { type: "text/javascript" }));
+    // The worker is the module's JavaScript with worker.js after it: nothing is evaluated from text.
+    const url = URL.createObjectURL(new Blob([moduleText, "\n", workerText], { type: "text/javascript" }));
     const worker = new Worker(url, { name: "ostrel-planner" });
-    const client = new PlannerClient(worker);
+    const client = new WorkerClient(worker);
     const wasmBlock = document.getElementById("ostrel-wasm");
     if (wasmBlock && wasmBlock.textContent) {
       worker.postMessage({ wasm: wasmBlock.textContent });
@@ -163,7 +146,6 @@
       const wasmBytes = await wasm.arrayBuffer();
       worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
     }
-    worker.postMessage({ module: moduleText });
     await client.loaded;
     URL.revokeObjectURL(url);
     return client;
@@ -184,7 +166,7 @@
   }
 
   const ns = /** @type {any} */ (window).Ostrel || ((/** @type {any} */ (window)).Ostrel = {});
-  ns.PlannerClient = PlannerClient;
+  ns.PlannerClient = WorkerClient;
   ns.startPlanner = startPlanner;
   ns.inlinedFont = inlinedFont;
 })();

@@ -86,7 +86,10 @@
           : planning.expectedRecordDurationDays;
         this.duration.set(shown(text));
       }
-      if (focused !== this.available.input) this.available.set(shown(planning.availableStorageSpace));
+      if (focused !== this.available.input) {
+        this.available.set(shown(planning.availableText !== undefined ? planning.availableText
+          : planning.availableStorageSpace));
+      }
       if (planning.unit !== undefined && this.unit.value !== planning.unit) this.unit.value = planning.unit;
       this.storageRequired.textContent = shown(planning.storageRequiredText);
       this.maxRecording.textContent = shown(planning.maxRecordingDurationText);

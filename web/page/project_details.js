@@ -79,9 +79,7 @@
       this.asking = true;
       const focused = document.activeElement;
       try {
-        const drop = await ns.messages.ask("Confirmation", "Discard the changes to the project details?", {
-          defaultNo: true,
-        });
+        const drop = await ns.messages.askQuestion(this.app.texts.discardProjectDetails);
         if (drop) this.finish(false);
         else if (focused instanceof HTMLElement) focused.focus();
       } finally {

@@ -1,18 +1,21 @@
 // @ts-check
-// Runs inside the Web Worker. Takes the module's WebAssembly from the page ({wasm: gzipped
-// base64 text, or the bytes}), compiled in the background at once, and the module's JavaScript
-// ({module: text}, which defines OstrelModule), and holds the one Planner. Once started it posts
-// {loaded: true, start: {vocabularies, view (JSON texts), emptyCopy}}, the answers the page
-// starts with, then runs the code of a Load once on a plan of its own. It answers
+// Runs inside the Web Worker, made of the module's JavaScript (which defines OstrelModule) and
+// this file after it, so that nothing is evaluated from text: the page's policy allows no eval.
+// Takes the module's WebAssembly from the page ({wasm: gzipped base64 text, or the bytes}),
+// compiled in the background at once, and holds the one Planner. Once started it posts
+// {loaded: true, start: {vocabularies, view, texts (JSON texts), emptyCopy}}, the answers the
+// page starts with, then runs the code of a Load once on a plan of its own. It answers
 // {id, method, args} with {id, json} (the module's JSON text, which the page parses: a text
 // crosses threads faster than the objects it holds), {id, result} or {id, error}, and posts
-// {progress: text} before a long call and {progress: ""} after it.
+// {progress: text} (the module's) before a long call and {progress: ""} after it.
 /* global OstrelModule */
 (function () {
   "use strict";
 
   /** Methods whose answer is plain text rather than JSON. */
   const TEXT_METHODS = new Set(["copyRows", "reportCharactersMissing"]);
+  /** Methods long enough for the page to say what runs. */
+  const LONG_METHODS = new Set(["open", "restore", "report", "save"]);
 
   /** @type {any} */
   let planner = null;
@@ -24,12 +27,6 @@
   /** @type {Promise<WebAssembly.Module>} */
   const wasmCompiled = new Promise((resolve) => {
     takeWasm = resolve;
-  });
-  /** @type {(text: string) => void} */
-  let takeModule = () => {};
-  /** @type {Promise<string>} */
-  const moduleGiven = new Promise((resolve) => {
-    takeModule = resolve;
   });
 
   /**
@@ -52,7 +49,7 @@
    * @returns {Promise<WebAssembly.Module>}
    */
   async function compile(payload) {
-    if (typeof payload !== "string") return WebAssembly.compile(payload);
+    if (typeof payload !== "string") return WebAssembly.compile(/** @type {BufferSource} */ (payload));
     const inflated = new Blob([/** @type {BlobPart} */ (fromBase64(payload))])
       .stream()
       .pipeThrough(new DecompressionStream("gzip"));
@@ -62,23 +59,14 @@
   }
 
   /**
-   * What to say while a call runs; nothing for the quick ones.
+   * What to say while a call runs (the module's text); nothing for the quick ones.
    * @param {string} method
    * @param {any[]} args
    * @returns {string}
    */
   function progressText(method, args) {
-    switch (method) {
-      case "open":
-      case "restore":
-        return "Loading " + (typeof args[1] === "string" && args[1] ? args[1] : "the file") + "…";
-      case "report":
-        return "Writing the report…";
-      case "save":
-        return "Saving…";
-      default:
-        return "";
-    }
+    if (!LONG_METHODS.has(method)) return "";
+    return planner.progressText(method, typeof args[1] === "string" ? args[1] : "");
   }
 
   /**
@@ -93,6 +81,21 @@
     }
     if (typeof value === "object") return JSON.stringify(value);
     return value;
+  }
+
+  /**
+   * A file's bytes as the module reads them, a piece at a time (its length and subarray): a
+   * file the page gave (a Blob) is read here piece by piece, never held whole.
+   * @param {Uint8Array | Blob} bytes
+   * @returns {{length: number, subarray: (from: number, to: number) => Uint8Array}}
+   */
+  function inPieces(bytes) {
+    if (!(bytes instanceof Blob)) return toModule(bytes);
+    const reader = new FileReaderSync();
+    return {
+      length: bytes.size,
+      subarray: (from, to) => new Uint8Array(reader.readAsArrayBuffer(bytes.slice(from, to))),
+    };
   }
 
   /**
@@ -176,19 +179,19 @@
     },
     // Open and Restore answer with the view of the opened plan, so that its rows are drawn
     // without another round trip.
-    /** @param {Uint8Array} bytes @param {string} fileName */
+    /** @param {Uint8Array | Blob} bytes @param {string} fileName */
     open(bytes, fileName) {
-      return withView(planner, planner.open(toModule(bytes), fileName));
+      return withView(planner, planner.open(inPieces(bytes), fileName));
     },
-    /** @param {Uint8Array} bytes @param {string} fileName */
+    /** @param {Uint8Array | Blob} bytes @param {string} fileName */
     restore(bytes, fileName) {
-      return withView(planner, planner.restore(toModule(bytes), fileName));
+      return withView(planner, planner.restore(inPieces(bytes), fileName));
     },
   };
 
   const ready = (async () => {
-    // The module's JavaScript defines OstrelModule in this worker's global scope.
-    (0, eval)(await moduleGiven);
+    // The module's JavaScript, before this file in the worker's script, defined OstrelModule.
+    if (typeof (/** @type {any} */ (self).OstrelModule) !== "function") throw new Error("The module is missing.");
     /** @type {(error: any) => void} */
     let failed = () => {};
     const failure = new Promise((_, reject) => {
@@ -215,7 +218,12 @@
 
   /** What the page starts with, in the message that says the planner is there. */
   function startAnswers() {
-    return { vocabularies: planner.vocabularies(), view: planner.view(), emptyCopy: OWN_METHODS.saveCopy() };
+    return {
+      vocabularies: planner.vocabularies(),
+      view: planner.view(),
+      texts: planner.texts(),
+      emptyCopy: OWN_METHODS.saveCopy(),
+    };
   }
 
   /**
@@ -289,7 +297,6 @@
   self.onmessage = (event) => {
     const message = event.data;
     if (message && "wasm" in message) takeWasm(compile(message.wasm));
-    if (message && "module" in message) takeModule(message.module);
     if (!message || typeof message.method !== "string") return;
     queue = queue.then(() => handle(message));
   };

@@ -164,3 +164,29 @@ test('the arrows step the disk inputs as the desktop\'s spin boxes: 0.5 TB, the 
     await viewUntil(page, (v) => v.disks.disksPerArray === 6, 'RAID 10 with 6 disks');
   });
 });
+
+test('the arrows step every numeric input, the planning inputs and the editor\'s too', async () => {
+  await onPage(async (page) => {
+    await openSitePlan(page);
+    const planning = [
+      { selector: '#expectedRecordDurationDays', key: 'expectedRecordDurationDays', from: 2.5 },
+      { selector: '#availableStorageSpace', key: 'availableStorageSpace', from: 10 },
+    ];
+    for (const { selector, key, from } of planning) {
+      await page.fill(selector, String(from));
+      await page.click(selector);
+      for (const [press, value] of /** @type {const} */ ([['ArrowUp', from + 1], ['ArrowDown', from]])) {
+        await page.keyboard.press(press);
+        await holds(page, selector, String(value));
+        await viewUntil(page, (v) => v.planning[key] === value, `${key} ${value}`);
+      }
+    }
+    await page.click('#add');
+    await page.waitForFunction(() => /** @type {HTMLDialogElement} */ (document.getElementById('editor')).open);
+    const cameras = '#editor [name=cameras]';
+    const before = Number(await page.inputValue(cameras));
+    await page.click(cameras);
+    await page.keyboard.press('ArrowUp');
+    await holds(page, cameras, String(before + 1));
+  });
+});

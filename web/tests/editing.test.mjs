@@ -105,17 +105,17 @@ const drivers = {
     undo: (page) => page.click('#undo'),
     redo: (page) => page.click('#redo'),
   },
-  'keys: Insert, F2, Delete, Ctrl+Z, Ctrl+Y': {
+  'keys: Insert, Enter, Delete, Ctrl+Z, Ctrl+Y': {
     add: onList('Insert'),
-    edit: onList('F2'),
+    edit: onList('Enter'),
     ok: (page, field) => page.locator(field).press('Enter'),
     remove: onList('Delete'),
     undo: onList('Control+z'),
     redo: onList('Control+y'),
   },
-  'keys: Ctrl+N, Enter, Delete, Ctrl+Z, Ctrl+Shift+Z': {
-    add: onList('Control+n'),
-    edit: onList('Enter'),
+  'keys: Enter on Add, double click, Delete, Ctrl+Z, Ctrl+Shift+Z': {
+    add: (page) => page.locator('#add').press('Enter'),
+    edit: (page) => page.locator('#config-list tbody tr[aria-selected="true"] td').nth(1).dblclick(),
     ok: (page, field) => page.locator(field).press('Enter'),
     remove: onList('Delete'),
     undo: onList('Control+z'),

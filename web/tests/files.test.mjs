@@ -1,8 +1,9 @@
 // @ts-check
-// Files a user opens that are not plans, the copy of unsaved work the browser keeps when the
-// tab is reloaded, Save of a plan that has no file yet, and the report's paper.
+// Files a user opens that are not plans or are too large, a plan whose names are longer than a
+// plan keeps, the copy of unsaved work the browser keeps when the tab is reloaded, Save of a
+// plan that has no file yet, and the report's paper.
 import assert from 'node:assert/strict';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, truncate, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -41,6 +42,35 @@ async function shown(page) {
   };
 }
 
+/**
+ * Opens the file as give does, over the site plan: the page gives the desktop's message with
+ * the native program's reason for that file, and the plan stays as it was.
+ * @param {string} file
+ * @param {(page: Page) => Promise<void>} give
+ * @returns {Promise<string>} the reason
+ */
+async function refusedWithTheNativeReason(file, give) {
+  const reason = await nativeRefusal(file);
+  const { page, context, errors } = await openPlanner(browser);
+  try {
+    await openSitePlan(page);
+    const before = await shown(page);
+    await give(page);
+    await dialogState(page, 'message');
+    const message = await texts(page, ['message-text', 'message-detail']);
+    const said = `${message['message-text']} ${message['message-detail']}`;
+    assert.ok(said.includes('Error in reading configuration file.'), said);
+    assert.ok(said.includes(reason), `"${said}" gives the reason "${reason}"`);
+    await page.click('#message-ok');
+    await dialogState(page, 'message', false);
+    assert.deepEqual(await shown(page), before);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+  return reason;
+}
+
 describe('a file that is not a plan is refused, with the reason, and the plan stays', () => {
   const cases = [
     { name: 'notes.xml', text: 'hello, not xml\n' },
@@ -53,25 +83,38 @@ describe('a file that is not a plan is refused, with the reason, and the plan st
     test(c.name, async () => {
       const file = path.join(scratch, c.name);
       await writeFile(file, c.text);
-      const reason = await nativeRefusal(file);
-      const { page, context, errors } = await openPlanner(browser);
-      try {
-        await openSitePlan(page);
-        const before = await shown(page);
-        await openFile(page, c.name, Buffer.from(c.text));
-        await dialogState(page, 'message');
-        const message = (await texts(page, ['message-text', 'message-detail']));
-        const said = `${message['message-text']} ${message['message-detail']}`;
-        assert.ok(said.includes('Error in reading configuration file.'), said);
-        assert.ok(said.includes(reason), `"${said}" gives the reason "${reason}"`);
-        await page.click('#message-ok');
-        await dialogState(page, 'message', false);
-        assert.deepEqual(await shown(page), before);
-        assert.deepEqual(errors, []);
-      } finally {
-        await context.close();
-      }
+      await refusedWithTheNativeReason(file, (page) => openFile(page, c.name, Buffer.from(c.text)));
     });
+  }
+});
+
+test('a file larger than a plan may be is refused before it is read, with the native program\'s reason', async () => {
+  // Sparse: 257 MiB that take no room and that the page must not read.
+  const file = path.join(scratch, 'huge.xml');
+  await writeFile(file, '');
+  await truncate(file, 257 * 1048576);
+  const reason = await refusedWithTheNativeReason(file, (page) => page.setInputFiles('#open-file', file));
+  assert.match(reason, /256 MiB/);
+});
+
+test('a name longer than a plan keeps is cut on Load, and the message says so', async () => {
+  const site = await readFile(path.join(paths.plans, 'site.xml'), 'utf8');
+  const long = 'N'.repeat(1_000_000);
+  const plan = site.replace('<ConfigName>Entrance</ConfigName>', `<ConfigName>${long}</ConfigName>`);
+  assert.notEqual(plan, site);
+  const { page, context, errors } = await openPlanner(browser);
+  try {
+    await openFile(page, 'long-name.xml', Buffer.from(plan));
+    await dialogState(page, 'message');
+    const said = (await texts(page, ['message-text', 'message-detail']));
+    assert.match(`${said['message-text']} ${said['message-detail']}`,
+                 /the name of configuration 1: 1000000 characters, the first 200 kept/);
+    await page.click('#message-ok');
+    await dialogState(page, 'message', false);
+    assert.equal((await listRows(page))[0][1], 'N'.repeat(200));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
   }
 });
 

@@ -171,20 +171,60 @@ export async function openPlan(page, name, bytes, expect) {
   await openFile(page, name, bytes);
   await page.waitForFunction(([v, count, first]) => {
     if (Number(document.body.dataset.version || 0) <= v) return false;
-    const rows = document.querySelectorAll('#config-list tbody tr');
-    if (rows.length !== count) return false;
+    // The list draws the rows in view; it counts them all for screen readers.
+    const table = document.getElementById('config-list');
+    if (Number(table?.getAttribute('aria-rowcount')) !== count + 1) return false;
     if (first === null) return true;
+    const rows = document.querySelectorAll('#config-list tbody tr');
+    if (rows.length === 0) return false;
     const cells = rows[0].querySelectorAll(':scope > td, :scope > th');
     return cells.length > 1 && (cells[1].textContent || '').replace(/\s+/g, ' ').trim() === first;
   }, /** @type {[number, number, string | null]} */ ([before, expect.rows, expect.firstName ?? null]),
   { timeout: 120_000, polling: 100 });
 }
 
+/**
+ * Every row of the list as one sees it scrolling it from top to bottom (the list draws only the
+ * rows in view), then scrolled back.
+ * @param {Page} page
+ * @returns {Promise<{cells: string[], selected: boolean}[]>} by row, from 0
+ */
+export async function scrolledRows(page) {
+  return page.evaluate(async () => {
+    const table = /** @type {HTMLElement} */ (document.getElementById('config-list'));
+    const wrap = /** @type {HTMLElement} */ (table.parentElement);
+    const kept = wrap.scrollTop;
+    /** @type {{cells: string[], selected: boolean}[]} */
+    const rows = [];
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(null)));
+    const read = () => {
+      for (const row of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('#config-list tbody tr'))) {
+        rows[Number(row.dataset.row)] = {
+          cells: Array.from(row.querySelectorAll(':scope > td, :scope > th'),
+                            (cell) => (cell.textContent || '').replace(/\s+/g, ' ').trim()),
+          selected: row.getAttribute('aria-selected') === 'true',
+        };
+      }
+    };
+    wrap.scrollTop = 0;
+    await frame();
+    read();
+    while (wrap.scrollTop + wrap.clientHeight < wrap.scrollHeight - 1) {
+      const before = wrap.scrollTop;
+      wrap.scrollTop += Math.max(1, wrap.clientHeight - 30);
+      await frame();
+      read();
+      if (wrap.scrollTop === before) break;
+    }
+    wrap.scrollTop = kept;
+    await frame();
+    return rows;
+  });
+}
+
 /** @param {Page} page @returns {Promise<string[][]>} the cells of every row of the list */
 export async function listRows(page) {
-  return page.$$eval('#config-list tbody tr', (rows) => rows.map(
-      (row) => Array.from(row.querySelectorAll(':scope > td, :scope > th'),
-                          (cell) => (cell.textContent || '').replace(/\s+/g, ' ').trim())));
+  return (await scrolledRows(page)).map((row) => row.cells);
 }
 
 /** @param {Page} page @returns {Promise<string[]>} */
@@ -195,8 +235,7 @@ export async function listHeadings(page) {
 
 /** @param {Page} page @returns {Promise<number[]>} the selected rows, from 0 */
 export async function selectedRows(page) {
-  return page.$$eval('#config-list tbody tr', (rows) => rows.flatMap(
-      (row, index) => row.getAttribute('aria-selected') === 'true' ? [index] : []));
+  return (await scrolledRows(page)).flatMap((row, index) => row.selected ? [index] : []);
 }
 
 /**
@@ -365,6 +404,8 @@ export function expectedRows(summary) {
     String(i + 1), c.name, c.storagePerDayText, String(c.cameras), c.resolution, String(c.frameRate),
     c.encoding, `${c.bitRateKbps} kbps`, c.recordingModeSummary, c.alarmsSummary,
     c.videoAnalyticsMetadata, c.motionHistoryRecording,
+    // The Days Held column, only while the plan uses retention.
+    ...(c.daysHeld === undefined ? [] : [`${c.daysHeld.toFixed(3)} days`]),
   ].map((cell) => String(cell).replace(/\s+/g, ' ').trim()));
 }
 

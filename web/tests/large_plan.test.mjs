@@ -1,9 +1,9 @@
 // @ts-check
-// A plan of 1,000 configurations, whose rows the list draws over several frames: a second Load
-// given while the first plan is still being drawn ends with the second plan's rows only, the
-// row chosen with End during the drawing is selected and scrolled to once drawn, the chart is
-// the module's, Ctrl+A selects every row (shown a number of rows a frame), and Undo of deleting
-// every row brings every row back.
+// A plan of 1,000 configurations, of which the list draws only the rows in view: a second Load
+// ends with the second plan's rows only, End selects the last row and scrolls to it, every row
+// is reached by scrolling, Shift+click selects a range across rows not drawn when it started,
+// the chart is the module's, Ctrl+A selects every row, and Undo of
+// deleting every row brings every row back.
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -60,24 +60,25 @@ function listState(page) {
   });
 }
 
-test('1,000 configurations: a Load during the drawing of another, End, the chart, Undo of deleting all', async () => {
+test('1,000 configurations: a Load after another, End, every row by scrolling, Shift+click, the chart, Undo of deleting all', async () => {
   const [first, second] = await Promise.all([largePlan('site.xml'), largePlan('default.xml')]);
   assert.notEqual(first.rows[0][1], second.rows[0][1]);
   const { page, context, errors } = await openPlanner(browser);
   try {
-    // The first plan's rows start to show; the second Load is given while they are still drawn.
+    // The first plan's rows show at once, only those in view drawn; then the second Load.
     await openFile(page, first.name, first.bytes);
     await page.waitForFunction((name) => {
       const rows = document.querySelectorAll('#config-list tbody tr');
       return rows.length > 0 && rows[0].cells[1]?.textContent === name;
     }, first.rows[0][1], { timeout: 120_000, polling: 'raf' });
-    const during = await listState(page);
-    assert.ok(during.busy && during.rows < 1000, `the first plan was drawn whole at once (${JSON.stringify(during)})`);
+    const shown = await listState(page);
+    assert.ok(!shown.busy && shown.rows > 0 && shown.rows < 200, `the rows in view only (${JSON.stringify(shown)})`);
+    assert.equal(await page.getAttribute('#config-list', 'aria-rowcount'), '1001');
     let before = await version(page);
     await openFile(page, second.name, second.bytes);
     await page.waitForFunction((name) => document.querySelector('#config-list tbody tr td:nth-child(2)')
         ?.textContent === name, second.rows[0][1], { timeout: 120_000, polling: 50 });
-    // End while the rows are still to come: the last row, once drawn, is selected and shown.
+    // End: the last row is selected and shown.
     await page.focus('#config-list');
     await page.keyboard.press('End');
     await drawnAfter(page, before);
@@ -91,6 +92,18 @@ test('1,000 configurations: a Load during the drawing of another, End, the chart
                inView: row.top >= wrap.top - 1 && row.bottom <= wrap.bottom + 1 };
     });
     assert.deepEqual(last, { active: 'config-row-999', current: true, inView: true });
+
+    // Home, then Shift+click on a row scrolled to: the range between, though its rows were not
+    // drawn when it began.
+    await page.keyboard.press('Home');
+    await page.evaluate(() => {
+      const wrap = /** @type {HTMLElement} */ (document.getElementById('config-list')?.parentElement);
+      wrap.scrollTop = wrap.scrollHeight / 2;
+    });
+    await page.waitForFunction(() => Number(document.querySelector('#config-list tbody tr')?.getAttribute('data-row')) > 100);
+    const far = Number(await page.locator('#config-list tbody tr').nth(15).getAttribute('data-row'));
+    await page.locator(`#config-row-${far} td`).nth(1).click({ modifiers: ['Shift'] });
+    assert.deepEqual(await selectedRows(page), Array.from({ length: far + 1 }, (_, i) => i));
 
     // The chart shows the module's bars for the plan.
     const view = await call(page, 'view');

@@ -1,10 +1,11 @@
 // @ts-check
 // The page on a 360 px wide phone: nothing sticks out sideways except the list inside its own
-// scroll area, and every command can be reached and hit.
+// scroll area, and every command can be reached and hit. From 360 to 1,920 px the planning
+// groups keep their inputs' width, and no input moves when a result takes its longest form.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { cancelEditor, dialogState, launchBrowser, openPlanner, openSitePlan } from './harness.mjs';
+import { call, cancelEditor, dialogState, launchBrowser, openPlanner, openSitePlan } from './harness.mjs';
 
 /** @typedef {import('./harness.mjs').Page} Page */
 
@@ -83,5 +84,45 @@ test(`at ${width} px the page scrolls sideways only inside the list and every co
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
+  }
+});
+
+/** @param {Page} page where each planning input is, by its id */
+function inputBoxes(page) {
+  return page.evaluate(() => Object.fromEntries(
+      Array.from(document.querySelectorAll('.planning input[type=text], .planning select'), (input) => {
+        const box = input.getBoundingClientRect();
+        return [input.id, { x: Math.round(box.x + scrollX), y: Math.round(box.y + scrollY), width: Math.round(box.width),
+                            kind: input.tagName.toLowerCase() }];
+      })));
+}
+
+// Narrower than this a text input shows no more than a digit or two, a list not its "TB".
+const kLeastWidth = { input: 60, select: 40 };
+
+test('from 360 to 1,920 px the planning inputs keep their width and their place whatever the results say', async () => {
+  for (const viewportWidth of [360, 768, 1280, 1366, 1920]) {
+    const { page, context, errors } = await openPlanner(browser, { viewport: { width: viewportWidth, height: 900 } });
+    try {
+      await openSitePlan(page);
+      assert.ok(await pageOverflow(page) <= 0, `at ${viewportWidth} px the page is wider than the screen`);
+      const before = await inputBoxes(page);
+      assert.ok(Object.keys(before).length >= 8, 'every planning input is measured');
+      for (const [id, box] of Object.entries(before)) {
+        assert.ok(box.width >= kLeastWidth[/** @type {'input' | 'select'} */ (box.kind)], `at ${viewportWidth} px ${id} is ${box.width} px wide`);
+      }
+      const longest = (await call(page, 'texts')).longestResults;
+      for (const [id, forms] of Object.entries(longest)) {
+        for (const form of /** @type {string[]} */ (forms)) {
+          await page.evaluate(([output, text]) => {
+            /** @type {HTMLElement} */ (document.getElementById(output)).textContent = text;
+          }, [id, form]);
+          assert.deepEqual(await inputBoxes(page), before, `at ${viewportWidth} px with ${id} "${form}"`);
+        }
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
   }
 });

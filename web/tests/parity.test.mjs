@@ -105,9 +105,11 @@ for (const plan of plans) {
 
     test('the list has the desktop\'s column headings', async () => {
       const heading = (await runCli(['summary', file])).stdout.toString('utf8').split('\n')[0];
-      // The summary's columns are the list's, then Network Load.
+      // The summary's columns are the list's, then Network Load (and Retention and Days Held for
+      // a plan that uses retention, the list's last column then being Days Held).
       const columns = heading.trim().split(/ {2,}/);
-      assert.deepEqual(await listHeadings(page), columns.slice(0, 12));
+      const daysHeld = columns.includes('Days Held') ? ['Days Held'] : [];
+      assert.deepEqual(await listHeadings(page), [...columns.slice(0, 12), ...daysHeld]);
     });
 
     test('Save writes the bytes the desktop writes', async () => {

@@ -100,6 +100,9 @@ test('the page file is all ASCII and still shows its own texts beyond it as writ
 
   const { page, errors } = await openPlanner(browser);
   assert.equal(await page.locator('label[for="font-file"]').innerText(), 'Font for other scripts…');
+  // The file picker offers collections too (the CJK font given above is one).
+  const accepted = (await page.getAttribute('#font-file', 'accept'))?.split(',') ?? [];
+  assert.ok(accepted.includes('.ttf') && accepted.includes('.ttc'), `the picker takes ${accepted}`);
   // A file that is no font is not taken, and the page says why.
   await page.setInputFiles('#font-file', { name: 'notes.ttf', mimeType: 'font/ttf', buffer: Buffer.from('no font') });
   await dialogState(page, 'message');

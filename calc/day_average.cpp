@@ -1,9 +1,7 @@
-#include "media/day_average.h"
+#include "calc/day_average.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace media {
 
 std::vector<double> EqualHours(size_t count) {
   if (count == 0) return {};
@@ -56,7 +54,7 @@ DayAverage AverageOverDay(std::span<const RecordingShare> shares) {
       day.notCounted.push_back(i);
       continue;
     }
-    const RecordingFigures& figures = *share.figures;
+    const media::RecordingFigures& figures = *share.figures;
     ++day.counted;
     day.hours += share.hours;
     weightedVideo += figures.video.averageKbps * share.hours;
@@ -70,5 +68,3 @@ DayAverage AverageOverDay(std::span<const RecordingShare> shares) {
   if (day.audioHours > 0) day.audioKbps = weightedAudio / day.hours;
   return day;
 }
-
-}  // namespace media

@@ -1,6 +1,7 @@
 #pragma once
 // Recordings that stand for parts of a day (a day clip and a night clip) combined into the
-// figures of one whole day: averages weighted by the hours each stands for.
+// figures of one whole day: averages weighted by the hours each stands for. Plain values over
+// the measurement's figures, for the window, the page and the command line alike.
 #include <optional>
 #include <span>
 #include <string>
@@ -8,12 +9,10 @@
 
 #include "media/recording_figures.h"
 
-namespace media {
-
 inline constexpr double kHoursPerDay = 24;
 
 struct RecordingShare {
-  const RecordingFigures* figures = nullptr;
+  const media::RecordingFigures* figures = nullptr;
   double hours = 0;  // the hours of the day this recording stands for
 };
 
@@ -44,5 +43,3 @@ std::optional<std::string> HoursProblem(std::span<const double> hours, size_t re
 
 // The shares' hours must pass HoursProblem.
 DayAverage AverageOverDay(std::span<const RecordingShare> shares);
-
-}  // namespace media

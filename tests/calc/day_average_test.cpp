@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "media/day_average.h"
+#include "calc/day_average.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "ui/measurement_record.h"
+#include "planner/measurement_record.h"
 
 #include <algorithm>
 #include <array>
 #include <ctime>
+
+namespace planner {
 
 std::string TodaysDate() {
   const std::time_t now = std::time(nullptr);
@@ -36,9 +38,8 @@ MeasuredRecording RecordingOf(const MeasuredFile& file, const std::string& date)
 
 }  // namespace
 
-BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files,
-                                     const media::DayAverage& day, const std::string& date,
-                                     bool includeAudio) {
+BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files, const DayAverage& day,
+                                     const std::string& date, bool includeAudio) {
   BitRateMeasurement measurement;
   for (const MeasuredFile& file : files) {
     if (file.figures == nullptr) return {};
@@ -50,3 +51,5 @@ BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files,
   if (includeAudio) measurement.IncludedAudioKbps = day.audioKbps;
   return IsPlausible(measurement) ? measurement : BitRateMeasurement{};
 }
+
+}  // namespace planner

@@ -1,15 +1,18 @@
 #pragma once
-// The record of where a measured bit-rate came from, built from the dialog's recordings
-// without any widget, so the editor can keep it with the configuration.
+// The record of where a measured bit-rate came from, kept with the configuration: built from
+// the measured recordings (or the camera's stream) for both measuring dialogs, the window's and
+// the page's.
 #include <span>
 #include <string>
 
 #include "calc/bitrate_measurement.h"
-#include "media/day_average.h"
+#include "calc/day_average.h"
 #include "media/recording_figures.h"
 
+namespace planner {
+
 struct MeasuredFile {
-  std::string fileName;  // without its folder
+  std::string fileName;  // without its folder; a camera's host
   double hours = 0;
   const media::RecordingFigures* figures = nullptr;
 };
@@ -20,6 +23,7 @@ std::string TodaysDate();
 // Every file that stands for some hours with its figures, measured on date, and the day's
 // average and peak, with the day's audio where includeAudio and there is audio; nothing when
 // the record would not pass IsPlausible (a name a plan file could not hold back, say).
-BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files,
-                                     const media::DayAverage& day, const std::string& date,
-                                     bool includeAudio);
+BitRateMeasurement MeasurementRecord(std::span<const MeasuredFile> files, const DayAverage& day,
+                                     const std::string& date, bool includeAudio);
+
+}  // namespace planner
