@@ -143,6 +143,8 @@ std::vector<NamedText> PlanTextsOf(const StorageReportContent& content) {
       texts.push_back({c->ConfigName, MeasurementSummaryText(c->Measurement)});
   }
   texts.push_back({"Unit", content.UnitText});
+  // The recorder model's name heads each recorder's table.
+  if (content.RecorderInputs) texts.push_back({content.RecorderInputs->Name, content.RecorderInputs->Name});
   return texts;
 }
 

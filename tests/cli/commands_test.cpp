@@ -52,6 +52,30 @@ TEST(Report, TheSamePdfAsTheWindowsPrintApartFromTheTimeStamp) {
   EXPECT_NE(report_writer_test::ExtractText(path).find("Lobby & Caf\u00e9"), std::string::npos);
 }
 
+// The worked site's report has a table per recorder, headed by the model's name, which prints
+// in any script as every other name does.
+TEST(Report, ATablePerRecorderHeadedByTheModelsNameInAnyScript) {
+  ScratchDirectory folder;
+  const std::string site = ReadFile(std::string(OSTREL_CLI_PLANS) + "/recorders_site.xml");
+  for (const std::string name : {"NVR-64", "\u5f55\u50cf\u673a"}) {
+    SCOPED_TRACE(name);
+    std::string plan = site;
+    const std::string leaf = "<Name>NVR-64</Name>";
+    ASSERT_NE(plan.find(leaf), std::string::npos);
+    plan.replace(plan.find(leaf), leaf.size(), "<Name>" + name + "</Name>");
+    const std::string planPath = folder.File("site.xml");
+    std::ofstream(planPath, std::ios::binary) << plan;
+    const std::string path = folder.File("site.pdf");
+    const ProgramResult result = Storage({"report", planPath, "-o", path, "--force"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string text = report_writer_test::ExtractText(path);
+    for (int recorder = 1; recorder <= 12; ++recorder) {
+      EXPECT_NE(text.find(name + " " + std::to_string(recorder)), std::string::npos) << recorder;
+    }
+    EXPECT_NE(text.find("Fence PTZ"), std::string::npos);
+  }
+}
+
 TEST(Report, PaperSizeAndTheProjectDetailsOfThePlan) {
   ScratchDirectory folder;
   std::string plan = ReadFile(SitePlan());
