@@ -3,37 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "config_file/config_file_commands.h"
+#include "fuzz/input_file.h"
 
 namespace {
-
-// One file per process, rewritten for every input.
-class InputFile {
- public:
-  InputFile() {
-    std::random_device random;
-    path_ = (std::filesystem::temp_directory_path() /
-             ("config_reader_fuzz_" + std::to_string(random()) + ".xml"))
-                .string();
-  }
-  ~InputFile() {
-    std::error_code error;
-    std::filesystem::remove(path_, error);
-  }
-  const std::string& Write(const uint8_t* data, size_t size) {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return path_;
-  }
-
- private:
-  std::string path_;
-};
 
 CameraConfigs StartingSet() {
   CameraConfigs configs;
@@ -49,7 +24,7 @@ CameraConfigs StartingSet() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static InputFile file;
+  static fuzz::InputFile file("config_reader_fuzz_");
   static const Plan current{StartingSet(), {}, {12.0, RaidLevel::Raid6, 12, 1, 5}, {}};
   PlanReadResult read = LoadConfiguration(file.Write(data, size), current);
   if (!read.Succeeded()) {

@@ -3,42 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "calc/site_planning.h"
 #include "config_file/config_file_writer.h"
+#include "fuzz/input_file.h"
 #include "planner/plan_session.h"
 
 namespace {
 
 // The last bytes of the input, up to this many, are commands; the rest is the file.
 constexpr size_t kMostCommands = 32;
-
-class InputFile {
- public:
-  InputFile() {
-    std::random_device random;
-    path_ = (std::filesystem::temp_directory_path() /
-             ("planner_session_fuzz_" + std::to_string(random()) + ".xml"))
-                .string();
-  }
-  ~InputFile() {
-    std::error_code error;
-    std::filesystem::remove(path_, error);
-  }
-  const std::string& Write(const uint8_t* data, size_t size) {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return path_;
-  }
-
- private:
-  std::string path_;
-};
-
 void Check(const planner::Outcome& outcome) {
   if (outcome.Refused() && (outcome.messages.empty() || outcome.messages.front().text.empty()))
     std::abort();
@@ -85,7 +60,7 @@ void Give(planner::PlanSession& session, uint8_t command) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static InputFile file;
+  static fuzz::InputFile file("planner_session_fuzz_");
   const size_t commands = size < kMostCommands ? size / 2 : kMostCommands;
   const std::string& path = file.Write(data, size - commands);
   planner::PlanSession session;
