@@ -1,13 +1,12 @@
 #include "ui/camera_measurer.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 CameraMeasurer::CameraMeasurer(QObject* parent) : QObject(parent) {}
 
 CameraMeasurer::~CameraMeasurer() {
   cancelled_ = true;
-  future_.waitForFinished();
+  if (worker_.joinable()) worker_.join();
 }
 
 void CameraMeasurer::Start(media::CameraOptions options) {
@@ -19,7 +18,8 @@ void CameraMeasurer::Start(media::CameraOptions options) {
         this, [this, done] { emit Progress(done); }, Qt::QueuedConnection);
     return !cancelled_.load();
   };
-  future_ = QtConcurrent::run([this, options = std::move(options)] {
+  if (worker_.joinable()) worker_.join();  // the last one has finished: running_ was false
+  worker_ = std::jthread([this, options = std::move(options)] {
     auto result = std::make_shared<media::CameraResult>(media::MeasureCamera(options));
     // Queued to this object's thread; dropped if the object is gone by then.
     QMetaObject::invokeMethod(

@@ -1,9 +1,9 @@
 #pragma once
 // Reads a camera's stream on a worker thread, so that the window keeps painting and Cancel
 // keeps working; progress and the result come back as queued signals.
-#include <QFuture>
 #include <QObject>
 #include <atomic>
+#include <thread>
 
 #include "media/measure_camera.h"
 
@@ -26,7 +26,8 @@ class CameraMeasurer : public QObject {
   void Finished(const media::CameraResult& result);
 
  private:
-  QFuture<void> future_;
   std::atomic<bool> cancelled_ = false;
   bool running_ = false;
+  // A thread of its own, joined here: Qt's shared pool would outlive the dialog.
+  std::jthread worker_;
 };

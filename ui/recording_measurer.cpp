@@ -1,13 +1,12 @@
 #include "ui/recording_measurer.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 RecordingMeasurer::RecordingMeasurer(QObject* parent) : QObject(parent) {}
 
 RecordingMeasurer::~RecordingMeasurer() {
   cancelled_ = true;
-  future_.waitForFinished();
+  if (worker_.joinable()) worker_.join();
 }
 
 void RecordingMeasurer::Start(std::vector<std::string> paths,
@@ -16,7 +15,8 @@ void RecordingMeasurer::Start(std::vector<std::string> paths,
   running_ = true;
   cancelled_ = false;
   options.resize(paths.size());
-  future_ = QtConcurrent::run([this, paths = std::move(paths), options = std::move(options)] {
+  if (worker_.joinable()) worker_.join();  // the last one has finished: running_ was false
+  worker_ = std::jthread([this, paths = std::move(paths), options = std::move(options)] {
     auto results =
         std::make_shared<std::vector<media::MeasureResult>>(MeasureAll(paths, options));
     // Queued to this object's thread; dropped if the object is gone by then.

@@ -1,10 +1,10 @@
 #pragma once
 // Measures recordings one after another on a worker thread, so that the window keeps painting
 // and its Cancel button keeps working; progress and results come back as queued signals.
-#include <QFuture>
 #include <QObject>
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media/measure_recording.h"
@@ -33,7 +33,8 @@ class RecordingMeasurer : public QObject {
   std::vector<media::MeasureResult> MeasureAll(const std::vector<std::string>& paths,
                                                std::vector<media::MeasureOptions> options);
 
-  QFuture<void> future_;
   std::atomic<bool> cancelled_ = false;
   bool running_ = false;
+  // A thread of its own, joined here: Qt's shared pool would outlive the dialog.
+  std::jthread worker_;
 };
