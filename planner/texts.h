@@ -35,6 +35,10 @@ inline constexpr std::string_view kCsvFileName = "ConfigList.csv";
 inline constexpr std::string_view kSelectToEdit = "Please select configuration to edit";
 inline constexpr std::string_view kSelectToDelete = "Please select configuration to delete";
 inline constexpr std::string_view kSelectToRename = "Please select configuration to rename";
+// The page's Copy when the browser keeps the clipboard to itself.
+inline constexpr std::string_view kCopyRefused =
+    "The browser did not let the page copy the rows to the clipboard. Please allow it, or use "
+    "Export CSV.";
 inline constexpr std::string_view kDuplicateName =
     "The configuration name already exists. Please type another config name";
 inline constexpr std::string_view kEmptyName = "Please type a config name";

@@ -230,6 +230,7 @@ interface PlannerTexts {
   bitRateNotes: string;
   selectToEdit: PlannerMessage;
   selectToRename: PlannerMessage;
+  copyRefused: PlannerMessage;
   cancelAdd: PlannerQuestion;
   cancelEdit: PlannerQuestion;
   discardProjectDetails: PlannerQuestion;

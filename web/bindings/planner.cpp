@@ -134,6 +134,7 @@ std::string Planner::Texts() const {
                  {"configurationFiles", texts::kConfigurationFiles},
                  {"selectToEdit", MessageJson({string(texts::kValidationError), string(texts::kSelectToEdit)})},
                  {"selectToRename", MessageJson({string(texts::kValidationError), string(texts::kSelectToRename)})},
+                 {"copyRefused", MessageJson({string(texts::kError), string(texts::kCopyRefused)})},
                  {"cancelAdd", QuestionJson(texts::CancelEditorQuestion(true))},
                  {"cancelEdit", QuestionJson(texts::CancelEditorQuestion(false))},
                  {"discardProjectDetails", QuestionJson(texts::DiscardProjectDetailsQuestion())},

@@ -67,7 +67,6 @@
       area.remove();
       if (focused instanceof HTMLElement && focused.isConnected) focused.focus({ preventScroll: true });
     }
-    if (!copied) console.warn("The browser did not let the page copy to the clipboard.");
     return copied;
   }
 
@@ -412,7 +411,7 @@
      */
     async copyRows(rows) {
       const text = await this.call("copyRows", rows);
-      await writeClipboard(String(text));
+      if (!(await writeClipboard(String(text)))) await ns.messages.showAll([this.texts.copyRefused]);
     }
 
     async remove() {

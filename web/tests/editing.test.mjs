@@ -396,4 +396,27 @@ describe('Ctrl+C in the list puts the selected rows on the clipboard', () => {
       }
     });
   }
+
+  test('a browser that refuses both ways gets the planner\'s message, not a silent nothing', async () => {
+    const { context, page, errors } = await openPlanner(browser);
+    try {
+      await openSitePlan(page);
+      await page.evaluate(() => {
+        Object.defineProperty(navigator, 'clipboard', { value: undefined });
+        document.execCommand = () => false;
+      });
+      await select(page, 0);
+      await page.locator('#config-list').press('Control+c');
+      await dialogState(page, 'message');
+      const texts = await call(page, 'texts');
+      const shown = await page.evaluate(() => ({
+        title: document.getElementById('message-title')?.textContent,
+        text: document.getElementById('message-text')?.textContent,
+      }));
+      assert.deepEqual(shown, { title: texts.copyRefused.title, text: texts.copyRefused.text });
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
 });
