@@ -11,6 +11,7 @@
 #include "calc/text_format.h"
 #include "planner/plan_figures.h"
 #include "planner/recorders_view.h"
+#include "planner/result_texts.h"
 #include "planner/retention_view.h"
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
@@ -81,8 +82,8 @@ json PlanViewJson(const Plan& plan) {
       {"columns", std::move(columns)},
       {"rows", RowsJson(plan.configs, daysHeld ? &daysHeld->cells : nullptr)},
       {"totals",
-       {{"cameras", CameraCountText(totals.Cameras) + totals.LeftOutText},
-        {"networkLoadText", NetworkLoadText(totals.NetworkLoadMbps) + totals.LeftOutText},
+       {{"cameras", planner::CamerasShownText(totals)},
+        {"networkLoadText", planner::NetworkLoadShownText(totals)},
         {"networkPeakText", totals.MeasuredPeak ? NetworkLoadText(totals.NetworkPeakLoadMbps) : ""},
         {"averageWriteRateText", WriteRateText(totals.AverageWriteRateMBps)},
         {"storagePerDayText", capacity.StoragePerDayText}}},

@@ -24,8 +24,6 @@
       const byId = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
       this.cameras = byId("cameras");
       this.networkLoad = byId("networkLoadText");
-      this.networkPeak = byId("networkPeak");
-      this.networkPeakText = byId("networkPeakText");
       this.writeRate = byId("averageWriteRateText");
       this.planText = byId("planText");
       this.raidLevel = /** @type {HTMLSelectElement} */ (byId("raidLevel"));
@@ -80,8 +78,6 @@
       const totals = view.totals || {};
       this.cameras.textContent = shown(totals.cameras);
       this.networkLoad.textContent = shown(totals.networkLoadText);
-      this.networkPeakText.textContent = shown(totals.networkPeakText);
-      this.networkPeak.hidden = !totals.networkPeakText;
       this.writeRate.textContent = shown(totals.averageWriteRateText);
       const disks = view.disks || {};
       if (disks.ranges) this.ranges = disks.ranges;

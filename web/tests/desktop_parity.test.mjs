@@ -76,7 +76,7 @@ test('an edited bit-rate drops the measurement it no longer matches: no peak, an
       site.slice(end), 'latin1');
   await onPage(async (page) => {
     await openPlan(page, 'measured.xml', Buffer.from(measured, 'latin1'), { rows: 3, firstName: 'Entrance' });
-    assert.equal(await page.isHidden('#networkPeak'), false);
+    assert.match(await page.textContent('#networkLoadText') ?? '', /, at peak .* \(measured\)/);
     await page.dblclick('#config-row-1');
     await dialogState(page, 'editor');
     const bitRate = page.locator('#editor-bitRateKbps');
@@ -86,7 +86,7 @@ test('an edited bit-rate drops the measurement it no longer matches: no peak, an
     await holds(page, '#editor-bitRateKbps', '3000');
     await redrawn(page, () => page.click('#editor-ok'));
     await dialogState(page, 'editor', false);
-    assert.equal(await page.isHidden('#networkPeak'), true);
+    assert.doesNotMatch(await page.textContent('#networkLoadText') ?? '', /at peak/);
     const saved = await download(page, () => page.click('#save'));
     assert.ok(saved.bytes.equals(desktop), saved.bytes.toString('latin1'));
   });
