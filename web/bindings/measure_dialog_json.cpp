@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "calc/input_ranges.h"
+#include "calc/text_format.h"
 #include "media/result_json.h"
 #include "web/bindings/json_text.h"
 
@@ -16,6 +18,8 @@ json RowJson(const planner::RecordingRow& row, const std::optional<planner::Stre
   return {{"fileName", row.fileName},
           {"shownPath", row.shownPath},
           {"hours", row.hours},
+          // As the window's input shows them.
+          {"hoursText", FormatFixed(row.hours, kRecordingHoursRange.decimals)},
           {"state", row.state ? json(*row.state) : json(nullptr)},
           {"figures", row.figures},
           {"container", row.container},

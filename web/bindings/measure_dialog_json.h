@@ -3,7 +3,7 @@
 // the jobs it is given in the media module and hands back each result as media::ResultsJson
 // gives it; everything it shows comes from State().
 //
-//   State  {rows: [{fileName, shownPath, hours, state (text or null), figures: [7 texts],
+//   State  {rows: [{fileName, shownPath, hours, hoursText, state (text or null), figures: [7 texts],
 //           container, streams: {names, chosen} or null}], measuring, averageText,
 //           includeAudio, offer: {offerAudio, settingsText, notesText, canApply},
 //           closeQuestion (Question or null)}

@@ -102,8 +102,12 @@ json MeasuringTextsJson() {
     if (end > at + 1) extensions.push_back(list.substr(at + 1, end - at - 1));
     at = end + 1;
   }
+  // The editor's buttons, as the window's.
+  const std::string opens = "...";
   return {{"caption", texts::kMeasureRecordingCaption},
+          {"button", string(texts::kMeasureRecordingCaption) + opens},
           {"cameraCaption", texts::kMeasureCameraCaption},
+          {"cameraButton", string(texts::kMeasureCameraCaption) + opens},
           {"cameraNotInBrowser", measuring::kCameraNotInBrowser},
           {"chooseTitle", measuring::kChooseTitle},
           {"recordingsFilterName", measuring::kRecordingsFilterName},

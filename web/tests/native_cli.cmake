@@ -5,5 +5,5 @@ if(NOT EXISTS ${binary_dir}/CMakeCache.txt)
   execute_process(COMMAND ${CMAKE_COMMAND} --preset release
                   WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build --preset release --target ostrel-storage
+execute_process(COMMAND ${CMAKE_COMMAND} --build --preset release --target ostrel-storage measured_plan
                 WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)
