@@ -167,7 +167,6 @@
       this.selected = -1;
       this.audioBox.checked = true;
       this.rawRateField.set("");
-      this.rawRateField.committed = "";
       const state = await this.client.call("measureOpen", config);
       this.show(state);
       const result = new Promise((resolve) => {
@@ -289,6 +288,8 @@
     async setRawFrameRate(text) {
       await this.measured;
       const rate = Number(text.replace(",", "."));
+      // 0 is none given: the input shows so.
+      if (rate === 0) this.rawRateField.set("");
       const answer = await this.update(
         this.client.call("measureSetRawFrameRate", Number.isFinite(rate) ? rate : 0),
       );
