@@ -1,4 +1,4 @@
-# Builds the native ostrel-storage that the browser tests compare the page with: the release
+# Builds the native ostrel-storage (and measured_plan) that the browser tests compare the page with: the release
 # preset's, configured first when it never was. Run by ctest before the browser tests.
 set(binary_dir ${SOURCE_DIR}/build/release)
 if(NOT EXISTS ${binary_dir}/CMakeCache.txt)
