@@ -42,6 +42,8 @@ inline constexpr NumberRange kReserveRange{"Reserve", 0, SitePlanning::kMaxReser
                                            0,         1, "%"};
 // The hours of a day a measured recording stands for.
 inline constexpr NumberRange kRecordingHoursRange{"Hours per Day", 0, 24, 2, 1, "h"};
+// The frame rate given for raw streams without timing information; 0: none given.
+inline constexpr NumberRange kRawFrameRateRange{"Frame rate of raw streams", 0, 1000, 3, 1, "fps"};
 
 // A configuration's own retention.
 inline constexpr NumberRange kRetentionRange{"Retention", 1, 100000, 0, 1, "days"};

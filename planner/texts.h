@@ -23,6 +23,43 @@ inline constexpr std::string_view kBitRateNotesTitle = "Bit-rate - Notes";
 inline constexpr std::string_view kMeasureRecordingCaption = "Measure from Recording";
 inline constexpr std::string_view kMeasureCameraCaption = "Measure from Camera";
 
+// The captions of the Measure from Recording dialog, the window's and the page's.
+namespace measuring {
+inline constexpr std::string_view kChooseTitle = "Please Select Recordings";
+// The video files a recorder writes, as a file dialog's filter and as the page's list of types.
+inline constexpr std::string_view kRecordingsFilterName = "Recordings";
+inline constexpr std::string_view kRecordingExtensions =
+    "*.mp4 *.m4v *.mov *.3gp *.mkv *.webm *.ts *.m2ts *.mts *.mpg *.mpeg *.ps *.vob *.flv *.avi "
+    "*.asf *.wmv *.264 *.265 *.h264 *.h265 *.hevc *.mjpg *.mjpeg *.dav *.ifv *.mxg";
+inline constexpr std::string_view kAllFiles = "All Files (*)";
+// The list's columns, in their order.
+inline constexpr std::string_view kColumns[] = {"Recording", "Hours per Day", "Codec",
+                                                "Picture",   "Frame Rate",    "Duration",
+                                                "Average",   "Peak",          "Audio"};
+inline constexpr std::string_view kAdd = "Add Recordings...";
+inline constexpr std::string_view kRemove = "Remove";
+inline constexpr std::string_view kCancel = "Cancel";
+inline constexpr std::string_view kVideoStream = "Video stream:";
+inline constexpr std::string_view kRawFrameRate = "Frame rate of raw streams:";
+inline constexpr std::string_view kRawFrameRateNotGiven = "not given";
+inline constexpr std::string_view kRawFrameRateTip =
+    "The frame rate of a raw H.264, H.265 or MJPEG stream whose own timing information gives "
+    "none; a stream that has it keeps its own";
+inline constexpr std::string_view kIncludeAudio = "Include audio in the bit-rate";
+inline constexpr std::string_view kApplyGroup = "Apply to the Configuration";
+inline constexpr std::string_view kApply = "Apply";
+inline constexpr std::string_view kClose = "Close";
+// Where a recording may be dropped, in the page.
+inline constexpr std::string_view kDropHint = "Drop recordings here or add them.";
+// The page's word where the window offers Measure from Camera: a browser speaks no RTSP.
+inline constexpr std::string_view kCameraNotInBrowser =
+    "Cameras cannot be measured in a browser: it cannot open a camera's RTSP stream. Measure "
+    "a recording of the camera, or measure the camera with the desktop program.";
+// When the page's measuring module cannot start or stops inside.
+inline constexpr std::string_view kModuleNotStarted = "The measuring module could not start.";
+inline constexpr std::string_view kModuleStopped = "The measuring module stopped.";
+}  // namespace measuring
+
 // The name of a plan without a file.
 inline constexpr std::string_view kUntitled = "Untitled";
 // What Save As and Export CSV propose for a plan without a file.

@@ -28,6 +28,8 @@ constexpr int kColumnCount = kAudio + 1;
 constexpr int kProgressSteps = 1000;
 constexpr int kRowsInView = 5;
 
+namespace measuring = planner::texts::measuring;
+
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QTableWidgetItem* Cell(const QString& text) {
@@ -77,10 +79,10 @@ QStringList MeasureRecordingDlg::ChooseRecordings(Desktop& desktop, QWidget* own
   // made, for as long as the program runs.
   static QString lastFolder;
   const QStringList paths = desktop.ChooseOpenPaths(
-      owner, QStringLiteral("Please Select Recordings"), lastFolder,
-      QStringLiteral("Recordings (*.mp4 *.m4v *.mov *.3gp *.mkv *.webm *.ts *.m2ts *.mts *.mpg "
-                     "*.mpeg *.ps *.vob *.flv *.avi *.asf *.wmv *.264 *.265 *.h264 *.h265 *.hevc "
-                     "*.mjpg *.mjpeg *.dav *.ifv *.mxg);;All Files (*)"));
+      owner, Text(std::string(measuring::kChooseTitle)), lastFolder,
+      Text(std::string(measuring::kRecordingsFilterName) + " (" +
+           std::string(measuring::kRecordingExtensions) + ");;" +
+           std::string(measuring::kAllFiles)));
   if (!paths.isEmpty()) lastFolder = QFileInfo(paths.front()).absolutePath();
   return paths;
 }
@@ -91,8 +93,9 @@ void MeasureRecordingDlg::BuildUi() {
 
   table_ = new QTableWidget(0, kColumnCount);
   table_->setObjectName(QStringLiteral("recordingTable"));
-  table_->setHorizontalHeaderLabels({"Recording", "Hours per Day", "Codec", "Picture",
-                                     "Frame Rate", "Duration", "Average", "Peak", "Audio"});
+  QStringList columns;
+  for (const std::string_view column : measuring::kColumns) columns << Text(std::string(column));
+  table_->setHorizontalHeaderLabels(columns);
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->horizontalHeader()->setStretchLastSection(true);
@@ -113,14 +116,14 @@ void MeasureRecordingDlg::BuildUi() {
 }
 
 QHBoxLayout* MeasureRecordingDlg::BuildListRow() {
-  addButton_ = new QPushButton(QStringLiteral("Add Recordings..."));
+  addButton_ = new QPushButton(Text(std::string(measuring::kAdd)));
   addButton_->setObjectName(QStringLiteral("addRecordingsButton"));
-  removeButton_ = new QPushButton(QStringLiteral("Remove"));
+  removeButton_ = new QPushButton(Text(std::string(measuring::kRemove)));
   removeButton_->setObjectName(QStringLiteral("removeRecordingButton"));
   progress_ = new QProgressBar;
   progress_->setObjectName(QStringLiteral("measureProgress"));
   progress_->setRange(0, kProgressSteps);
-  cancelMeasureButton_ = new QPushButton(QStringLiteral("Cancel"));
+  cancelMeasureButton_ = new QPushButton(Text(std::string(measuring::kCancel)));
   cancelMeasureButton_->setObjectName(QStringLiteral("cancelMeasureButton"));
   for (QPushButton* button : {addButton_, removeButton_, cancelMeasureButton_})
     LeaveEnterToTheDefault(button);
@@ -136,7 +139,7 @@ QHBoxLayout* MeasureRecordingDlg::BuildListRow() {
 // The video stream of the selected recording, where it has several (as --stream chooses), and
 // the frame rate of raw streams without timing information (as --fps gives it).
 QHBoxLayout* MeasureRecordingDlg::BuildChoiceRow() {
-  streamLabel_ = new QLabel(QStringLiteral("Video stream:"));
+  streamLabel_ = new QLabel(Text(std::string(measuring::kVideoStream)));
   streamCombo_ = new QComboBox;
   streamCombo_->setObjectName(QStringLiteral("videoStreamCombo"));
   streamLabel_->setBuddy(streamCombo_);
@@ -144,15 +147,13 @@ QHBoxLayout* MeasureRecordingDlg::BuildChoiceRow() {
   streamCombo_->hide();
   rawRateSpin_ = new QDoubleSpinBox;
   rawRateSpin_->setObjectName(QStringLiteral("rawFrameRateSpin"));
-  rawRateSpin_->setRange(0, 1000);
-  rawRateSpin_->setDecimals(3);
+  rawRateSpin_->setRange(kRawFrameRateRange.minimum, kRawFrameRateRange.maximum);
+  rawRateSpin_->setDecimals(kRawFrameRateRange.decimals);
   rawRateSpin_->setSuffix(QStringLiteral(" fps"));
-  rawRateSpin_->setSpecialValueText(QStringLiteral("not given"));
-  rawRateSpin_->setToolTip(
-      QStringLiteral("The frame rate of a raw H.264, H.265 or MJPEG stream whose own timing "
-                     "information gives none; a stream that has it keeps its own"));
+  rawRateSpin_->setSpecialValueText(Text(std::string(measuring::kRawFrameRateNotGiven)));
+  rawRateSpin_->setToolTip(Text(std::string(measuring::kRawFrameRateTip)));
   TakeWheelOnlyWithFocus(rawRateSpin_);
-  auto* rawRateLabel = new QLabel(QStringLiteral("Frame rate of raw streams:"));
+  auto* rawRateLabel = new QLabel(Text(std::string(measuring::kRawFrameRate)));
   rawRateLabel->setBuddy(rawRateSpin_);
   auto* row = new QHBoxLayout;
   row->addWidget(streamLabel_);

@@ -7,18 +7,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "planner/texts.h"
 #include "ui/desktop.h"
 
 namespace {
 
+namespace measuring = planner::texts::measuring;
+
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
 void LeaveEnterToTheDefault(QPushButton* button) { button->setAutoDefault(false); }
 
 MeasurementOfferPanel::MeasurementOfferPanel(QWidget* parent) : QWidget(parent) {
-  includeAudioCheck_ = new QCheckBox(QStringLiteral("Include audio in the bit-rate"));
+  includeAudioCheck_ = new QCheckBox(Text(measuring::kIncludeAudio));
   includeAudioCheck_->setObjectName(QStringLiteral("includeAudioCheck"));
   includeAudioCheck_->setChecked(true);
   includeAudioCheck_->setVisible(false);
@@ -27,15 +31,15 @@ MeasurementOfferPanel::MeasurementOfferPanel(QWidget* parent) : QWidget(parent) 
   notesLabel_ = new QLabel;
   notesLabel_->setObjectName(QStringLiteral("notesLabel"));
   notesLabel_->setWordWrap(true);
-  auto* applies = new QGroupBox(QStringLiteral("Apply to the Configuration"));
+  auto* applies = new QGroupBox(Text(measuring::kApplyGroup));
   auto* appliesLayout = new QVBoxLayout(applies);
   appliesLayout->addWidget(includeAudioCheck_);
   appliesLayout->addWidget(settingsLabel_);
   appliesLayout->addWidget(notesLabel_);
 
-  applyButton_ = new QPushButton(QStringLiteral("Apply"));
+  applyButton_ = new QPushButton(Text(measuring::kApply));
   applyButton_->setObjectName(QStringLiteral("applyButton"));
-  closeButton_ = new QPushButton(QStringLiteral("Close"));
+  closeButton_ = new QPushButton(Text(measuring::kClose));
   closeButton_->setObjectName(QStringLiteral("closeButton"));
   LeaveEnterToTheDefault(applyButton_);
   LeaveEnterToTheDefault(closeButton_);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "planner/retention_view.h"
+#include "web/bindings/measurement_json.h"
 
 namespace {
 
@@ -109,11 +110,16 @@ json ConfigJson(const ConfigData& config) {
   if (!asWritten.empty()) object["numbersAsWritten"] = std::move(asWritten);
   object["autoBitRate"] = config.AutoCalBitRate;
   object["retentionDays"] = config.RetentionDays ? json(*config.RetentionDays) : json(nullptr);
+  // Where the bit-rate was measured: carried whole through the page's editor.
+  if (!config.Measurement.IsEmpty()) object["measurement"] = MeasurementJson(config.Measurement);
   return object;
 }
 
 void ApplyConfigJson(const json& object, ConfigData& record) {
   if (!object.is_object()) return;
+  // null for none; a record that a plan would not keep is not kept.
+  if (const auto found = object.find("measurement"); found != object.end())
+    record.Measurement = MeasurementOfJson(*found).value_or(BitRateMeasurement{});
   for (const TextKey& text : kTextKeys) {
     const auto found = object.find(std::string(text.key));
     if (found != object.end() && found->is_string()) record.*text.field = found->get<std::string>();

@@ -30,6 +30,8 @@ std::optional<NumberRange> RangeOfKey(const std::string& key, const json& contex
   if (key == "hotSpares") return kHotSparesRange;
   if (key == "reservePercent") return kReserveRange;
   if (key == "retentionDays") return kRetentionRange;
+  if (key == "recordingHours") return kRecordingHoursRange;
+  if (key == "rawFrameRate") return kRawFrameRateRange;
   if (const planner::RecorderNumberInput* input = planner::RecorderNumberInputOf(key))
     return *input->range;
   return std::nullopt;
@@ -82,6 +84,8 @@ json VocabulariesJson(const Plan& plan) {
   add("expectedRecordDurationDays", kExpectedRecordDurationRange);
   add("availableStorageSpace", AvailableStorageSpaceRange(plan.planning.AvailableStorageSpaceUnit));
   add("retentionDays", kRetentionRange);
+  add("recordingHours", kRecordingHoursRange);
+  add("rawFrameRate", kRawFrameRateRange);
   for (const planner::RecorderNumberInput& input : planner::kRecorderNumberInputs)
     add(input.key, *input.range);
   ranges.update(DiskRangesJson(planner::DiskInputsOf(plan)));

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "planner/outcome.h"
+
 namespace page_json {
 
 using nlohmann::json;
@@ -19,6 +21,13 @@ inline json Refused(std::string_view title, std::string_view message) {
 }
 
 inline json Done() { return {{"ok", true}}; }
+
+inline json QuestionJson(const planner::Question& question) {
+  return {{"title", question.title},
+          {"text", question.text},
+          {"detail", question.detail},
+          {"defaultYes", question.defaultYes}};
+}
 
 inline std::string TextOf(const json& object, const char* key, const std::string& otherwise) {
   const auto found = object.find(key);

@@ -170,5 +170,16 @@ EMSCRIPTEN_BINDINGS(ostrel_planner) {
       .function("exportCsv", &ExportCsv)
       .function("addFont", &AddFont)
       .function("report", &MakeReport)
-      .function("reportCharactersMissing", &Planner::ReportCharactersMissing);
+      .function("reportCharactersMissing", &Planner::ReportCharactersMissing)
+      .function("measureOpen", &Planner::MeasureOpen)
+      .function("measureAdd", &Planner::MeasureAdd)
+      .function("measureRemove", &Planner::MeasureRemove)
+      .function("measureTypeHours", &Planner::MeasureTypeHours)
+      .function("measureStart", &Planner::MeasureStart)
+      .function("measureMeasured", &Planner::MeasureMeasured)
+      .function("measureChooseStream", &Planner::MeasureChooseStream)
+      .function("measureSetRawFrameRate", &Planner::MeasureSetRawFrameRate)
+      .function("measureIncludeAudio", &Planner::MeasureIncludeAudio)
+      .function("measureApply", &Planner::MeasureApply)
+      .function("measureClose", &Planner::MeasureClose);
 }

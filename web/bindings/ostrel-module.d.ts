@@ -39,6 +39,8 @@ interface Config {
   /** The configuration's own retention in days; null (or "" typed) for the plan's Expected
    * Recording Duration. */
   retentionDays?: number | string | null;
+  /** Where the bit-rate was measured, carried whole through the editor; absent for none. */
+  measurement?: object | null;
 }
 
 interface PlannerMessage {
@@ -240,7 +242,75 @@ interface PlannerTexts {
   writingReport: string;
   /** By the id of the output that shows it: each result's longest forms, to keep room for. */
   longestResults: Record<string, string[]>;
+  measuring: MeasuringTexts;
 }
+
+/** The captions of Measure from Recording, and the file types its chooser offers. */
+interface MeasuringTexts {
+  caption: string;
+  /** The editor's buttons that open the dialog and say why cameras are not measured. */
+  button: string;
+  cameraCaption: string;
+  cameraButton: string;
+  cameraNotInBrowser: string;
+  chooseTitle: string;
+  recordingsFilterName: string;
+  /** ".mp4", ".ts", ...: what the chooser accepts. */
+  extensions: string[];
+  /** The list's columns: the recording, its hours, then the seven figures. */
+  columns: string[];
+  add: string;
+  remove: string;
+  cancel: string;
+  videoStream: string;
+  rawFrameRate: string;
+  rawFrameRateNotGiven: string;
+  rawFrameRateTip: string;
+  includeAudio: string;
+  applyGroup: string;
+  apply: string;
+  close: string;
+  dropHint: string;
+  moduleNotStarted: string;
+  moduleStopped: string;
+}
+
+/** One recording of Measure from Recording as its row shows it. */
+interface MeasureRow {
+  fileName: string;
+  shownPath: string;
+  hours: number;
+  /** The hours as the input shows them. */
+  hoursText: string;
+  /** While it waits, and for one that cannot be measured: the one text across the figures. */
+  state: string | null;
+  /** Codec, picture, frame rate, duration, average, peak and audio. */
+  figures: string[];
+  container: string;
+  /** The video streams of a measured file that has several. */
+  streams: { names: string[]; chosen: number } | null;
+}
+
+interface MeasureState {
+  rows: MeasureRow[];
+  measuring: boolean;
+  averageText: string;
+  includeAudio: boolean;
+  offer: { offerAudio: boolean; settingsText: string; notesText: string; canApply: boolean };
+  /** What closing asks while there is a measurement to apply. */
+  closeQuestion: PlannerQuestion | null;
+}
+
+/** What the page measures for one recording, in the media module. */
+interface MeasureJob {
+  path: string;
+  /** From 1; null for the first. */
+  videoStream: number | null;
+  frameRate: number | null;
+}
+
+/** One recording's result as the media module gives it with {results: true}. */
+type MeasureResultJson = { figures: object } | { error: { failure: number; reason: string } };
 
 interface TypedVerdict {
   verdict: "fits" | "incomplete" | "refused";
@@ -329,6 +399,20 @@ declare class Planner {
   addFont(bytes: Uint8Array, fileName: string): JsonText<Outcome>;
   report(): ReportOutcome;
   reportCharactersMissing(): string;
+  measureOpen(config: JsonText<Partial<Config>>): JsonText<MeasureState>;
+  measureAdd(sources: JsonText<{ path: string; shownPath: string }[]>): JsonText<MeasureState>;
+  measureRemove(row: number): JsonText<{ selected: number | null; state: MeasureState }>;
+  measureTypeHours(row: number, hours: number): JsonText<MeasureState>;
+  measureStart(): JsonText<{ jobs: MeasureJob[]; state: MeasureState }>;
+  /** The results of the last start's jobs; those without one get the reason. */
+  measureMeasured(results: JsonText<MeasureResultJson[]>, reason: string, cancelled: boolean): JsonText<MeasureState>;
+  measureChooseStream(row: number, position: number): JsonText<{ again: boolean; state: MeasureState }>;
+  /** 0: none given. */
+  measureSetRawFrameRate(framesPerSecond: number): JsonText<{ again: boolean; state: MeasureState }>;
+  measureIncludeAudio(include: boolean): JsonText<MeasureState>;
+  /** The editor's record as Apply leaves it; closes the dialog. */
+  measureApply(config: JsonText<Partial<Config>>): JsonText<{ ok: boolean; config?: Config }>;
+  measureClose(): void;
   /** embind: frees the C++ object. */
   delete(): void;
 }

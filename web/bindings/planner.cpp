@@ -9,6 +9,7 @@
 #include "config_file/config_file_commands.h"
 #include "ostrel_version.h"
 #include "planner/editor_model.h"
+#include "planner/measurement_record.h"
 #include "planner/result_texts.h"
 #include "planner/recorders_view.h"
 #include "planner/retention_view.h"
@@ -17,6 +18,7 @@
 #include "web/bindings/config_json.h"
 #include "web/bindings/input_json.h"
 #include "web/bindings/json_text.h"
+#include "web/bindings/measure_dialog_json.h"
 #include "web/bindings/recorders_json.h"
 #include "web/bindings/scratch_folder.h"
 #include "web/bindings/view_json.h"
@@ -25,6 +27,7 @@ using page_json::Dumped;
 using page_json::json;
 using page_json::NumberOf;
 using page_json::ParsedObject;
+using page_json::QuestionJson;
 using page_json::TextOf;
 
 namespace {
@@ -34,13 +37,6 @@ using std::string;
 
 json MessageJson(const planner::Message& message) {
   return {{"title", message.title}, {"text", message.text}, {"warning", message.warning}};
-}
-
-json QuestionJson(const planner::Question& question) {
-  return {{"title", question.title},
-          {"text", question.text},
-          {"detail", question.detail},
-          {"defaultYes", question.defaultYes}};
 }
 
 json OutcomeJson(const planner::Outcome& outcome) {
@@ -93,9 +89,50 @@ std::optional<planner::Outcome> RetentionTypedRefusal(const std::string& configJ
   return planner::RetentionRefusal(typed->get<std::string>());
 }
 
+// The captions of the measuring dialog, and the types of file its chooser offers.
+json MeasuringTextsJson() {
+  namespace measuring = texts::measuring;
+  json columns = json::array();
+  for (const std::string_view column : measuring::kColumns) columns.push_back(column);
+  json extensions = json::array();
+  const std::string_view list = measuring::kRecordingExtensions;
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find(' ', at), list.size());
+    // "*.mp4" is ".mp4" to a browser's file chooser.
+    if (end > at + 1) extensions.push_back(list.substr(at + 1, end - at - 1));
+    at = end + 1;
+  }
+  // The editor's buttons, as the window's.
+  const std::string opens = "...";
+  return {{"caption", texts::kMeasureRecordingCaption},
+          {"button", string(texts::kMeasureRecordingCaption) + opens},
+          {"cameraCaption", texts::kMeasureCameraCaption},
+          {"cameraButton", string(texts::kMeasureCameraCaption) + opens},
+          {"cameraNotInBrowser", measuring::kCameraNotInBrowser},
+          {"chooseTitle", measuring::kChooseTitle},
+          {"recordingsFilterName", measuring::kRecordingsFilterName},
+          {"extensions", std::move(extensions)},
+          {"columns", std::move(columns)},
+          {"add", measuring::kAdd},
+          {"remove", measuring::kRemove},
+          {"cancel", measuring::kCancel},
+          {"videoStream", measuring::kVideoStream},
+          {"rawFrameRate", measuring::kRawFrameRate},
+          {"rawFrameRateNotGiven", measuring::kRawFrameRateNotGiven},
+          {"rawFrameRateTip", measuring::kRawFrameRateTip},
+          {"includeAudio", measuring::kIncludeAudio},
+          {"applyGroup", measuring::kApplyGroup},
+          {"apply", measuring::kApply},
+          {"close", measuring::kClose},
+          {"dropHint", measuring::kDropHint},
+          {"moduleNotStarted", measuring::kModuleNotStarted},
+          {"moduleStopped", measuring::kModuleStopped}};
+}
+
 }  // namespace
 
 Planner::Planner() = default;
+Planner::~Planner() = default;
 
 std::string Planner::View() const {
   json view = PlanViewJson(Current());
@@ -142,7 +179,8 @@ std::string Planner::Texts() const {
                  {"writeNotAllowed", texts::kWriteNotAllowed},
                  {"notAFont", texts::kNotAFont},
                  {"writingReport", texts::kWritingReport},
-                 {"longestResults", LongestResultsJson()}});
+                 {"longestResults", LongestResultsJson()},
+                 {"measuring", MeasuringTextsJson()}});
 }
 
 std::string Planner::RestoreOffer(const std::string& fileName, const std::string& keptAt) const {
@@ -385,3 +423,65 @@ std::string Planner::Report(std::string* outcome) const {
                      {"namesNotShown", job.warning ? job.warning->text : ""}});
   return pdf;
 }
+
+std::string Planner::MeasureOpen(const std::string& configJson) {
+  measuring_ = std::make_unique<MeasureDialogJson>(RecordOf(configJson).VidResolution,
+                                                   planner::TodaysDate());
+  return Dumped(measuring_->State());
+}
+
+template <typename Call>
+std::string Planner::Measuring(Call call) {
+  if (!measuring_) return Dumped(nullptr);
+  return Dumped(call(*measuring_));
+}
+
+std::string Planner::MeasureAdd(const std::string& sourcesJson) {
+  return Measuring([&](MeasureDialogJson& dialog) {
+    return dialog.Add(json::parse(sourcesJson, nullptr, /*allow_exceptions=*/false));
+  });
+}
+
+std::string Planner::MeasureRemove(std::size_t row) {
+  return Measuring([&](MeasureDialogJson& dialog) { return dialog.Remove(row); });
+}
+
+std::string Planner::MeasureTypeHours(std::size_t row, double hours) {
+  return Measuring([&](MeasureDialogJson& dialog) { return dialog.TypeHours(row, hours); });
+}
+
+std::string Planner::MeasureStart() {
+  return Measuring([](MeasureDialogJson& dialog) { return dialog.Start(); });
+}
+
+std::string Planner::MeasureMeasured(const std::string& resultsJson, const std::string& reason,
+                                     bool cancelled) {
+  return Measuring([&](MeasureDialogJson& dialog) {
+    return dialog.Measured(resultsJson, reason, cancelled);
+  });
+}
+
+std::string Planner::MeasureChooseStream(std::size_t row, std::size_t position) {
+  return Measuring([&](MeasureDialogJson& dialog) { return dialog.ChooseStream(row, position); });
+}
+
+std::string Planner::MeasureSetRawFrameRate(double framesPerSecond) {
+  return Measuring([&](MeasureDialogJson& dialog) {
+    return dialog.SetRawFrameRate(framesPerSecond > 0 ? std::optional<double>(framesPerSecond)
+                                                      : std::nullopt);
+  });
+}
+
+std::string Planner::MeasureIncludeAudio(bool include) {
+  return Measuring([&](MeasureDialogJson& dialog) { return dialog.SetIncludeAudio(include); });
+}
+
+std::string Planner::MeasureApply(const std::string& configJson) {
+  const auto applied = measuring_ ? measuring_->Applied() : std::nullopt;
+  if (!applied) return Dumped({{"ok", false}});
+  const ConfigData record = planner::WithMeasurementApplied(RecordOf(configJson), *applied);
+  measuring_.reset();
+  return Dumped({{"ok", true}, {"config", ConfigJson(record)}});
+}
+
+void Planner::MeasureClose() { measuring_.reset(); }

@@ -19,15 +19,19 @@
 #include <cstddef>
 #include <optional>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "calc/plan.h"
 #include "planner/plan_session.h"
 
+class MeasureDialogJson;
+
 class Planner {
  public:
   Planner();
+  ~Planner();
 
   // The whole view: {rows: [{cells: [12 texts as the list shows them], outOfRange: [columns]}],
   // columns: [headings], totals: {...}, planning: {...}, disks: {...}, chart: [...],
@@ -122,10 +126,32 @@ class Planner {
   // The warning the report would give before it is written, empty when every name prints.
   std::string ReportCharactersMissing() const;
 
+  // Measure from Recording, opened from the editor on its record (whose resolution is kept
+  // when it has the measured size). Each call answers the dialog's State (measure_dialog_json.h;
+  // null while no dialog is open); Remove, Start, ChooseStream and SetRawFrameRate wrap it
+  // with what they give besides.
+  std::string MeasureOpen(const std::string& configJson);
+  std::string MeasureAdd(const std::string& sourcesJson);  // [{path, shownPath}]
+  std::string MeasureRemove(std::size_t row);
+  std::string MeasureTypeHours(std::size_t row, double hours);
+  std::string MeasureStart();
+  std::string MeasureMeasured(const std::string& resultsJson, const std::string& reason,
+                              bool cancelled);
+  std::string MeasureChooseStream(std::size_t row, std::size_t position);
+  std::string MeasureSetRawFrameRate(double framesPerSecond);  // 0: none given
+  std::string MeasureIncludeAudio(bool include);
+  // {ok, config}: the editor's record as the window's Apply leaves it (automatic off, the
+  // measured settings and the record), which closes the dialog; {ok: false} with nothing to apply.
+  std::string MeasureApply(const std::string& configJson);
+  void MeasureClose();
+
   const Plan& Current() const { return session_.Current(); }
 
  private:
+  template <typename Call>
+  std::string Measuring(Call call);
 
   planner::PlanSession session_;
   std::string paper_ = "A4";
+  std::unique_ptr<MeasureDialogJson> measuring_;
 };

@@ -13,6 +13,7 @@
 #include "media/measure_json.h"
 #include "media/measure_recording.h"
 #include "media/recording_formats.h"
+#include "media/result_json.h"
 #include "web/media_bindings/file_blocks.h"
 
 extern "C" {
@@ -25,10 +26,13 @@ using emscripten::val;
 using nlohmann::json;
 
 // The choices of one measurement, as `measure` takes them: {"hours": [...] (the day divided
-// equally when empty or absent), "videoStream": from 1, "frameRate": of raw streams}.
+// equally when empty or absent), "videoStream": from 1, "frameRate": of raw streams,
+// "results": true for each file's result as media::ResultsJson gives it, which the measuring
+// dialog's model reads, in place of the command line's document}.
 struct Request {
   std::vector<double> hours;
   media::MeasureOptions options;
+  bool results = false;
   std::string problem;
 };
 
@@ -50,6 +54,8 @@ Request ParseRequest(const std::string& text, size_t files) {
   }
   if (const auto rate = parsed.find("frameRate"); rate != parsed.end() && rate->is_number())
     request.options.frameRate = rate->get<double>();
+  if (const auto results = parsed.find("results"); results != parsed.end() && results->is_boolean())
+    request.results = results->get<bool>();
   return request;
 }
 
@@ -79,6 +85,11 @@ std::string Measure(val files, const std::string& requestJson, val progress) {
         [&blocks](int64_t offset, std::span<uint8_t> buffer) { return blocks.ReadAt(offset, buffer); },
         options);
     measured.push_back({name, request.hours[i], std::move(result), false, 0, std::nullopt});
+  }
+  if (request.results) {
+    std::vector<media::MeasureResult> results;
+    for (media::MeasuredInput& input : measured) results.push_back(std::move(input.result));
+    return media::ResultsJson(results);
   }
   return media::MeasurementJson(measured);
 }

@@ -32,6 +32,8 @@
     motionHistory: "yesNo",
     motionGridSize: "gridSizes",
   };
+  /** What Measure from Recording sets in the record. @type {("autoBitRate" | "resolution" | "frameRate" | "encoding" | "bitRateKbps" | "measurement")[]} */
+  const MEASURED_KEYS = ["autoBitRate", "resolution", "frameRate", "encoding", "bitRateKbps", "measurement"];
   /** editorState().enabled's names for the inputs. */
   const ENABLED_KEYS = {
     bitRateKbps: "bitRateKbps",
@@ -162,6 +164,16 @@
       /** @type {HTMLElement} */ (document.getElementById("editor-notes")).addEventListener("click", () => {
         ns.messages.inform(texts.bitRateNotesTitle, texts.bitRateNotes);
       });
+      this.measureDialog = new ns.MeasureDialog(client, texts.measuring);
+      const measureButton = /** @type {HTMLButtonElement} */ (document.getElementById("editor-measure"));
+      measureButton.textContent = texts.measuring.button;
+      measureButton.addEventListener("click", () => this.measure());
+      // Where the window offers Measure from Camera: a browser cannot open the camera's stream.
+      const cameraButton = /** @type {HTMLButtonElement} */ (document.getElementById("editor-measure-camera"));
+      cameraButton.textContent = texts.measuring.cameraButton;
+      cameraButton.addEventListener("click", () =>
+        ns.messages.inform(texts.measuring.cameraCaption, texts.measuring.cameraNotInBrowser),
+      );
       this.okButton.addEventListener("click", () => this.ok());
       this.cancelButton.addEventListener("click", () => this.cancel());
       this.form.addEventListener("submit", (event) => event.preventDefault());
@@ -392,6 +404,35 @@
       } finally {
         this.busy = false;
       }
+    }
+
+    /** Measure from Recording on the record as it stands; Apply fills the inputs it measured. */
+    async measure() {
+      if (this.busy || !this.resolveRun) return;
+      this.busy = true;
+      try {
+        await this.settle();
+        const measured = await this.measureDialog.run({ ...this.working });
+        if (measured) await this.takeMeasured(measured);
+      } finally {
+        this.busy = false;
+      }
+    }
+
+    /**
+     * The measured record's settings and its record of the measurement, as the window's Apply
+     * fills them in; the others stay as typed. OK then makes them one step of undo.
+     * @param {Config} measured
+     */
+    takeMeasured(measured) {
+      for (const key of MEASURED_KEYS) this.working[key] = measured[key];
+      this.autoBox.checked = !!measured.autoBitRate;
+      choose(/** @type {HTMLSelectElement} */ (this.field("resolution")), measured.resolution);
+      choose(/** @type {HTMLSelectElement} */ (this.field("encoding")), measured.encoding);
+      this.numbers.frameRate.set(String(measured.frameRate));
+      this.numbers.bitRateKbps.set(String(measured.bitRateKbps));
+      for (const key of MEASURED_KEYS) this.markOutOfRange(key, false);
+      return this.updateState();
     }
 
     /** @param {any} outcome */

@@ -9,7 +9,9 @@
 // videoStream, frameRate}). Cancel ends the worker at once (a worker that is measuring hears no
 // message, and a page opened from file:// has no memory shared with it to raise a flag in): done
 // is rejected with the module's reason (error.cancelled is true), other measurements waiting go
-// to a new worker, which gets the module compiled by the first.
+// to a new worker, which gets the module compiled by the first. A module that could not start
+// (error.notStarted) or stopped inside (error.stopped) gives the browser's own message, if any:
+// the page says it in the planner's words (texts().measuring).
 (function () {
   "use strict";
 
@@ -81,10 +83,10 @@
               document.getElementById("ostrel-media-wasm")?.remove();
               resolve(undefined);
             } else if ("loaded" in data) {
-              reject(new Error(data.error || "The measuring module could not start."));
+              reject(Object.assign(new Error(data.error || ""), { notStarted: true }));
             }
           };
-          worker.onerror = (event) => reject(new Error(event.message || "The measuring module could not start."));
+          worker.onerror = (event) => reject(Object.assign(new Error(event.message || ""), { notStarted: true }));
           (this.compiled ? Promise.resolve(this.compiled) : wasmPayload()).then(
             (wasm) => worker.postMessage({ wasm }),
             reject,
@@ -99,7 +101,7 @@
         URL.revokeObjectURL(url);
       }
       worker.onmessage = (event) => this.receive(event.data);
-      worker.onerror = (event) => this.fail(new Error(event.message || "The measuring module stopped."));
+      worker.onerror = (event) => this.fail(Object.assign(new Error(event.message || ""), { stopped: true }));
     }
 
     /** @param {any} data */
@@ -195,6 +197,8 @@
    * @param {(done: number) => void} [onProgress]
    */
   ns.measureRecordings = (files, request, onProgress) => client.measure(files, request, onProgress);
+  /** The reason a cancelled measurement gives, once the module has started. */
+  ns.measureCancelledReason = () => client.cancelledReason;
   // For the browser tests: the document of the files' measurement.
   /** @type {any} */ (window).ostrelMeasure = (/** @type {ArrayLike<File>} */ files, /** @type {any} */ request) =>
     client.measure(files, request).done;
