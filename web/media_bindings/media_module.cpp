@@ -98,12 +98,14 @@ std::string CancelledReason() { return media::CancelledError().reason; }
 
 // The allow-list's formats that this build of libavformat lacks: none, unless its configure
 // line and the list went apart.
-std::string MissingFormats() {
-  json missing = json::array();
+// Empty for a build whose FFmpeg reads every format of the allow-list, else what it lacks.
+std::string FormatsProblem() {
+  std::string missing;
   for (const std::string_view name : media::RecordingFormatNames()) {
-    if (av_find_input_format(std::string(name).c_str()) == nullptr) missing.push_back(name);
+    if (av_find_input_format(std::string(name).c_str()) != nullptr) continue;
+    missing += (missing.empty() ? "" : ", ") + std::string(name);
   }
-  return missing.dump();
+  return missing.empty() ? "" : "the measuring module lacks the formats " + missing;
 }
 
 }  // namespace
@@ -111,5 +113,5 @@ std::string MissingFormats() {
 EMSCRIPTEN_BINDINGS(ostrel_media) {
   emscripten::function("measure", &Measure);
   emscripten::function("cancelledReason", &CancelledReason);
-  emscripten::function("missingFormats", &MissingFormats);
+  emscripten::function("formatsProblem", &FormatsProblem);
 }

@@ -104,8 +104,8 @@
       failure,
     ]);
     // A build whose FFmpeg was configured without a format of the allow-list says so at once.
-    const missing = JSON.parse(module.missingFormats());
-    if (missing.length) throw new Error("The measuring module lacks the formats " + missing.join(", "));
+    const problem = module.formatsProblem();
+    if (problem) throw new Error(problem);
     return compiled;
   })();
 
