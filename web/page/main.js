@@ -516,7 +516,7 @@
     try {
       // The worker sent the first answers with its start.
       const first = client.start;
-      if (!first) throw new Error("The planner gave no start.");
+      if (!first) throw new Error("the planner gave no start");
       const app = new App(client, first.vocabularies, first.texts);
       ns.app = app;
       app.history.learnEmptyPlan(first.emptyCopy);

@@ -31,7 +31,7 @@
     const element = document.getElementById(id);
     if (element && element.textContent) return element.textContent;
     const response = await fetch(file);
-    if (!response.ok) throw new Error("Cannot read " + file);
+    if (!response.ok) throw new Error("cannot read " + file);
     return response.text();
   }
 
@@ -40,7 +40,7 @@
     const element = document.getElementById("ostrel-media-wasm");
     if (element && element.textContent) return element.textContent;
     const response = await fetch("ostrel-media.wasm");
-    if (!response.ok) throw new Error("Cannot read ostrel-media.wasm");
+    if (!response.ok) throw new Error("cannot read ostrel-media.wasm");
     return response.arrayBuffer();
   }
 

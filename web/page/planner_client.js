@@ -19,7 +19,7 @@
     // The assembler wrote "</script" as "<\/script", which means the same in JavaScript.
     if (element && element.textContent) return element.textContent;
     const response = await fetch(file);
-    if (!response.ok) throw new Error("Cannot read " + file);
+    if (!response.ok) throw new Error("cannot read " + file);
     return response.text();
   }
 
@@ -54,7 +54,7 @@
       });
       worker.onmessage = (event) => this.receive(event.data);
       worker.onerror = (event) => {
-        const error = new Error(event.message || "The planner stopped.");
+        const error = new Error(event.message || "the planner stopped");
         if (this.rejectLoaded) this.rejectLoaded(error);
         for (const call of this.pending.values()) call.reject(error);
         this.pending.clear();
@@ -99,7 +99,7 @@
           };
           if (this.resolveLoaded) this.resolveLoaded();
         } else if (this.rejectLoaded) {
-          this.rejectLoaded(new Error(data.error || "The planner could not start."));
+          this.rejectLoaded(new Error(data.error || "the planner could not start"));
         }
         return;
       }
@@ -142,7 +142,7 @@
       worker.postMessage({ wasm: wasmBlock.textContent });
     } else {
       const wasm = await fetch("ostrel-module.wasm");
-      if (!wasm.ok) throw new Error("Cannot read ostrel-module.wasm");
+      if (!wasm.ok) throw new Error("cannot read ostrel-module.wasm");
       const wasmBytes = await wasm.arrayBuffer();
       worker.postMessage({ wasm: wasmBytes }, [wasmBytes]);
     }

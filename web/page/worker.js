@@ -191,7 +191,7 @@
 
   const ready = (async () => {
     // The module's JavaScript, before this file in the worker's script, defined OstrelModule.
-    if (typeof (/** @type {any} */ (self).OstrelModule) !== "function") throw new Error("The module is missing.");
+    if (typeof (/** @type {any} */ (self).OstrelModule) !== "function") throw new Error("the module is missing");
     /** @type {(error: any) => void} */
     let failed = () => {};
     const failure = new Promise((_, reject) => {
@@ -252,7 +252,7 @@
     try {
       await ready;
       const own = Object.prototype.hasOwnProperty.call(OWN_METHODS, method) ? OWN_METHODS[method] : null;
-      if (!own && typeof planner[method] !== "function") throw new Error("No such method: " + method);
+      if (!own && typeof planner[method] !== "function") throw new Error("no such method: " + method);
       const progress = progressText(method, args);
       if (progress) self.postMessage({ progress });
       let raw;
