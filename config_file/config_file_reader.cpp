@@ -65,17 +65,30 @@ constexpr Leaf kMotion[] = {
     {"MotionRecordGridSize", &ConfigData::MotionRecordGridSize},
 };
 
-constexpr Group kTopGroups[] = {
+// The groups of a configuration with leaves of their own, each found by its name.
+constexpr Group kGroups[] = {
     {"CameraProperties", kCameraProperties},
     {"RecordingMode", kRecordingMode},
     {"Alarms", kAlarms},
-    {"VideoAnalyticsMetaData", kVideoAnalytics},
 };
-constexpr const char* kVideoAnalyticsName = "VideoAnalyticsMetaData";
-constexpr Group kVideoAnalyticsGroups[] = {
-    {"Objects", kObjects},
-    {"Motion", kMotion},
+
+// The children of a configuration that the reader takes, each the first of its name: the groups
+// above, then these.
+enum ConfigChild : size_t {
+  kVideoAnalyticsChild = std::size(kGroups),
+  kMeasurementChild,
+  kRetentionDaysChild,
+  kConfigChildren
 };
+constexpr std::array<const char*, kConfigChildren> kConfigChildNames = {
+    kGroups[0].name, kGroups[1].name, kGroups[2].name, "VideoAnalyticsMetaData", "Measurement",
+    "RetentionDays"};
+
+// VideoAnalyticsMetaData holds a leaf and two groups.
+constexpr std::array<const char*, 3> kVideoAnalyticsChildNames = {"MetaDataRecordingEnabled",
+                                                                  "Objects", "Motion"};
+constexpr Group kObjectsGroup = {"Objects", kObjects};
+constexpr Group kMotionGroup = {"Motion", kMotion};
 
 // A count outside its input's range written in another form than its digits ("1e9"), so that it
 // is named as written; within the range, the number is all that counts.
@@ -104,7 +117,7 @@ void Store(ConfigData& record, const Field& field, std::string_view text) {
 }
 
 constexpr size_t kMostNames = 7;
-static_assert(std::size(kCameraProperties) <= kMostNames && std::size(kTopGroups) <= kMostNames);
+static_assert(std::size(kCameraProperties) <= kMostNames && kConfigChildren <= kMostNames);
 
 // The first child element of each name, in one pass over the children rather than one pass per
 // name.
@@ -119,13 +132,17 @@ std::array<pugi::xml_node, kMostNames> FindFirstChildren(const CXmlNodeWrapper& 
   return found;
 }
 
-// Reads the group when it is present; false when it lacks a required leaf.
-bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData& record) {
-  if (groupNode.IsNull()) return true;
-  const auto found =
-      FindFirstChildren(groupNode, group.leaves, [](const Leaf& leaf) { return leaf.name; });
-  for (size_t i = 0; i < group.leaves.size(); ++i) {
-    const Leaf& leaf = group.leaves[i];
+template <size_t N>
+std::array<pugi::xml_node, kMostNames> FindFirstChildren(const CXmlNodeWrapper& parent,
+                                                         const std::array<const char*, N>& names) {
+  return FindFirstChildren(parent, names, [](const char* name) { return name; });
+}
+
+// The leaves found for a group, in its order; false when it lacks a required one.
+bool ReadLeaves(std::span<const pugi::xml_node> found, std::span<const Leaf> leaves,
+                ConfigData& record) {
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    const Leaf& leaf = leaves[i];
     const CXmlNodeWrapper leafNode(found[i]);
     if (!leafNode.IsNull()) {
       // Most leaves hold a single text, which needs no copy before it is stored.
@@ -143,27 +160,34 @@ bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData&
   return true;
 }
 
-// Reads the groups in table order, each when it is present.
-template <size_t N>
-bool ReadGroups(const CXmlNodeWrapper& parent, const Group (&groups)[N], ConfigData& record) {
+// Reads the group when it is present; false when it lacks a required leaf.
+bool ReadGroup(const CXmlNodeWrapper& groupNode, const Group& group, ConfigData& record) {
+  if (groupNode.IsNull()) return true;
   const auto found =
-      FindFirstChildren(parent, groups, [](const Group& group) { return group.name; });
-  for (size_t i = 0; i < N; ++i) {
-    if (!ReadGroup(CXmlNodeWrapper(found[i]), groups[i], record)) return false;
-  }
-  return true;
+      FindFirstChildren(groupNode, group.leaves, [](const Leaf& leaf) { return leaf.name; });
+  return ReadLeaves(found, group.leaves, record);
 }
 
+bool ReadVideoAnalytics(const CXmlNodeWrapper& node, ConfigData& record) {
+  if (node.IsNull()) return true;
+  const auto found = FindFirstChildren(node, kVideoAnalyticsChildNames);
+  return ReadLeaves(std::span(found).first(std::size(kVideoAnalytics)), kVideoAnalytics, record) &&
+         ReadGroup(CXmlNodeWrapper(found[1]), kObjectsGroup, record) &&
+         ReadGroup(CXmlNodeWrapper(found[2]), kMotionGroup, record);
+}
+
+// The groups in table order, each when it is present, then the additions.
 bool ReadConfiguration(const CXmlNodeWrapper& configNode, ConfigData& record,
                        WrittenConfiguration* written) {
-  if (!ReadGroups(configNode, kTopGroups, record)) return false;
-  const CXmlNodeWrapper videoAnalytics(configNode.FindChild(kVideoAnalyticsName));
-  if (!videoAnalytics.IsNull() && !ReadGroups(videoAnalytics, kVideoAnalyticsGroups, record))
-    return false;
-  record.Measurement =
-      ReadMeasurement(configNode, written != nullptr ? &written->measurementLeftOut : nullptr);
-  record.RetentionDays =
-      ReadRetentionDays(configNode, written != nullptr ? &written->retentionDays : nullptr);
+  const auto found = FindFirstChildren(configNode, kConfigChildNames);
+  for (size_t i = 0; i < std::size(kGroups); ++i) {
+    if (!ReadGroup(CXmlNodeWrapper(found[i]), kGroups[i], record)) return false;
+  }
+  if (!ReadVideoAnalytics(CXmlNodeWrapper(found[kVideoAnalyticsChild]), record)) return false;
+  record.Measurement = ReadMeasurement(CXmlNodeWrapper(found[kMeasurementChild]),
+                                       written != nullptr ? &written->measurementLeftOut : nullptr);
+  record.RetentionDays = ReadRetentionDays(CXmlNodeWrapper(found[kRetentionDaysChild]),
+                                           written != nullptr ? &written->retentionDays : nullptr);
   record.InUse = true;
   return true;
 }
