@@ -217,19 +217,16 @@ bool ReadStorageCapacity(const CXmlNodeWrapper& root, double& expectedRecordDura
   return true;
 }
 
-int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expectedCount,
-                   double& expectedRecordDurationDays, uint32_t& availableStorageSpace,
-                   std::string& unit, WrittenPlan* written) {
-  // A root or CameraConfigs that vanished since the counting pass counts as zero
-  // configurations, so it cannot pass for a successful read of the expected number.
-  CXmlNodeListWrapper configs =
-      CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
-  if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
+// Reads expectedCount configurations, then the planning inputs. The list must hold exactly
+// that many: one that ends early or goes on is a count mismatch, found as it is read.
+int ReadParsedFile(const CXmlNodeWrapper& root, CXmlNodeListWrapper& configs, ConfigData* slots,
+                   uint32_t expectedCount, double& expectedRecordDurationDays,
+                   uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written) {
   for (uint32_t i = 0; i < expectedCount; ++i) {
     const CXmlNodeWrapper configNode(configs.NextItem());
+    if (configNode.IsNull()) return kReadCountMismatch;
     WrittenConfiguration texts;
-    if (!configNode.IsNull() &&
-        !ReadConfiguration(configNode, slots[i], written != nullptr ? &texts : nullptr))
+    if (!ReadConfiguration(configNode, slots[i], written != nullptr ? &texts : nullptr))
       return kReadLeafMissing;
     // Most configurations hold nothing the strict reading needs beyond their values.
     if (written != nullptr &&
@@ -238,9 +235,16 @@ int ReadParsedFile(const CXmlNodeWrapper& root, ConfigData* slots, uint32_t expe
       written->configurations[i] = std::move(texts);
     }
   }
+  if (!CXmlNodeWrapper(configs.NextItem()).IsNull()) return kReadCountMismatch;
   if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit, written))
     return kReadLeafMissing;
   return kReadSucceeded;
+}
+
+// A root or CameraConfigs that vanished counts as zero configurations, so it cannot pass for a
+// successful read of the expected number.
+CXmlNodeListWrapper ConfigList(const CXmlNodeWrapper& root) {
+  return CXmlNodeWrapper(root.FindChild("CameraConfigs")).FindChildren("ConfigData");
 }
 
 }  // namespace
@@ -255,8 +259,10 @@ int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
                        uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written) {
   if (slots == nullptr) return kReadCountMismatch;
-  return ReadParsedFile(CXmlNodeWrapper(document.GetRootElement()), slots, expectedCount,
-                        expectedRecordDurationDays, availableStorageSpace, unit, written);
+  const CXmlNodeWrapper root(document.GetRootElement());
+  CXmlNodeListWrapper configs = ConfigList(root);
+  return ReadParsedFile(root, configs, slots, expectedCount, expectedRecordDurationDays,
+                        availableStorageSpace, unit, written);
 }
 
 int32_t CountConfigsInFile(const std::string& utf8Path) {
@@ -276,8 +282,12 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
   try {
     CXmlDocumentWrapper document;
     document.LoadFromFile(utf8Path);
-    return ReadConfigDocument(document, slots, expectedCount, expectedRecordDurationDays,
-                              availableStorageSpace, unit, nullptr);
+    const CXmlNodeWrapper root(document.GetRootElement());
+    CXmlNodeListWrapper configs = ConfigList(root);
+    // The file was parsed anew and may have changed since it was counted: nothing is read then.
+    if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
+    return ReadParsedFile(root, configs, slots, expectedCount, expectedRecordDurationDays,
+                          availableStorageSpace, unit, nullptr);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }

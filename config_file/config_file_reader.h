@@ -27,7 +27,10 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
 // The two passes over a document parsed once, for a caller that counts and then reads the same
 // file: CountConfigsInFile and ReadConfigFile without their parse. written, when given, keeps
 // what the file held for the strict reading (PlanValueProblems): the text of every number
-// leaf and StorageCapacity value read, and why a Measurement element was left out.
+// leaf and StorageCapacity value read, and why a Measurement element was left out. The
+// document cannot change between the passes, so its configurations are counted once: an
+// expectedCount other than CountConfigsInDocument's is found as they are read, and gives
+// kReadCountMismatch with the slots read so far filled.
 int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document);
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,
