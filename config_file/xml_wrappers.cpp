@@ -43,7 +43,8 @@ pugi::xml_node FirstElementNamed(pugi::xml_node first, const char* name) {
 }
 
 bool HoldsText(pugi::xml_node node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+  const pugi::xml_node_type type = node.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 // Depth-first without recursion, so that no nesting depth can exhaust the stack.
@@ -224,7 +225,6 @@ pugi::xml_node CXmlNodeWrapper::FindChild(const char* name) const {
 
 void CXmlNodeWrapper::FindFirstChildren(std::span<const char* const> names,
                                         std::span<pugi::xml_node> found) const {
-  std::fill(found.begin(), found.end(), pugi::xml_node());
   const size_t count = std::min({names.size(), found.size(), size_t{64}});
   uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;  // bit i: names[i]
   // Children mostly come in the order of the names: each search starts after the last match.
@@ -240,6 +240,9 @@ void CXmlNodeWrapper::FindFirstChildren(std::span<const char* const> names,
         break;
       }
     }
+  }
+  for (size_t i = 0; missing != 0; ++i, missing >>= 1) {
+    if ((missing & 1) != 0) found[i] = pugi::xml_node();
   }
 }
 
