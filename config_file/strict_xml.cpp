@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -93,20 +97,98 @@ class StrictXmlScanner {
     return std::move(fault_);
   }
 
+  // The same, with the part from the first "<" at or after halfway read at once by a second
+  // scanner on a thread of its own (see ScanInHalves); the same scan on one thread when there
+  // is no such "<" or no thread.
+  std::optional<StrictXmlFault> ScanInHalves() {
+    const size_t second = text_.find('<', text_.size() / 2);
+    if (second == std::string_view::npos || second == 0) return Scan();
+    if (ScanInHalves(second)) return std::nullopt;
+    return std::move(fault_);
+  }
+
  private:
-  bool ScanDocument() {
+  // A scanner of the text from split on, a "<" taken to stand between two pieces of markup
+  // inside the root element at a depth not yet known: it counts from kUnknownDepth and notes
+  // where its depth first falls by 1, 2, ... (at most kMostFalls of them).
+  static constexpr size_t kUnknownDepth = std::numeric_limits<size_t>::max() / 2;
+  static constexpr size_t kMostFalls = 4096;
+  StrictXmlScanner(std::string_view text, size_t split)
+      : text_(text), at_(split), depth_(kUnknownDepth), lowest_(kUnknownDepth), rootSeen_(true) {}
+
+  bool ScanDocument() { return Prolog() && ScanUntil(text_.size()) && Epilog(); }
+
+  bool Prolog() {
     if (StartsWith("\xEF\xBB\xBF")) at_ += 3;
     if (StartsWith("<?xml") && at_ + 5 < text_.size() && IsSpace(text_[at_ + 5])) {
       if (!Declaration()) return false;
     }
+    return true;
+  }
+
+  // Piece by piece up to stop: true when the scan stands before the markup at stop or further
+  // on, or at the end of the text.
+  bool ScanUntil(size_t stop) {
     while (at_ < text_.size()) {
       if (!(depth_ == 0 ? Blanks() : Text())) return false;
-      if (at_ == text_.size()) break;
+      if (at_ == text_.size() || at_ >= stop) break;
       if (!Markup()) return false;
     }
+    return true;
+  }
+
+  bool Epilog() {
     if (!rootSeen_) return Fail(text_.size(), "no root element");
     if (depth_ > 0) return Fail(text_.size(), "document ends inside an element");
     return true;
+  }
+
+  // The second scanner takes the text from split on, while this one reads up to it. When this
+  // one then stands before the markup at split inside the root element at depth d, the second
+  // one read what this one would have read up to where its depth fell by d, at the root's end
+  // tag: its verdict stands up to there, and only what follows is read on here. Otherwise
+  // (split lay inside markup, or outside the root element) this one reads on from where it
+  // stands, as if there were no second one.
+  bool ScanInHalves(size_t split) {
+    StrictXmlScanner second(text_, split);
+    bool secondDone = false;  // not when it ran out of memory
+    bool secondPassed = false;
+    std::thread worker;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+      worker = std::thread([&second, &secondDone, &secondPassed] {
+        try {
+          secondPassed = second.ScanUntil(second.text_.size());
+          secondDone = true;
+        } catch (const std::bad_alloc&) {
+        }
+      });
+    } catch (const std::system_error&) {  // no thread to be had: this one reads it all
+    }
+#endif
+    struct Joined {
+      std::thread& worker;
+      ~Joined() {
+        if (worker.joinable()) worker.join();
+      }
+    } joined{worker};
+    if (!Prolog() || !ScanUntil(split)) return false;
+    if (worker.joinable()) worker.join();
+    const bool secondTaken = secondDone && at_ == split && depth_ > 0;
+    if (secondTaken && depth_ > second.falls_.size() && second.falls_.size() < kMostFalls) {
+      // The root's end tag lies beyond what the second one read: its verdict stands.
+      if (!secondPassed) {
+        fault_ = std::move(second.fault_);
+        return false;
+      }
+      depth_ += second.depth_ - kUnknownDepth;
+      at_ = text_.size();
+      return Epilog();
+    }
+    if (!secondTaken || depth_ > second.falls_.size()) return ScanUntil(text_.size()) && Epilog();
+    at_ = second.falls_[depth_ - 1];
+    depth_ = 0;
+    return ScanUntil(text_.size()) && Epilog();
   }
 
   // Notes the fault (the first one counts) and returns false, for "return Fail(...)".
@@ -363,7 +445,7 @@ class StrictXmlScanner {
     ++at_;
     if (endTag) {
       if (depth_ == 0) return Fail(start, "end tag without a start tag");
-      --depth_;
+      if (--depth_ < lowest_) NoteFall();
       return true;
     }
     if (depth_ == 0) {
@@ -460,18 +542,31 @@ class StrictXmlScanner {
     return value;
   }
 
+  // A scanner of the second half at a depth below any before (never a scanner of the whole).
+  [[gnu::cold]] void NoteFall() {
+    lowest_ = depth_;
+    if (falls_.size() < kMostFalls) falls_.push_back(at_);
+  }
+
   std::string_view text_;
   size_t at_ = 0;
   size_t depth_ = 0;
+  size_t lowest_ = 0;  // of depth_ so far
   bool rootSeen_ = false;
   std::optional<StrictXmlFault> fault_;
   std::vector<std::string_view> names_;  // of one tag's attributes, kept for its capacity
+  std::vector<size_t> falls_;  // where depth_ first fell to lowest_ - 1, - 2, ... (second half)
 };
 
 }  // namespace
 
 std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document) {
+  if (document.size() >= kStrictXmlHalvesBytes) return StrictXmlScanner(document).ScanInHalves();
   return StrictXmlScanner(document).Scan();
+}
+
+std::optional<StrictXmlFault> FindStrictXmlFaultInHalves(std::string_view document) {
+  return StrictXmlScanner(document).ScanInHalves();
 }
 
 bool PassesStrictXmlChecks(std::string_view document) { return !FindStrictXmlFault(document); }

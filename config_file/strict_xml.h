@@ -29,4 +29,12 @@ struct StrictXmlFault {
 };
 
 std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document);
+
+// From this size on, FindStrictXmlFault reads a document in two halves at once, on two threads:
+// the second from the first "<" at or after halfway, its verdict taken where the first finds
+// that "<" to stand between two pieces of markup inside the root element (else the first reads
+// on alone). The verdict is the same as in one pass.
+inline constexpr size_t kStrictXmlHalvesBytes = size_t{4} << 20;
+// FindStrictXmlFault in two halves, whatever the size of the document.
+std::optional<StrictXmlFault> FindStrictXmlFaultInHalves(std::string_view document);
 bool PassesStrictXmlChecks(std::string_view document);
