@@ -97,20 +97,25 @@ class StrictXmlScanner {
     return std::move(fault_);
   }
 
-  // The same, with the part from the first "<" at or after halfway read at once by a second
-  // scanner on a thread of its own (see ScanInHalves); the same scan on one thread when there
-  // is no such "<" or no thread.
-  std::optional<StrictXmlFault> ScanInHalves() {
-    const size_t second = text_.find('<', text_.size() / 2);
-    if (second == std::string_view::npos || second == 0) return Scan();
-    if (ScanInHalves(second)) return std::nullopt;
+  // The same, with the text cut into parts at the first "<" at or after each k / parts of its
+  // length, read at once by scanners on threads of their own (see ScanInParts); one scan on
+  // one thread when there is no such "<" or no thread.
+  std::optional<StrictXmlFault> ScanInParts(size_t parts) {
+    std::vector<size_t> splits;
+    for (size_t k = 1; k < parts; ++k) {
+      const size_t split = text_.find('<', std::max(text_.size() / parts * k, size_t{1}));
+      if (split == std::string_view::npos) break;
+      if (splits.empty() || split > splits.back()) splits.push_back(split);
+    }
+    if (splits.empty()) return Scan();
+    if (ScanInParts(splits)) return std::nullopt;
     return std::move(fault_);
   }
 
  private:
-  // A scanner of the text from split on, a "<" taken to stand between two pieces of markup
-  // inside the root element at a depth not yet known: it counts from kUnknownDepth and notes
-  // where its depth first falls by 1, 2, ... (at most kMostFalls of them).
+  // A scanner of a part of the text from split on, a "<" taken to stand between two pieces of
+  // markup inside the root element at a depth not yet known: it counts from kUnknownDepth and
+  // notes where its depth first falls by 1, 2, ... (at most kMostFalls of them).
   static constexpr size_t kUnknownDepth = std::numeric_limits<size_t>::max() / 2;
   static constexpr size_t kMostFalls = 4096;
   StrictXmlScanner(std::string_view text, size_t split)
@@ -143,52 +148,62 @@ class StrictXmlScanner {
     return true;
   }
 
-  // The second scanner takes the text from split on, while this one reads up to it. When this
-  // one then stands before the markup at split inside the root element at depth d, the second
-  // one read what this one would have read up to where its depth fell by d, at the root's end
-  // tag: its verdict stands up to there, and only what follows is read on here. Otherwise
-  // (split lay inside markup, or outside the root element) this one reads on from where it
-  // stands, as if there were no second one.
-  bool ScanInHalves(size_t split) {
-    StrictXmlScanner second(text_, split);
-    bool secondDone = false;  // not when it ran out of memory
-    bool secondPassed = false;
-    std::thread worker;
+  // A scanner for each part from splits[k] to splits[k + 1] (the last to the end), while this
+  // one reads up to the first. Then part by part: when this one stands before the markup at
+  // the part's split inside the root element at depth d, the part's scanner read what this one
+  // would have read, up to where its depth fell by d at the root's end tag, if it did: its
+  // verdict stands up to there, and this one takes its place and depth. Otherwise (the split
+  // lay inside markup or outside the root element, or the part's scanner had no thread) this
+  // one reads on from where it stands, as if there were no more parts.
+  bool ScanInParts(const std::vector<size_t>& splits) {
+    std::vector<StrictXmlScanner> parts;
+    for (size_t split : splits) parts.push_back(StrictXmlScanner(text_, split));
+    std::vector<std::thread> workers;
+    struct Joined {
+      std::vector<std::thread>& workers;
+      ~Joined() {
+        for (std::thread& worker : workers) {
+          if (worker.joinable()) worker.join();
+        }
+      }
+    } joined{workers};
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     try {
-      worker = std::thread([&second, &secondDone, &secondPassed] {
-        try {
-          secondPassed = second.ScanUntil(second.text_.size());
-          secondDone = true;
-        } catch (const std::bad_alloc&) {
-        }
-      });
-    } catch (const std::system_error&) {  // no thread to be had: this one reads it all
+      for (size_t k = 0; k < parts.size(); ++k) {
+        const size_t stop = k + 1 < splits.size() ? splits[k + 1] : text_.size();
+        workers.emplace_back([&part = parts[k], stop] { part.ScanPart(stop); });
+      }
+    } catch (const std::system_error&) {  // no more threads: this one reads the rest
     }
 #endif
-    struct Joined {
-      std::thread& worker;
-      ~Joined() {
-        if (worker.joinable()) worker.join();
+    if (!Prolog() || !ScanUntil(splits.front())) return false;
+    for (std::thread& worker : workers) worker.join();
+    for (size_t k = 0; k < workers.size(); ++k) {
+      StrictXmlScanner& part = parts[k];
+      if (!part.partRead_ || at_ != splits[k] || depth_ == 0 || part.falls_.size() >= kMostFalls)
+        break;
+      if (depth_ <= part.falls_.size()) {  // the root's end tag lies in this part
+        at_ = part.falls_[depth_ - 1];
+        depth_ = 0;
+        break;
       }
-    } joined{worker};
-    if (!Prolog() || !ScanUntil(split)) return false;
-    if (worker.joinable()) worker.join();
-    const bool secondTaken = secondDone && at_ == split && depth_ > 0;
-    if (secondTaken && depth_ > second.falls_.size() && second.falls_.size() < kMostFalls) {
-      // The root's end tag lies beyond what the second one read: its verdict stands.
-      if (!secondPassed) {
-        fault_ = std::move(second.fault_);
+      if (!part.partPassed_) {
+        fault_ = std::move(part.fault_);
         return false;
       }
-      depth_ += second.depth_ - kUnknownDepth;
-      at_ = text_.size();
-      return Epilog();
+      depth_ += part.depth_ - kUnknownDepth;
+      at_ = part.at_;
     }
-    if (!secondTaken || depth_ > second.falls_.size()) return ScanUntil(text_.size()) && Epilog();
-    at_ = second.falls_[depth_ - 1];
-    depth_ = 0;
     return ScanUntil(text_.size()) && Epilog();
+  }
+
+  // A part's scan on its own thread, up to stop; out of memory, its part is read by the first.
+  void ScanPart(size_t stop) {
+    try {
+      partPassed_ = ScanUntil(stop);
+      partRead_ = true;
+    } catch (const std::bad_alloc&) {
+    }
   }
 
   // Notes the fault (the first one counts) and returns false, for "return Fail(...)".
@@ -542,7 +557,7 @@ class StrictXmlScanner {
     return value;
   }
 
-  // A scanner of the second half at a depth below any before (never a scanner of the whole).
+  // A part's scanner at a depth below any before (never the scanner of the whole).
   [[gnu::cold]] void NoteFall() {
     lowest_ = depth_;
     if (falls_.size() < kMostFalls) falls_.push_back(at_);
@@ -555,18 +570,21 @@ class StrictXmlScanner {
   bool rootSeen_ = false;
   std::optional<StrictXmlFault> fault_;
   std::vector<std::string_view> names_;  // of one tag's attributes, kept for its capacity
-  std::vector<size_t> falls_;  // where depth_ first fell to lowest_ - 1, - 2, ... (second half)
+  std::vector<size_t> falls_;  // where depth_ first fell to lowest_ - 1, - 2, ... (a part)
+  bool partRead_ = false;     // a part's scan ended (not for want of memory)
+  bool partPassed_ = false;   // and found no fault
 };
 
 }  // namespace
 
 std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document) {
-  if (document.size() >= kStrictXmlHalvesBytes) return StrictXmlScanner(document).ScanInHalves();
-  return StrictXmlScanner(document).Scan();
+  if (document.size() < kStrictXmlPartsBytes) return StrictXmlScanner(document).Scan();
+  const size_t cores = std::thread::hardware_concurrency();
+  return StrictXmlScanner(document).ScanInParts(std::clamp<size_t>(cores, 1, kMostStrictXmlParts));
 }
 
-std::optional<StrictXmlFault> FindStrictXmlFaultInHalves(std::string_view document) {
-  return StrictXmlScanner(document).ScanInHalves();
+std::optional<StrictXmlFault> FindStrictXmlFaultInParts(std::string_view document, size_t parts) {
+  return StrictXmlScanner(document).ScanInParts(parts);
 }
 
 bool PassesStrictXmlChecks(std::string_view document) { return !FindStrictXmlFault(document); }

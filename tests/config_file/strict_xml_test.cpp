@@ -147,10 +147,11 @@ std::string Repeated(const std::string& text, size_t times) {
   return all;
 }
 
-// The second half begins at the first "<" at or after halfway: each row puts that "<" in
-// another place (between elements, inside markup, outside the root, beyond the first half's
-// depth) or a fault on either side of it, and the verdict in halves is that of one pass.
-TEST(StrictXmlFault, InHalvesTheSameAsInOnePass) {
+// A part begins at the first "<" at or after its share of the length: each row puts such a "<"
+// in another place (between elements, inside markup, outside the root, beyond the depth the
+// part counts) or a fault on either side of it, and the verdict in two, three, four or seven
+// parts is that of one pass.
+TEST(StrictXmlFault, InPartsTheSameAsInOnePass) {
   const std::string elements = Repeated("<x a='1'>v</x>\r\n", 40);
   const std::string opened = Repeated("<a>", 5000);
   const struct {
@@ -180,19 +181,22 @@ TEST(StrictXmlFault, InHalvesTheSameAsInOnePass) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::optional<StrictXmlFault> inOnePass = FindStrictXmlFault(c.document);
-    const std::optional<StrictXmlFault> inHalves = FindStrictXmlFaultInHalves(c.document);
-    ASSERT_EQ(inHalves.has_value(), inOnePass.has_value());
-    if (inOnePass) {
-      EXPECT_EQ(inHalves->offset, inOnePass->offset);
-      EXPECT_EQ(inHalves->description, inOnePass->description);
+    for (size_t parts : {2, 3, 4, 7}) {
+      SCOPED_TRACE(parts);
+      const std::optional<StrictXmlFault> inParts = FindStrictXmlFaultInParts(c.document, parts);
+      ASSERT_EQ(inParts.has_value(), inOnePass.has_value());
+      if (inOnePass) {
+        EXPECT_EQ(inParts->offset, inOnePass->offset);
+        EXPECT_EQ(inParts->description, inOnePass->description);
+      }
     }
   }
 }
 
-// A large document is read in halves: a fault near its end is found where it is.
+// A large document is read in parts: a fault near its end is found where it is.
 TEST(StrictXmlFault, FoundInALargeDocument) {
   const std::string element = "<x a='1'>v</x>\r\n";
-  const std::string body = Repeated(element, kStrictXmlHalvesBytes / element.size() + 1);
+  const std::string body = Repeated(element, kStrictXmlPartsBytes / element.size() + 1);
   EXPECT_EQ(FindStrictXmlFault("<r>" + body + "</r>"), std::nullopt);
   const auto fault = FindStrictXmlFault("<r>" + body + "&nbsp;</r>");
   ASSERT_TRUE(fault.has_value());
