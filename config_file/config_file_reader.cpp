@@ -1,12 +1,17 @@
 #include "config_file/config_file_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
 #include <new>
 #include <span>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "calc/editor_rules.h"
 #include "calc/text_format.h"
@@ -217,25 +222,117 @@ bool ReadStorageCapacity(const CXmlNodeWrapper& root, double& expectedRecordDura
   return true;
 }
 
-// Reads expectedCount configurations, then the planning inputs. The list must hold exactly
-// that many: one that ends early or goes on is a count mismatch, found as it is read.
-int ReadParsedFile(const CXmlNodeWrapper& root, CXmlNodeListWrapper& configs, ConfigData* slots,
-                   uint32_t expectedCount, double& expectedRecordDurationDays,
-                   uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written) {
-  for (uint32_t i = 0; i < expectedCount; ++i) {
-    const CXmlNodeWrapper configNode(configs.NextItem());
-    if (configNode.IsNull()) return kReadCountMismatch;
+// The texts of configurations that the strict reading needs, by their index.
+using KeptTexts = std::vector<std::pair<uint32_t, WrittenConfiguration>>;
+
+// Configurations [begin, end) of nodes into the same slots; kept, when given, receives the
+// texts of those that hold any. False when one lacks a required leaf.
+bool ReadConfigurations(std::span<const pugi::xml_node> nodes, size_t begin, size_t end,
+                        ConfigData* slots, KeptTexts* kept) {
+  for (size_t i = begin; i < end; ++i) {
     WrittenConfiguration texts;
-    if (!ReadConfiguration(configNode, slots[i], written != nullptr ? &texts : nullptr))
-      return kReadLeafMissing;
+    if (!ReadConfiguration(CXmlNodeWrapper(nodes[i]), slots[i], kept != nullptr ? &texts : nullptr))
+      return false;
     // Most configurations hold nothing the strict reading needs beyond their values.
-    if (written != nullptr &&
-        (texts.measurementLeftOut || texts.retentionDays)) {
-      if (written->configurations.empty()) written->configurations.resize(expectedCount);
-      written->configurations[i] = std::move(texts);
+    if (kept != nullptr && (texts.measurementLeftOut || texts.retentionDays))
+      kept->emplace_back(static_cast<uint32_t>(i), std::move(texts));
+  }
+  return true;
+}
+
+// A part of the configurations, read on a thread of its own.
+struct ConfigurationsPart {
+  size_t begin = 0;
+  size_t end = 0;
+  bool read = false;    // it ended (not for want of memory)
+  bool passed = false;  // and no configuration lacked a leaf
+  KeptTexts kept;
+
+  void Read(std::span<const pugi::xml_node> nodes, ConfigData* slots, bool keep) {
+    try {
+      passed = ReadConfigurations(nodes, begin, end, slots, keep ? &kept : nullptr);
+      read = true;
+    } catch (const std::bad_alloc&) {
     }
   }
-  if (!CXmlNodeWrapper(configs.NextItem()).IsNull()) return kReadCountMismatch;
+};
+
+// Configurations a part holds at least: fewer are read faster on one thread.
+constexpr size_t kConfigurationsPerPart = 2048;
+constexpr size_t kMostParts = 4;
+
+// Every configuration into its slot, in as many parts at once as there are cores (at most
+// kMostParts, each of kConfigurationsPerPart or more), in one part where there are no threads.
+// False when one lacks a required leaf; the slots of every part are read then, not only up to
+// it. A part out of memory throws std::bad_alloc here.
+bool ReadConfigurationsInParts(std::span<const pugi::xml_node> nodes, ConfigData* slots,
+                               WrittenPlan* written) {
+  KeptTexts kept;
+  size_t count = 1;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  count = std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(),
+                                              nodes.size() / kConfigurationsPerPart),
+                             1, kMostParts);
+#endif
+  std::vector<ConfigurationsPart> parts(count);
+  for (size_t k = 0; k < count; ++k) {
+    parts[k].begin = nodes.size() / count * k;
+    parts[k].end = k + 1 < count ? nodes.size() / count * (k + 1) : nodes.size();
+  }
+  const bool keep = written != nullptr;
+  {
+    std::vector<std::thread> workers;
+    struct Joined {
+      std::vector<std::thread>& workers;
+      ~Joined() {
+        for (std::thread& worker : workers) worker.join();
+      }
+    } joined{workers};
+    try {
+      for (size_t k = 1; k < count; ++k)
+        workers.emplace_back([&part = parts[k], nodes, slots, keep] { part.Read(nodes, slots, keep); });
+    } catch (const std::system_error&) {  // no more threads: this one reads the rest
+    }
+    parts[0].Read(nodes, slots, keep);
+    for (size_t k = workers.size() + 1; k < count; ++k) parts[k].Read(nodes, slots, keep);
+  }
+  bool passed = true;
+  for (ConfigurationsPart& part : parts) {
+    if (!part.read) throw std::bad_alloc();
+    passed = passed && part.passed;
+    if (keep && !part.kept.empty()) {
+      if (written->configurations.empty()) written->configurations.resize(nodes.size());
+      for (auto& [index, texts] : part.kept) written->configurations[index] = std::move(texts);
+    }
+  }
+  return passed;
+}
+
+// The list's first count elements; fewer when it ends early.
+std::vector<pugi::xml_node> FirstItems(CXmlNodeListWrapper& list, uint32_t count) {
+  std::vector<pugi::xml_node> nodes;
+  nodes.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const pugi::xml_node node = list.NextItem();
+    if (CXmlNodeWrapper(node).IsNull()) break;
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+// Reads expectedCount configurations, then the planning inputs. The list must hold exactly
+// that many: one that ends early or goes on is a count mismatch. In parts at once (inParts),
+// a configuration that lacks a leaf leaves the slots after it read too.
+int ReadParsedFile(const CXmlNodeWrapper& root, CXmlNodeListWrapper& configs, ConfigData* slots,
+                   uint32_t expectedCount, double& expectedRecordDurationDays,
+                   uint32_t& availableStorageSpace, std::string& unit, WrittenPlan* written,
+                   bool inParts) {
+  const std::vector<pugi::xml_node> nodes = FirstItems(configs, expectedCount);
+  if (nodes.size() != expectedCount || !CXmlNodeWrapper(configs.NextItem()).IsNull())
+    return kReadCountMismatch;
+  const bool read = inParts ? ReadConfigurationsInParts(nodes, slots, written)
+                            : ReadConfigurations(nodes, 0, nodes.size(), slots, nullptr);
+  if (!read) return kReadLeafMissing;
   if (!ReadStorageCapacity(root, expectedRecordDurationDays, availableStorageSpace, unit, written))
     return kReadLeafMissing;
   return kReadSucceeded;
@@ -262,7 +359,7 @@ int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
   const CXmlNodeWrapper root(document.GetRootElement());
   CXmlNodeListWrapper configs = ConfigList(root);
   return ReadParsedFile(root, configs, slots, expectedCount, expectedRecordDurationDays,
-                        availableStorageSpace, unit, written);
+                        availableStorageSpace, unit, written, true);
 }
 
 int32_t CountConfigsInFile(const std::string& utf8Path) {
@@ -287,7 +384,7 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
     // The file was parsed anew and may have changed since it was counted: nothing is read then.
     if (static_cast<int64_t>(configs.GetLength()) != expectedCount) return kReadCountMismatch;
     return ReadParsedFile(root, configs, slots, expectedCount, expectedRecordDurationDays,
-                          availableStorageSpace, unit, nullptr);
+                          availableStorageSpace, unit, nullptr, false);
   } catch (const std::bad_alloc&) {
     return kReadCountMismatch;
   }
