@@ -290,7 +290,8 @@ bool ReadConfigurationsInParts(std::span<const pugi::xml_node> nodes, ConfigData
     } joined{workers};
     try {
       for (size_t k = 1; k < count; ++k)
-        workers.emplace_back([&part = parts[k], nodes, slots, keep] { part.Read(nodes, slots, keep); });
+        workers.emplace_back(
+            [&part = parts[k], nodes, slots, keep] { part.Read(nodes, slots, keep); });
     } catch (const std::system_error&) {  // no more threads: this one reads the rest
     }
     parts[0].Read(nodes, slots, keep);

@@ -191,7 +191,7 @@ class StrictXmlScanner {
         fault_ = std::move(part.fault_);
         return false;
       }
-      depth_ += part.depth_ - kUnknownDepth;
+      depth_ = depth_ + part.depth_ - kUnknownDepth;  // no wrap: both below half of size_t
       at_ = part.at_;
     }
     return ScanUntil(text_.size()) && Epilog();

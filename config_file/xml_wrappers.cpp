@@ -31,7 +31,8 @@ bool SameName(const char* a, const char* b) {
 // parse keeps elements, texts and CDATA sections only (no declaration, instruction or comment),
 // and of those only elements have names, so a node with a name is an element of that name.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-static_assert((kParseOptions & (pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype)) == 0);
+static_assert((kParseOptions & (pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype)) ==
+              0);
 
 bool IsElementNamed(pugi::xml_node node, const char* name) { return SameName(node.name(), name); }
 

@@ -309,7 +309,8 @@ TEST(LoadConfiguration, ThousandsAreReadInPartsAsOneByOne) {
   std::vector<std::string> problems;
   std::vector<std::string> problemsOfFew;
   for (const PlanValueProblem& problem : read.Problems()) problems.push_back(problem.Text());
-  for (const PlanValueProblem& problem : readFew.Problems()) problemsOfFew.push_back(problem.Text());
+  for (const PlanValueProblem& problem : readFew.Problems())
+    problemsOfFew.push_back(problem.Text());
   EXPECT_EQ(problems.size(), 3u);
   EXPECT_EQ(problems, problemsOfFew);
 
