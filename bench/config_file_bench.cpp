@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <libxml/parser.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -20,6 +22,13 @@
 #include "config_file/strict_xml.h"
 
 namespace {
+
+// Freed memory stays with the process (below 32 MiB a block), so that neither side's time holds
+// the page faults of a heap that the other side's last run happened to leave grown or to give
+// back: the bare parse took 160 ms after our Load and 375 ms after its own run, and which one
+// it followed made the ratio anything from 0.6 to 1.8.
+const bool kHeapKept = mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max()) == 1 &&
+                       mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
 
 ScratchFolder& Folder() {
   static ScratchFolder folder("ostrel_file_bench");
@@ -39,6 +48,7 @@ std::string SampleFile(size_t count) {
 }
 
 void SetFileCounters(benchmark::State& state, const std::string& path, size_t count) {
+  if (!kHeapKept) state.SkipWithError("the allocator does not keep freed memory");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
   state.counters["configs"] = static_cast<double>(count);

@@ -97,12 +97,13 @@ void CheckValue(const NumberRange& range, double value, const std::optional<std:
 // A record's count, named as the file wrote it where it is no count.
 void CheckCount(NumericInput input, const ConfigData& config, const std::string& configuration,
                 std::vector<PlanValueProblem>& problems) {
-  uint32_t ConfigData::*const field = LimitOf(input).field;
-  const uint32_t value = config.*field;
-  const std::string* text = config.NumberAsWritten(field);
+  const NumericInputLimit& limit = LimitOf(input);
+  const uint32_t value = config.*limit.field;
+  const std::string* text = config.NumberAsWritten(limit.field);
+  // A plan's counts are mostly in range (an editor's range is every whole number from 0 to its
+  // largest): no range or text of the value is made for them.
+  if (text == nullptr && value <= limit.largest) return;
   const NumberRange range = EditorInputRange(input);
-  // A plan's counts are mostly in range: no text of the value is made for them.
-  if (text == nullptr && range.Holds(value)) return;
   CheckValue(range, value, text, FormatCount(value), nullptr, configuration, problems);
 }
 

@@ -27,7 +27,11 @@ int ReadConfigFile(ConfigData* slots, uint32_t expectedCount, double& expectedRe
 // The two passes over a document parsed once, for a caller that counts and then reads the same
 // file: CountConfigsInFile and ReadConfigFile without their parse. written, when given, keeps
 // what the file held for the strict reading (PlanValueProblems): the text of every number
-// leaf and StorageCapacity value read, and why a Measurement element was left out.
+// leaf and StorageCapacity value read, and why a Measurement element was left out. The
+// document cannot change between the passes, so it is counted once: an expectedCount other
+// than CountConfigsInDocument's gives kReadCountMismatch before anything is read. Thousands of
+// configurations are read in parts at once, one thread a part: on a failure every part's
+// slots are read, so that a caller reads into a copy (as ReadConfigFile's callers must too).
 int32_t CountConfigsInDocument(const CXmlDocumentWrapper& document);
 int ReadConfigDocument(const CXmlDocumentWrapper& document, ConfigData* slots,
                        uint32_t expectedCount, double& expectedRecordDurationDays,

@@ -226,10 +226,9 @@ std::vector<MeasurementLine> MeasurementLines(const BitRateMeasurement& measurem
   return lines;
 }
 
-BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& configNode,
+BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& element,
                                    std::optional<PlanValueProblem>* leftOut) {
   if (leftOut != nullptr) leftOut->reset();
-  const CXmlNodeWrapper element(configNode.FindChild("Measurement"));
   if (element.IsNull()) return {};
   MeasurementReader reader(leftOut);
   BitRateMeasurement measurement;

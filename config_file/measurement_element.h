@@ -19,10 +19,11 @@ struct MeasurementLine {
 };
 std::vector<MeasurementLine> MeasurementLines(const BitRateMeasurement& measurement);
 
-// The element under a ConfigData node. Empty when it is absent or breaks any rule (a number
+// The Measurement element of a ConfigData node (null when it has none). Empty when it is absent
+// or breaks any rule (a number
 // that is not one or lies outside its limits, a text too long or over lines, a folder in a file
 // name, too many recordings): an untrusted file may leave the bit-rate unexplained but cannot
 // make the plan claim figures that no recording gave. leftOut, when given, receives why an
 // element was left out (the first rule broken, with the value as written), else nothing.
-BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& configNode,
+BitRateMeasurement ReadMeasurement(const CXmlNodeWrapper& element,
                                    std::optional<PlanValueProblem>* leftOut = nullptr);

@@ -7,14 +7,18 @@
 
 namespace {
 
-// The leaf's text, kept for the strict reading; none when the leaf is absent.
-std::optional<std::string> LeafText(const CXmlNodeWrapper& element, const char* name,
+// The leaf's text, kept for the strict reading; none when the leaf is null.
+std::optional<std::string> LeafText(const CXmlNodeWrapper& leaf,
                                     std::optional<std::string>* written) {
-  const CXmlNodeWrapper leaf(element.FindChild(name));
   if (leaf.IsNull()) return std::nullopt;
   std::string text = leaf.ReadText();
   if (written != nullptr) *written = text;
   return text;
+}
+
+std::optional<std::string> LeafText(const CXmlNodeWrapper& element, const char* name,
+                                    std::optional<std::string>* written) {
+  return LeafText(CXmlNodeWrapper(element.FindChild(name)), written);
 }
 
 // A count that cannot be negative: a negative text counts as 0 rather than wrapping.
@@ -31,9 +35,9 @@ std::optional<std::string>* Kept(WrittenRecorders* written, Member member) {
 
 }  // namespace
 
-std::optional<uint32_t> ReadRetentionDays(const CXmlNodeWrapper& configNode,
+std::optional<uint32_t> ReadRetentionDays(const CXmlNodeWrapper& leaf,
                                           std::optional<std::string>* text) {
-  const auto content = LeafText(configNode, "RetentionDays", text);
+  const auto content = LeafText(leaf, text);
   if (!content) return std::nullopt;
   const auto days = ParseWholeUnsigned(*content);
   if (!days) return std::nullopt;

@@ -8,9 +8,10 @@
 #include "calc/recorders.h"
 #include "config_file/xml_wrappers.h"
 
-// The retention under a ConfigData node: none when absent or not a whole number, otherwise
-// brought into its range. text, when given, receives the leaf's text as the file held it.
-std::optional<uint32_t> ReadRetentionDays(const CXmlNodeWrapper& configNode,
+// The RetentionDays leaf of a ConfigData node (null when it has none): none when absent or not a
+// whole number, otherwise brought into its range. text, when given, receives the leaf's text as
+// the file held it.
+std::optional<uint32_t> ReadRetentionDays(const CXmlNodeWrapper& leaf,
                                           std::optional<std::string>* text = nullptr);
 
 // The recorder model under root: none when the element is absent; a leaf that is absent keeps

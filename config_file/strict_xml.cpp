@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -93,20 +97,113 @@ class StrictXmlScanner {
     return std::move(fault_);
   }
 
+  // The same, with the text cut into parts at the first "<" at or after each k / parts of its
+  // length, read at once by scanners on threads of their own (see ScanInParts); one scan on
+  // one thread when there is no such "<" or no thread.
+  std::optional<StrictXmlFault> ScanInParts(size_t parts) {
+    std::vector<size_t> splits;
+    for (size_t k = 1; k < parts; ++k) {
+      const size_t split = text_.find('<', std::max(text_.size() / parts * k, size_t{1}));
+      if (split == std::string_view::npos) break;
+      if (splits.empty() || split > splits.back()) splits.push_back(split);
+    }
+    if (splits.empty()) return Scan();
+    if (ScanInParts(splits)) return std::nullopt;
+    return std::move(fault_);
+  }
+
  private:
-  bool ScanDocument() {
+  // A scanner of a part of the text from split on, a "<" taken to stand between two pieces of
+  // markup inside the root element at a depth not yet known: it counts from kUnknownDepth and
+  // notes where its depth first falls by 1, 2, ... (at most kMostFalls of them).
+  static constexpr size_t kUnknownDepth = std::numeric_limits<size_t>::max() / 2;
+  static constexpr size_t kMostFalls = 4096;
+  StrictXmlScanner(std::string_view text, size_t split)
+      : text_(text), at_(split), depth_(kUnknownDepth), lowest_(kUnknownDepth), rootSeen_(true) {}
+
+  bool ScanDocument() { return Prolog() && ScanUntil(text_.size()) && Epilog(); }
+
+  bool Prolog() {
     if (StartsWith("\xEF\xBB\xBF")) at_ += 3;
     if (StartsWith("<?xml") && at_ + 5 < text_.size() && IsSpace(text_[at_ + 5])) {
       if (!Declaration()) return false;
     }
+    return true;
+  }
+
+  // Piece by piece up to stop: true when the scan stands before the markup at stop or further
+  // on, or at the end of the text.
+  bool ScanUntil(size_t stop) {
     while (at_ < text_.size()) {
       if (!(depth_ == 0 ? Blanks() : Text())) return false;
-      if (at_ == text_.size()) break;
+      if (at_ == text_.size() || at_ >= stop) break;
       if (!Markup()) return false;
     }
+    return true;
+  }
+
+  bool Epilog() {
     if (!rootSeen_) return Fail(text_.size(), "no root element");
     if (depth_ > 0) return Fail(text_.size(), "document ends inside an element");
     return true;
+  }
+
+  // A scanner for each part from splits[k] to splits[k + 1] (the last to the end), while this
+  // one reads up to the first. Then part by part: when this one stands before the markup at
+  // the part's split inside the root element at depth d, the part's scanner read what this one
+  // would have read, up to where its depth fell by d at the root's end tag, if it did: its
+  // verdict stands up to there, and this one takes its place and depth. Otherwise (the split
+  // lay inside markup or outside the root element, or the part's scanner had no thread) this
+  // one reads on from where it stands, as if there were no more parts.
+  bool ScanInParts(const std::vector<size_t>& splits) {
+    std::vector<StrictXmlScanner> parts;
+    for (size_t split : splits) parts.push_back(StrictXmlScanner(text_, split));
+    std::vector<std::thread> workers;
+    struct Joined {
+      std::vector<std::thread>& workers;
+      ~Joined() {
+        for (std::thread& worker : workers) {
+          if (worker.joinable()) worker.join();
+        }
+      }
+    } joined{workers};
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+      for (size_t k = 0; k < parts.size(); ++k) {
+        const size_t stop = k + 1 < splits.size() ? splits[k + 1] : text_.size();
+        workers.emplace_back([&part = parts[k], stop] { part.ScanPart(stop); });
+      }
+    } catch (const std::system_error&) {  // no more threads: this one reads the rest
+    }
+#endif
+    if (!Prolog() || !ScanUntil(splits.front())) return false;
+    for (std::thread& worker : workers) worker.join();
+    for (size_t k = 0; k < workers.size(); ++k) {
+      StrictXmlScanner& part = parts[k];
+      if (!part.partRead_ || at_ != splits[k] || depth_ == 0 || part.falls_.size() >= kMostFalls)
+        break;
+      if (depth_ <= part.falls_.size()) {  // the root's end tag lies in this part
+        at_ = part.falls_[depth_ - 1];
+        depth_ = 0;
+        break;
+      }
+      if (!part.partPassed_) {
+        fault_ = std::move(part.fault_);
+        return false;
+      }
+      depth_ = depth_ + part.depth_ - kUnknownDepth;  // no wrap: both below half of size_t
+      at_ = part.at_;
+    }
+    return ScanUntil(text_.size()) && Epilog();
+  }
+
+  // A part's scan on its own thread, up to stop; out of memory, its part is read by the first.
+  void ScanPart(size_t stop) {
+    try {
+      partPassed_ = ScanUntil(stop);
+      partRead_ = true;
+    } catch (const std::bad_alloc&) {
+    }
   }
 
   // Notes the fault (the first one counts) and returns false, for "return Fail(...)".
@@ -363,7 +460,7 @@ class StrictXmlScanner {
     ++at_;
     if (endTag) {
       if (depth_ == 0) return Fail(start, "end tag without a start tag");
-      --depth_;
+      if (--depth_ < lowest_) NoteFall();
       return true;
     }
     if (depth_ == 0) {
@@ -460,18 +557,34 @@ class StrictXmlScanner {
     return value;
   }
 
+  // A part's scanner at a depth below any before (never the scanner of the whole).
+  [[gnu::cold]] void NoteFall() {
+    lowest_ = depth_;
+    if (falls_.size() < kMostFalls) falls_.push_back(at_);
+  }
+
   std::string_view text_;
   size_t at_ = 0;
   size_t depth_ = 0;
+  size_t lowest_ = 0;  // of depth_ so far
   bool rootSeen_ = false;
   std::optional<StrictXmlFault> fault_;
   std::vector<std::string_view> names_;  // of one tag's attributes, kept for its capacity
+  std::vector<size_t> falls_;  // where depth_ first fell to lowest_ - 1, - 2, ... (a part)
+  bool partRead_ = false;     // a part's scan ended (not for want of memory)
+  bool partPassed_ = false;   // and found no fault
 };
 
 }  // namespace
 
 std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document) {
-  return StrictXmlScanner(document).Scan();
+  if (document.size() < kStrictXmlPartsBytes) return StrictXmlScanner(document).Scan();
+  const size_t cores = std::thread::hardware_concurrency();
+  return StrictXmlScanner(document).ScanInParts(std::clamp<size_t>(cores, 1, kMostStrictXmlParts));
+}
+
+std::optional<StrictXmlFault> FindStrictXmlFaultInParts(std::string_view document, size_t parts) {
+  return StrictXmlScanner(document).ScanInParts(parts);
 }
 
 bool PassesStrictXmlChecks(std::string_view document) { return !FindStrictXmlFault(document); }

@@ -29,4 +29,14 @@ struct StrictXmlFault {
 };
 
 std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document);
+
+// From this size on, FindStrictXmlFault reads a document in parts at once, one thread a part
+// (as many as the machine has cores, at most kMostStrictXmlParts): each from the first "<" at or
+// after its share of the length, its verdict taken where the part before it ends at that "<",
+// between two pieces of markup inside the root element (else the part before reads on alone).
+// The verdict is the same as in one pass.
+inline constexpr size_t kStrictXmlPartsBytes = size_t{4} << 20;
+inline constexpr size_t kMostStrictXmlParts = 4;
+// FindStrictXmlFault in so many parts, whatever the size of the document.
+std::optional<StrictXmlFault> FindStrictXmlFaultInParts(std::string_view document, size_t parts);
 bool PassesStrictXmlChecks(std::string_view document);

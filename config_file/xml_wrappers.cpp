@@ -27,9 +27,14 @@ bool SameName(const char* a, const char* b) {
   return *a == *b;
 }
 
-bool IsElementNamed(pugi::xml_node node, const char* name) {
-  return node.type() == pugi::node_element && SameName(node.name(), name);
-}
+// A blank-only text is kept when it is all an element holds: it is a value like any other. The
+// parse keeps elements, texts and CDATA sections only (no declaration, instruction or comment),
+// and of those only elements have names, so a node with a name is an element of that name.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+static_assert((kParseOptions & (pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype)) ==
+              0);
+
+bool IsElementNamed(pugi::xml_node node, const char* name) { return SameName(node.name(), name); }
 
 pugi::xml_node FirstElementNamed(pugi::xml_node first, const char* name) {
   for (pugi::xml_node node = first; node; node = node.next_sibling()) {
@@ -39,7 +44,8 @@ pugi::xml_node FirstElementNamed(pugi::xml_node first, const char* name) {
 }
 
 bool HoldsText(pugi::xml_node node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+  const pugi::xml_node_type type = node.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 // Depth-first without recursion, so that no nesting depth can exhaust the stack.
@@ -64,8 +70,10 @@ std::string PlanFileTooLargeReason() {
 
 namespace {
 
-// The bytes of a regular file or a pipe, read in pieces up to the limit, so that a huge file
-// or an endless pipe is refused without being held; the reason when there are none.
+// The bytes of a regular file or a pipe, up to the limit, so that a huge file or an endless
+// pipe is refused without being held; the reason when there are none. A regular file is read
+// into one buffer of its size and a byte more (to see whether it grew meanwhile), with no copy;
+// a pipe, or a file that grew, into a buffer that doubles.
 std::string ReadWholeFile(const std::filesystem::path& path, std::unique_ptr<char[]>& text,
                           size_t& size) {
   std::error_code error;
@@ -74,26 +82,32 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::unique_ptr<cha
   if (std::filesystem::is_directory(status)) return SystemReason(EISDIR);
   const bool regular = std::filesystem::is_regular_file(status);
   if (!regular && !std::filesystem::is_fifo(status)) return "not a regular file or pipe";
-  if (regular && std::filesystem::file_size(path, error) > kMaxPlanFileBytes && !error)
-    return TooLarge();
+  const uintmax_t fileSize = regular ? std::filesystem::file_size(path, error) : 0;
+  if (regular && fileSize > kMaxPlanFileBytes && !error) return TooLarge();
   errno = 0;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                              &std::fclose);
   if (!file) return SystemReason(errno);
-  std::vector<char> bytes;
-  constexpr size_t kPiece = size_t{1} << 20;
+  constexpr size_t kFirstPiece = size_t{1} << 20;
+  size_t capacity = regular && !error ? static_cast<size_t>(fileSize) + 1 : kFirstPiece;
+  std::unique_ptr<char[]> bytes = UninitializedBytes(capacity);
+  size_t used = 0;
   while (true) {
-    const size_t before = bytes.size();
-    bytes.resize(before + kPiece);
-    const size_t read = std::fread(bytes.data() + before, 1, kPiece, file.get());
-    bytes.resize(before + read);
-    if (bytes.size() > kMaxPlanFileBytes) return TooLarge();
-    if (read < kPiece) break;
+    if (used == capacity) {
+      capacity = std::min(std::max(capacity * 2, kFirstPiece), kMaxPlanFileBytes + 1);
+      std::unique_ptr<char[]> grown = UninitializedBytes(capacity);
+      std::copy(bytes.get(), bytes.get() + used, grown.get());
+      bytes = std::move(grown);
+    }
+    const size_t wanted = capacity - used;
+    const size_t read = std::fread(bytes.get() + used, 1, wanted, file.get());
+    used += read;
+    if (used > kMaxPlanFileBytes) return TooLarge();
+    if (read < wanted) break;
   }
   if (std::ferror(file.get())) return SystemReason(errno);
-  size = bytes.size();
-  text = UninitializedBytes(size + 1);
-  std::copy(bytes.begin(), bytes.end(), text.get());
+  size = used;
+  text = std::move(bytes);
   return {};
 }
 
@@ -163,12 +177,10 @@ bool CXmlDocumentWrapper::LoadFromFile(const std::string& utf8Path) {
     failure_ = foreign ? *foreign : StrictFaultReason(bytes, *fault);
     return false;
   }
-  // A blank-only text is kept when it is all an element holds: it is a value like any other.
-  constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
   // Parsed in place: the nodes point into the text, which lives as long as the document. The
   // reason is worded from a copy of the bytes that the parse leaves as they were.
   const pugi::xml_parse_result result =
-      document_->load_buffer_inplace(text.get(), size, kOptions, pugi::encoding_utf8);
+      document_->load_buffer_inplace(text.get(), size, kParseOptions, pugi::encoding_utf8);
   if (!result) {
     document_->reset();
     failure_ = ParseFailureReason(PathFromUtf8(utf8Path), result);
@@ -214,17 +226,24 @@ pugi::xml_node CXmlNodeWrapper::FindChild(const char* name) const {
 
 void CXmlNodeWrapper::FindFirstChildren(std::span<const char* const> names,
                                         std::span<pugi::xml_node> found) const {
-  std::fill(found.begin(), found.end(), pugi::xml_node());
-  size_t missing = names.size();
-  for (pugi::xml_node node = node_.first_child(); node && missing > 0; node = node.next_sibling()) {
-    if (node.type() != pugi::node_element) continue;
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (!found[i] && SameName(node.name(), names[i])) {
+  const size_t count = std::min({names.size(), found.size(), size_t{64}});
+  uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;  // bit i: names[i]
+  // Children mostly come in the order of the names: each search starts after the last match.
+  size_t next = 0;
+  for (pugi::xml_node node = node_.first_child(); node && missing != 0;
+       node = node.next_sibling()) {
+    const char* const name = node.name();
+    for (size_t tried = 0, i = next; tried < count; ++tried, i = i + 1 < count ? i + 1 : 0) {
+      if ((missing >> i & 1) != 0 && SameName(name, names[i])) {
         found[i] = node;
-        --missing;
+        missing &= ~(uint64_t{1} << i);
+        next = i + 1 < count ? i + 1 : 0;
         break;
       }
     }
+  }
+  for (size_t i = 0; missing != 0; ++i, missing >>= 1) {
+    if ((missing & 1) != 0) found[i] = pugi::xml_node();
   }
 }
 

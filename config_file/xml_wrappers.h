@@ -72,7 +72,7 @@ class CXmlNodeWrapper {
   pugi::xml_node FindChild(const char* name) const;
   CXmlNodeListWrapper FindChildren(const std::string& name) const;
   // found[i] becomes FindChild(names[i]), for every name in one pass over the children: for a
-  // parent whose children are looked up one after the other. The names must differ.
+  // parent whose children are looked up one after the other. The names (at most 64) must differ.
   void FindFirstChildren(std::span<const char* const> names, std::span<pugi::xml_node> found) const;
   // The text of the element and all its descendants, in document order; empty when null.
   std::string ReadText() const;

@@ -2,7 +2,8 @@
 // parse) and through libxml2's, a parser that checks XML 1.0 to the letter: the two must
 // agree, apart from what the load refuses on purpose (a document type declaration, a
 // declared encoding other than UTF-8). Namespaces are not checked by either: libxml2 reports
-// their errors apart from well-formedness.
+// their errors apart from well-formedness. The strict checks in parts must give the fault of
+// the strict checks in one pass.
 #include <libxml/parser.h>
 
 #include <algorithm>
@@ -69,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1u << 20) return 0;
   const std::string_view document(reinterpret_cast<const char*>(data), size);
   const auto fault = FindStrictXmlFault(document);
+  // A large document is read in parts at once; the verdict must be that of one pass.
+  const auto inParts = FindStrictXmlFaultInParts(document, 3);
+  if (inParts.has_value() != fault.has_value() ||
+      (fault && (inParts->offset != fault->offset || inParts->description != fault->description))) {
+    std::fprintf(stderr, "in parts: %s, in one pass: %s\n",
+                 inParts ? inParts->description.c_str() : "no fault",
+                 fault ? fault->description.c_str() : "no fault");
+    std::abort();
+  }
   if (fault && RefusedOnPurpose(*fault)) return 0;
   const bool ours = !fault && LoadParses(document);
   const bool reference = Libxml2Parses(document);

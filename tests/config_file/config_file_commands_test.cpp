@@ -282,6 +282,47 @@ TEST(LoadConfiguration, LargeAndDeepFilesLoad) {
   EXPECT_EQ(Names(model.configs), (std::vector<std::string>{"Deep"}));
 }
 
+// Thousands of configurations are read in parts at once, one thread a part: each lands in its
+// slot, the values out of range are named with their configurations as in a plan of only
+// those, and a leaf missing in the first, a middle or the last configuration refuses the file.
+TEST(LoadConfiguration, ThousandsAreReadInPartsAsOneByOne) {
+  std::vector<ConfigData> records(9000);
+  for (size_t i = 0; i < records.size(); ++i) records[i].ConfigName = "Camera " + std::to_string(i);
+  const size_t odd[] = {10, 5000, 8990};
+  for (size_t i : odd) records[i].RetentionDays = 5;
+  const auto withOddValues = [](std::string file, int last) {
+    file = WithLeaf(file, "RetentionDays", "0", 0);
+    file = WithLeaf(file, "RetentionDays", "x", 1);
+    return WithLeaf(file, "NumberOfCamera", "-5", last);
+  };
+  const std::string file = withOddValues(FileOf(records), 8990);
+  const std::string few = withOddValues(FileOf({records[10], records[5000], records[8990]}), 2);
+  const ScratchFolder folder;
+  PlanReadResult read = LoadConfiguration(folder.Write("many.xml", file), Plan{});
+  const PlanReadResult readFew = LoadConfiguration(folder.Write("few.xml", few), Plan{});
+  ASSERT_TRUE(read.Succeeded());
+  ASSERT_TRUE(readFew.Succeeded());
+  std::vector<std::string> names;
+  for (const ConfigData& record : records) names.push_back(record.ConfigName);
+  EXPECT_EQ(Names(read.Value().configs), names);
+  EXPECT_EQ(read.Value().configs.Slot(8990).NumberShown(&ConfigData::NumberOfCamera), "-5");
+  std::vector<std::string> problems;
+  std::vector<std::string> problemsOfFew;
+  for (const PlanValueProblem& problem : read.Problems()) problems.push_back(problem.Text());
+  for (const PlanValueProblem& problem : readFew.Problems())
+    problemsOfFew.push_back(problem.Text());
+  EXPECT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems, problemsOfFew);
+
+  for (int missing : {0, 4500, 8999}) {
+    SCOPED_TRACE(missing);
+    Model model;
+    const CameraConfigs before = model.configs;
+    EXPECT_EQ(model.Load(WithoutLeaf(file, "FrameRate", missing)), LoadOutcome::LoadingError);
+    ExpectSameSet(model.configs, before);
+  }
+}
+
 // A count that no count holds is kept as written (the count 0), disk inputs are brought into
 // range; the values outside the inputs' ranges are listed as the file wrote them ("-5").
 TEST(LoadConfiguration, ValuesOutsideTheirRangesAreListedAsTheFileHeldThem) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -138,6 +139,69 @@ TEST(StrictXmlFault, NoneInWellFormedDocuments) {
     EXPECT_EQ(FindStrictXmlFault(c.document), std::nullopt);
     EXPECT_TRUE(PassesStrictXmlChecks(c.document));
   }
+}
+
+std::string Repeated(const std::string& text, size_t times) {
+  std::string all;
+  for (size_t i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// A part begins at the first "<" at or after its share of the length: each row puts such a "<"
+// in another place (between elements, inside markup, outside the root, beyond the depth the
+// part counts) or a fault on either side of it, and the verdict in two, three, four or seven
+// parts is that of one pass.
+TEST(StrictXmlFault, InPartsTheSameAsInOnePass) {
+  const std::string elements = Repeated("<x a='1'>v</x>\r\n", 40);
+  const std::string opened = Repeated("<a>", 5000);
+  const struct {
+    const char* name;
+    std::string document;
+  } cases[] = {
+      {"BetweenElements", "<?xml version=\"1.0\"?>\r\n<r>" + elements + "</r>\r\n"},
+      {"FaultInSecondHalf", "<r>" + elements + "&nbsp;" + elements + "</r>"},
+      {"FaultsInBothHalves", "<r>\x01" + elements + elements + "\x01</r>"},
+      {"FaultJustBeforeTheSplit", "<r>" + elements + "\x01<x/>" + elements + "</r>"},
+      {"InsideAComment", "<r><!--" + Repeated("<", 400) + "--></r>"},
+      {"InsideACommentWithAFault", "<r><!--" + Repeated("<", 400) + "---></r>"},
+      {"InsideCData", "<r><![CDATA[" + Repeated("<", 400) + "]]></r>"},
+      {"InsideAnInstruction", "<r><?p " + Repeated("<", 400) + "?></r>"},
+      {"InsideAnAttributeValue", "<r a='" + Repeated("<", 400) + "'/>"},
+      {"OutsideTheRoot", "<r/>" + Repeated("<!-- c -->", 40)},
+      {"TextAfterTheRoot", "<r>" + elements + "</r>text"},
+      {"SecondRoot", "<r>" + elements + "</r><s/>"},
+      {"EndTagAfterTheRoot", "<r>" + elements + "</r></r>"},
+      {"EndsInsideTheRoot", "<r>" + elements + elements},
+      {"ClosesWhatTheFirstHalfOpened",
+       "<r><a><b>" + elements + "</b></a>" + elements + "</r>\n<!-- end -->"},
+      {"DeeperThanTheSecondHalfCounts", opened + Repeated("</a>", 5000) + "x"},
+      {"DeepAndWellFormed", opened + Repeated("</a>", 5000)},
+      {"NoRoot", Repeated("<!-- c -->", 40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<StrictXmlFault> inOnePass = FindStrictXmlFault(c.document);
+    for (size_t parts : {2, 3, 4, 7}) {
+      SCOPED_TRACE(parts);
+      const std::optional<StrictXmlFault> inParts = FindStrictXmlFaultInParts(c.document, parts);
+      ASSERT_EQ(inParts.has_value(), inOnePass.has_value());
+      if (inOnePass) {
+        EXPECT_EQ(inParts->offset, inOnePass->offset);
+        EXPECT_EQ(inParts->description, inOnePass->description);
+      }
+    }
+  }
+}
+
+// A large document is read in parts: a fault near its end is found where it is.
+TEST(StrictXmlFault, FoundInALargeDocument) {
+  const std::string element = "<x a='1'>v</x>\r\n";
+  const std::string body = Repeated(element, kStrictXmlPartsBytes / element.size() + 1);
+  EXPECT_EQ(FindStrictXmlFault("<r>" + body + "</r>"), std::nullopt);
+  const auto fault = FindStrictXmlFault("<r>" + body + "&nbsp;</r>");
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->offset, 3 + body.size());
+  EXPECT_EQ(fault->description, "undefined entity reference");
 }
 
 }  // namespace

@@ -86,6 +86,11 @@
       this.pageFontGiven = false;
       /** @type {View | null} */
       this.view = null;
+      /** Views in the order they were asked for: the newest asked, and the one shown. */
+      this.viewsAsked = 0;
+      this.viewShown = 0;
+      /** The ticket of the view whose copy was kept last. */
+      this.copyKept = 0;
       this.version = 0;
       this.busy = false;
       this.list = new ns.ConfigList({
@@ -225,9 +230,10 @@
     }
 
     async refresh(changed = false) {
+      const ticket = ++this.viewsAsked;
       const viewAsked = this.call("view");
       const copyAsked = this.askCopy(changed);
-      return this.present(await viewAsked, copyAsked, changed);
+      return this.present(await viewAsked, copyAsked, changed, ticket);
     }
 
     /**
@@ -236,7 +242,7 @@
      * @param {boolean} [changed]
      */
     async show(view, changed = false) {
-      return this.present(view, this.askCopy(changed), changed);
+      return this.present(view, this.askCopy(changed), changed, ++this.viewsAsked);
     }
 
     /**
@@ -250,15 +256,29 @@
     }
 
     /**
+     * Shows a view unless one asked for after it is shown already: a late answer would show an
+     * older plan. Copies are kept in the same order: an older one never replaces a newer one.
      * @param {any} view
      * @param {Promise<any> | null} copyAsked
      * @param {boolean} changed
+     * @param {number} ticket of viewsAsked, when it was asked for
      */
-    async present(view, copyAsked, changed) {
-      this.view = view;
-      if (copyAsked) this.history.keep(this.view, await copyAsked);
-      else if (changed) this.history.keepSoon();
-      this.draw();
+    async present(view, copyAsked, changed, ticket) {
+      const newest = ticket > this.viewShown;
+      if (newest) {
+        this.viewShown = ticket;
+        this.view = view;
+      }
+      if (copyAsked) {
+        const copy = await copyAsked;
+        if (ticket > this.copyKept) {
+          this.copyKept = ticket;
+          this.history.keep(view, copy);
+        }
+      } else if (changed) {
+        this.history.keepSoon();
+      }
+      if (newest) this.draw();
       return this.view;
     }
 

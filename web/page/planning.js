@@ -60,6 +60,8 @@
         onCommit: () => app.draw(),
       });
       this.unit.addEventListener("change", () => this.send());
+      /** By input: its texts given to setPlanning whose change has not come back yet. */
+      this.inFlight = { expectedRecordDurationDays: 0, availableStorageSpace: 0 };
     }
 
     /** The three inputs as they stand, to setPlanning. */
@@ -71,22 +73,35 @@
       };
     }
 
-    /** @param {string} [typing] the input typed into; none for a choice in a list */
-    send(typing) {
-      return this.app.change("setPlanning", typing ? { ...this.inputs(), typing } : this.inputs());
+    /**
+     * While a text typed into an input is on its way, a view shows the plan before it: the
+     * input keeps what was typed, focused or not, and shows the plan's value once the change
+     * of its last text has come back.
+     * @param {"expectedRecordDurationDays" | "availableStorageSpace"} [typing] the input typed
+     *     into; none for a choice in a list
+     */
+    async send(typing) {
+      if (!typing) return this.app.change("setPlanning", this.inputs());
+      this.inFlight[typing] += 1;
+      try {
+        return await this.app.change("setPlanning", { ...this.inputs(), typing });
+      } finally {
+        this.inFlight[typing] -= 1;
+        if (this.inFlight[typing] === 0 && this.app.view) this.draw(this.app.view);
+      }
     }
 
     /** @param {any} view */
     draw(view) {
       const planning = view.planning || {};
       const focused = document.activeElement;
-      if (focused !== this.duration.input) {
+      if (focused !== this.duration.input && this.inFlight.expectedRecordDurationDays === 0) {
         const text = planning.expectedText !== undefined && planning.expectedText !== null
           ? planning.expectedText
           : planning.expectedRecordDurationDays;
         this.duration.set(shown(text));
       }
-      if (focused !== this.available.input) {
+      if (focused !== this.available.input && this.inFlight.availableStorageSpace === 0) {
         this.available.set(shown(planning.availableText !== undefined ? planning.availableText
           : planning.availableStorageSpace));
       }

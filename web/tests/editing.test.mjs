@@ -2,8 +2,9 @@
 // Editing in the page as a user does it: numbers past their range refused with a tip, the
 // list's commands through the buttons and through the keys with undo and redo, an Add done
 // with the keyboard alone, Duplicate through the editor, the keys typed into one input as one
-// step of undo, Ctrl+Z and Ctrl+Y in the planning and disk inputs given to the plan, and the
-// selected rows copied with Ctrl+C.
+// step of undo, Ctrl+Z and Ctrl+Y in the planning and disk inputs given to the plan, a late
+// answer of the module that leaves a planning input as typed, and the selected rows copied with
+// Ctrl+C.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -11,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   call, callUntil, cancelEditor, dialogState, launchBrowser, listRows, openPlan, openPlanner, openSitePlan,
-  paths, redrawn, redrawOrQuestion, selectedRows, tabTo, texts, version,
+  paths, redrawn, redrawOrQuestion, selectedRows, tabTo, texts, until, version,
 } from './harness.mjs';
 
 /** @typedef {import('./harness.mjs').Page} Page */
@@ -355,6 +356,89 @@ describe('Ctrl+Z and Ctrl+Y in the planning and disk inputs undo and redo the pl
       }
     });
   }
+});
+
+describe('a late answer of the module never writes an older value into a planning input', () => {
+  /**
+   * Holds the answer to the next call of method whose arguments, as JSON, hold the text, until
+   * window.releaseHeld() is called; with then, the next call of that method after it instead.
+   * @param {Page} page @param {string} method @param {string} text @param {string} [then]
+   */
+  async function holdAnswer(page, method, text, then) {
+    await page.evaluate(([m, t, next]) => {
+      const w = /** @type {any} */ (window);
+      const client = w.ostrelPlanner;
+      const original = client.call.bind(client);
+      let armed = !next;
+      w.held = false;
+      client.call = (/** @type {string} */ name, /** @type {any[]} */ ...args) => {
+        const answer = original(name, ...args);
+        if (!armed && name === m && JSON.stringify(args).includes(t)) {
+          armed = true;
+          return answer;
+        }
+        if (armed && !w.held && name === (next || m) && (next || JSON.stringify(args).includes(t))) {
+          w.held = true;
+          return new Promise((resolve, reject) => { w.releaseHeld = () => answer.then(resolve, reject); });
+        }
+        return answer;
+      };
+    }, /** @type {[string, string, string | undefined]} */ ([method, text, then]));
+  }
+
+  /** @param {Page} page the plan's expected duration as the page last drew it */
+  const shownDays = (page) => page.evaluate(() => /** @type {any} */ (window).Ostrel.app.view.planning.expectedRecordDurationDays);
+
+  test('focus leaves the input before the change of its last text comes back', async () => {
+    const { page, context, errors } = await openPlanner(browser);
+    try {
+      const field = page.locator('#expectedRecordDurationDays');
+      await field.click();
+      await field.press('Control+a');
+      await field.pressSequentially('4');
+      await callUntil(page, 'view', [], (view) => view.planning.expectedRecordDurationDays === 4);
+      await holdAnswer(page, 'setPlanning', '"expectedRecordDurationDays":45');
+      await field.pressSequentially('5');
+      await until(page, () => /** @type {any} */ (window).held);
+      await redrawn(page, () => field.press('Tab'));
+      assert.equal(await field.inputValue(), '45', 'the input keeps the text typed last');
+
+      await page.evaluate(() => /** @type {any} */ (window).releaseHeld());
+      await until(page, () => /** @type {any} */ (window).Ostrel.app.view.planning.expectedRecordDurationDays === 45);
+      await settled(page, '#expectedRecordDurationDays', '45');
+      assert.equal(await field.inputValue(), '45');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the view asked after an earlier text comes back after the one of the last text', async () => {
+    const { page, context, errors } = await openPlanner(browser);
+    try {
+      const field = page.locator('#expectedRecordDurationDays');
+      await field.click();
+      await field.press('Control+a');
+      await holdAnswer(page, 'setPlanning', '"expectedRecordDurationDays":4,', 'view');
+      await field.pressSequentially('4');
+      await until(page, () => /** @type {any} */ (window).held);
+      await field.pressSequentially('5');
+      await until(page, () => /** @type {any} */ (window).Ostrel.app.view.planning.expectedRecordDurationDays === 45);
+      await redrawn(page, () => field.press('Tab'));
+      const drawn = await texts(page, ['expectedRecordDurationDays', 'storageRequiredText']);
+      assert.equal(drawn.expectedRecordDurationDays, '45');
+
+      await page.evaluate(() => /** @type {any} */ (window).releaseHeld());
+      // The held answer has come back once a later call has.
+      await call(page, 'view');
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      assert.equal(await shownDays(page), 45, 'the page keeps the newer view');
+      assert.deepEqual(await texts(page, ['expectedRecordDurationDays', 'storageRequiredText']), drawn);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe('Ctrl+C in the list puts the selected rows on the clipboard', () => {
