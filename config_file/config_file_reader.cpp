@@ -17,6 +17,7 @@
 #include "calc/text_format.h"
 #include "calc/text_number.h"
 #include "config_file/measurement_element.h"
+#include "config_file/usable_cores.h"
 #include "config_file/recorders_element.h"
 #include "config_file/xml_wrappers.h"
 
@@ -270,7 +271,7 @@ bool ReadConfigurationsInParts(std::span<const pugi::xml_node> nodes, ConfigData
   KeptTexts kept;
   size_t count = 1;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  count = std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(),
+  count = std::clamp<size_t>(std::min<size_t>(UsableCores(),
                                               nodes.size() / kConfigurationsPerPart),
                              1, kMostParts);
 #endif

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "config_file/usable_cores.h"
+
 namespace {
 
 bool IsXmlChar(uint32_t c) {
@@ -579,8 +581,8 @@ class StrictXmlScanner {
 
 std::optional<StrictXmlFault> FindStrictXmlFault(std::string_view document) {
   if (document.size() < kStrictXmlPartsBytes) return StrictXmlScanner(document).Scan();
-  const size_t cores = std::thread::hardware_concurrency();
-  return StrictXmlScanner(document).ScanInParts(std::clamp<size_t>(cores, 1, kMostStrictXmlParts));
+  return StrictXmlScanner(document).ScanInParts(
+      std::clamp<size_t>(UsableCores(), 1, kMostStrictXmlParts));
 }
 
 std::optional<StrictXmlFault> FindStrictXmlFaultInParts(std::string_view document, size_t parts) {
