@@ -56,10 +56,14 @@
 
   /** The longest block the module asks for (file_blocks.cpp): the only one read ahead. */
   const LONGEST_BLOCK = 8 * 1024 * 1024;
-  /** Workers reading ahead: the browser reads slices of one file in parallel several times faster. */
-  const READERS = 4;
-  /** Blocks read ahead of the measurement at most: 48 MiB held outside the module. */
-  const BLOCKS_AHEAD = 6;
+  /**
+   * What a worker reading ahead takes at once, and how many of them are read or held at a time
+   * (the one being measured among them): 56 MiB outside the module at most. The browser reads
+   * slices of one file in parallel several times faster than one after the other, and long
+   * slices faster than short ones.
+   */
+  const CHUNK = LONGEST_BLOCK;
+  const CHUNKS_AHEAD = 7;
 
   /**
    * A reading worker: answers {serial, file, offset, length} with {serial, offset, bytes} (an
@@ -81,10 +85,15 @@
   }
 
   /**
+   * @typedef {{bytes?: ArrayBuffer | null, waiting?: (bytes: ArrayBuffer | null) => void}} Chunk
+   * A chunk read ahead: its bytes once they have come, or the module's wait for them.
+   */
+
+  /**
    * The blocks of the files being measured, for the module's takeBlock: a read at once with
    * FileReaderSync, except for the longest blocks in order, which workers read ahead of the
-   * measurement; the module waits for one that has not come yet. A read elsewhere drops what was
-   * read ahead, so random reads (an index, a seek) cost what they cost without it.
+   * measurement in chunks; the module waits for one that has not come yet. A read elsewhere drops
+   * what was read ahead, so random reads (an index, a seek) cost what they cost without it.
    */
   class FileReads {
     constructor() {
@@ -93,12 +102,14 @@
       this.reader = new FileReaderSync();
       /** @type {Worker[]} */
       this.readers = [];
-      /** Blocks asked for, by offset, of the file `file`; replies of an older serial are dropped. */
-      /** @type {Map<number, {bytes?: ArrayBuffer | null, waiting?: (bytes: ArrayBuffer | null) => void}>} */
+      /** The chunks asked for, by offset, of the file `file`; replies of an older serial are dropped. */
+      /** @type {Map<number, Chunk>} */
       this.ahead = new Map();
       this.file = -1;
       this.serial = 0;
-      /** Where the next block to read ahead starts. */
+      /** Where the chunks start: at the first longest block read in order. */
+      this.origin = 0;
+      /** Where the next chunk to ask for starts. */
       this.end = 0;
     }
 
@@ -108,7 +119,7 @@
       this.forget(-1);
     }
 
-    /** Drops the blocks read ahead. @param {number} file */
+    /** Drops the chunks read ahead. @param {number} file */
     forget(file) {
       this.ahead.clear();
       this.file = file;
@@ -124,31 +135,28 @@
      * @param {number} into @param {(count: number) => void} done
      */
     take(module, file, offset, length, into, done) {
-      /** @param {ArrayBuffer | null} bytes */
-      const give = (bytes) => {
+      const chunkStart = this.origin + Math.floor((offset - this.origin) / CHUNK) * CHUNK;
+      /** @param {ArrayBuffer | null} bytes @param {number} from where offset is in them */
+      const give = (bytes, from) => {
         if (!bytes) return done(-1);
-        const count = Math.min(bytes.byteLength, length);
-        module.HEAPU8.set(new Uint8Array(bytes, 0, count), into);
+        const count = Math.max(0, Math.min(bytes.byteLength - from, length));
+        module.HEAPU8.set(new Uint8Array(bytes, from, count), into);
         done(count);
       };
-      const block = file === this.file && length === LONGEST_BLOCK ? this.ahead.get(offset) : undefined;
-      if (block) {
-        this.readAhead(offset + length);
-        if (!("bytes" in block)) {
-          block.waiting = give;  // arrived() gives it
-          return;
-        }
-        this.ahead.delete(offset);
-        give(block.bytes ?? null);
+      const chunk = file === this.file && length === LONGEST_BLOCK ? this.ahead.get(chunkStart) : undefined;
+      if (chunk) {
+        for (const start of this.ahead.keys()) if (start < chunkStart) this.ahead.delete(start);
+        this.readAhead(chunkStart);
+        if ("bytes" in chunk) give(chunk.bytes ?? null, offset - chunkStart);
+        else chunk.waiting = (bytes) => give(bytes, offset - chunkStart);  // arrived() gives it
         return;
       }
       this.forget(file);
-      const bytes = this.readNow(file, offset, length);
+      give(this.readNow(file, offset, length), 0);
       if (length === LONGEST_BLOCK) {
-        this.end = offset + length;
-        this.readAhead(offset + length);
+        this.origin = this.end = offset + length;
+        this.readAhead(this.origin);
       }
-      give(bytes);
     }
 
     /** @param {number} file @param {number} offset @param {number} length */
@@ -160,28 +168,25 @@
       }
     }
 
-    /** Asks for the blocks after `from` that the window holds. @param {number} from */
+    /** Asks for the chunks of the window that starts at `from`. @param {number} from */
     readAhead(from) {
-      const size = this.files[this.file].size;
-      const limit = Math.min(size, from + BLOCKS_AHEAD * LONGEST_BLOCK);
+      const limit = Math.min(this.files[this.file].size, from + CHUNKS_AHEAD * CHUNK);
       if (this.end >= limit || !this.startReaders()) return;
-      while (this.end < limit) {
-        const offset = this.end;
-        this.ahead.set(offset, {});
-        const reader = this.readers[Math.floor(offset / LONGEST_BLOCK) % this.readers.length];
-        reader.postMessage({ serial: this.serial, file: this.files[this.file], offset, length: LONGEST_BLOCK });
-        this.end += LONGEST_BLOCK;
+      for (; this.end < limit; this.end += CHUNK) {
+        this.ahead.set(this.end, {});
+        const reader = this.readers[Math.floor((this.end - this.origin) / CHUNK) % this.readers.length];
+        reader.postMessage({ serial: this.serial, file: this.files[this.file], offset: this.end, length: CHUNK });
       }
     }
 
-    /** The reading workers, started at the first block read ahead; false where a worker cannot start one. */
+    /** The reading workers, started at the first chunk read ahead; false where a worker cannot start one. */
     startReaders() {
       if (this.readers.length > 0) return true;
       if (typeof Worker !== "function") return false;
       // The URL stays: a worker loads its script after its constructor has returned.
       const url = URL.createObjectURL(new Blob([`(${readingWorker})();`], { type: "text/javascript" }));
       try {
-        for (let i = 0; i < READERS; ++i) {
+        for (let i = 0; i < CHUNKS_AHEAD; ++i) {
           const worker = new Worker(url, { name: "ostrel-media-reader" });
           worker.onmessage = (event) => this.arrived(event.data);
           worker.onerror = () => this.readersFailed();
@@ -193,29 +198,26 @@
       return this.readers.length > 0;
     }
 
-    /** A reading worker that did not start: the blocks it owed are read here, and all from now on. */
+    /** A reading worker that did not start: what the module waits for is read here, and all from now on. */
     readersFailed() {
       this.readers.forEach((worker) => worker.terminate());
       this.readers = [];
       this.startReaders = () => false;
       const owed = [...this.ahead];
       this.forget(this.file);
-      for (const [offset, block] of owed) {
-        if (block.waiting) block.waiting(this.readNow(this.file, offset, LONGEST_BLOCK));
+      for (const [offset, chunk] of owed) {
+        if (chunk.waiting) chunk.waiting(this.readNow(this.file, offset, CHUNK));
       }
     }
 
     /** @param {{serial: number, offset: number, bytes: ArrayBuffer | null}} reply */
     arrived(reply) {
-      if (reply.serial !== this.serial) return;
-      const block = this.ahead.get(reply.offset);
-      if (!block) return;
-      if (block.waiting) {
-        this.ahead.delete(reply.offset);
-        block.waiting(reply.bytes);
-      } else {
-        block.bytes = reply.bytes;
-      }
+      const chunk = reply.serial === this.serial ? this.ahead.get(reply.offset) : undefined;
+      if (!chunk) return;
+      chunk.bytes = reply.bytes;
+      const waiting = chunk.waiting;
+      delete chunk.waiting;
+      if (waiting) waiting(reply.bytes);
     }
   }
 
