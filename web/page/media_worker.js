@@ -57,13 +57,12 @@
   /** The longest block the module asks for (file_blocks.cpp): the only one read ahead. */
   const LONGEST_BLOCK = 8 * 1024 * 1024;
   /**
-   * What a worker reading ahead takes at once, and how many of them are read or held at a time
-   * (the one being measured among them): 56 MiB outside the module at most. The browser reads
-   * slices of one file in parallel several times faster than one after the other, and long
-   * slices faster than short ones.
+   * How many of them are read or held at a time (the one being measured among them), each by a
+   * worker of its own: 56 MiB outside the module at most. The browser reads slices of one file
+   * in parallel several times faster than one after the other (longer blocks, fewer of them at
+   * once, read slower).
    */
-  const CHUNK = LONGEST_BLOCK;
-  const CHUNKS_AHEAD = 7;
+  const BLOCKS_AHEAD = 7;
 
   /**
    * A reading worker: answers {serial, file, offset, length} with {serial, offset, bytes} (an
@@ -85,14 +84,14 @@
   }
 
   /**
-   * @typedef {{bytes?: ArrayBuffer | null, waiting?: (bytes: ArrayBuffer | null) => void}} Chunk
-   * A chunk read ahead: its bytes once they have come, or the module's wait for them.
+   * @typedef {{bytes?: ArrayBuffer | null, waiting?: (bytes: ArrayBuffer | null) => void}} Block
+   * A block read ahead: its bytes once they have come, or the module's wait for them.
    */
 
   /**
    * The blocks of the files being measured, for the module's takeBlock: a read at once with
    * FileReaderSync, except for the longest blocks in order, which workers read ahead of the
-   * measurement in chunks; the module waits for one that has not come yet. A read elsewhere drops
+   * measurement; the module waits for one that has not come yet. A read elsewhere drops
    * what was read ahead, so random reads (an index, a seek) cost what they cost without it.
    */
   class FileReads {
@@ -102,14 +101,12 @@
       this.reader = new FileReaderSync();
       /** @type {Worker[]} */
       this.readers = [];
-      /** The chunks asked for, by offset, of the file `file`; replies of an older serial are dropped. */
-      /** @type {Map<number, Chunk>} */
+      /** The blocks asked for, by offset, of the file `file`; replies of an older serial are dropped. */
+      /** @type {Map<number, Block>} */
       this.ahead = new Map();
       this.file = -1;
       this.serial = 0;
-      /** Where the chunks start: at the first longest block read in order. */
-      this.origin = 0;
-      /** Where the next chunk to ask for starts. */
+      /** Where the next block to ask for starts. */
       this.end = 0;
     }
 
@@ -119,7 +116,7 @@
       this.forget(-1);
     }
 
-    /** Drops the chunks read ahead. @param {number} file */
+    /** Drops the blocks read ahead. @param {number} file */
     forget(file) {
       this.ahead.clear();
       this.file = file;
@@ -135,27 +132,29 @@
      * @param {number} into @param {(count: number) => void} done
      */
     take(module, file, offset, length, into, done) {
-      const chunkStart = this.origin + Math.floor((offset - this.origin) / CHUNK) * CHUNK;
-      /** @param {ArrayBuffer | null} bytes @param {number} from where offset is in them */
-      const give = (bytes, from) => {
+      /** @param {ArrayBuffer | null} bytes */
+      const give = (bytes) => {
         if (!bytes) return done(-1);
-        const count = Math.max(0, Math.min(bytes.byteLength - from, length));
-        module.HEAPU8.set(new Uint8Array(bytes, from, count), into);
+        const count = Math.min(bytes.byteLength, length);
+        module.HEAPU8.set(new Uint8Array(bytes, 0, count), into);
         done(count);
       };
-      const chunk = file === this.file && length === LONGEST_BLOCK ? this.ahead.get(chunkStart) : undefined;
-      if (chunk) {
-        for (const start of this.ahead.keys()) if (start < chunkStart) this.ahead.delete(start);
-        this.readAhead(chunkStart);
-        if ("bytes" in chunk) give(chunk.bytes ?? null, offset - chunkStart);
-        else chunk.waiting = (bytes) => give(bytes, offset - chunkStart);  // arrived() gives it
+      const block = file === this.file && length === LONGEST_BLOCK ? this.ahead.get(offset) : undefined;
+      if (block) {
+        this.readAhead(offset);
+        if (!("bytes" in block)) {
+          block.waiting = give;  // arrived() gives it
+          return;
+        }
+        this.ahead.delete(offset);
+        give(block.bytes ?? null);
         return;
       }
       this.forget(file);
-      give(this.readNow(file, offset, length), 0);
+      give(this.readNow(file, offset, length));
       if (length === LONGEST_BLOCK) {
-        this.origin = this.end = offset + length;
-        this.readAhead(this.origin);
+        this.end = offset + length;
+        this.readAhead(offset);
       }
     }
 
@@ -168,25 +167,26 @@
       }
     }
 
-    /** Asks for the chunks of the window that starts at `from`. @param {number} from */
+    /** Asks for the blocks of the window that starts at `from`. @param {number} from */
     readAhead(from) {
-      const limit = Math.min(this.files[this.file].size, from + CHUNKS_AHEAD * CHUNK);
+      const limit = Math.min(this.files[this.file].size, from + BLOCKS_AHEAD * LONGEST_BLOCK);
       if (this.end >= limit || !this.startReaders()) return;
-      for (; this.end < limit; this.end += CHUNK) {
+      for (; this.end < limit; this.end += LONGEST_BLOCK) {
         this.ahead.set(this.end, {});
-        const reader = this.readers[Math.floor((this.end - this.origin) / CHUNK) % this.readers.length];
-        reader.postMessage({ serial: this.serial, file: this.files[this.file], offset: this.end, length: CHUNK });
+        // Each reader has one block of the window: they follow each other round.
+        const reader = this.readers[this.end / LONGEST_BLOCK % this.readers.length | 0];
+        reader.postMessage({ serial: this.serial, file: this.files[this.file], offset: this.end, length: LONGEST_BLOCK });
       }
     }
 
-    /** The reading workers, started at the first chunk read ahead; false where a worker cannot start one. */
+    /** The reading workers, started at the first block read ahead; false where a worker cannot start one. */
     startReaders() {
       if (this.readers.length > 0) return true;
       if (typeof Worker !== "function") return false;
       // The URL stays: a worker loads its script after its constructor has returned.
       const url = URL.createObjectURL(new Blob([`(${readingWorker})();`], { type: "text/javascript" }));
       try {
-        for (let i = 0; i < CHUNKS_AHEAD; ++i) {
+        for (let i = 0; i < BLOCKS_AHEAD; ++i) {
           const worker = new Worker(url, { name: "ostrel-media-reader" });
           worker.onmessage = (event) => this.arrived(event.data);
           worker.onerror = () => this.readersFailed();
@@ -205,19 +205,21 @@
       this.startReaders = () => false;
       const owed = [...this.ahead];
       this.forget(this.file);
-      for (const [offset, chunk] of owed) {
-        if (chunk.waiting) chunk.waiting(this.readNow(this.file, offset, CHUNK));
+      for (const [offset, block] of owed) {
+        if (block.waiting) block.waiting(this.readNow(this.file, offset, LONGEST_BLOCK));
       }
     }
 
     /** @param {{serial: number, offset: number, bytes: ArrayBuffer | null}} reply */
     arrived(reply) {
-      const chunk = reply.serial === this.serial ? this.ahead.get(reply.offset) : undefined;
-      if (!chunk) return;
-      chunk.bytes = reply.bytes;
-      const waiting = chunk.waiting;
-      delete chunk.waiting;
-      if (waiting) waiting(reply.bytes);
+      const block = reply.serial === this.serial ? this.ahead.get(reply.offset) : undefined;
+      if (!block) return;
+      if (!block.waiting) {
+        block.bytes = reply.bytes;
+        return;
+      }
+      this.ahead.delete(reply.offset);
+      block.waiting(reply.bytes);
     }
   }
 
