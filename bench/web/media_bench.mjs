@@ -2,8 +2,9 @@
 // Measuring recordings in the page (the media module in its worker), each figure beside the
 // native `ostrel-storage measure` of the same file in the same run (see README.md here):
 //   (f) a transport stream of about 1 GB, read whole: the page's throughput against the
-//       native program's, and against the browser's reading of the same file alone (a worker
-//       taking it with FileReaderSync in blocks of 8 MiB, as the page's module reads);
+//       native program's, and against the browser's reading of the same file alone (workers
+//       taking it with FileReaderSync in blocks of 8 MiB, as the page's module reads: one, and
+//       as many at once as read ahead in the page);
 //   (g) an MP4 of one hour, measured from its index;
 //   (h) the module's first measurement in a page (its WebAssembly compiled and started) and
 //       the memory it grew to while reading the 1 GB file.
