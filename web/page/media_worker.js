@@ -151,11 +151,13 @@
         return;
       }
       this.forget(file);
-      give(this.readNow(file, offset, length));
-      if (length === LONGEST_BLOCK) {
+      // From a block half the longest on, the module's next ones in order are the longest: they
+      // are asked for first, so that the workers read them while this one is read here.
+      if (length * 2 >= LONGEST_BLOCK) {
         this.end = offset + length;
         this.readAhead(offset);
       }
+      give(this.readNow(file, offset, length));
     }
 
     /** @param {number} file @param {number} offset @param {number} length */
