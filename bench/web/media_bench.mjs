@@ -2,8 +2,9 @@
 // Measuring recordings in the page (the media module in its worker), each figure beside the
 // native `ostrel-storage measure` of the same file in the same run (see README.md here):
 //   (f) a transport stream of about 1 GB, read whole: the page's throughput against the
-//       native program's, and against the browser's reading of the same file alone (a worker
-//       taking it with FileReaderSync in blocks of 8 MiB, as the page's module reads);
+//       native program's, and against the browser's reading of the same file alone (workers
+//       taking it with FileReaderSync in blocks of 8 MiB, as the page's module reads: one, and
+//       as many at once as read ahead in the page);
 //   (g) an MP4 of one hour, measured from its index;
 //   (h) the module's first measurement in a page (its WebAssembly compiled and started) and
 //       the memory it grew to while reading the 1 GB file.
@@ -25,6 +26,8 @@ const argument = (flag, fallback) => {
 };
 const reps = argument('--reps', 5);
 const gigabytes = argument('--gb', 1);
+/** The workers that read ahead in the page's measuring worker (page/media_worker.js). */
+const READERS = 7;
 
 /** @param {number[]} values */
 function median(values) {
@@ -72,27 +75,36 @@ try {
     input.hidden = true;
     document.body.append(input);
   });
-  // The bare reading: a worker of the page's own kind reads the file as the module does.
-  /** @param {string} file @returns {Promise<number>} ms */
-  const readAlone = async (file) => {
+  // The bare reading: workers of the page's own kind read the file in 8 MiB blocks, each a part
+  // of its own: one alone, as the module read before; as many as the page reads ahead with,
+  // the bound of its parallel reading.
+  /** @param {string} file @param {number} workers @returns {Promise<number>} ms */
+  const readAlone = async (file, workers) => {
     await page.setInputFiles('#bench-recordings', [file]);
-    return page.evaluate(async () => {
+    return page.evaluate(async (count) => {
       const file = /** @type {HTMLInputElement} */ (document.getElementById('bench-recordings')).files?.[0];
+      if (!file) throw new Error('no file');
       const source = `onmessage = (event) => {
-        const file = event.data, reader = new FileReaderSync(), block = 8 << 20, start = performance.now();
-        for (let at = 0; at < file.size; at += block) new Uint8Array(reader.readAsArrayBuffer(file.slice(at, at + block)));
-        postMessage(performance.now() - start);
+        const [file, from, to] = event.data, reader = new FileReaderSync(), block = 8 << 20;
+        for (let at = from; at < to; at += block) new Uint8Array(reader.readAsArrayBuffer(file.slice(at, Math.min(to, at + block))));
+        postMessage(0);
       };`;
       const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-      const worker = new Worker(url);
-      const ms = await new Promise((resolve) => {
-        worker.onmessage = (event) => resolve(event.data);
-        worker.postMessage(file);
+      const started = Array.from({ length: count }, () => new Worker(url));
+      // Each worker started (a first message answered) before the clock starts.
+      const ask = (/** @type {Worker} */ worker, /** @type {number[]} */ part) => new Promise((resolve) => {
+        worker.onmessage = resolve;
+        worker.postMessage([file, ...part]);
       });
-      worker.terminate();
+      await Promise.all(started.map((worker) => ask(worker, [0, 0])));
+      const part = Math.ceil(file.size / count / (8 << 20)) * (8 << 20);
+      const start = performance.now();
+      await Promise.all(started.map((worker, i) => ask(worker, [i * part, Math.min(file.size, (i + 1) * part)])));
+      const ms = performance.now() - start;
+      started.forEach((worker) => worker.terminate());
       URL.revokeObjectURL(url);
-      return /** @type {number} */ (ms);
-    });
+      return ms;
+    }, workers);
   };
   /** @param {string} file @returns {Promise<{ms: number, memoryBytes: number}>} timed in the page */
   const inPage = async (file) => {
@@ -113,6 +125,7 @@ try {
   const largeNative = [];
   const largePage = [];
   const largeRead = [];
+  const largeReadParallel = [];
   let memory = 0;
   const hourNative = [];
   const hourPage = [];
@@ -121,7 +134,8 @@ try {
     const measured = await inPage(large);
     largePage.push(measured.ms);
     memory = Math.max(memory, measured.memoryBytes);
-    largeRead.push(await readAlone(large));
+    largeRead.push(await readAlone(large, 1));
+    largeReadParallel.push(await readAlone(large, READERS));
     hourNative.push(await native(hour));
     hourPage.push((await inPage(hour)).ms);
   }
@@ -131,11 +145,14 @@ try {
   const nativeLarge = line('native ostrel-storage measure', largeNative);
   const pageLarge = line('in the page', largePage);
   const readLarge = line('the browser reading it alone (FileReaderSync)', largeRead);
+  const readParallel = line(`the same with ${READERS} workers at once`, largeReadParallel);
   /** @param {number} ms */
   const rate = (ms) => `${(mb / ms * 1000).toFixed(0)} MB/s`;
   console.log(`  throughput: native ${rate(nativeLarge)}, page ${rate(pageLarge)} ` +
               `(${(100 * nativeLarge / pageLarge).toFixed(0)} % of native), the browser's reading alone ` +
-              `${rate(readLarge)} (${(100 * nativeLarge / readLarge).toFixed(0)} % of native)\n`);
+              `${rate(readLarge)} (${(100 * nativeLarge / readLarge).toFixed(0)} % of native), with ${READERS} workers ` +
+              `${rate(readParallel)} (${(100 * nativeLarge / readParallel).toFixed(0)} % of native; the page ` +
+              `${(100 * readParallel / pageLarge).toFixed(0)} % of it)\n`);
   console.log(`(g) an MP4 of one hour (${((await stat(hour)).size / 1e6).toFixed(0)} MB), from its index`);
   line('native ostrel-storage measure', hourNative);
   line('in the page', hourPage);

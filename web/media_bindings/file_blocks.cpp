@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <emscripten/emscripten.h>
+
 namespace {
 
 constexpr size_t kFirstBlockBytes = 256 * 1024;
@@ -11,21 +13,24 @@ constexpr size_t kLongestBlockBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
-FileBlocks::FileBlocks(emscripten::val read) : read_(std::move(read)) {}
+// The one import that may suspend the module: the worker calls done(count) at once when it
+// holds the bytes, or later, when a worker reading ahead sends them.
+EM_JS(int, ostrel_take_block, (int file, double offset, int length, uint8_t* into), {
+  return Asyncify.handleSleep(function(done) { Module["takeBlock"](file, offset, length, into, done); });
+});
+
+FileBlocks::FileBlocks(int file) : file_(file) {}
 
 bool FileBlocks::Take(int64_t offset) {
   const bool inOrder = blockStart_ >= 0 && offset == blockStart_ + static_cast<int64_t>(blockLength_);
   nextLength_ = inOrder ? std::min(nextLength_ * 2, kLongestBlockBytes) : kFirstBlockBytes;
   blockStart_ = -1;
-  const emscripten::val bytes =
-      read_(static_cast<double>(offset), static_cast<double>(nextLength_));
-  if (bytes.isNull() || bytes.isUndefined()) return false;
-  const auto length = std::min(bytes["length"].as<size_t>(), nextLength_);
-  block_.resize(std::max(block_.size(), length));
-  emscripten::val(emscripten::typed_memory_view(length, block_.data()))
-      .call<void>("set", bytes.call<emscripten::val>("subarray", 0, length));
+  block_.resize(std::max(block_.size(), nextLength_));
+  const int length = ostrel_take_block(file_, static_cast<double>(offset), static_cast<int>(nextLength_),
+                                       block_.data());
+  if (length < 0) return false;
   blockStart_ = offset;
-  blockLength_ = length;
+  blockLength_ = std::min(static_cast<size_t>(length), nextLength_);
   return true;
 }
 

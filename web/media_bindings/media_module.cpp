@@ -1,7 +1,9 @@
 // The media module for JavaScript: measures the files a worker names, each read through the
-// worker's own read function in blocks, and answers with the JSON of `ostrel-storage measure
-// --format json`.
+// worker's takeBlock in blocks, and answers with the JSON of `ostrel-storage measure --format
+// json`. A measurement may suspend while it waits for a block (Asyncify), so it is a plain
+// export that the worker calls with ccall's async option; embind's functions cannot wait.
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <cerrno>
@@ -59,9 +61,9 @@ Request ParseRequest(const std::string& text, size_t files) {
   return request;
 }
 
-// files: [{name, size, readable, read(offset, length) → Uint8Array | null}] (readable: false for
-// a file the browser can no longer read, whose size it gives as 0); progress(done) is called
-// with the part of all files done and answers whether to go on. The document, or
+// files: [{name, size, readable}] (readable: false for a file the browser can no longer read,
+// whose size it gives as 0), read through the worker's takeBlock by their index; progress(done)
+// is called with the part of all files done and answers whether to go on. The document, or
 // {"problem": text} for a request that cannot be measured as it is.
 std::string Measure(val files, const std::string& requestJson, val progress) {
   const auto count = files["length"].as<size_t>();
@@ -75,7 +77,7 @@ std::string Measure(val files, const std::string& requestJson, val progress) {
       measured.push_back({name, request.hours[i], media::ReadFailedError(EIO), false, 0, std::nullopt});
       continue;
     }
-    FileBlocks blocks(file["read"]);
+    FileBlocks blocks(static_cast<int>(i));
     media::MeasureOptions options = request.options;
     options.progress = [&progress, i, count](double done) {
       return progress((static_cast<double>(i) + done) / static_cast<double>(count)).as<bool>();
@@ -110,8 +112,16 @@ std::string FormatsProblem() {
 
 }  // namespace
 
+// Measures Module.measuring's {files, progress} as Measure does; the text stays until the next
+// measurement.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ostrel_measure(const char* requestJson) {
+  static std::string document;
+  const val measuring = val::module_property("measuring");
+  document = Measure(measuring["files"], requestJson, measuring["progress"]);
+  return document.c_str();
+}
+
 EMSCRIPTEN_BINDINGS(ostrel_media) {
-  emscripten::function("measure", &Measure);
   emscripten::function("cancelledReason", &CancelledReason);
   emscripten::function("formatsProblem", &FormatsProblem);
 }

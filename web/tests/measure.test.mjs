@@ -232,6 +232,12 @@ describe('reading files where they are', () => {
     assert.ok(inPage.memoryBytes <= 80 * 1024 ** 2, `the module's memory grew to ${inPage.memoryBytes} bytes`);
   });
 
+  test('files read ahead one after the other, beside one too short for it, measure as the desktop measures them', async () => {
+    const files = [large, clip('h264.mp4'), large];
+    const [inPage, native] = await Promise.all([measureInPage(files), measureNatively(files)]);
+    assertSameFigures(figures(inPage), figures(native), 'large.ts, h264.mp4, large.ts');
+  });
+
   test('Cancel stops a measurement at once with the desktop\'s reason, and the next one measures', async () => {
     await page.setInputFiles('#test-recordings', [large]);
     const outcome = await page.evaluate(async () => {

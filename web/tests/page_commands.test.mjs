@@ -3,8 +3,11 @@
 // (tests/web/planner_test.cpp); here each reaches the module and its outcome is shown.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { promisify } from 'node:util';
 
 import {
   dialogState, download, launchBrowser, listRows, openPlan, openPlanner, openSitePlan, paths,
@@ -149,7 +152,21 @@ test('Delete removes the selected row, not the first of its name', async () => {
   }
 });
 
-test('the security policy allows no eval and no inline script, and nothing breaks it through open, edit, save and print', async () => {
+/**
+ * A transport stream of some 30 MB, long enough for the measuring worker's read ahead.
+ * @param {string} folder
+ */
+async function longRecording(folder) {
+  const run = promisify(execFile);
+  const clip = path.join(folder, 'clip.ts');
+  const long = path.join(folder, 'long.ts');
+  await run('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc2=size=320x240:rate=25:duration=2',
+                       '-c:v', 'libx264', '-preset', 'ultrafast', '-b:v', '2M', '-f', 'mpegts', clip]);
+  await run('ffmpeg', ['-v', 'error', '-stream_loop', '60', '-i', clip, '-c', 'copy', '-f', 'mpegts', long]);
+  return long;
+}
+
+test('the security policy allows no eval and no inline script, and nothing breaks it through open, edit, save, print and measure', async () => {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
   await context.addInitScript(() => {
     const seen = /** @type {string[]} */ ((/** @type {any} */ (window)).policyViolations = []);
@@ -164,8 +181,13 @@ test('the security policy allows no eval and no inline script, and nothing break
     if (/Content.Security.Policy|unsafe-eval|unsafe-inline/i.test(entry.text())) reports.push(entry.text());
   };
   page.on('console', listen);
-  page.on('worker', (worker) => worker.on('console', listen));
+  let workers = 0;
+  page.on('worker', (worker) => {
+    workers += 1;
+    worker.on('console', listen);
+  });
   page.on('pageerror', (error) => reports.push(String(error)));
+  const scratch = await mkdtemp(path.join(tmpdir(), 'ostrel-policy-'));
   try {
     const { pathToFileURL } = await import('node:url');
     await page.goto(pathToFileURL(paths.page).href);
@@ -190,9 +212,27 @@ test('the security policy allows no eval and no inline script, and nothing break
     assert.match(saved.bytes.toString('utf8'), /<NumberOfCamera>3<\/NumberOfCamera>/);
     const printed = await download(page, () => page.click('#print'));
     assert.equal(printed.bytes.subarray(0, 5).toString('latin1'), '%PDF-');
+
+    // The measuring worker, and the workers it starts to read a long recording ahead.
+    const before = workers;
+    await page.evaluate(() => {
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.id = 'policy-recording';
+      input.hidden = true;
+      document.body.append(input);
+    });
+    await page.setInputFiles('#policy-recording', [await longRecording(scratch)]);
+    const measured = await page.evaluate(async () =>
+      (/** @type {any} */ (window)).ostrelMeasure(
+          /** @type {HTMLInputElement} */ (document.getElementById('policy-recording')).files, {}));
+    assert.equal(measured.recordings.length, 1, JSON.stringify(measured.failures));
+    assert.ok(workers - before > 2, `${workers - before} workers started to measure`);
+
     assert.deepEqual(await page.evaluate(() => (/** @type {any} */ (window)).policyViolations), []);
     assert.deepEqual(reports, []);
   } finally {
     await context.close();
+    await rm(scratch, { recursive: true, force: true });
   }
 });
