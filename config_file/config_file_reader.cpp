@@ -258,9 +258,10 @@ struct ConfigurationsPart {
   }
 };
 
-// Configurations a part holds at least: fewer are read faster on one thread.
-constexpr size_t kConfigurationsPerPart = 2048;
-constexpr size_t kMostParts = 4;
+// Configurations a part holds at least: fewer are read faster on one thread. (Unused where
+// there are no threads.)
+[[maybe_unused]] constexpr size_t kConfigurationsPerPart = 2048;
+[[maybe_unused]] constexpr size_t kMostParts = 4;
 
 // Every configuration into its slot, in as many parts at once as there are cores (at most
 // kMostParts, each of kConfigurationsPerPart or more), in one part where there are no threads.
@@ -268,7 +269,6 @@ constexpr size_t kMostParts = 4;
 // it. A part out of memory throws std::bad_alloc here.
 bool ReadConfigurationsInParts(std::span<const pugi::xml_node> nodes, ConfigData* slots,
                                WrittenPlan* written) {
-  KeptTexts kept;
   size_t count = 1;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   count = std::clamp<size_t>(std::min<size_t>(UsableCores(),
